@@ -1,0 +1,61 @@
+#pragma once
+// The tables of every database file: the one description from which the DDL is made,
+// the check compares, and the row writer learns which columns are integers.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+enum class DbFile { Main, Settings, Aux, Region, Revenue, Targets };
+inline constexpr DbFile kAllDbFiles[] = {DbFile::Main,    DbFile::Settings, DbFile::Aux,
+                                         DbFile::Region,  DbFile::Revenue,  DbFile::Targets};
+
+QString dbFileName(DbFile file);
+
+enum class ColumnKind { Text, Integer, Number, DateTime, Picture };
+
+struct ColumnDef {
+    const char* name;
+    ColumnKind kind;
+    const char* textDefault = nullptr;  // text and date-time columns; nullptr: no default
+};
+
+enum class RowKey {
+    HiddenRid,  // "rid" INTEGER PRIMARY KEY: table order
+    AutoId,     // "ID" INTEGER PRIMARY KEY AUTOINCREMENT: never reused, other tables store it
+};
+
+struct TableDef {
+    DbFile file;
+    const char* name;
+    RowKey key;
+    std::vector<const char*> keyColumns;  // indexed; uniqueness is left to the writers
+    std::vector<ColumnDef> columns;       // without the row key
+};
+
+const std::vector<TableDef>& tableCatalogue();
+const TableDef* findTable(DbFile file, const QString& name);
+
+QString rowKeyColumn(const TableDef& table);
+QString sqlType(ColumnKind kind);
+QString quoteIdentifier(const QString& name);
+QString createTableSql(const TableDef& table);
+QString createIndexSql(const TableDef& table);  // empty when the table has no key columns
+QString indexName(const TableDef& table);
+
+// Column shorthands for the table lists.
+constexpr ColumnDef txt(const char* name, const char* textDefault = nullptr)
+{
+    return {name, ColumnKind::Text, textDefault};
+}
+constexpr ColumnDef integer(const char* name) { return {name, ColumnKind::Integer}; }
+constexpr ColumnDef num(const char* name) { return {name, ColumnKind::Number}; }
+constexpr ColumnDef dt(const char* name, const char* textDefault = nullptr)
+{
+    return {name, ColumnKind::DateTime, textDefault};
+}
+constexpr ColumnDef pic(const char* name) { return {name, ColumnKind::Picture}; }
+
+// Each table list appends its tables; catalogue.cpp joins them in file order.
+void addRoomAndStayTables(std::vector<TableDef>& out);
+void addConfigurationTables(std::vector<TableDef>& out);

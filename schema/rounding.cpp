@@ -1,0 +1,26 @@
+#include "schema/rounding.h"
+
+#include <cfenv>
+#include <cmath>
+
+double roundHalfEven(double value)
+{
+    // nearbyint follows the current rounding mode; make sure it is to-nearest-even.
+    const int saved = std::fegetround();
+    if (saved != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    if (saved != FE_TONEAREST)
+        std::fesetround(saved);
+    return rounded == 0.0 ? 0.0 : rounded;  // never -0
+}
+
+qint64 roundHalfEvenToInteger(double value)
+{
+    return static_cast<qint64>(roundHalfEven(value));
+}
+
+QVariant integerValue(double value)
+{
+    return QVariant::fromValue<qint64>(roundHalfEvenToInteger(value));
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Whole-number rounding of the system: halves go to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// Never qRound or std::round, which send halves away from zero.
+
+#include <QVariant>
+#include <QtGlobal>
+
+double roundHalfEven(double value);
+qint64 roundHalfEvenToInteger(double value);
+
+// The value to bind to an integer column: a fractional amount is rounded half to even,
+// since a STRICT table refuses a fraction there.
+QVariant integerValue(double value);

@@ -1,0 +1,157 @@
+#include "schema/schema_setup.h"
+
+#include "schema/seed_rows.h"
+#include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
+
+namespace {
+
+struct ActualColumn {
+    QString name;
+    QString type;
+};
+
+QString label(const TableDef& table)
+{
+    return dbFileName(table.file) + QLatin1Char(':') + QString::fromUtf8(table.name);
+}
+
+std::vector<ActualColumn> actualColumns(const QSqlDatabase& db, const QString& table, QString& error)
+{
+    std::vector<ActualColumn> columns;
+    SqlResult info = runSql(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+    if (!info.ok()) {
+        error = info.error;
+        return columns;
+    }
+    while (info.query.next())
+        columns.push_back({info.query.value(1).toString(), info.query.value(2).toString().toUpper()});
+    return columns;
+}
+
+std::vector<ActualColumn> expectedColumns(const TableDef& table)
+{
+    std::vector<ActualColumn> columns{{rowKeyColumn(table), QStringLiteral("INTEGER")}};
+    for (const ColumnDef& column : table.columns)
+        columns.push_back({QString::fromUtf8(column.name), sqlType(column.kind)});
+    return columns;
+}
+
+QString describe(const std::vector<ActualColumn>& columns)
+{
+    QStringList parts;
+    for (const ActualColumn& column : columns)
+        parts << column.name + QLatin1Char(' ') + column.type;
+    return parts.join(QStringLiteral(", "));
+}
+
+// The single ADD COLUMN clause of one catalogued column: its CREATE TABLE text.
+QString addColumnSql(const TableDef& table, const ColumnDef& column)
+{
+    TableDef single{table.file, table.name, table.key, {}, {column}};
+    const QString create = createTableSql(single);
+    const QString marker = QStringLiteral(",\n  ");
+    const int start = create.indexOf(marker) + marker.size();
+    const int end = create.lastIndexOf(QStringLiteral("\n) STRICT"));
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+        .arg(quoteIdentifier(QString::fromUtf8(table.name)), create.mid(start, end - start));
+}
+
+bool objectExists(const QSqlDatabase& db, const QString& type, const QString& name, QString& error)
+{
+    ScalarResult found = queryScalar(
+        db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?"),
+        {type, name});
+    if (!found.ok())
+        error = found.error;
+    return found.value.toInt() > 0;
+}
+
+// Creates a missing table, adds columns that a newer build appends, creates a missing index.
+void ensureTable(const HotelDb& hotel, const TableDef& table, SchemaReport& report)
+{
+    const QSqlDatabase db = hotel.connection(table.file);
+    const QString name = QString::fromUtf8(table.name);
+    QStringList mends;
+    TransactionGuard tx(db);
+    if (!tx.begun()) {
+        report.errors << label(table) + QStringLiteral(": ") + tx.error();
+        return;
+    }
+    QString error;
+    if (!objectExists(db, QStringLiteral("table"), name, error)) {
+        if (!error.isEmpty()) {
+            report.errors << label(table) + QStringLiteral(": ") + error;
+            return;
+        }
+        SqlResult created = runSql(db, createTableSql(table));
+        if (!created.ok()) {
+            report.errors << label(table) + QStringLiteral(": ") + created.error;
+            return;
+        }
+        mends << label(table) + QStringLiteral(": table created");
+    } else {
+        const auto actual = actualColumns(db, name, error);
+        const auto expected = expectedColumns(table);
+        bool prefix = !actual.empty() && actual.size() <= expected.size();
+        for (size_t i = 0; prefix && i < actual.size(); ++i)
+            prefix = actual[i].name == expected[i].name && actual[i].type == expected[i].type;
+        if (!error.isEmpty() || !prefix) {
+            report.errors << label(table)
+                    + QStringLiteral(": columns differ; found (%1), expected (%2)")
+                          .arg(describe(actual), describe(expected));
+            return;
+        }
+        for (size_t i = actual.size(); i < expected.size(); ++i) {
+            const ColumnDef& column = table.columns[i - 1];
+            SqlResult added = runSql(db, addColumnSql(table, column));
+            if (!added.ok()) {
+                report.errors << label(table) + QStringLiteral(": ") + added.error;
+                return;
+            }
+            mends << label(table) + QStringLiteral(": column %1 added").arg(expected[i].name);
+        }
+    }
+    const QString index = createIndexSql(table);
+    if (!index.isEmpty() && !objectExists(db, QStringLiteral("index"), indexName(table), error)) {
+        SqlResult indexed = runSql(db, index);
+        if (!indexed.ok()) {
+            report.errors << label(table) + QStringLiteral(": ") + indexed.error;
+            return;
+        }
+        mends << label(table) + QStringLiteral(": index created");
+    }
+    if (!tx.commit()) {
+        report.errors << label(table) + QStringLiteral(": ") + tx.error();
+        return;
+    }
+    report.mends << mends;
+}
+
+}  // namespace
+
+SchemaReport ensureSchema(const HotelDb& db, const QDateTime& now)
+{
+    SchemaReport report;
+    for (const TableDef& table : tableCatalogue())
+        ensureTable(db, table, report);
+    if (!report.ok())
+        return report;  // rows of a table that does not fit are not touched
+    for (const SeedRule& rule : seedRules()) {
+        const QString error = rule.ensure(db, now, report.mends);
+        if (!error.isEmpty())
+            report.errors << QString::fromUtf8(rule.what) + QStringLiteral(": ") + error;
+    }
+    return report;
+}
+
+SchemaReport openHotelDatabases(HotelDb& db, const QDateTime& now)
+{
+    const QString error = db.open();
+    if (!error.isEmpty()) {
+        SchemaReport report;
+        report.errors << error;
+        return report;
+    }
+    return ensureSchema(db, now);
+}

@@ -1,0 +1,74 @@
+#include "schema/sql_run.h"
+
+#include "schema/rounding.h"
+
+#include <QSqlError>
+#include <QStringList>
+
+SqlResult runSql(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    SqlResult result{QSqlQuery(db), QString()};
+    if (!result.query.prepare(sql)) {
+        result.error = result.query.lastError().text();
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("cannot prepare: ") + sql;
+        return result;
+    }
+    for (const QVariant& value : values)
+        result.query.addBindValue(value);
+    if (!result.query.exec()) {
+        result.error = result.query.lastError().text();
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("cannot execute: ") + sql;
+    }
+    return result;
+}
+
+QString databaseFailureText(const QString& driverError)
+{
+    return QStringLiteral("数据库操作失败：") + driverError;
+}
+
+SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
+                    const ColumnValues& values)
+{
+    const TableDef* def = findTable(file, table);
+    if (!def)
+        return {QSqlQuery(), QStringLiteral("unknown table %1").arg(table)};
+    QStringList names;
+    QStringList marks;
+    QVariantList bound;
+    for (const auto& [name, value] : values) {
+        const ColumnDef* column = nullptr;
+        for (const ColumnDef& candidate : def->columns)
+            if (name == QString::fromUtf8(candidate.name))
+                column = &candidate;
+        const bool isRowKey = name == rowKeyColumn(*def);
+        if (!column && !isRowKey)
+            return {QSqlQuery(), QStringLiteral("unknown column %1.%2").arg(table, name)};
+        names << quoteIdentifier(name);
+        marks << QStringLiteral("?");
+        const bool integral = isRowKey || column->kind == ColumnKind::Integer;
+        if (integral && value.isValid() && !value.isNull()
+            && value.typeId() == QMetaType::Double)
+            bound << integerValue(value.toDouble());
+        else
+            bound << value;
+    }
+    if (names.isEmpty())
+        return runSql(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table)));
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")),
+                                 marks.join(QStringLiteral(", ")));
+    return runSql(db, sql, bound);
+}
+
+ScalarResult queryScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    SqlResult run = runSql(db, sql, values);
+    if (!run.ok())
+        return {QVariant(), run.error};
+    if (!run.query.next())
+        return {QVariant(), QString()};
+    return {run.query.value(0), QString()};
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The one way to run a statement: prepare, bind every value, execute, and hand back the
+// driver's error text. Values are always bound; SQL text is never built from user input.
+
+#include "schema/catalogue.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <utility>
+#include <vector>
+
+struct SqlResult {
+    QSqlQuery query;
+    QString error;  // the driver's text; empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
+SqlResult runSql(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+
+// The text a window shows for a failed statement that has no text of its own.
+QString databaseFailureText(const QString& driverError);
+
+// A column and its value for the row writers.
+using ColumnValues = std::vector<std::pair<QString, QVariant>>;
+
+// INSERT of the named columns into a catalogued table. A fractional value for an integer
+// column is rounded half to even; the rest is bound as given. Unknown tables or columns
+// are refused with a text, before anything is written.
+SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
+                    const ColumnValues& values);
+
+// Reads the first value of the first row; an invalid QVariant when there is no row.
+struct ScalarResult {
+    QVariant value;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+ScalarResult queryScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});

@@ -1,0 +1,104 @@
+#include "schema/transaction_guard.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <map>
+
+namespace {
+
+struct OpenTransaction {
+    int depth = 0;
+    bool doomed = false;
+};
+
+// Connections belong to one thread, so the book of open transactions does too.
+thread_local std::map<QString, OpenTransaction> openTransactions;
+
+QString execute(QSqlDatabase& db, const char* statement)
+{
+    QSqlQuery query(db);
+    if (query.exec(QString::fromLatin1(statement)))
+        return QString();
+    const QString error = query.lastError().text();
+    return error.isEmpty() ? QStringLiteral("%1 failed").arg(QLatin1String(statement)) : error;
+}
+
+}  // namespace
+
+TransactionGuard::TransactionGuard(QSqlDatabase db) : m_db(std::move(db)), m_name(m_db.connectionName())
+{
+    if (!m_db.isValid() || !m_db.isOpen()) {
+        m_error = QStringLiteral("the database is not open");
+        return;
+    }
+    auto it = openTransactions.find(m_name);
+    if (it != openTransactions.end() && it->second.depth > 0) {
+        ++it->second.depth;
+        m_begun = true;
+        m_joined = true;
+        return;
+    }
+    m_error = execute(m_db, "BEGIN IMMEDIATE");
+    if (!m_error.isEmpty())
+        return;
+    openTransactions[m_name] = OpenTransaction{1, false};
+    m_begun = true;
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    rollback();
+}
+
+bool TransactionGuard::isOpen(const QSqlDatabase& db)
+{
+    auto it = openTransactions.find(db.connectionName());
+    return it != openTransactions.end() && it->second.depth > 0;
+}
+
+bool TransactionGuard::commit()
+{
+    if (!m_begun || m_finished) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("no transaction to commit");
+        return false;
+    }
+    OpenTransaction& state = openTransactions[m_name];
+    if (m_joined) {
+        --state.depth;
+        m_finished = true;
+        return true;
+    }
+    if (state.doomed) {
+        m_error = QStringLiteral("a step of the transaction failed");
+        rollback();
+        return false;
+    }
+    m_error = execute(m_db, "COMMIT");
+    if (!m_error.isEmpty()) {
+        rollback();
+        return false;
+    }
+    openTransactions.erase(m_name);
+    m_finished = true;
+    return true;
+}
+
+void TransactionGuard::rollback()
+{
+    if (!m_begun || m_finished)
+        return;
+    m_finished = true;
+    auto it = openTransactions.find(m_name);
+    if (m_joined) {
+        if (it != openTransactions.end()) {
+            --it->second.depth;
+            it->second.doomed = true;
+        }
+        return;
+    }
+    // After some errors SQLite has already rolled back; a failing ROLLBACK then says so.
+    execute(m_db, "ROLLBACK");
+    if (it != openTransactions.end())
+        openTransactions.erase(it);
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Set up, build, make the databases with the sample hotel in data/ when absent, start the front desk.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_packages
+build_all
+DATA="$ROOT/data"
+if [ -f "$DATA/roomdesk0615.db" ]; then
+  "$BUILD/tools/hoteldb/hoteldb" check "$DATA"
+else
+  "$BUILD/tools/hoteldb/hoteldb" create "$DATA"
+  "$BUILD/tools/hoteldb/hoteldb" sample "$DATA"
+fi
+cd "$DATA"
+exec "$BUILD/roomdesk/roomdesk"

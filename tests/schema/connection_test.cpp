@@ -1,0 +1,139 @@
+#include "schema/database.h"
+#include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
+#include "tests/support/hotel_fixture.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+
+int stateCountRows(const QSqlDatabase& db)
+{
+    return scalarOrFail(db, QStringLiteral("SELECT COUNT(*) FROM \"kfztktj\"")).toInt();
+}
+
+void addCountRow(const QSqlDatabase& db)
+{
+    execOrFail(db, QStringLiteral("INSERT INTO \"kfztktj\" (\"房间数\") VALUES (7)"));
+}
+
+}  // namespace
+
+TEST(Connection, EveryFileGetsThePragmas)
+{
+    HotelFixture hotel;
+    for (DbFile file : kAllDbFiles) {
+        const QSqlDatabase db = hotel.db().connection(file);
+        SCOPED_TRACE(dbFileName(file).toStdString());
+        EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+        EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
+        EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
+    }
+}
+
+TEST(TransactionGuard, CommitsOnlyWhenAsked)
+{
+    HotelFixture hotel;
+    {
+        TransactionGuard tx(hotel.main());
+        ASSERT_TRUE(tx.begun());
+        addCountRow(hotel.main());
+        EXPECT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(stateCountRows(hotel.main()), 5);
+    {
+        TransactionGuard tx(hotel.main());
+        ASSERT_TRUE(tx.begun());
+        addCountRow(hotel.main());
+    }  // scope exit without commit
+    EXPECT_EQ(stateCountRows(hotel.main()), 5);
+    EXPECT_FALSE(TransactionGuard::isOpen(hotel.main()));
+}
+
+TEST(TransactionGuard, FailedStatementRollsBackTheWhole)
+{
+    HotelFixture hotel;
+    {
+        TransactionGuard tx(hotel.main());
+        addCountRow(hotel.main());
+        SqlResult bad = runSql(hotel.main(), QStringLiteral("INSERT INTO \"kfztktj\" (\"房间数\") VALUES (?)"),
+                               {QStringLiteral("not a number")});
+        ASSERT_FALSE(bad.ok());
+        // the operation returns here with the error; the guard rolls back
+    }
+    EXPECT_EQ(stateCountRows(hotel.main()), 4);
+}
+
+TEST(TransactionGuard, NestedGuardJoinsAndOnlyOutermostCommits)
+{
+    HotelFixture hotel;
+    {
+        TransactionGuard outer(hotel.main());
+        {
+            TransactionGuard inner(hotel.main());
+            EXPECT_TRUE(inner.joined());
+            addCountRow(hotel.main());
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_TRUE(TransactionGuard::isOpen(hotel.main()));
+    }  // outer not committed: the inner part goes too
+    EXPECT_EQ(stateCountRows(hotel.main()), 4);
+
+    {
+        TransactionGuard outer(hotel.main());
+        {
+            TransactionGuard inner(hotel.main());
+            addCountRow(hotel.main());
+        }  // inner part abandoned
+        EXPECT_FALSE(outer.commit());
+    }
+    EXPECT_EQ(stateCountRows(hotel.main()), 4);
+}
+
+TEST(TransactionGuard, SecondConnectionWaitsForTheWriteLock)
+{
+    HotelFixture hotel;
+    const QString path = hotel.db().filePath(DbFile::Main);
+    std::atomic<bool> otherBegun{false};
+    std::atomic<qint64> waitedMs{-1};
+    QString otherError;
+
+    TransactionGuard holder(hotel.main());
+    ASSERT_TRUE(holder.begun());
+    addCountRow(hotel.main());
+
+    QThread* other = QThread::create([&] {
+        const QString name = QStringLiteral("second-writer");
+        otherError = openSqliteConnection(path, name);
+        if (!otherError.isEmpty())
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            QElapsedTimer timer;
+            timer.start();
+            TransactionGuard tx(db);
+            waitedMs = timer.elapsed();
+            otherBegun = tx.begun();
+            if (tx.begun()) {
+                runSql(db, QStringLiteral("INSERT INTO \"kfztktj\" (\"房间数\") VALUES (8)"));
+                tx.commit();
+            } else {
+                otherError = tx.error();
+            }
+        }
+        closeSqliteConnection(name);
+    });
+    other->start();
+    QThread::msleep(300);
+    EXPECT_FALSE(otherBegun) << "the second writer must wait while the first holds the lock";
+    ASSERT_TRUE(holder.commit());
+    ASSERT_TRUE(other->wait(10000));
+    delete other;
+    EXPECT_TRUE(otherBegun) << otherError.toStdString();
+    EXPECT_GE(waitedMs.load(), 250);
+    EXPECT_EQ(stateCountRows(hotel.main()), 6);
+}

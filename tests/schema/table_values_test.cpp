@@ -1,0 +1,106 @@
+#include "schema/date_time_text.h"
+#include "schema/rounding.h"
+#include "schema/sql_run.h"
+#include "schema/vocabulary.h"
+#include "tests/support/hotel_fixture.h"
+
+#include <gtest/gtest.h>
+
+TEST(TableValues, DefaultsTheProgramsRelyOn)
+{
+    HotelFixture hotel;
+    const QSqlDatabase db = hotel.main();
+    ASSERT_TRUE(insertRow(db, DbFile::Main, QStringLiteral("rzjl"), {{QStringLiteral("业务单编号"), 10001}}).ok());
+    ASSERT_TRUE(insertRow(db, DbFile::Main, QStringLiteral("lsrzkr"), {{QStringLiteral("业务单编号"), 10001}}).ok());
+    ASSERT_TRUE(insertRow(db, DbFile::Main, QStringLiteral("ywdzk"), {{QStringLiteral("业务单编号"), 10001}}).ok());
+
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT \"退房时间\" FROM \"rzjl\"")).toString(), DateTimeText::kOpenEndTime);
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT \"预收款\" FROM \"rzjl\"")).toDouble(), 0.0);
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT \"打印位置\" FROM \"rzjl\"")).toInt(), 0);
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT \"离店时间\" FROM \"lsrzkr\"")).toString(), DateTimeText::kOpenEndTime);
+    QSqlQuery flags = execOrFail(db, QStringLiteral("SELECT \"签单核销\", \"挂账核销\", \"呆账核销\", \"实收金额\" FROM \"ywdzk\""));
+    ASSERT_TRUE(flags.next());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(flags.value(i).toString(), WriteOffFlag::open) << i;
+    EXPECT_EQ(flags.value(3).toDouble(), 0.0);
+}
+
+TEST(TableValues, LongestRoomNumberAndTypeNameStoredWhole)
+{
+    HotelFixture hotel;
+    const QString room = QStringLiteral("A1234567-9");   // 10 bytes
+    const QString type = QStringLiteral("豪华商务房");    // 5 characters, 10 GBK bytes, 15 UTF-8 bytes
+    const QString type12 = QStringLiteral("行政套房ABCD");  // 12 GBK bytes
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("kfztk"),
+                          {{QStringLiteral("客房号"), room}, {QStringLiteral("房间类型"), type12}}).ok());
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("fjlx"), {{QStringLiteral("房型"), type}}).ok());
+    QSqlQuery q = execOrFail(hotel.main(), QStringLiteral("SELECT \"客房号\", \"房间类型\" FROM \"kfztk\""));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), room);
+    EXPECT_EQ(q.value(1).toString(), type12);
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"房型\" FROM \"fjlx\"")).toString(), type);
+}
+
+TEST(TableValues, NullNumberReadsZeroAndBlanksStay)
+{
+    HotelFixture hotel;
+    const QSqlDatabase db = hotel.main();
+    const QString blanks[] = {Mark::none, GuestKind::noGroupName, WriteOffFlag::open, WriteOffFlag::writtenOff,
+                              QStringLiteral("王 小明    ")};
+    execOrFail(db, QStringLiteral("INSERT INTO \"krrzk\" (\"业务单编号\", \"预收款\", \"是否查房\", \"团队名称\", "
+                                  "\"开房备注\", \"开房操作员\", \"客人姓名\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+               {10001, QVariant(), blanks[0], blanks[1], blanks[2], blanks[3], blanks[4]});
+    QSqlQuery q = execOrFail(db, QStringLiteral("SELECT \"预收款\", \"合计预收款\", \"是否查房\", \"团队名称\", "
+                                                "\"开房备注\", \"开房操作员\", \"客人姓名\" FROM \"krrzk\""));
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(q.value(0).isNull());
+    EXPECT_EQ(q.value(0).toDouble(), 0.0);
+    EXPECT_EQ(q.value(1).toDouble(), 0.0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(q.value(i + 2).toString(), blanks[i]) << i;
+
+    // An update to NULL keeps the column a number too.
+    execOrFail(db, QStringLiteral("UPDATE \"krrzk\" SET \"开房价\" = ?"), {QVariant()});
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT \"开房价\" IS NULL FROM \"krrzk\"")).toInt(), 0);
+}
+
+TEST(TableValues, QuoteInABoundValueIsStoredAndMatchedLiterally)
+{
+    HotelFixture hotel;
+    const QString name = QStringLiteral("O'Brien' OR '1'='1");
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("lskr"),
+                          {{QStringLiteral("姓名"), name}, {QStringLiteral("证件号码"), QStringLiteral("X1")}}).ok());
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("lskr"),
+                          {{QStringLiteral("姓名"), QStringLiteral("other")}, {QStringLiteral("证件号码"), QStringLiteral("X2")}}).ok());
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"lskr\" WHERE \"姓名\" = ?"), {name}).toInt(), 1);
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"证件号码\" FROM \"lskr\" WHERE \"姓名\" = ?"), {name}).toString(),
+              QStringLiteral("X1"));
+}
+
+TEST(TableValues, FractionForAnIntegerColumnRoundsHalfToEven)
+{
+    struct Case { double value; qint64 stored; };
+    const Case cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.5, 0}, {2.4999, 2}, {7.0, 7}};
+    HotelFixture hotel;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("ydk"),
+                              {{QStringLiteral("预订单号"), c.value}, {QStringLiteral("标志"), c.value}}).ok());
+        QSqlQuery q = execOrFail(hotel.main(), QStringLiteral("SELECT \"预订单号\", \"标志\" FROM \"ydk\" ORDER BY \"rid\" DESC"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), c.stored) << c.value;
+        EXPECT_EQ(q.value(1).toLongLong(), c.stored) << c.value;
+        EXPECT_EQ(roundHalfEven(c.value), double(c.stored)) << c.value;
+    }
+    // Unrounded, a STRICT integer column refuses the fraction.
+    EXPECT_FALSE(runSql(hotel.main(), QStringLiteral("INSERT INTO \"ydk\" (\"标志\") VALUES (?)"), {2.5}).ok());
+    EXPECT_EQ(roundHalfEven(-0.4), 0.0);
+    EXPECT_FALSE(std::signbit(roundHalfEven(-0.4)));
+}
+
+TEST(TableValues, RowWriterRefusesUnknownNames)
+{
+    HotelFixture hotel;
+    EXPECT_FALSE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("kfztk"), {{QStringLiteral("no such"), 1}}).ok());
+    EXPECT_FALSE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("nosuch"), {}).ok());
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"kfztk\"")).toInt(), 0);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Fresh databases in a temporary folder, made by the programs' own create code.
+
+#include "schema/database.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class HotelFixture {
+public:
+    enum class Content { Empty, SampleHotel };
+
+    explicit HotelFixture(Content content = Content::Empty,
+                          const QString& now = QStringLiteral("2024-03-01 14:00:00"));
+    ~HotelFixture();
+
+    HotelDb& db() { return *m_db; }
+    QSqlDatabase main() const { return m_db->main(); }
+    QString folder() const { return m_dir.path(); }
+    const QDateTime& now() const { return m_now; }
+
+private:
+    QTemporaryDir m_dir;
+    QDateTime m_now;
+    std::unique_ptr<HotelDb> m_db;
+};
+
+// Runs a statement that must succeed in a test; fails the test with the driver's text.
+QSqlQuery execOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// First value of the first row.
+QVariant scalarOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});

@@ -1,0 +1,164 @@
+#include "tools/hoteldb/sample_hotel.h"
+
+#include "schema/password.h"
+#include "schema/seed_rows.h"
+#include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
+#include "schema/vocabulary.h"
+
+#include <QTextStream>
+
+namespace {
+
+struct SampleType {
+    const char* name;
+    double dayPrice;
+    double earlyPrice;
+    int rule;  // 计费规则
+    ColumnValues tariff;
+};
+
+struct SampleOperator {
+    const char* user;
+    const char* name;
+    const char* staffNumber;
+    const QString& level;
+    bool moduleRights;
+    int fineRightsGranted;  // leading positions set to '1'
+};
+
+std::vector<SampleType> sampleTypes()
+{
+    // Rule 1: hourly price with a minimum and one band; rule 2: five bands.
+    return {
+        {"标准间", 168, 98, 1,
+         {{"规则1钟点房价", 30.0}, {"规则1舍入标准", 15.0}, {"规则1计时1", 2.0}, {"规则1计费1", 50.0},
+          {"规则1计时2", 4.0}, {"规则1计费2", 80.0}, {"规则1计时3", 6.0}}},
+        {"大床房", 198, 118, 2,
+         {{"钟点房价", 40.0}, {"计时舍入标准", 15.0}, {"计时1", 2.0}, {"收费1", 60.0}, {"计时2", 4.0},
+          {"收费2", 20.0}, {"计时3", 6.0}, {"收费3", 120.0}, {"计时4", 8.0}, {"收费4", 15.0},
+          {"计时5", 12.0}, {"收费5", 198.0}}},
+        {"豪华套房", 388, 228, 1,
+         {{"规则1钟点房价", 60.0}, {"规则1舍入标准", 30.0}, {"规则1计时1", 3.0}, {"规则1计费1", 150.0},
+          {"规则1计时2", 5.0}, {"规则1计费2", 220.0}, {"规则1计时3", 6.0}}},
+        {"三人间", 228, 128, 2,
+         {{"钟点房价", 45.0}, {"计时舍入标准", 15.0}, {"计时1", 2.0}, {"收费1", 70.0}, {"计时2", 4.0},
+          {"收费2", 25.0}, {"计时3", 6.0}, {"收费3", 140.0}, {"计时4", 8.0}, {"收费4", 18.0},
+          {"计时5", 12.0}, {"收费5", 228.0}}},
+    };
+}
+
+// Floor plan: floor -> the type of each of its rooms.
+struct Floor {
+    int number;
+    std::vector<int> typeOfRoom;  // index into sampleTypes()
+};
+
+const std::vector<Floor> kFloors{
+    {2, {0, 0, 0, 0, 1, 1, 1, 1}},
+    {3, {0, 0, 0, 0, 1, 1, 3, 3}},
+    {5, {0, 0, 1, 1, 1, 3, 3, 2}},
+    {8, {1, 1, 1, 2, 2, 2}},
+};
+
+QString insertAll(const QSqlDatabase& main, QTextStream& out)
+{
+    const auto types = sampleTypes();
+    out << "房间类型:\n";
+    for (const SampleType& type : types) {
+        ColumnValues row{{QStringLiteral("房型"), QString::fromUtf8(type.name)},
+                         {QStringLiteral("房价"), type.dayPrice},
+                         {QStringLiteral("凌晨房价"), type.earlyPrice},
+                         {QStringLiteral("计费规则"), type.rule}};
+        row.insert(row.end(), type.tariff.begin(), type.tariff.end());
+        if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("fjlx"), row); !r.ok())
+            return r.error;
+        const double hourly = type.tariff.front().second.toDouble();
+        out << "  " << type.name << "  房价 " << type.dayPrice << "  凌晨房价 " << type.earlyPrice
+            << "  计费规则 " << type.rule << "  钟点 " << hourly << "\n";
+    }
+    out << "客房:\n";
+    int rooms = 0;
+    for (const Floor& floor : kFloors) {
+        QStringList numbers;
+        for (size_t i = 0; i < floor.typeOfRoom.size(); ++i) {
+            const SampleType& type = types[floor.typeOfRoom[i]];
+            const QString room = QStringLiteral("%1%2").arg(floor.number).arg(i + 1, 2, 10, QLatin1Char('0'));
+            const double hourly = type.tariff.front().second.toDouble();
+            SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("kfztk"),
+                {{QStringLiteral("客房号"), room},
+                 {QStringLiteral("房间类型"), QString::fromUtf8(type.name)},
+                 {QStringLiteral("房间单价"), type.dayPrice},
+                 {QStringLiteral("钟点房价"), hourly},
+                 {QStringLiteral("凌晨房价"), type.earlyPrice},
+                 {QStringLiteral("客房代码"), QStringLiteral("8") + room},
+                 {QStringLiteral("保洁工费"), 5.0},
+                 {QStringLiteral("客房状态"), RoomState::clean},
+                 {QStringLiteral("是否查房"), Mark::none},
+                 {QStringLiteral("查房人员"), Mark::none},
+                 {QStringLiteral("是否预订"), Mark::none},
+                 {QStringLiteral("长途开通"), Mark::no},
+                 {QStringLiteral("费用不足"), Mark::no},
+                 {QStringLiteral("电话权限"), QStringLiteral("2")},
+                 {QStringLiteral("电话服务语言"), QStringLiteral("c")},
+                 {QStringLiteral("免打扰"), QStringLiteral("0")},
+                 {QStringLiteral("电话叫醒"), QStringLiteral("0")}});
+            if (!r.ok())
+                return r.error;
+            numbers << room + QLatin1Char('(') + QString::fromUtf8(type.name) + QLatin1Char(')');
+            ++rooms;
+        }
+        out << "  " << floor.number << "楼: " << numbers.join(QStringLiteral(" ")) << "\n";
+    }
+    out << "  共 " << rooms << " 间, 全部 清洁\n";
+
+    const std::vector<SampleOperator> operators{
+        {"wangli", "王丽", "0101", OperatorLevel::manager, true, kRoomFineRightsLength},
+        {"liming", "李明", "0102", OperatorLevel::operatorLevel, false, 40},
+        {"zhaofang", "赵芳", "0103", OperatorLevel::attendant, false, 0},
+    };
+    out << "操作员 (密码均为 794):\n";
+    for (const SampleOperator& op : operators) {
+        const QString right = op.moduleRights ? ModuleRight::granted : ModuleRight::denied;
+        const QString fine = QString(op.fineRightsGranted, QLatin1Char('1'))
+            + QString(kRoomFineRightsLength - op.fineRightsGranted, QLatin1Char('0'));
+        SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("czyglk"),
+            {{QStringLiteral("用户名"), QString::fromUtf8(op.user)},
+             {QStringLiteral("姓名"), QString::fromUtf8(op.name)},
+             {QStringLiteral("工号"), QString::fromUtf8(op.staffNumber)},
+             {QStringLiteral("密码"), hashPassword(QStringLiteral("794"))},
+             {QStringLiteral("客房管理级别"), op.level},
+             {QStringLiteral("会员管理"), right},
+             {QStringLiteral("库房管理"), right},
+             {QStringLiteral("服务管理"), right},
+             {QStringLiteral("单据管理"), right},
+             {QStringLiteral("客房细化权限"), fine}});
+        if (!r.ok())
+            return r.error;
+        out << "  " << op.user << "  " << op.name << "  " << op.level << "  细化权限 " << fine << "\n";
+    }
+    return QString();
+}
+
+}  // namespace
+
+SampleResult addSampleHotel(const HotelDb& db)
+{
+    const QSqlDatabase main = db.main();
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return {false, tx.error()};
+    ScalarResult rooms = queryScalar(main, QStringLiteral("SELECT COUNT(*) FROM \"kfztk\""));
+    if (!rooms.ok())
+        return {false, rooms.error};
+    if (rooms.value.toInt() > 0)
+        return {false, QStringLiteral("the database already has %1 rooms; no sample added").arg(rooms.value.toInt())};
+    QString printout;
+    QTextStream out(&printout);
+    if (const QString error = insertAll(main, out); !error.isEmpty())
+        return {false, error};
+    if (!tx.commit())
+        return {false, tx.error()};
+    out.flush();
+    return {true, printout};
+}
