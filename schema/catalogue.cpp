@@ -21,6 +21,7 @@ const std::vector<TableDef>& tableCatalogue()
         std::vector<TableDef> all;
         addRoomAndStayTables(all);
         addConfigurationTables(all);
+        addCashBookTables(all);
         return all;
     }();
     return tables;

@@ -59,3 +59,4 @@ constexpr ColumnDef pic(const char* name) { return {name, ColumnKind::Picture}; 
 // Each table list appends its tables; catalogue.cpp joins them in file order.
 void addRoomAndStayTables(std::vector<TableDef>& out);
 void addConfigurationTables(std::vector<TableDef>& out);
+void addCashBookTables(std::vector<TableDef>& out);
