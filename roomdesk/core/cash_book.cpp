@@ -1,0 +1,92 @@
+#include "roomdesk/core/cash_book.h"
+
+#include "schema/date_time_text.h"
+#include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
+
+namespace {
+
+constexpr auto kLastEntry =
+    R"(SELECT "ID", "时间", "类别", "收支现金数", "原现金数", "当前现金", "操作员", "业务单编号"
+       FROM "dqxjk" ORDER BY "ID" DESC LIMIT 1)";
+
+// A zero amount or balance is stored as 0, never -0, which would print "-0".
+double noNegativeZero(double value)
+{
+    return value == 0.0 ? 0.0 : value;
+}
+
+}  // namespace
+
+namespace CashCategory {
+
+const QStringList& writable()
+{
+    static const QStringList categories{
+        checkInReceipt, topUpReceipt,   checkOutPayment, checkOutRefund,    goodsRetail,
+        serviceCash,    signedWriteOff, onAccountWriteOff, badDebtWriteOff, signedChange,
+        badDebtChange,  onAccountChange, cashAdjustment,  financeReceipt,    shiftHandIn,
+        smallCashReceipt, memberTopUp,  memberUseCounts};
+    return categories;
+}
+
+const QStringList& all()
+{
+    static const QStringList categories = writable() + QStringList{feeAddition, feeAdjustment};
+    return categories;
+}
+
+}  // namespace CashCategory
+
+LastCashEntry lastCashEntry(const QSqlDatabase& main)
+{
+    SqlResult read = runSql(main, QString::fromUtf8(kLastEntry));
+    if (!read.ok())
+        return {std::nullopt, read.error};
+    if (!read.query.next())
+        return {std::nullopt, QString()};
+    const QSqlQuery& q = read.query;
+    CashEntry entry;
+    entry.id = q.value(0).toLongLong();
+    entry.time = q.value(1).toString();
+    entry.category = q.value(2).toString();
+    entry.amount = q.value(3).toDouble();
+    entry.before = q.value(4).toDouble();
+    entry.balance = q.value(5).toDouble();
+    entry.operatorTag = q.value(6).toString();
+    entry.documentNumber = q.value(7).toLongLong();
+    return {entry, QString()};
+}
+
+CashAppendResult appendCashEntry(const QSqlDatabase& main, const QString& category, double amount,
+                                 const QString& operatorTag, const QDateTime& systemNow,
+                                 std::optional<qint64> documentNumber)
+{
+    if (!CashCategory::writable().contains(category))
+        return {0, 0, QStringLiteral("unknown cash category: %1").arg(category)};
+    // Read and insert under one write lock: two desks never read the same last balance.
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return {0, 0, tx.error()};
+    const LastCashEntry last = lastCashEntry(main);
+    if (!last.ok())
+        return {0, 0, last.error};
+    const double before = noNegativeZero(last.balance());
+    const double moved = noNegativeZero(amount);
+    const double after = noNegativeZero(before + moved);
+    SqlResult inserted = insertRow(main, DbFile::Main, QStringLiteral("dqxjk"),
+        {{QStringLiteral("时间"), DateTimeText::format(systemNow)},
+         {QStringLiteral("类别"), category},
+         {QStringLiteral("收支现金数"), moved},
+         {QStringLiteral("原现金数"), before},
+         {QStringLiteral("当前现金"), after},
+         {QStringLiteral("操作员"), operatorTag},
+         {QStringLiteral("业务单编号"), documentNumber.value_or(0)}});
+    if (!inserted.ok())
+        return {0, 0, inserted.error};
+    const qint64 id = inserted.query.lastInsertId().toLongLong();
+    inserted.query.finish();
+    if (!tx.commit())
+        return {0, 0, tx.error()};
+    return {id, after, QString()};
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The front-desk cash book (dqxjk): append-only, each row carrying the balance before and
+// after its amount. Every movement of desk cash goes through appendCashEntry, which reads the
+// last row and appends the next under one write lock, so two desks never share a balance.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace CashCategory {
+inline const QString checkInReceipt = QStringLiteral("入住收款");
+inline const QString topUpReceipt = QStringLiteral("续费收款");
+inline const QString checkOutPayment = QStringLiteral("退房补款");
+inline const QString checkOutRefund = QStringLiteral("退房退款");
+inline const QString goodsRetail = QStringLiteral("商品零售");
+inline const QString serviceCash = QStringLiteral("服务现收");
+inline const QString signedWriteOff = QStringLiteral("签单核销");
+inline const QString onAccountWriteOff = QStringLiteral("挂账核销");
+inline const QString badDebtWriteOff = QStringLiteral("呆账核销");
+inline const QString signedChange = QStringLiteral("签单变更");
+inline const QString badDebtChange = QStringLiteral("呆账变更");
+inline const QString onAccountChange = QStringLiteral("挂账变更");
+inline const QString cashAdjustment = QStringLiteral("现金调整");
+inline const QString financeReceipt = QStringLiteral("财务收款");
+inline const QString shiftHandIn = QStringLiteral("交班交款");
+inline const QString smallCashReceipt = QStringLiteral("零散收现");
+inline const QString memberTopUp = QStringLiteral("会员充值");
+inline const QString memberUseCounts = QStringLiteral("会次修改");
+// Summed by the shift handover, written by nothing.
+inline const QString feeAddition = QStringLiteral("费用追加");
+inline const QString feeAdjustment = QStringLiteral("费用调整");
+
+// The categories a movement may be booked under.
+const QStringList& writable();
+// Every category, the two summed-only ones included.
+const QStringList& all();
+}  // namespace CashCategory
+
+struct CashEntry {
+    qint64 id = 0;
+    QString time;
+    QString category;
+    double amount = 0;   // 收支现金数
+    double before = 0;   // 原现金数
+    double balance = 0;  // 当前现金
+    QString operatorTag;
+    qint64 documentNumber = 0;
+};
+
+struct CashAppendResult {
+    qint64 id = 0;
+    double balance = 0;
+    QString error;  // refusal or the driver's text; nothing was written
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Appends one movement: 原现金数 = the last row's 当前现金 (0 for an empty book), 当前现金 =
+// that + amount. Joins the caller's transaction when one is open (and rolls back with it),
+// else runs in its own. systemNow is the computer's clock, never the desk clock.
+CashAppendResult appendCashEntry(const QSqlDatabase& main, const QString& category, double amount,
+                                 const QString& operatorTag, const QDateTime& systemNow,
+                                 std::optional<qint64> documentNumber = std::nullopt);
+
+struct LastCashEntry {
+    std::optional<CashEntry> entry;  // empty for an empty book
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+    double balance() const { return entry ? entry->balance : 0.0; }
+};
+
+// The last row by ID: the cash on hand.
+LastCashEntry lastCashEntry(const QSqlDatabase& main);
