@@ -1,0 +1,44 @@
+#pragma once
+// The document counters of the base-data row (ywdbh, first row). Every take runs under the
+// write lock (its own BEGIN IMMEDIATE, or the caller's open transaction), so two programs
+// never get one number.
+//
+// 业务单编号 holds the last StayNumber handed out; 预订单号 and the stock counters hold the
+// next number to hand out.
+
+#include <QSqlDatabase>
+#include <QString>
+
+enum class Counter {
+    StayNumber,     // 业务单编号
+    Reservation,    // 预订单号
+    Purchase,       // 采购单编号
+    Return,         // 退货单编号
+    LossOverflow,   // 报损报溢单编号
+    Transfer,       // 调拨单编号
+    Issue,          // 领料单编号
+};
+
+QString counterColumn(Counter counter);
+
+struct CounterResult {
+    qint64 number = 0;
+    QString error;  // the driver's text, or the missing base-data row
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The current value, for display.
+CounterResult readCounter(const QSqlDatabase& main, Counter counter);
+
+// StayNumber numbering, three steps:
+// reserve, when a check-in window opens: N + 1 (a counter below 10000 counts as 10000),
+// stepping past every number that already has a check-in record; posts and returns it (M).
+CounterResult reserveStayNumber(const QSqlDatabase& main);
+// commit, inside the check-in's transaction: when 跳单 is exactly "否" the counter := M + 1.
+QString commitStayNumber(const QSqlDatabase& main, qint64 stayNumber);
+// give back, at every close of the window: when 跳单 is exactly "否" the counter := its current
+// value - 1, so a cancelled check-in's number is offered again and a committed one is kept.
+QString releaseStayNumber(const QSqlDatabase& main);
+
+// Reservation and stock counters: returns the stored value and posts value + 1.
+CounterResult takeNextNumber(const QSqlDatabase& main, Counter counter);

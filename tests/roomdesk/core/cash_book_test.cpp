@@ -1,0 +1,107 @@
+#include "roomdesk/core/cash_book.h"
+#include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
+#include "tests/support/cash_chain.h"
+#include "tests/support/hotel_fixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+const QDateTime kNow(QDate(2024, 3, 1), QTime(14, 0, 5));
+
+int cashRows(const QSqlDatabase& db)
+{
+    return scalarOrFail(db, QStringLiteral("SELECT COUNT(*) FROM \"dqxjk\"")).toInt();
+}
+}  // namespace
+
+TEST(CashBook, FirstEntryOfAnEmptyBookStartsFromZero)
+{
+    HotelFixture hotel;
+    EXPECT_FALSE(lastCashEntry(hotel.main()).entry.has_value());
+    EXPECT_EQ(lastCashEntry(hotel.main()).balance(), 0.0);
+
+    const CashAppendResult appended =
+        appendCashEntry(hotel.main(), CashCategory::checkInReceipt, 300, QStringLiteral("王丽    "), kNow, 10001);
+    ASSERT_TRUE(appended.ok()) << appended.error.toStdString();
+    EXPECT_EQ(appended.balance, 300.0);
+    const auto last = lastCashEntry(hotel.main()).entry;
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->id, appended.id);
+    EXPECT_EQ(last->time, QStringLiteral("2024-03-01 14:00:05"));
+    EXPECT_EQ(last->category, QStringLiteral("入住收款"));
+    EXPECT_EQ(last->before, 0.0);
+    EXPECT_EQ(last->amount, 300.0);
+    EXPECT_EQ(last->operatorTag, QStringLiteral("王丽    "));
+    EXPECT_EQ(last->documentNumber, 10001);
+}
+
+TEST(CashBook, AppendFollowsTheHighestIdNotTheLatestTime)
+{
+    HotelFixture hotel;
+    ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::checkInReceipt, 100, QString(), kNow, 10001).ok());
+    ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::checkOutRefund, -40.5, QString(), kNow.addSecs(-3600), 10001).ok());
+    // Desk sales leave the document number unset.
+    const CashAppendResult sale = appendCashEntry(hotel.main(), CashCategory::goodsRetail, 0.1 + 0.2, QString(), kNow.addDays(-1));
+    ASSERT_TRUE(sale.ok());
+    EXPECT_NEAR(sale.balance, 59.8, 1e-9);
+    const auto last = lastCashEntry(hotel.main()).entry;
+    EXPECT_NEAR(last->before, 59.5, 1e-9);
+    EXPECT_EQ(last->documentNumber, 0);
+    EXPECT_FALSE(firstBrokenCashRow(hotel.main()));
+}
+
+TEST(CashBook, ZeroIsStoredWithoutASign)
+{
+    HotelFixture hotel;
+    ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::financeReceipt, -0.0, QString(), kNow).ok());
+    QSqlQuery q = execOrFail(hotel.main(), QStringLiteral("SELECT \"收支现金数\", \"原现金数\", \"当前现金\" FROM \"dqxjk\""));
+    ASSERT_TRUE(q.next());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(std::signbit(q.value(i).toDouble())) << i;
+}
+
+TEST(CashBook, AppendInsideARolledBackTransactionLeavesNoRow)
+{
+    HotelFixture hotel;
+    ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::checkInReceipt, 100, QString(), kNow).ok());
+    {
+        TransactionGuard tx(hotel.main());
+        const CashAppendResult inner = appendCashEntry(hotel.main(), CashCategory::topUpReceipt, 50, QString(), kNow);
+        ASSERT_TRUE(inner.ok());
+        EXPECT_EQ(inner.balance, 150.0);
+        EXPECT_TRUE(TransactionGuard::isOpen(hotel.main()));
+    }
+    EXPECT_EQ(cashRows(hotel.main()), 1);
+    EXPECT_EQ(lastCashEntry(hotel.main()).balance(), 100.0);
+}
+
+TEST(CashBook, RefusedCategoryWritesNothing)
+{
+    HotelFixture hotel;
+    for (const QString& category : {CashCategory::feeAddition, CashCategory::feeAdjustment, QStringLiteral("入住收款 "),
+                                    QString()}) {
+        EXPECT_FALSE(appendCashEntry(hotel.main(), category, 10, QString(), kNow).ok()) << category.toStdString();
+    }
+    EXPECT_EQ(cashRows(hotel.main()), 0);
+    EXPECT_EQ(CashCategory::writable().size(), 18);
+    EXPECT_EQ(CashCategory::all().size(), 20);
+}
+
+TEST(CashBook, ChainCheckFindsAHandBrokenRow)
+{
+    HotelFixture hotel;
+    // An opening row that does not start from 0 is allowed.
+    execOrFail(hotel.main(), QStringLiteral("INSERT INTO \"dqxjk\" (\"原现金数\", \"收支现金数\", \"当前现金\", \"类别\") "
+                                            "VALUES (500, 0, 500, '交班交款')"));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::smallCashReceipt, 10, QString(), kNow).ok());
+    EXPECT_FALSE(firstBrokenCashRow(hotel.main()));
+    EXPECT_EQ(lastCashEntry(hotel.main()).balance(), 540.0);
+
+    execOrFail(hotel.main(), QStringLiteral("UPDATE \"dqxjk\" SET \"当前现金\" = 999 WHERE \"ID\" = 3"));
+    const auto broken = firstBrokenCashRow(hotel.main());
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->id, 3);
+}
