@@ -1,6 +1,6 @@
 #pragma once
-// The door key card's validity and the prompts around it. The card starts one day early,
-// because some door locks run behind the system clock; it ends at the planned departure.
+// The door key card's validity and the prompts around it. The card starts a day before the
+// check-in and ends at the planned departure.
 // Check-in, adding rooms, re-issuing a card and changing rooms all show these texts; no
 // device is driven.
 
