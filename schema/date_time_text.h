@@ -36,4 +36,18 @@ QString addDays(const QString& text, qint64 days);
 // b - a in seconds; nullopt when either text is malformed.
 std::optional<qint64> secondsBetween(const QString& a, const QString& b);
 
+// A date-time as its calendar day (Julian day number) and second of the day, exactly as
+// written: elapsed time is days x 86400 + seconds, with no time zone in between. Cheap enough
+// for rules that run over every room each minute.
+struct WallClock {
+    qint64 day = 0;
+    int second = 0;  // 0 .. 86399
+};
+// Accepts what parse() accepts.
+std::optional<WallClock> wallClock(const QString& text);
+// The fields of a valid value as they read; milliseconds dropped.
+WallClock wallClock(const QDateTime& value);
+// b - a in seconds.
+qint64 secondsBetween(const WallClock& a, const WallClock& b);
+
 }  // namespace DateTimeText

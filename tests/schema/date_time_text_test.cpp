@@ -61,3 +61,21 @@ TEST(DateTimeText, ColumnCheckRefusesAMalformedText)
     // A bound QDateTime is the trap the helper exists for.
     EXPECT_FALSE(runSql(hotel.main(), insert, {QDateTime(QDate(2024, 3, 1), QTime(14, 0))}).ok());
 }
+
+TEST(DateTimeText, WallClockSplitsDayAndSecond)
+{
+    const auto clock = wallClock(QStringLiteral("2024-02-29 23:59:58"));
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(clock->day, QDate(2024, 2, 29).toJulianDay());
+    EXPECT_EQ(clock->second, 86398);
+    const QDateTime value(QDate(2024, 2, 29), QTime(23, 59, 58, 999));
+    EXPECT_EQ(wallClock(value).day, clock->day);
+    EXPECT_EQ(wallClock(value).second, clock->second);
+    EXPECT_EQ(secondsBetween(*wallClock(QStringLiteral("2024-02-28 23:30:00")), *clock), 86400 + 1798);
+    EXPECT_EQ(secondsBetween(*clock, *wallClock(QStringLiteral("2024-02-28 23:30:00"))), -(86400 + 1798));
+    for (const char* bad : {"2024-02-30 10:00:00", "2023-02-29 10:00:00", "0000-01-01 10:00:00",
+                            "2024-03-01T10:00:00", "2024-03-01 10:60:00", "2024-03-01 10:00:60",
+                            "2024-13-01 10:00:00", "2024-03-01 1a:00:00", "+024-03-01 10:00:00", ""})
+        EXPECT_FALSE(wallClock(QString::fromLatin1(bad))) << bad;
+    EXPECT_FALSE(wallClock(QStringLiteral("２024-03-01 10:00:00")));  // full-width digit
+}
