@@ -4,7 +4,7 @@
 
 #include "schema/vocabulary.h"
 
-#include <benchmark/benchmark.h>
+#include "bench/bench_support.h"
 
 #include <vector>
 
@@ -67,4 +67,4 @@ BENCHMARK(BM_StayFeeRule);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HOTEL_BENCHMARK_MAIN()
