@@ -1,5 +1,6 @@
 #include "roomdesk/core/room_state_counts.h"
 #include "schema/sql_run.h"
+#include "schema/vocabulary.h"
 #include "tests/support/hotel_fixture.h"
 
 #include <gtest/gtest.h>
