@@ -155,7 +155,9 @@ QString ensureNumberedRows(const HotelDb& db, const char* table, const char* col
                 return inserted.error;
             added << QString::number(n);
         }
-        if (!added.isEmpty())
+        if (added.size() == last)
+            made << QStringLiteral("roomdesk0615.db:%1: rows made for %2 1 to %3").arg(tableName, columnName).arg(last);
+        else if (!added.isEmpty())
             made << QStringLiteral("roomdesk0615.db:%1: rows made for %2 %3")
                         .arg(tableName, columnName, added.join(QStringLiteral(", ")));
         return QString();
@@ -187,10 +189,11 @@ QString ensurePrintSettingsRow(const HotelDb& db, const QDateTime&, QStringList&
             return error;
         // Slip paper 210 x 99 mm on printer kind 1, one copy of everything; the hotel's
         // own name, address and phone are typed in later.
+        const QString empty = QStringLiteral("");  // an empty text, not NULL
         SqlResult inserted = insertRow(main, DbFile::Main, QStringLiteral("dysz"),
-            {{QStringLiteral("酒店宾馆名称"), QString()},
-             {QStringLiteral("地址"), QString()},
-             {QStringLiteral("前台电话"), QString()},
+            {{QStringLiteral("酒店宾馆名称"), empty},
+             {QStringLiteral("地址"), empty},
+             {QStringLiteral("前台电话"), empty},
              {QStringLiteral("打印机类别"), 1},
              {QStringLiteral("票据宽度"), 210},
              {QStringLiteral("票据高度"), 99},
