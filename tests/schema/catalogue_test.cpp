@@ -145,10 +145,10 @@ struct Column {
     bool dateTime;
 };
 
-QMap<QString, Column> parseColumns(const char* spec)
+QMap<QString, Column> parseColumns(const char* list)
 {
     QMap<QString, Column> columns;
-    const QString text = QString::fromUtf8(spec);
+    const QString text = QString::fromUtf8(list);
     if (text.isEmpty())
         return columns;
     for (const QString& item : text.split(QLatin1Char(','))) {
