@@ -22,6 +22,10 @@ const std::vector<TableDef>& tableCatalogue()
         addRoomAndStayTables(all);
         addConfigurationTables(all);
         addCashBookTables(all);
+        addLedgerTables(all);
+        addMemberAndLogTables(all);
+        addStatisticsAndStockTables(all);
+        addOtherFileTables(all);
         return all;
     }();
     return tables;

@@ -60,3 +60,7 @@ constexpr ColumnDef pic(const char* name) { return {name, ColumnKind::Picture}; 
 void addRoomAndStayTables(std::vector<TableDef>& out);
 void addConfigurationTables(std::vector<TableDef>& out);
 void addCashBookTables(std::vector<TableDef>& out);
+void addLedgerTables(std::vector<TableDef>& out);
+void addMemberAndLogTables(std::vector<TableDef>& out);
+void addStatisticsAndStockTables(std::vector<TableDef>& out);
+void addOtherFileTables(std::vector<TableDef>& out);

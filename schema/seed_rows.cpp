@@ -2,10 +2,12 @@
 
 #include "schema/date_time_text.h"
 #include "schema/password.h"
+#include "schema/region_codes.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -127,6 +129,119 @@ QString ensureAdminOperator(const HotelDb& db, const QDateTime&, QStringList& me
     });
 }
 
+// The statistics tables hold one row per day or month, edited in place and found by that
+// number: a missing number gets its row back with zeros; other rows are left as they are.
+QString ensureNumberedRows(const HotelDb& db, const char* table, const char* column, int last,
+                           QStringList& mends)
+{
+    const QSqlDatabase main = db.main();
+    const QString tableName = QString::fromUtf8(table);
+    const QString columnName = QString::fromUtf8(column);
+    return underLock(main, mends, [&](QStringList& made) {
+        SqlResult present = runSql(main, QStringLiteral("SELECT DISTINCT %1 FROM %2")
+                                             .arg(quoteIdentifier(columnName), quoteIdentifier(tableName)));
+        if (!present.ok())
+            return present.error;
+        QSet<qint64> numbers;
+        while (present.query.next())
+            numbers.insert(present.query.value(0).toLongLong());
+        present.query.finish();
+        QStringList added;
+        for (int n = 1; n <= last; ++n) {
+            if (numbers.contains(n))
+                continue;
+            SqlResult inserted = insertRow(main, DbFile::Main, tableName, {{columnName, n}});
+            if (!inserted.ok())
+                return inserted.error;
+            added << QString::number(n);
+        }
+        if (added.size() == last)
+            made << QStringLiteral("roomdesk0615.db:%1: rows made for %2 1 to %3").arg(tableName, columnName).arg(last);
+        else if (!added.isEmpty())
+            made << QStringLiteral("roomdesk0615.db:%1: rows made for %2 %3")
+                        .arg(tableName, columnName, added.join(QStringLiteral(", ")));
+        return QString();
+    });
+}
+
+QString ensureOccupancyDays(const HotelDb& db, const QDateTime&, QStringList& mends)
+{
+    return ensureNumberedRows(db, "yzytj", "日", 31, mends);
+}
+
+QString ensureRevenueDays(const HotelDb& db, const QDateTime&, QStringList& mends)
+{
+    return ensureNumberedRows(db, "yyytj", "日", 31, mends);
+}
+
+QString ensureRevenueMonths(const HotelDb& db, const QDateTime&, QStringList& mends)
+{
+    return ensureNumberedRows(db, "ndyytj", "月", 12, mends);
+}
+
+QString ensurePrintSettingsRow(const HotelDb& db, const QDateTime&, QStringList& mends)
+{
+    const QSqlDatabase main = db.main();
+    return underLock(main, mends, [&](QStringList& made) {
+        QString error;
+        if (countRows(main, QStringLiteral("SELECT COUNT(*) FROM \"dysz\""), {}, error) > 0
+            || !error.isEmpty())
+            return error;
+        // Slip paper 210 x 99 mm on printer kind 1, one copy of everything; the hotel's
+        // own name, address and phone are typed in later.
+        const QString empty = QStringLiteral("");  // an empty text, not NULL
+        SqlResult inserted = insertRow(main, DbFile::Main, QStringLiteral("dysz"),
+            {{QStringLiteral("酒店宾馆名称"), empty},
+             {QStringLiteral("地址"), empty},
+             {QStringLiteral("前台电话"), empty},
+             {QStringLiteral("打印机类别"), 1},
+             {QStringLiteral("票据宽度"), 210},
+             {QStringLiteral("票据高度"), 99},
+             {QStringLiteral("现金入住打印份数"), 1},
+             {QStringLiteral("签单入住打印份数"), 1},
+             {QStringLiteral("现金结账打印份数"), 1},
+             {QStringLiteral("签单结账打印份数"), 1},
+             {QStringLiteral("消费清单打印份数"), 1}});
+        if (inserted.ok())
+            made << QStringLiteral("roomdesk0615.db:dysz: print settings row made");
+        return inserted.error;
+    });
+}
+
+QString ensureTargetsRow(const HotelDb& db, const QDateTime&, QStringList& mends)
+{
+    const QSqlDatabase targets = db.connection(DbFile::Targets);
+    return underLock(targets, mends, [&](QStringList& made) {
+        QString error;
+        if (countRows(targets, QStringLiteral("SELECT COUNT(*) FROM \"sjk\""), {}, error) > 0
+            || !error.isEmpty())
+            return error;
+        SqlResult inserted = insertRow(targets, DbFile::Targets, QStringLiteral("sjk"),
+            {{QStringLiteral("客房月度任务"), 0.0},
+             {QStringLiteral("客房年度任务"), 0.0},
+             {QStringLiteral("餐饮月度任务"), 0.0},
+             {QStringLiteral("餐饮年度任务"), 0.0}});
+        if (inserted.ok())
+            made << QStringLiteral("zbk.db:sjk: targets row made");
+        return inserted.error;
+    });
+}
+
+QString ensureRegionCodes(const HotelDb& db, const QDateTime&, QStringList& mends)
+{
+    const QSqlDatabase region = db.connection(DbFile::Region);
+    return underLock(region, mends, [&](QStringList& made) {
+        QString error;
+        if (countRows(region, QStringLiteral("SELECT COUNT(*) FROM \"sfz\""), {}, error) > 0
+            || !error.isEmpty())
+            return error;
+        const RegionCodeLoad load = loadRegionCodes(region);
+        if (load.error.isEmpty())
+            made << QStringLiteral("sfz.db:sfz: %1 region codes loaded").arg(load.rows);
+        return load.error;
+    });
+}
+
 }  // namespace
 
 QString insertBaseDataRow(const QSqlDatabase& main, const QDateTime& now)
@@ -137,6 +252,15 @@ QString insertBaseDataRow(const QSqlDatabase& main, const QDateTime& now)
         {qint64(StayNumberRule::first), largest(main, "rzjl", "业务单编号", error),
          largest(main, "zzkrk", "业务单编号", error)});
     const qint64 nextReservation = largest(main, "ydk", "预订单号", error) + 1;
+    // Stock counters hold the next number; registered documents keep theirs in cgd.
+    auto nextDocument = [&](const char* column) {
+        return std::max<qint64>(1, largest(main, "cgd", column, error) + 1);
+    };
+    const qint64 nextPurchase = nextDocument("采购单号");
+    const qint64 nextReturn = nextDocument("退货单号");
+    const qint64 nextLossOverflow = nextDocument("报损报溢单号");
+    const qint64 nextTransfer = nextDocument("调拨单号");
+    const qint64 nextIssue = nextDocument("领料单号");
     if (!error.isEmpty())
         return error;
     ColumnValues values{
@@ -168,11 +292,11 @@ QString insertBaseDataRow(const QSqlDatabase& main, const QDateTime& now)
         {QStringLiteral("卡型"), 0},
         {QStringLiteral("话费IP"), QStringLiteral("127.0.0.1")},
         {QStringLiteral("计费端口"), QStringLiteral("5000")},
-        {QStringLiteral("采购单编号"), 1},
-        {QStringLiteral("退货单编号"), 1},
-        {QStringLiteral("报损报溢单编号"), 1},
-        {QStringLiteral("调拨单编号"), 1},
-        {QStringLiteral("领料单编号"), 1},
+        {QStringLiteral("采购单编号"), nextPurchase},
+        {QStringLiteral("退货单编号"), nextReturn},
+        {QStringLiteral("报损报溢单编号"), nextLossOverflow},
+        {QStringLiteral("调拨单编号"), nextTransfer},
+        {QStringLiteral("领料单编号"), nextIssue},
     };
     return insertRow(main, DbFile::Main, QStringLiteral("ywdbh"), values).error;
 }
@@ -184,6 +308,12 @@ const std::vector<SeedRule>& seedRules()
         {"workstation settings", ensureSettingsRow},
         {"room-state counts", ensureStateCountRows},
         {"operator admin", ensureAdminOperator},
+        {"occupancy days", ensureOccupancyDays},
+        {"revenue days", ensureRevenueDays},
+        {"revenue months", ensureRevenueMonths},
+        {"print settings", ensurePrintSettingsRow},
+        {"targets", ensureTargetsRow},
+        {"region codes", ensureRegionCodes},
     };
     return rules;
 }

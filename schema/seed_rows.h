@@ -16,7 +16,8 @@ struct SeedRule {
 
 const std::vector<SeedRule>& seedRules();
 
-// The base-data row of a new database, with its counters above any number in use.
+// The base-data row of a new database, with its counters above any number in use
+// (stays, reservations, stock documents).
 QString insertBaseDataRow(const QSqlDatabase& main, const QDateTime& now);
 
 // The operator every database starts with: admin / 794, system administrator, all rights.

@@ -71,26 +71,80 @@ TEST(Hoteldb, PreExistingRows)
     EXPECT_EQ(admin.value(4).toString(), QStringLiteral("有权"));
     EXPECT_EQ(admin.value(5).toString(), QString(71, QLatin1Char('1')));
     EXPECT_FALSE(admin.next());
+
+    // Statistics rows one per day or month, all zero.
+    struct Numbered { const char* table; const char* column; int last; };
+    for (const Numbered& n : {Numbered{"yzytj", "日", 31}, Numbered{"yyytj", "日", 31}, Numbered{"ndyytj", "月", 12}}) {
+        SCOPED_TRACE(n.table);
+        QSqlQuery numbers = execOrFail(hotel.main(), QStringLiteral("SELECT \"%1\", COUNT(*) FROM \"%2\" GROUP BY 1 ORDER BY 1")
+                                                         .arg(QString::fromUtf8(n.column), QString::fromUtf8(n.table)));
+        for (int i = 1; i <= n.last; ++i) {
+            ASSERT_TRUE(numbers.next());
+            EXPECT_EQ(numbers.value(0).toInt(), i);
+            EXPECT_EQ(numbers.value(1).toInt(), 1);
+        }
+        EXPECT_FALSE(numbers.next());
+    }
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(
+        "SELECT SUM(\"占用房间数\") FROM \"yzytj\"")).toInt(), 0);
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(
+        "SELECT SUM(\"营业额\" + \"日租房费用\" + \"钟点房费用\" + \"总出租房间\" + \"日租房数量\" + \"钟点房数量\") "
+        "FROM (SELECT * FROM \"yyytj\" UNION ALL SELECT * FROM \"ndyytj\")")).toDouble(), 0.0);
+
+    EXPECT_EQ(rows(hotel.main(), "dysz"), 1);
+    QSqlQuery print = execOrFail(hotel.main(), QStringLiteral(
+        "SELECT \"酒店宾馆名称\", \"地址\", \"前台电话\", \"打印机类别\", \"票据宽度\", \"票据高度\", \"现金入住打印份数\", "
+        "\"签单入住打印份数\", \"现金结账打印份数\", \"签单结账打印份数\", \"消费清单打印份数\" FROM \"dysz\""));
+    ASSERT_TRUE(print.next());
+    const QVariantList printSeed{QString(), QString(), QString(), 1, 210, 99, 1, 1, 1, 1, 1};
+    for (int i = 0; i < printSeed.size(); ++i)
+        EXPECT_EQ(print.value(i).toString(), printSeed[i].toString()) << i;
+
+    const QSqlDatabase targets = hotel.db().connection(DbFile::Targets);
+    EXPECT_EQ(rows(targets, "sjk"), 1);
+    EXPECT_EQ(scalarOrFail(targets, QStringLiteral(
+        "SELECT \"客房月度任务\" = 0 AND \"客房年度任务\" = 0 AND \"餐饮月度任务\" = 0 AND \"餐饮年度任务\" = 0 FROM \"sjk\"")).toInt(), 1);
+    EXPECT_EQ(rows(hotel.main(), "dqxjk"), 0);
+    EXPECT_GT(rows(hotel.db().connection(DbFile::Region), "sfz"), 3000);
 }
 
 TEST(Hoteldb, CheckMendsMissingRows)
 {
-    struct Case { const char* name; DbFile file; const char* spoil; const char* table; int expected; };
+    // mended: a query that gives 1 once the right row is back (nullptr: the count suffices).
+    struct Case { const char* name; DbFile file; const char* spoil; const char* table; int expected; const char* mended; };
     const Case cases[] = {
-        {"base data", DbFile::Main, "DELETE FROM \"ywdbh\"", "ywdbh", 1},
-        {"workstation", DbFile::Settings, "DELETE FROM \"sjk\"", "sjk", 1},
-        {"one count row", DbFile::Main, "DELETE FROM \"kfztktj\" WHERE \"rid\" = 2", "kfztktj", 4},
-        {"extra count row", DbFile::Main, "INSERT INTO \"kfztktj\" (\"房间数\") VALUES (3)", "kfztktj", 4},
+        {"base data", DbFile::Main, "DELETE FROM \"ywdbh\"", "ywdbh", 1, nullptr},
+        {"workstation", DbFile::Settings, "DELETE FROM \"sjk\"", "sjk", 1, nullptr},
+        {"one count row", DbFile::Main, "DELETE FROM \"kfztktj\" WHERE \"rid\" = 2", "kfztktj", 4, nullptr},
+        {"extra count row", DbFile::Main, "INSERT INTO \"kfztktj\" (\"房间数\") VALUES (3)", "kfztktj", 4, nullptr},
+        {"one day of occupancy", DbFile::Main, "DELETE FROM \"yzytj\" WHERE \"日\" = 17", "yzytj", 31,
+         "SELECT COUNT(*) FROM \"yzytj\" WHERE \"日\" = 17 AND \"占用房间数\" = 0"},
+        {"days of revenue", DbFile::Main, "DELETE FROM \"yyytj\" WHERE \"日\" IN (1, 31)", "yyytj", 31,
+         "SELECT COUNT(*) = 2 FROM \"yyytj\" WHERE \"日\" IN (1, 31) AND \"营业额\" = 0"},
+        {"month of revenue", DbFile::Main, "DELETE FROM \"ndyytj\" WHERE \"月\" = 12", "ndyytj", 12,
+         "SELECT COUNT(*) FROM \"ndyytj\" WHERE \"月\" = 12"},
+        {"print settings", DbFile::Main, "DELETE FROM \"dysz\"", "dysz", 1,
+         "SELECT \"打印机类别\" = 1 AND \"票据宽度\" = 210 AND \"票据高度\" = 99 AND \"消费清单打印份数\" = 1 "
+         "AND \"酒店宾馆名称\" = '' FROM \"dysz\""},
+        {"targets", DbFile::Targets, "DELETE FROM \"sjk\"", "sjk", 1,
+         "SELECT \"客房月度任务\" + \"客房年度任务\" + \"餐饮月度任务\" + \"餐饮年度任务\" = 0 FROM \"sjk\""},
+        {"region codes", DbFile::Region, "DELETE FROM \"sfz\"", "sfz", -1,
+         "SELECT COUNT(*) FROM \"sfz\" WHERE \"BM\" = '330106' AND \"DQ\" = '浙江省杭州市西湖区'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HotelFixture hotel;
-        execOrFail(hotel.db().connection(c.file), QString::fromUtf8(c.spoil));
+        const QSqlDatabase db = hotel.db().connection(c.file);
+        const int before = rows(db, c.table);
+        execOrFail(db, QString::fromUtf8(c.spoil));
         const ToolRun checked = hoteldb({QStringLiteral("check"), hotel.folder()});
         EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
         EXPECT_TRUE(checked.out.startsWith(QStringLiteral("mended: "))) << checked.out.toStdString();
         EXPECT_EQ(checked.out.count(QLatin1Char('\n')), 1) << checked.out.toStdString();
-        EXPECT_EQ(rows(hotel.db().connection(c.file), c.table), c.expected);
+        EXPECT_EQ(rows(db, c.table), c.expected < 0 ? before : c.expected);
+        if (c.mended) {
+            EXPECT_EQ(scalarOrFail(db, QString::fromUtf8(c.mended)).toInt(), 1);
+        }
         EXPECT_EQ(hoteldb({QStringLiteral("check"), hotel.folder()}).out, QStringLiteral("ok: nothing to mend\n"));
     }
 }
@@ -100,10 +154,20 @@ TEST(Hoteldb, RemadeBaseDataRowStartsAboveNumbersInUse)
     HotelFixture hotel;
     ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("rzjl"), {{QStringLiteral("业务单编号"), 10234}}).ok());
     ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("ydk"), {{QStringLiteral("预订单号"), 57}}).ok());
+    // Registered stock documents: each header carries its own kind's number, 0 in the others.
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("cgd"), {{QStringLiteral("采购单号"), 15}}).ok());
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("cgd"), {{QStringLiteral("采购单号"), 9}}).ok());
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("cgd"), {{QStringLiteral("调拨单号"), 4}}).ok());
     execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"ywdbh\""));
     ASSERT_TRUE(ensureSchema(hotel.db(), hotel.now()).ok());
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"业务单编号\" FROM \"ywdbh\"")).toInt(), 10234);
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"预订单号\" FROM \"ywdbh\"")).toInt(), 58);
+    QSqlQuery stock = execOrFail(hotel.main(), QStringLiteral(
+        "SELECT \"采购单编号\", \"退货单编号\", \"报损报溢单编号\", \"调拨单编号\", \"领料单编号\" FROM \"ywdbh\""));
+    ASSERT_TRUE(stock.next());
+    const int nextStock[] = {16, 1, 1, 5, 1};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(stock.value(i).toInt(), nextStock[i]) << i;
 }
 
 TEST(Hoteldb, TwoChecksAtOnceMendOnce)
@@ -170,6 +234,12 @@ TEST(Hoteldb, SampleFillsTheHotelOnce)
     EXPECT_GE(scalarOrFail(db.main(), QStringLiteral("SELECT COUNT(DISTINCT substr(\"客房号\", 1, 1)) FROM \"kfztk\"")).toInt(), 3);
     EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral("SELECT COUNT(DISTINCT \"计费规则\") FROM \"fjlx\"")).toInt(), 2);
     EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral("SELECT COUNT(DISTINCT \"客房管理级别\") FROM \"czyglk\"")).toInt(), 4);
+    QSqlQuery header = execOrFail(db.main(), QStringLiteral("SELECT \"酒店宾馆名称\", \"地址\", \"前台电话\" FROM \"dysz\""));
+    ASSERT_TRUE(header.next());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(header.value(i).toString().isEmpty()) << i;
+        EXPECT_TRUE(sample.out.contains(header.value(i).toString())) << i;
+    }
 
     const ToolRun again = hoteldb({QStringLiteral("sample"), dir.path()});
     EXPECT_NE(again.code, 0);

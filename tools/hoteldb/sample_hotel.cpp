@@ -137,6 +137,19 @@ QString insertAll(const QSqlDatabase& main, QTextStream& out)
             return r.error;
         out << "  " << op.user << "  " << op.name << "  " << op.level << "  细化权限 " << fine << "\n";
     }
+
+    // The slips' header: name, address and phone live in the print settings row.
+    const QString hotelName = QStringLiteral("西湖悦来宾馆");
+    const QString address = QStringLiteral("浙江省杭州市西湖区文三路 128 号");
+    const QString phone = QStringLiteral("0571-88861234");
+    SqlResult header = runSql(main, QStringLiteral(
+        "UPDATE \"dysz\" SET \"酒店宾馆名称\" = ?, \"地址\" = ?, \"前台电话\" = ? "
+        "WHERE \"rid\" = (SELECT MIN(\"rid\") FROM \"dysz\")"), {hotelName, address, phone});
+    if (!header.ok())
+        return header.error;
+    if (header.query.numRowsAffected() != 1)
+        return QStringLiteral("the print settings row (dysz) is missing");
+    out << "酒店: " << hotelName << "  " << address << "  电话 " << phone << "\n";
     return QString();
 }
 

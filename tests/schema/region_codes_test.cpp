@@ -1,0 +1,57 @@
+#include "schema/region_codes.h"
+#include "schema/sql_run.h"
+#include "tests/support/hotel_fixture.h"
+
+#include <gtest/gtest.h>
+
+TEST(RegionCodes, ExactCodesGiveFullPaths)
+{
+    struct Case { const char* code; const char* place; };
+    const Case cases[] = {
+        {"330000", "浙江省"},
+        {"330100", "浙江省杭州市"},
+        {"330106", "浙江省杭州市西湖区"},
+        {"110100", "北京市"},                  // placeholder prefecture keeps the province's name
+        {"110101", "北京市东城区"},
+        {"419001", "河南省济源市"},            // under a placeholder prefecture
+        {"441900", "广东省东莞市"},            // county coded like its prefecture
+        {"620201", "甘肃省嘉峪关市"},          // county named like its prefecture
+    };
+    HotelFixture hotel;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const RegionLookup found = regionName(hotel.db(), QString::fromLatin1(c.code));
+        EXPECT_TRUE(found.error.isEmpty()) << found.error.toStdString();
+        EXPECT_TRUE(found.found);
+        EXPECT_EQ(found.name.toStdString(), c.place);
+    }
+}
+
+TEST(RegionCodes, ShortOrUnknownCodesFindNothing)
+{
+    HotelFixture hotel;
+    for (const char* code : {"33", "3301", "33010", "3301060", "", "999999", "330106 "}) {
+        SCOPED_TRACE(code);
+        const RegionLookup found = regionName(hotel.db(), QString::fromLatin1(code));
+        EXPECT_TRUE(found.error.isEmpty());
+        EXPECT_FALSE(found.found);
+        EXPECT_TRUE(found.name.isEmpty());
+    }
+}
+
+TEST(RegionCodes, LoadedOncePerCodeInCodeOrder)
+{
+    HotelFixture hotel;
+    const QSqlDatabase region = hotel.db().connection(DbFile::Region);
+    EXPECT_GT(scalarOrFail(region, QStringLiteral("SELECT COUNT(*) FROM \"sfz\"")).toInt(), 3000);
+    EXPECT_EQ(scalarOrFail(region, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT \"BM\") FROM \"sfz\"")).toInt(), 0);
+    EXPECT_EQ(scalarOrFail(region, QStringLiteral("SELECT COUNT(*) FROM \"sfz\" WHERE \"BM\" NOT GLOB "
+                                                  "'[1-9][0-9][0-9][0-9][0-9][0-9]' OR \"DQ\" = ''")).toInt(), 0);
+    QSqlQuery rows = execOrFail(region, QStringLiteral("SELECT \"BM\" FROM \"sfz\" ORDER BY \"rid\""));
+    QString previous;
+    while (rows.next()) {
+        const QString code = rows.value(0).toString();
+        ASSERT_LT(previous, code);
+        previous = code;
+    }
+}
