@@ -71,10 +71,10 @@ QString ensureSettingsRow(const HotelDb& db, const QDateTime&, QStringList& mend
             || !error.isEmpty())
             return error;
         SqlResult inserted = insertRow(settings, DbFile::Settings, QStringLiteral("sjk"),
-            {{QStringLiteral("计费系统路径"), QString()},
+            {{QStringLiteral("计费系统路径"), QStringLiteral("")},
              {QStringLiteral("系统时间"), QStringLiteral("2000-01-01 00:00:00")},
              {QStringLiteral("自动备份时间"), DateTimeText::timeOfDay(QTime(2, 0, 0))},
-             {QStringLiteral("自动备份路径"), QString()}});
+             {QStringLiteral("自动备份路径"), QStringLiteral("")}});
         if (inserted.ok())
             made << QStringLiteral("sj.db:sjk: workstation row made");
         return inserted.error;
@@ -276,7 +276,7 @@ QString insertBaseDataRow(const QSqlDatabase& main, const QDateTime& now)
         {QStringLiteral("取舍时数"), 0.25},
         {QStringLiteral("最低时数"), 1.0},
         {QStringLiteral("默认押金"), 100.0},
-        {QStringLiteral("酒店所在地"), QString()},
+        {QStringLiteral("酒店所在地"), QStringLiteral("")},
         {QStringLiteral("使用查房功能"), 0},
         {QStringLiteral("票据打印预览"), 1},
         {QStringLiteral("现金入住单份数"), 1.0},
@@ -287,7 +287,7 @@ QString insertBaseDataRow(const QSqlDatabase& main, const QDateTime& now)
         {QStringLiteral("自动审核时间"), DateTimeText::timeOfDay(QTime(3, 0, 0))},
         {QStringLiteral("交接班时间"), DateTimeText::format(now)},
         {QStringLiteral("交接班金额"), 0.0},
-        {QStringLiteral("厂商授权编码"), QString()},
+        {QStringLiteral("厂商授权编码"), QStringLiteral("")},
         {QStringLiteral("接口"), 0},
         {QStringLiteral("卡型"), 0},
         {QStringLiteral("话费IP"), QStringLiteral("127.0.0.1")},

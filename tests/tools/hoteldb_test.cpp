@@ -47,6 +47,11 @@ TEST(Hoteldb, CreateThenCheckFindsNothing)
 TEST(Hoteldb, PreExistingRows)
 {
     HotelFixture hotel;
+    // Empty texts are stored as texts, never NULL.
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(
+        "SELECT COUNT(*) FROM \"ywdbh\" WHERE \"酒店所在地\" = '' AND \"厂商授权编码\" = ''")).toInt(), 1);
+    EXPECT_EQ(scalarOrFail(hotel.db().settings(), QStringLiteral(
+        "SELECT COUNT(*) FROM \"sjk\" WHERE \"计费系统路径\" = '' AND \"自动备份路径\" = ''")).toInt(), 1);
     EXPECT_EQ(rows(hotel.main(), "kfztktj"), 4);
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT SUM(\"房间数\") FROM \"kfztktj\"")).toInt(), 0);
     EXPECT_EQ(rows(hotel.main(), "ywdbh"), 1);
