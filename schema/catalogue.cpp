@@ -22,6 +22,7 @@ const std::vector<TableDef>& tableCatalogue()
         addRoomAndStayTables(all);
         addConfigurationTables(all);
         addCashBookTables(all);
+        addMessageBoardTables(all);
         return all;
     }();
     return tables;

@@ -60,3 +60,4 @@ constexpr ColumnDef pic(const char* name) { return {name, ColumnKind::Picture}; 
 void addRoomAndStayTables(std::vector<TableDef>& out);
 void addConfigurationTables(std::vector<TableDef>& out);
 void addCashBookTables(std::vector<TableDef>& out);
+void addMessageBoardTables(std::vector<TableDef>& out);
