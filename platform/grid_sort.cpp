@@ -32,9 +32,10 @@ QString gridFieldName(const QAbstractItemModel& model, int column)
     while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(source)) {
         if (!proxy->sourceModel())
             break;
-        sourceColumn = proxy->mapToSource(proxy->index(0, sourceColumn)).column();
-        if (sourceColumn < 0)
-            return model.headerData(column, Qt::Horizontal).toString();
+        // An empty grid has no cell to map through: its columns are taken as the source's.
+        const QModelIndex mapped = proxy->mapToSource(proxy->index(0, sourceColumn));
+        if (mapped.isValid())
+            sourceColumn = mapped.column();
         source = proxy->sourceModel();
     }
     if (const auto* query = qobject_cast<const QSqlQueryModel*>(source)) {
