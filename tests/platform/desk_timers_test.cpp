@@ -51,14 +51,17 @@ TEST_F(DeskTimersTest, TickCounterCyclesAndStartsTheFiveSecondTimerOnce)
     EXPECT_TRUE(timers.fiveSecondTimer().isActive());
     EXPECT_EQ(timers.fiveSecondTimer().interval(), 5000);
 
-    // The next "2" must not restart it, which would push its tick back.
+    // The next "2" must not restart it, which would push its tick back. A coarse timer's
+    // deadline is set within 5% of its interval, so the wait must be longer than that.
+    const int before = timers.fiveSecondTimer().remainingTime();
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 60)
-        QCoreApplication::processEvents();
-    timers.minuteTick();
+    while (waited.elapsed() < 600)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (int i = 0; i < 9; ++i)
+        timers.minuteTick();
     ASSERT_EQ(timers.tickCounter(), QStringLiteral("2"));
-    EXPECT_LE(timers.fiveSecondTimer().remainingTime(), 5000 - 50);
+    EXPECT_NEAR(timers.fiveSecondTimer().remainingTime(), before - waited.elapsed(), 30);
 }
 
 TEST_F(DeskTimersTest, WorkIsSkippedWhileDisabledOrWhileABoxIsOpen)
