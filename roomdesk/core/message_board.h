@@ -26,6 +26,7 @@ struct BoardMessage {
     QString author;
     QString kind;
     QString text;
+    friend bool operator==(const BoardMessage&, const BoardMessage&) = default;
 };
 
 struct BoardLoad {

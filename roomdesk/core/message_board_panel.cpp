@@ -145,6 +145,9 @@ void MessageBoardPanel::reload()
         m_messages.info(databaseFailureText(load.error));
         return;
     }
+    // Unchanged: leave the list alone, so the operator's scrolling is not undone.
+    if (load.messages == m_model->messages() && (selected || load.messages.empty()))
+        return;
     const int row = rowAfterReload(load.messages, selected, m_newestSeen);
     if (!load.messages.empty())
         m_newestSeen = std::max(m_newestSeen, load.messages.back().key);
