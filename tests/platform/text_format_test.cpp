@@ -35,4 +35,6 @@ TEST(TextFormat, ColorsAreStoredBlueGreenRed)
     EXPECT_EQ(colorFromBgr(0x008000), QColor(0, 128, 0));
     EXPECT_EQ(colorFromBgr(0x00FFFF), QColor(255, 255, 0));
     EXPECT_EQ(colorFromBgr(15204049), QColor(0xD1, 0xFE, 0xE7));  // pale green of the lists
+    EXPECT_EQ(colorFromBgr(10870780), QColor(0xFC, 0xDF, 0xA5));  // the selected cell
+    EXPECT_EQ(colorFromBgr(0xFFFFFF), QColor(255, 255, 255));
 }

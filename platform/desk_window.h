@@ -1,0 +1,27 @@
+#pragma once
+// Base of the program's windows under the window host: closing the window (its close
+// button, Escape handling of the subclass, close()) goes through the host, so the close
+// logic runs and the opener is unblocked.
+
+#include "platform/window_host.h"
+
+#include <QWidget>
+
+class DeskWindow : public QWidget, public HostedWindow {
+    Q_OBJECT
+public:
+    explicit DeskWindow(WindowHost& host, QWidget* parent = nullptr);
+
+    WindowHost& host() { return m_host; }
+    // Opens a further window with this one as its opener.
+    bool openFromHere(const QString& key) { return m_host.open(key, this); }
+
+protected:
+    void makeVisible() override;
+    void makeHidden() override;
+    void setBlocked(bool blocked) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    WindowHost& m_host;
+};

@@ -1,0 +1,36 @@
+#include "platform/row_colour_delegate.h"
+
+#include "platform/text_format.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+constexpr quint32 kOddRow = 0xFFFFFF;
+constexpr quint32 kEvenRow = 0xE7FED1;
+constexpr quint32 kSelectedCell = 0xA5DFFC;
+constexpr quint32 kSelectedText = 0x0000FF;
+}  // namespace
+
+CellColours rowColours(int row, bool selected)
+{
+    if (selected)
+        return {colorFromBgr(kSelectedCell), colorFromBgr(kSelectedText)};
+    return {colorFromBgr((row + 1) % 2 == 1 ? kOddRow : kEvenRow), QColor()};
+}
+
+void RowColourDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    const CellColours colours = rowColours(index.row(), cell.state & QStyle::State_Selected);
+    // Our colours replace the style's highlight.
+    cell.state &= ~QStyle::State_Selected;
+    cell.backgroundBrush = colours.background;
+    if (colours.text.isValid())
+        cell.palette.setColor(QPalette::Text, colours.text);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+}

@@ -1,0 +1,93 @@
+#include "platform/window_host.h"
+
+WindowHost::WindowHost(MainWindowState& mainWindow) : m_mainWindow(mainWindow) {}
+
+WindowHost::~WindowHost()
+{
+    m_openers.clear();
+    m_windows.clear();
+}
+
+void WindowHost::registerWindow(const QString& key, Factory factory)
+{
+    m_windows[key] = Entry{std::move(factory), nullptr};
+}
+
+bool WindowHost::isRegistered(const QString& key) const
+{
+    return m_windows.count(key) > 0;
+}
+
+HostedWindow* WindowHost::window(const QString& key)
+{
+    const auto found = m_windows.find(key);
+    if (found == m_windows.end())
+        return nullptr;
+    Entry& entry = found->second;
+    if (!entry.instance && entry.factory)
+        entry.instance = entry.factory();
+    return entry.instance.get();
+}
+
+bool WindowHost::open(const QString& key, HostedWindow* opener)
+{
+    HostedWindow* target = window(key);
+    if (!target)
+        return false;
+    open(*target, opener);
+    return true;
+}
+
+void WindowHost::open(HostedWindow& window, HostedWindow* opener)
+{
+    if (isOpen(window)) {
+        window.makeVisible();
+        return;
+    }
+    window.showLogic();
+    m_openers[&window] = opener;
+    block(opener);
+    window.makeVisible();
+}
+
+void WindowHost::close(HostedWindow& window)
+{
+    const auto found = m_openers.find(&window);
+    if (found == m_openers.end())
+        return;
+    HostedWindow* opener = found->second;
+    window.closeLogic();
+    m_openers.erase(&window);
+    window.makeHidden();
+    unblock(opener);
+}
+
+bool WindowHost::isOpen(const HostedWindow& window) const
+{
+    return m_openers.count(&window) > 0;
+}
+
+void WindowHost::block(HostedWindow* opener)
+{
+    if (!opener) {
+        m_mainWindow.lock(MainWindowState::Lock::OpenWindow);
+        return;
+    }
+    if (m_blocks[opener]++ == 0)
+        opener->setBlocked(true);
+}
+
+void WindowHost::unblock(HostedWindow* opener)
+{
+    if (!opener) {
+        m_mainWindow.unlock(MainWindowState::Lock::OpenWindow);
+        return;
+    }
+    auto found = m_blocks.find(opener);
+    if (found == m_blocks.end())
+        return;
+    if (--found->second == 0) {
+        m_blocks.erase(found);
+        opener->setBlocked(false);
+    }
+}

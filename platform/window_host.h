@@ -1,0 +1,71 @@
+#pragma once
+// Hand-made modality. A window opened from the main window disables the main window (a
+// lock on MainWindowState); a window opened from another window disables that window
+// instead. Order matters to the windows' own logic:
+//   open:  the window's show logic (its opener still enabled), block the opener, show;
+//   close: the window's close logic (its opener still blocked), hide, unblock the opener.
+// So a fee-monitor call from a show handler is a full pass, from a close handler a tick.
+//
+// Windows come from factories registered by the program (key -> factory); each is made at
+// its first opening and kept until the host ends.
+
+#include "platform/main_window_state.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+class WindowHost;
+
+class HostedWindow {
+public:
+    virtual ~HostedWindow() = default;
+
+protected:
+    friend class WindowHost;
+    virtual void showLogic() {}
+    virtual void closeLogic() {}
+    virtual void makeVisible() = 0;
+    virtual void makeHidden() = 0;
+    // True while a window it opened is open.
+    virtual void setBlocked(bool blocked) = 0;
+};
+
+class WindowHost {
+public:
+    using Factory = std::function<std::unique_ptr<HostedWindow>()>;
+
+    explicit WindowHost(MainWindowState& mainWindow);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    MainWindowState& mainWindow() { return m_mainWindow; }
+
+    void registerWindow(const QString& key, Factory factory);
+    bool isRegistered(const QString& key) const;
+    // The window's one instance, made at the first call; nullptr when nothing is registered.
+    HostedWindow* window(const QString& key);
+
+    // opener nullptr: the main window. False when the key is not registered.
+    bool open(const QString& key, HostedWindow* opener = nullptr);
+    // Opening a window that is already open only brings it up again.
+    void open(HostedWindow& window, HostedWindow* opener = nullptr);
+    // Nothing when the window is not open.
+    void close(HostedWindow& window);
+    bool isOpen(const HostedWindow& window) const;
+
+private:
+    struct Entry {
+        Factory factory;
+        std::unique_ptr<HostedWindow> instance;
+    };
+    void block(HostedWindow* opener);
+    void unblock(HostedWindow* opener);
+
+    MainWindowState& m_mainWindow;
+    std::map<QString, Entry> m_windows;
+    std::map<const HostedWindow*, HostedWindow*> m_openers;  // open window -> its opener
+    std::map<const HostedWindow*, int> m_blocks;             // opener -> windows it has open
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Where the customer display goes, and whether this workstation has one.
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSqlDatabase>
+#include <QString>
+
+// screens: the screens' geometries, the primary first. The display takes the top-left
+// corner of the second screen when there is one, else (1025, 0), beside a 1024-wide desk.
+QPoint customerDisplayPosition(const QList<QRect>& screens);
+
+struct CustomerDisplaySetting {
+    bool inUse = false;  // sjk.是否使用客显屏 = 1
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+CustomerDisplaySetting readCustomerDisplaySetting(const QSqlDatabase& settings);

@@ -1,0 +1,17 @@
+#include "roomdesk/core/desk_session.h"
+
+#include "roomdesk/core/operator_tag.h"
+
+DeskSession::DeskSession(QObject* parent) : QObject(parent) {}
+
+void DeskSession::setOperator(const QString& name, const QString& level)
+{
+    m_operatorCaption = ::operatorCaption(name);
+    m_operatorLevel = level;
+    emit operatorChanged();
+}
+
+QString DeskSession::operatorTag() const
+{
+    return OperatorTag(m_operatorCaption);
+}
