@@ -12,7 +12,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <ostream>
 #include <vector>
+
+// Readable failure output for texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // The default printer: none, recording, or failing.
 class FakePrinterAccess : public PrinterAccess {
@@ -84,7 +91,8 @@ inline QString readableCjk(const QString& text)
 // the tool does not keep runs of blanks, so exact blanks are tested on the page model.
 inline QString pdfText(const QString& path, int page = 0)
 {
-    QStringList args{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    // -layout: lines in page order, as printed, rather than guessed text columns.
+    QStringList args{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << path << QStringLiteral("-");
