@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QApplication>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,4 +169,33 @@ TEST_F(PrintOutputTest, PdfFolderThatCannotBeMadeIsAnError)
     blocker.close();
     EXPECT_NE(output.print(sampleJob(1)), QString());
     EXPECT_TRUE(output.savedPdfs().isEmpty());
+}
+
+TEST(DialogPrintPreview, OpensMaximisedOnTopZoomedAndReturnsWhenClosed)
+{
+    struct Case { PreviewZoom zoom; QPrintPreviewWidget::ZoomMode mode; };
+    for (const Case c : {Case{PreviewZoom::WholePage, QPrintPreviewWidget::FitInView},
+                         Case{PreviewZoom::PageWidth, QPrintPreviewWidget::FitToWidth}}) {
+        PrintJob job = sampleJob(2);
+        job.zoom = c.zoom;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            EXPECT_TRUE(dialog->windowState() & Qt::WindowMaximized);
+            EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+            auto* view = dialog->findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->zoomMode(), c.mode);
+            EXPECT_EQ(view->pageCount(), 2);
+            dialog->close();
+        });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        preparePrinter(printer, job.page);
+        DialogPrintPreview preview;
+        EXPECT_EQ(preview.show(printer, job), QString());
+        EXPECT_TRUE(seen);
+    }
 }
