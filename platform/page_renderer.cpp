@@ -1,0 +1,136 @@
+#include "platform/page_renderer.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+// Texts are measured at print resolution so that what is measured is what is painted.
+constexpr int kMeasureDpi = 1200;
+
+const QImage& measureDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dotsPerMeter = qRound(kMeasureDpi / kMmPerInch * 1000.0);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
+Qt::PenStyle qtPenStyle(PenStyle style)
+{
+    return style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine;
+}
+
+}  // namespace
+
+QString printFontFamily(const QString& designFamily)
+{
+    if (designFamily == QStringLiteral("宋体"))
+        return QStringLiteral("Noto Serif CJK SC");
+    if (designFamily == QStringLiteral("Arial") || designFamily == QStringLiteral("黑体"))
+        return QStringLiteral("Noto Sans CJK SC");
+    return designFamily;
+}
+
+QFont printFont(const PrintFont& font)
+{
+    QFont qfont(printFontFamily(font.family));
+    qfont.setPointSizeF(font.pointSize);
+    qfont.setBold(font.bold);
+    // Unshaped text uses the font's own glyph for each character; shaping picks alternate
+    // digit glyphs that the PDF's text layer cannot name, so they would not copy or search.
+    qfont.setStyleStrategy(QFont::PreferNoShaping);
+    return qfont;
+}
+
+double textWidthMm(const PrintFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(printFont(font), &measureDevice());
+    return metrics.horizontalAdvance(text) / kMeasureDpi * kMmPerInch;
+}
+
+double lineHeightMm(const PrintFont& font)
+{
+    const QFontMetricsF metrics(printFont(font), &measureDevice());
+    return metrics.height() / kMeasureDpi * kMmPerInch;
+}
+
+void preparePrinter(QPrinter& printer, const PageSetup& page)
+{
+    const QPageSize size(page.size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                      QPageLayout::Millimeter));
+}
+
+QString renderJob(QPrinter& printer, const PrintJob& job)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return QStringLiteral("the printer did not accept the job %1").arg(job.name);
+
+    const double unitsPerMm = printer.resolution() / kMmPerInch;
+    auto at = [unitsPerMm](const QPointF& mm) { return mm * unitsPerMm; };
+    auto pen = [unitsPerMm](double widthMm, PenStyle style) {
+        QPen qpen(Qt::black, widthMm * unitsPerMm, qtPenStyle(style), Qt::FlatCap);
+        return qpen;
+    };
+
+    bool first = true;
+    for (const PageContent& page : job.pages) {
+        if (!first && !printer.newPage()) {
+            painter.end();
+            return QStringLiteral("the printer refused a new page of %1").arg(job.name);
+        }
+        first = false;
+
+        painter.setBrush(Qt::NoBrush);
+        for (const PrintShape& shape : page.shapes) {
+            painter.setPen(pen(shape.penWidth, shape.style));
+            const QRectF rect(at(shape.rect.topLeft()), at(shape.rect.bottomRight()));
+            if (shape.kind == PrintShape::Kind::Ellipse)
+                painter.drawEllipse(rect);
+            else
+                painter.drawRect(rect);
+        }
+        for (const PrintLine& line : page.lines) {
+            painter.setPen(pen(line.penWidth, line.style));
+            painter.drawLine(at(line.from), at(line.to));
+        }
+        painter.setPen(QPen(Qt::black));
+        for (const PrintText& text : page.texts) {
+            painter.setFont(printFont(text.font));
+            // Aligned to the top: the item's position is the top of the text.
+            const QPointF topLeft = at(QPointF(text.left, text.top));
+            painter.drawText(QRectF(topLeft, QSizeF(1e7, 1e7)),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                             text.text);
+        }
+    }
+    if (!painter.end())
+        return QStringLiteral("the printer could not finish the job %1").arg(job.name);
+    if (printer.printerState() == QPrinter::Error)
+        return QStringLiteral("the printer reported an error for %1").arg(job.name);
+    return {};
+}
+
+QString writePdf(const PrintJob& job, const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(job.name);
+    preparePrinter(printer, job.page);
+    const QString error = renderJob(printer, job);
+    return error.isEmpty() ? QString() : error + QStringLiteral(" (") + path + QLatin1Char(')');
+}

@@ -1,0 +1,70 @@
+#include "roomdesk/core/slip_print_report.h"
+
+#include "platform/print_output.h"
+#include "schema/sql_run.h"
+
+namespace {
+
+constexpr auto kReadPreviewSwitch = R"(SELECT "票据打印预览" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
+
+std::vector<PrintJob> jobsOfCopy(const SignedForm& form, int copy)
+{
+    SignedForm marked = form;
+    marked.partMarks = signedFormPartMarks(copy);
+    return slipJobs(marked);
+}
+
+template <class Layout>
+std::vector<PrintJob> jobsOfCopy(const Layout& layout, int)
+{
+    return slipJobs(layout);
+}
+
+}  // namespace
+
+SlipPreviewSwitch readSlipPreviewSwitch(const QSqlDatabase& main)
+{
+    const ScalarResult read = queryScalar(main, QString::fromUtf8(kReadPreviewSwitch));
+    if (!read.ok())
+        return {true, databaseFailureText(read.error)};
+    const bool prints = read.value.isValid() && !read.value.isNull() && read.value.toLongLong() == 0;
+    return {!prints, {}};
+}
+
+SlipPrintReport::SlipPrintReport(QSqlDatabase main, PrintOutput& output) : m_main(std::move(main)), m_output(output)
+{
+}
+
+template <class Layout>
+SlipPrintResult SlipPrintReport::printCopies(const Layout& layout, int copies)
+{
+    SlipPrintResult result;
+    for (int copy = 1; copy <= copies && result.ok(); ++copy) {
+        for (const PrintJob& job : jobsOfCopy(layout, copy)) {
+            const SlipPreviewSwitch mode = readSlipPreviewSwitch(m_main);
+            result.error = mode.ok() ? m_output.output(job, mode.preview) : mode.error;
+            if (!result.ok())
+                break;
+            ++result.jobs;
+        }
+    }
+    // Also after a failure: the files already written are named.
+    m_output.reportSavedPdfs();
+    return result;
+}
+
+SlipPrintResult SlipPrintReport::print(const CheckInSlip& slip, int copies) { return printCopies(slip, copies); }
+SlipPrintResult SlipPrintReport::print(const SignedForm& form, int copies) { return printCopies(form, copies); }
+SlipPrintResult SlipPrintReport::print(const SignedFormAddedRooms& overprint, int copies)
+{
+    return printCopies(overprint, copies);
+}
+SlipPrintResult SlipPrintReport::print(const CheckOutBill& bill, int copies) { return printCopies(bill, copies); }
+SlipPrintResult SlipPrintReport::print(const SignedFormSettlement& overprint, int copies)
+{
+    return printCopies(overprint, copies);
+}
+SlipPrintResult SlipPrintReport::print(const InterimBill& bill, int copies) { return printCopies(bill, copies); }
+SlipPrintResult SlipPrintReport::print(const GoodsList& list, int copies) { return printCopies(list, copies); }
+SlipPrintResult SlipPrintReport::print(const ServiceList& list, int copies) { return printCopies(list, copies); }
+SlipPrintResult SlipPrintReport::print(const PhoneList& list, int copies) { return printCopies(list, copies); }

@@ -1,0 +1,399 @@
+#include "roomdesk/core/slip_layouts.h"
+#include "tests/platform/print_test_support.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+const HotelHeader kHotel{QStringLiteral("东方酒店"), QStringLiteral("西湖路1号"), QStringLiteral("0571-8888")};
+
+struct Expected {
+    double top;
+    double left;
+    const char16_t* text;
+    const char* family = "Arial";
+    double points = 10;
+    bool bold = true;
+};
+
+void expectTexts(const PageContent& page, std::initializer_list<Expected> cases)
+{
+    for (const Expected& e : cases) {
+        const QString text = QString::fromUtf16(e.text);
+        const PrintText* item = page.textAt(e.top, e.left);
+        ASSERT_NE(item, nullptr) << "nothing at " << e.top << ", " << e.left << " (" << text.toStdString() << ")";
+        EXPECT_EQ(item->text, text) << "at " << e.top << ", " << e.left;
+        EXPECT_EQ(item->font.family, QString::fromUtf8(e.family)) << text.toStdString();
+        EXPECT_EQ(item->font.pointSize, e.points) << text.toStdString();
+        EXPECT_EQ(item->font.bold, e.bold) << text.toStdString();
+    }
+}
+
+int countLines(const PageContent& page, double penWidth)
+{
+    int n = 0;
+    for (const PrintLine& line : page.lines)
+        n += line.penWidth == penWidth ? 1 : 0;
+    return n;
+}
+
+bool hasHorizontalRule(const PageContent& page, double y, double from, double to, double penWidth)
+{
+    for (const PrintLine& line : page.lines) {
+        if (qFuzzyCompare(line.from.y(), y) && qFuzzyCompare(line.to.y(), y) && qFuzzyCompare(line.from.x(), from)
+            && qFuzzyCompare(line.to.x(), to) && line.penWidth == penWidth)
+            return true;
+    }
+    return false;
+}
+
+CheckInSlip checkInSlip(int rooms)
+{
+    CheckInSlip slip;
+    slip.hotel = kHotel;
+    slip.paymentKind = QStringLiteral("【储值卡  0001】");
+    slip.stayNumber = QStringLiteral("10023");
+    slip.operatorName = QStringLiteral("张三    ");
+    slip.guestName = QStringLiteral("李四");
+    slip.deposit = QStringLiteral(" ￥500");
+    slip.printTime = QStringLiteral("2024-03-01       14:00:00");
+    for (int i = 1; i <= rooms; ++i)
+        slip.rooms.push_back({QStringLiteral("%1").arg(100 + i), QStringLiteral("标准间"),
+                              QStringLiteral("￥180元/天"), QStringLiteral("2024-03-01 14:00:00")});
+    return slip;
+}
+
+CheckOutBill bill(int rooms)
+{
+    CheckOutBill bill;
+    bill.hotel = kHotel;
+    bill.paymentKind = QStringLiteral("【现金】");
+    bill.stayNumber = QStringLiteral("10023");
+    bill.operatorName = QStringLiteral("张三    ");
+    bill.guestName = QStringLiteral("李四");
+    bill.settlementTime = QStringLiteral("2024-03-03 12:00:00");
+    bill.prepaid = QStringLiteral("￥500");
+    bill.balanceAmount = QStringLiteral("￥-120");
+    bill.totalDue = QStringLiteral("￥380");
+    for (int i = 1; i <= rooms; ++i)
+        bill.rooms.push_back({QStringLiteral("%1").arg(200 + i), QStringLiteral("￥180元/天"), QStringLiteral("2天"),
+                              QStringLiteral("￥360"), QStringLiteral("￥12"), QStringLiteral("￥0"),
+                              QStringLiteral("￥6"), QStringLiteral("￥0"), QStringLiteral("￥378")});
+    return bill;
+}
+
+// The texts of one column within the room rows.
+QStringList roomNumbersAt(const PageContent& page, double left)
+{
+    QStringList out;
+    for (const PrintText& text : page.texts) {
+        if (qFuzzyCompare(text.left, left) && text.top > 33 && text.top < 75)
+            out << text.text;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SlipLayouts, CheckInSlipPlacesEveryText)
+{
+    const std::vector<PrintJob> jobs = slipJobs(checkInSlip(7));
+    ASSERT_EQ(jobs.size(), 1u);
+    const PrintJob& job = jobs.front();
+    EXPECT_EQ(job.page.size, QSizeF(210.06, 106.06));
+    EXPECT_EQ(job.page.margins, QMarginsF(2.54, 2.54, 2.54, 2.54));
+    EXPECT_EQ(job.zoom, PreviewZoom::WholePage);
+    ASSERT_EQ(job.pages.size(), 1u);
+    const PageContent& page = job.pages.front();
+    expectTexts(page, {
+        {8.5, 55.0, u"东方酒店   宾 客 入 住 登 记 单", "宋体", 18},
+        {14.8, 10.6, u"【储值卡  0001】"},
+        {21.2, 16.9, u"业务单编号： "},
+        {21.2, 42.3, u"10023"},
+        {21.2, 101.6, u"操作员："},
+        {21.2, 122.8, u"张三    "},
+        {21.2, 160.9, u"电话：0571-8888", "宋体", 9, false},
+        {27.5, 42.3, u"李四"},
+        {27.5, 114.3, u"预付费："},
+        {27.5, 135.5, u" ￥500"},
+        {33.9, 22.2, u"房间号", "Arial", 9, false},
+        {33.9, 150.3, u"入住时间", "Arial", 9, false},
+        {40.2, 23.3, u"101"},
+        {40.2, 65.6, u"标准间"},
+        {40.2, 113.8, u"￥180元/天"},
+        {40.2, 148.2, u"2024-03-01 14:00:00"},
+        // Row 7: the room number 0.2 mm higher than the rest of the row.
+        {73.6, 23.3, u"107"},
+        {73.8, 65.6, u"标准间"},
+        {79.6, 12.7, u"尊贵的宾客，感谢您的下榻 ，请您妥善保管此单，退房时凭此单一个月内退回余款。  ", "宋体", 9, false},
+        {79.6, 137.6, u"地址：西湖路1号", "宋体", 9, false},
+        {84.4, 19.1, u"打印时间：", "Arial", 8, false},
+        {84.4, 38.1, u"2024-03-01       14:00:00", "Arial", 8, false},
+        {84.4, 124.9, u"宾客签字：", "Arial", 8, false},
+    });
+    EXPECT_TRUE(hasHorizontalRule(page, 78.7, 10.6, 201.3, kHeavyPenMm));
+    EXPECT_EQ(countLines(page, kHeavyPenMm), 1);
+    EXPECT_EQ(countLines(page, kThinPenMm), 3);
+}
+
+TEST(SlipLayouts, CheckInSlipPagesBySeven)
+{
+    const std::vector<PrintJob> nine = slipJobs(checkInSlip(9));
+    ASSERT_EQ(nine.size(), 2u);
+    EXPECT_EQ(roomNumbersAt(nine[0].pages[0], 23.3).size(), 7);
+    EXPECT_EQ(roomNumbersAt(nine[1].pages[0], 23.3), (QStringList{"108", "109"}));
+    EXPECT_NE(nine[1].pages[0].textAt(40.2, 23.3), nullptr);  // room 8 starts again at row 1
+    EXPECT_EQ(nine[0].pages[0].textAt(27.5, 135.5)->text, QStringLiteral(" ￥500"));
+    EXPECT_EQ(nine[1].pages[0].textAt(27.5, 135.5)->text, QStringLiteral(" 见首页   "));
+    for (const PrintJob& job : nine) {
+        EXPECT_NE(job.pages[0].findText(QStringLiteral("李四")), nullptr);
+        EXPECT_NE(job.pages[0].findText(QStringLiteral("东方酒店   宾 客 入 住 登 记 单")), nullptr);
+    }
+
+    // Exactly 7 or 14 rooms leave no empty trailing page.
+    struct Case { int rooms; std::size_t pages; };
+    for (const Case c : {Case{7, 1}, Case{8, 2}, Case{14, 2}, Case{15, 3}})
+        EXPECT_EQ(slipJobs(checkInSlip(c.rooms)).size(), c.pages) << c.rooms << " rooms";
+}
+
+TEST(SlipLayouts, UnsetFieldsPrintTheDesignTexts)
+{
+    // A fresh layout: no hotel, no rows, every design text in place.
+    const PageContent billPage = slipJobs(CheckOutBill{}).front().pages.front();
+    expectTexts(billPage, {
+        {6.3, 57.1, u"    宾 客 退 房 结 账 单", "宋体", 18},
+        {76.2, 86.8, u"退 款："},
+        {82.6, 173.6, u"打印时间:  ", "Arial", 8, false},
+        {82.6, 158.8, u"打印时间:  ", "Arial", 8, false},
+        {19.1, 160.9, u"电话：", "宋体", 9, false},
+        {82.6, 101.6, u"地址：", "宋体", 9, false},
+    });
+    EXPECT_EQ(billPage.textAt(76.2, 103.7), nullptr);  // empty labels print nothing
+
+    const PageContent formPage = slipJobs(SignedForm{}).front().pages.front();
+    expectTexts(formPage, {
+        {5.0, 59.3, u"  签单宾客入住登记结算单", "宋体", 18},
+        {28.8, 201.1, u"第 ", "Arial", 8, false},
+        {35.2, 201.1, u"一", "Arial", 8, false},
+        {41.5, 201.1, u"联", "Arial", 8, false},
+        {52.1, 201.1, u"存", "Arial", 8, false},
+        {58.5, 201.1, u"根", "Arial", 8, false},
+        {64.8, 201.1, u"联", "Arial", 8, false},
+    });
+
+    const PageContent goods = slipJobs(GoodsList{}).front().pages.front();
+    EXPECT_NE(goods.findText(QStringLiteral("0")), nullptr);
+    EXPECT_NE(goods.findText(QStringLiteral("现在")), nullptr);
+    const PageContent interim = slipJobs(InterimBill{}).front().pages.front();
+    EXPECT_NE(interim.findText(QStringLiteral("元")), nullptr);
+    EXPECT_NE(interim.findText(QStringLiteral("现在")), nullptr);
+
+    // Set, they give way.
+    CheckOutBill set = bill(1);
+    set.balanceWord = QStringLiteral("退款：");
+    set.printTime = QStringLiteral("2024-03-03  12:00:01");
+    const PageContent setPage = slipJobs(set).front().pages.front();
+    EXPECT_EQ(setPage.textAt(76.2, 86.8)->text, QStringLiteral("退款："));
+    EXPECT_EQ(setPage.textAt(82.6, 173.6)->text, QStringLiteral("2024-03-03  12:00:01"));
+}
+
+TEST(SlipLayouts, BillPagesEachCarryHeaderAndTotals)
+{
+    CheckOutBill nine = bill(9);
+    nine.balanceWord = QStringLiteral("退款：");
+    const std::vector<PrintJob> jobs = slipJobs(nine);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(roomNumbersAt(jobs[1].pages[0], 14.8), (QStringList{"208", "209"}));
+    for (const PrintJob& job : jobs) {
+        EXPECT_EQ(job.zoom, PreviewZoom::WholePage);
+        expectTexts(job.pages[0], {
+            {6.3, 57.1, u"东方酒店    宾 客 退 房 结 账 单", "宋体", 18},
+            {12.7, 10.6, u"【现金】"},
+            {19.1, 46.6, u"10023"},
+            {25.4, 120.7, u"2024-03-03 12:00:00"},
+            {76.2, 46.6, u"￥500"},
+            {76.2, 86.8, u"退款："},
+            {76.2, 103.7, u"￥-120"},
+            {76.2, 173.6, u"￥380"},
+        });
+    }
+    expectTexts(jobs[0].pages[0], {
+        {38.1, 14.8, u"201"},      {38.1, 38.1, u"￥180元/天", "Arial", 8},
+        {38.1, 58.7, u"2天", "Arial", 8}, {38.1, 74.6, u"￥360"}, {38.1, 91.0, u"￥12"},
+        {38.1, 110.1, u"￥0"},     {38.1, 131.2, u"￥6"},   {38.1, 154.5, u"￥0"},
+        {70.9, 173.6, u"￥378"},   {70.9, 14.8, u"207"},
+    });
+    EXPECT_TRUE(hasHorizontalRule(jobs[0].pages[0], 81.6, 8.5, 199.2, kHeavyPenMm));
+    EXPECT_EQ(countLines(jobs[0].pages[0], kHeavyPenMm), 1);
+}
+
+TEST(SlipLayouts, SignedFormShowsSevenRoomsAndTheMarksOfEachCopy)
+{
+    SignedForm form;
+    form.hotel = kHotel;
+    form.stayNumber = QStringLiteral("10024");
+    form.signingUnit = QStringLiteral("市政府办公室");
+    form.checkInTime = QStringLiteral("2024-03-01 14:00:00");
+    form.checkInOperator = QStringLiteral("张三    ");
+    for (int i = 1; i <= 8; ++i)
+        form.rooms.push_back({QStringLiteral("%1").arg(300 + i), QStringLiteral("￥200元/天")});
+    const PageContent page = slipJobs(form).front().pages.front();
+    EXPECT_EQ(roomNumbersAt(page, 14.8), (QStringList{"301", "302", "303", "304", "305", "306", "307"}));
+    expectTexts(page, {
+        {5.0, 59.3, u"东方酒店  签单宾客入住登记结算单", "宋体", 18},
+        {14.8, 40.2, u"10024"},
+        {14.8, 160.9, u"电话：0571-8888", "Arial", 8, false},
+        {21.2, 86.8, u"市政府办公室"},
+        {67.2, 14.8, u"307"},
+        {67.2, 38.1, u"￥200元/天", "Arial", 8},
+        {79.6, 36.0, u"2024-03-01 14:00:00", "Arial", 8, false},
+        {79.6, 124.9, u"张三    ", "Arial", 8, false},
+    });
+    EXPECT_TRUE(hasHorizontalRule(page, 20.2, 12.7, 197.1, kHeavyPenMm));
+    EXPECT_TRUE(hasHorizontalRule(page, 78.2, 12.7, 197.1, kHeavyPenMm));
+    EXPECT_EQ(countLines(page, kHeavyPenMm), 2);
+    EXPECT_EQ(countLines(page, kThinPenMm), 3 + 8);
+
+    struct Case { int copy; QString marks; };
+    for (const Case& c : {Case{1, "一结账"}, Case{2, "二会计"}, Case{3, "三存根"}, Case{4, "三存根"}}) {
+        const std::array<QString, 3> marks = signedFormPartMarks(c.copy);
+        EXPECT_EQ(marks[0] + marks[1] + marks[2], c.marks) << "copy " << c.copy;
+    }
+}
+
+TEST(SlipLayouts, OverprintsPrintOnlyTheirLines)
+{
+    SignedFormAddedRooms added;
+    added.lines[2] = SignedFormRoom{QStringLiteral("303"), QStringLiteral("￥200元/天")};
+    added.lines[4] = SignedFormRoom{QStringLiteral("305"), QStringLiteral("￥150元/4小时")};
+    const PrintJob addedJob = slipJobs(added).front();
+    const PageContent& addedPage = addedJob.pages.front();
+    EXPECT_EQ(addedPage.allTexts(), (QStringList{"303", "￥200元/天", "305", "￥150元/4小时"}));
+    expectTexts(addedPage, {{45.0, 14.8, u"303"}, {56.1, 38.1, u"￥150元/4小时", "Arial", 8}});
+    EXPECT_TRUE(addedPage.lines.empty());
+    EXPECT_EQ(addedJob.page.size, QSizeF(210.06, 106.06));
+
+    SignedFormSettlement settlement;
+    for (int i = 1; i <= 8; ++i)
+        settlement.rooms.push_back({QStringLiteral("%1天").arg(i), QStringLiteral("￥%1").arg(i * 100), {}, {}, {}, {},
+                                    QStringLiteral("￥%1").arg(i * 100)});
+    settlement.totalAmount = QStringLiteral("￥3600");
+    settlement.receivedAmount = QStringLiteral("￥0");
+    settlement.dueAmount = QStringLiteral("￥3600");
+    settlement.settlementTime = QStringLiteral("2024-03-05   11:00:00");
+    settlement.settlementOperator = QStringLiteral("王五    ");
+    const PageContent settled = slipJobs(settlement).front().pages.front();
+    EXPECT_EQ(roomNumbersAt(settled, 58.7).size(), 7);  // the eighth room is not printed
+    EXPECT_TRUE(settled.lines.empty());
+    expectTexts(settled, {
+        {33.9, 58.7, u"1天", "Arial", 8},
+        {67.2, 74.6, u"￥700"},
+        {67.2, 173.6, u"￥700"},
+        {73.0, 74.1, u"￥3600"},
+        {73.0, 124.9, u"￥0"},
+        {73.0, 173.6, u"￥3600"},
+        {83.9, 36.0, u"2024-03-05   11:00:00", "Arial", 8, false},
+        {83.9, 124.9, u"王五    ", "Arial", 8, false},
+    });
+}
+
+TEST(SlipLayouts, ListsBandTheirRowsFromTheirOwnData)
+{
+    GoodsList goods;
+    goods.hotel = kHotel;
+    goods.rows = {{10023, QStringLiteral("矿泉水"), QStringLiteral("0101"), 2, 0.1},
+                  {10023, QStringLiteral("啤酒"), QStringLiteral("0102"), 1, 0.2}};
+    goods.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    const PrintJob job = slipJobs(goods).front();
+    EXPECT_EQ(job.name, QStringLiteral("GoodsList"));
+    EXPECT_EQ(job.page.size, QSizeF(210.6, 99.0));
+    EXPECT_EQ(job.page.margins, QMarginsF(3.0, 1.0, 1.0, 1.0));
+    ASSERT_EQ(job.pages.size(), 1u);
+    const PageContent& page = job.pages.front();
+    // Band corner: left margin 3; title band at 1, details from 1 + 20.6, 6.3 each.
+    expectTexts(page, {
+        {1 + 2.1, 3 + 65.6, u"东方酒店    房间商品消费清单", "宋体", 12},
+        {1 + 8.5, 3 + 38.1, u"10023", "Arial", 10, false},
+        {1 + 14.8, 3 + 16.9, u"商品名称"},
+        {21.6 + 1.1, 3 + 19.1, u"矿泉水", "Arial", 8, false},
+        {21.6 + 1.1, 3 + 112.2, u"2", "Arial", 8, false},
+        {21.6 + 6.3 + 1.1, 3 + 163.0, u"0.2", "Arial", 8, false},
+        {34.2 + 2.1, 3 + 173.6, u"0.3", "Arial", 8},
+        {34.2 + 6.3, 3 + 19.1, u"2024-03-03 12:00:05", "Arial", 8, false},
+        {34.2 + 6.9, 3 + 61.4, u"地址：西湖路1号", "Arial", 8, false},
+        {34.2 + 7.4, 3 + 135.5, u"电话：0571-8888", "Arial", 8, false},
+    });
+
+    ServiceList services;
+    services.rows = {{10031, QStringLiteral("洗衣"), QStringLiteral("0101"), 1, 15}};
+    const PageContent servicePage = slipJobs(services).front().pages.front();
+    EXPECT_NE(servicePage.findText(QStringLiteral("    房间服务消费清单")), nullptr);
+    EXPECT_NE(servicePage.findText(QStringLiteral("服务名称")), nullptr);
+    EXPECT_NE(servicePage.textAt(1 + 8.5, 3 + 38.1), nullptr);
+    EXPECT_EQ(servicePage.textAt(1 + 8.5, 3 + 38.1)->text, QStringLiteral("10031"));
+
+    PhoneList phone;
+    phone.hotel = kHotel;
+    phone.rows = {{10023, QStringLiteral("8101"), QStringLiteral("2024-03-02 09:10:00"), 125, 1.5}};
+    phone.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    const PageContent phonePage = slipJobs(phone).front().pages.front();
+    expectTexts(phonePage, {
+        {1 + 2.1, 3 + 74.1, u"东方酒店    房间话费清单", "宋体", 12},
+        {1 + 14.8, 3 + 76.2, u"开始时间"},
+        {21.6 + 1.1, 3 + 80.4, u"2024-03-02 09:10:00", "Arial", 8, false},  // the end time
+        {21.6 + 1.1, 3 + 129.1, u"125", "Arial", 8, false},
+        {27.9 + 2.1, 3 + 163.0, u"合计：", "Arial", 8},
+        {27.9 + 2.1, 3 + 179.9, u"1.5", "Arial", 8},
+        {27.9 + 6.9, 3 + 48.7, u"地址：西湖路1号", "Arial", 8, false},
+        {27.9 + 7.4, 3 + 131.2, u"电话：0571-8888", "Arial", 8, false},
+    });
+}
+
+TEST(SlipLayouts, EmptyListPrintsTitleAndSummaryWithoutNumber)
+{
+    GoodsList goods;
+    goods.hotel = kHotel;
+    goods.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    const PrintJob job = slipJobs(goods).front();
+    ASSERT_EQ(job.pages.size(), 1u);
+    const PageContent& page = job.pages.front();
+    EXPECT_EQ(page.textAt(1 + 8.5, 3 + 38.1), nullptr);
+    EXPECT_NE(page.findText(QStringLiteral("业务单编号： ")), nullptr);
+    EXPECT_EQ(page.textAt(21.6 + 2.1, 3 + 173.6)->text, QStringLiteral("0"));  // summary right under the title
+}
+
+TEST(SlipLayouts, InterimBillTotalAndPages)
+{
+    InterimBill interim;
+    interim.hotel = kHotel;
+    interim.rows = {{10023, QStringLiteral("0101"), QStringLiteral("2024-03-01 14:00:00"), 320, 0, 0, 0, 320},
+                    {10023, QStringLiteral("0102"), QStringLiteral("2024-03-01 14:00:00"), 360, 6, 35, 0, 401}};
+    interim.setSummary(721, QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    const PrintJob job = slipJobs(interim).front();
+    EXPECT_EQ(job.page.size, QSizeF(209.81, 45.24));
+    // 22.8 + 8.5 + 8.5 fills the 43.24 mm between the margins: the summary goes to page 2.
+    ASSERT_EQ(job.pages.size(), 2u);
+    expectTexts(job.pages[0], {
+        {1 + 2.1, 3 + 67.7, u"东方酒店    退房结账单（预结单）", "宋体", 12},
+        {1 + 8.5, 3 + 21.2, u"10023", "Arial", 10, false},
+        {1 + 8.5, 3 + 101.6, u"电话：0571-8888", "Arial", 8, false},
+        {1 + 14.8, 3 + 175.7, u"小  计", "Arial", 8},
+        {23.8 + 2.1, 3 + 6.3, u"0101", "Arial", 10, false},
+        {23.8 + 2.1, 3 + 29.6, u"2024-03-01 14:00:00", "Arial", 8, false},
+        {32.3 + 2.1, 3 + 86.8, u"6", "Arial", 10, false},
+        {32.3 + 2.1, 3 + 175.7, u"401"},
+    });
+    expectTexts(job.pages[1], {
+        {1 + 2.1, 3 + 16.9, u"2024-03-03 12:00:05", "Arial", 8, false},
+        {1 + 2.1, 3 + 52.9, u"地址：西湖路1号", "Arial", 8, false},
+        {1 + 2.1, 3 + 160.9, u"721  元"},
+    });
+
+    // Printed before any computation: a blank total.
+    interim.setSummary(std::nullopt, QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    EXPECT_NE(slipJobs(interim).front().pages.back().findText(QStringLiteral("  元")), nullptr);
+    // Its printer may size the page to the rows.
+    interim.pageSize = QSizeF(210, 8 * 2 + 50);
+    EXPECT_EQ(slipJobs(interim).front().pages.size(), 1u);
+}
