@@ -5,6 +5,7 @@
 
 #include "platform/desk_clock.h"
 #include "platform/main_window_state.h"
+#include "roomdesk/core/hotel_header.h"
 
 #include <QObject>
 #include <QString>
@@ -13,12 +14,6 @@ struct PrintCopies {
     int cashCheckInSlip = 1;  // 现金入住单份数
     int cashBill = 1;         // 现金结账单份数
     int signedBillSlips = 1;  // 签单票据打印份数
-};
-
-struct HotelHeader {
-    QString name;
-    QString address;
-    QString phone;
 };
 
 class DeskSession : public QObject {

@@ -1,7 +1,7 @@
 #include "platform/banded_report.h"
 #include "platform/page_renderer.h"
 #include "platform/print_output.h"
-#include "tests/platform/print_test_support.h"
+#include "tests/support/print_test_support.h"
 #include "tests/support/fakes.h"
 
 #include <QDir>

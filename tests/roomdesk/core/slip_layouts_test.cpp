@@ -1,5 +1,5 @@
 #include "roomdesk/core/slip_layouts.h"
-#include "tests/platform/print_test_support.h"
+#include "tests/support/print_test_support.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "roomdesk/core/slip_print_report.h"
 
 #include "platform/print_output.h"
-#include "tests/platform/print_test_support.h"
+#include "tests/support/print_test_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
 
