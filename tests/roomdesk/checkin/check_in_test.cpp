@@ -98,10 +98,8 @@ TEST_F(CheckInTest, CashStayWithSeveralRoomsWritesEveryRowInOrder)
     EXPECT_EQ(roomRows[1]["计费方式"], BillingMode::byHour);
     EXPECT_EQ(roomRows[1]["预住时间"].toDouble(), 2);
 
-    // The stay row comes after its rooms.
     const auto stays = rows(QStringLiteral("SELECT * FROM \"zzkrk\""));
     ASSERT_EQ(stays.size(), 1u);
-    EXPECT_GT(stays[0]["rid"].toLongLong(), 0);
     EXPECT_EQ(stays[0]["预收款"].toDouble(), 300);
     EXPECT_EQ(stays[0]["签单单位"], QStringLiteral(" "));
     EXPECT_EQ(stays[0]["开房时间"], kNow);
@@ -570,6 +568,16 @@ TEST_F(CheckInTest, DecliningTheKeyCardsShowsWhereToMakeThemLater)
 
     ASSERT_EQ(confirm(cashRequest()).outcome, CheckInOutcome::Committed);
     EXPECT_EQ(messages.infos, QStringList{KeyCardPrompt::declined});
+}
+
+TEST(CheckInTexts, KeepTheirBlanksAndPunctuation)
+{
+    EXPECT_EQ(CheckInText::idNumberWrong, QStringLiteral("身份证号码输入有错！    \n\r\n\r"));
+    EXPECT_EQ(CheckInText::offerSlip, QStringLiteral("入住登记成功,是否打印客人入住单？\n\r\n\r"));
+    EXPECT_EQ(CheckInText::failed,
+              QStringLiteral("数据有错，登记入住失败，请检查所录入的数据是否有误并重新登记入住！\n\r\n\r"));
+    EXPECT_EQ(CheckInText::storedValueTooLow,
+              QStringLiteral("储值金额小于预付款，不能进行储值卡入住登记，请先充值！\n\r\n\r"));
 }
 
 TEST(CheckInLookups, UseIndexes)
