@@ -1,0 +1,459 @@
+#include "roomdesk/checkin/check_in.h"
+
+#include "platform/message_service.h"
+#include "platform/system_clock.h"
+#include "platform/text_format.h"
+#include "roomdesk/checkin/check_in_sql.h"
+#include "roomdesk/checkin/default_id_photo.h"
+#include "roomdesk/checkin/id_number.h"
+#include "roomdesk/checkin/key_card_prompts.h"
+#include "roomdesk/core/cash_book.h"
+#include "roomdesk/core/counters.h"
+#include "schema/database.h"
+#include "schema/date_time_text.h"
+#include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
+#include "schema/vocabulary.h"
+
+#include <QDebug>
+#include <cmath>
+
+namespace {
+
+constexpr auto kPickList =
+    R"(SELECT "客房号", "房间类型", "开房价", "凌晨房价", "计费方式", "预住时间" FROM "kflsk" ORDER BY "rid")";
+constexpr auto kEarlyPriceSwitch = R"(SELECT "凌晨房价" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
+constexpr auto kChargeCard = R"(UPDATE "hyzl" SET "储值金额" = "储值金额" - ? WHERE "rid" = ?)";
+constexpr auto kGuestReturns = R"(UPDATE "lskr" SET "入住次数" = "入住次数" + 1 WHERE "rid" = ?)";
+
+const QString kDepositSufficient = QStringLiteral("预付费正常");
+const QString kIdCard = QStringLiteral("身份证");
+
+// Amounts closer than half a fen are equal.
+bool covers(double balance, double amount)
+{
+    return balance >= amount || std::fabs(balance - amount) < 0.005;
+}
+
+double noNegativeZero(double value)
+{
+    return value == 0.0 ? 0.0 : value;
+}
+
+struct PickList {
+    std::vector<PickedRoom> rooms;
+    QString error;
+};
+
+PickList readPickList(const QSqlDatabase& main)
+{
+    PickList list;
+    SqlResult read = runSql(main, QString::fromUtf8(kPickList));
+    if (!read.ok()) {
+        list.error = read.error;
+        return list;
+    }
+    while (read.query.next()) {
+        const QSqlQuery& q = read.query;
+        list.rooms.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
+                              q.value(3).toDouble(), q.value(4).toString(), q.value(5).toDouble()});
+    }
+    return list;
+}
+
+struct StoredValueCard {
+    bool found = false;
+    qint64 rid = 0;
+    double balance = 0;
+    QString error;
+};
+
+StoredValueCard readStoredValueCard(const QSqlDatabase& main, const QString& number)
+{
+    StoredValueCard card;
+    SqlResult read = runSql(main, QString::fromUtf8(CheckInSql::kStoredValueCard), {number, CardKind::storedValue});
+    if (!read.ok()) {
+        card.error = read.error;
+        return card;
+    }
+    if (read.query.next()) {
+        card.found = true;
+        card.rid = read.query.value(0).toLongLong();
+        card.balance = read.query.value(1).toDouble();
+    }
+    return card;
+}
+
+// Check 1: another desk may have written a stay under this number since the window opened.
+QString stayNumberTaken(const QSqlDatabase& main, qint64 stayNumber, bool& taken)
+{
+    taken = false;
+    for (const char* sql : {CheckInSql::kRoomRowsOfStay, CheckInSql::kRecordsOfStay, CheckInSql::kStayRow}) {
+        SqlResult read = runSql(main, QString::fromUtf8(sql), {stayNumber});
+        if (!read.ok())
+            return read.error;
+        if (read.query.next()) {
+            taken = true;
+            return QString();
+        }
+    }
+    return QString();
+}
+
+// The checks in their order; the first failing one's text, or empty.
+QString refusal(const QSqlDatabase& main, const CheckInRequest& request, const std::vector<PickedRoom>& rooms)
+{
+    bool taken = false;
+    if (QString error = stayNumberTaken(main, request.stayNumber, taken); !error.isEmpty())
+        return databaseFailureText(error);
+    if (taken)
+        return CheckInText::stayNumberTaken;
+    if (request.guestName.isEmpty())
+        return CheckInText::nameMissing;
+    if (request.documentKind == kIdCard) {
+        TIDNumInfo info;
+        if (!IdNumberParse(request.documentNumber, info))
+            return CheckInText::idNumberWrong;
+    }
+    if (rooms.empty())
+        return CheckInText::noRoomPicked;
+
+    const QString& kind = request.paymentKind;
+    if (kind == PaymentKind::signedBill
+        && (request.signingUnit.isEmpty() || request.signingUnit == CheckInText::signingUnitPlaceholder))
+        return CheckInText::signingUnitMissing;
+    if (kind == PaymentKind::creditCard && (request.bank.isEmpty() || request.sharedEntry.isEmpty()))
+        return CheckInText::creditCardMissing;
+    if (kind == PaymentKind::cheque && (request.bank.isEmpty() || request.sharedEntry.isEmpty()))
+        return CheckInText::chequeMissing;
+    if (kind == PaymentKind::storedValueCard) {
+        if (request.sharedEntry.isEmpty())
+            return CheckInText::storedValueCardMissing;
+        const StoredValueCard card = readStoredValueCard(main, request.sharedEntry);
+        if (!card.error.isEmpty())
+            return databaseFailureText(card.error);
+        if (!card.found)
+            return CheckInText::storedValueCardUnknown;
+        if (!covers(card.balance, request.deposit))
+            return CheckInText::storedValueTooLow;
+    }
+    if (kind == PaymentKind::pointsCard && request.sharedEntry.isEmpty())
+        return CheckInText::pointsCardMissing;
+    return QString();
+}
+
+bool isCardKind(const QString& kind)
+{
+    return kind == PaymentKind::storedValueCard || kind == PaymentKind::pointsCard;
+}
+
+// 团队名称: an individual guest has none, whatever the shared entry holds (a card number).
+QString groupName(const CheckInRequest& request)
+{
+    if (request.guestKind == GuestKind::group && !request.sharedEntry.isEmpty())
+        return request.sharedEntry;
+    return GuestKind::noGroupName;
+}
+
+// The payment columns of a stay, room or record row; withTotal adds 合计预收款 (records only).
+void addPaymentColumns(ColumnValues& row, const CheckInRequest& request, bool withTotal)
+{
+    const QString& kind = request.paymentKind;
+    const double deposit = kind == PaymentKind::signedBill ? 0.0 : request.deposit;
+    row.emplace_back(QStringLiteral("付款方式"), kind);
+    row.emplace_back(QStringLiteral("预收款"), deposit);
+    if (withTotal)
+        row.emplace_back(QStringLiteral("合计预收款"), deposit);
+    if (kind == PaymentKind::cash || kind == PaymentKind::creditCard || kind == PaymentKind::cheque)
+        row.emplace_back(QStringLiteral("签单单位"), Mark::none);
+    if (kind == PaymentKind::signedBill)
+        row.emplace_back(QStringLiteral("签单单位"), request.signingUnit);
+    if (kind == PaymentKind::creditCard) {
+        row.emplace_back(QStringLiteral("开户银行"), request.bank);
+        row.emplace_back(QStringLiteral("信用卡号"), request.sharedEntry);
+    }
+    if (kind == PaymentKind::cheque) {
+        row.emplace_back(QStringLiteral("开户银行"), request.bank);
+        row.emplace_back(QStringLiteral("支票账号"), request.sharedEntry);
+    }
+    if (isCardKind(kind))
+        row.emplace_back(QStringLiteral("会员卡号"), request.sharedEntry);
+}
+
+// The guest columns the room row and the check-in record share.
+void addGuestColumns(ColumnValues& row, const CheckInRequest& request, const QString& operatorTag)
+{
+    row.emplace_back(QStringLiteral("业务单编号"), request.stayNumber);
+    row.emplace_back(QStringLiteral("客人姓名"), request.guestName);
+    row.emplace_back(QStringLiteral("证件类型"), request.documentKind);
+    row.emplace_back(QStringLiteral("证件号码"), request.documentNumber);
+    row.emplace_back(QStringLiteral("开房操作员"), operatorTag);
+    row.emplace_back(QStringLiteral("性别"), request.sex);
+    row.emplace_back(QStringLiteral("国籍"), request.nativePlace);
+    row.emplace_back(QStringLiteral("性质"), request.guestKind);
+    row.emplace_back(QStringLiteral("团队名称"), groupName(request));
+    row.emplace_back(QStringLiteral("地址"), request.address);
+}
+
+QString earlyMorningRemark(const PickedRoom& room, const QString& remark)
+{
+    if (room.earlyPrice == 0.0)
+        return remark;
+    return QStringLiteral("凌晨开房当日房费按该房间凌晨房价： ") + numberText(room.earlyPrice)
+        + QStringLiteral(" 元计算！  其后入住天数按正常开房价计算！ ");
+}
+
+struct WriteOutcome {
+    QString refusal;  // a check that no longer holds inside the transaction
+    QString error;    // the driver's text, with the step
+};
+
+WriteOutcome failedStep(const char* step, const QString& error)
+{
+    return {QString(), QStringLiteral("%1: %2").arg(QLatin1String(step), error)};
+}
+
+// Step 2: the stored-value charge. The balance is read again under the write lock, so a
+// payment made elsewhere since the check is not overdrawn.
+WriteOutcome chargeStoredValueCard(const QSqlDatabase& main, const CheckInRequest& request,
+                                   const CheckInContext& context, const QString& now)
+{
+    const StoredValueCard card = readStoredValueCard(main, request.sharedEntry);
+    if (!card.error.isEmpty())
+        return failedStep("read card", card.error);
+    if (!card.found)
+        return {CheckInText::storedValueCardUnknown, QString()};
+    if (!covers(card.balance, request.deposit))
+        return {CheckInText::storedValueTooLow, QString()};
+    if (SqlResult r = runSql(main, QString::fromUtf8(kChargeCard), {request.deposit, card.rid}); !r.ok())
+        return failedStep("charge card", r.error);
+    SqlResult movement = insertRow(main, DbFile::Main, QStringLiteral("czjl"),
+        {{QStringLiteral("会员卡号"), request.sharedEntry},
+         {QStringLiteral("充值金额"), noNegativeZero(-request.deposit)},
+         {QStringLiteral("事项"), StoredValueEvent::checkInCharge},
+         {QStringLiteral("业务单号"), request.stayNumber},
+         {QStringLiteral("时间"), now},
+         {QStringLiteral("原有金额"), card.balance},
+         {QStringLiteral("充后金额"), noNegativeZero(card.balance - request.deposit)},
+         {QStringLiteral("操作员"), context.operatorTag}});
+    if (!movement.ok())
+        return failedStep("card movement", movement.error);
+    return {};
+}
+
+// Step 3: a returning guest (same name and number) only counts one more stay.
+WriteOutcome recordGuest(const QSqlDatabase& main, const CheckInRequest& request)
+{
+    SqlResult known = runSql(main, QString::fromUtf8(CheckInSql::kGuest), {request.guestName, request.documentNumber});
+    if (!known.ok())
+        return failedStep("read guest", known.error);
+    if (known.query.next()) {
+        const qint64 rid = known.query.value(0).toLongLong();
+        known.query.finish();
+        if (SqlResult r = runSql(main, QString::fromUtf8(kGuestReturns), {rid}); !r.ok())
+            return failedStep("guest returns", r.error);
+        return {};
+    }
+    SqlResult added = insertRow(main, DbFile::Main, QStringLiteral("lskr"),
+        {{QStringLiteral("姓名"), request.guestName},
+         {QStringLiteral("地址"), request.address},
+         {QStringLiteral("籍贯"), request.nativePlace},
+         {QStringLiteral("性别"), request.sex},
+         {QStringLiteral("证件类型"), request.documentKind},
+         {QStringLiteral("证件号码"), request.documentNumber},
+         {QStringLiteral("入住次数"), 1},
+         {QStringLiteral("身份证头像"), defaultIdPhoto()}});
+    if (!added.ok())
+        return failedStep("new guest", added.error);
+    return {};
+}
+
+WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, const std::vector<PickedRoom>& rooms,
+                       const CheckInContext& context, const QDateTime& systemNow)
+{
+    const QString now = DateTimeText::format(systemNow);
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return failedStep("begin", tx.error());
+
+    if (request.paymentKind == PaymentKind::storedValueCard) {
+        if (WriteOutcome charged = chargeStoredValueCard(main, request, context, now);
+            !charged.refusal.isEmpty() || !charged.error.isEmpty())
+            return charged;
+    }
+
+    if (WriteOutcome guest = recordGuest(main, request); !guest.error.isEmpty())
+        return guest;
+
+    SqlResult history = insertRow(main, DbFile::Main, QStringLiteral("lsrzkr"),
+        {{QStringLiteral("姓名"), request.guestName},
+         {QStringLiteral("地址"), request.address},
+         {QStringLiteral("籍贯"), request.nativePlace},
+         {QStringLiteral("性别"), request.sex},
+         {QStringLiteral("证件类型"), request.documentKind},
+         {QStringLiteral("证件号码"), request.documentNumber},
+         {QStringLiteral("业务单编号"), request.stayNumber},
+         {QStringLiteral("性质"), request.guestKind},
+         {QStringLiteral("团队名称"), groupName(request)},
+         {QStringLiteral("入住时间"), now},
+         {QStringLiteral("离店时间"), DateTimeText::kOpenEndTime}});
+    if (!history.ok())
+        return failedStep("guest history", history.error);
+
+    // The stored early-morning price follows the switch as it is now; the remark does not.
+    const ScalarResult earlySwitch = queryScalar(main, QString::fromUtf8(kEarlyPriceSwitch));
+    if (!earlySwitch.ok())
+        return failedStep("read base data", earlySwitch.error);
+    const bool keepEarlyPrice = earlySwitch.value.toInt() == 1;
+
+    int place = 0;
+    for (const PickedRoom& room : rooms) {
+        ++place;
+        // The columns the room row and its check-in record share; the record's 开房时间 is the
+        // room row's, so the two agree.
+        ColumnValues shared;
+        addGuestColumns(shared, request, context.operatorTag);
+        shared.emplace_back(QStringLiteral("开房备注"), earlyMorningRemark(room, request.remark));
+        shared.emplace_back(QStringLiteral("开房时间"), now);
+        shared.emplace_back(QStringLiteral("所开房间号"), room.roomNumber);
+        shared.emplace_back(QStringLiteral("房间类型"), room.roomType);
+        shared.emplace_back(QStringLiteral("开房价"), room.price);
+        shared.emplace_back(QStringLiteral("计费方式"), room.billingMode);
+        shared.emplace_back(QStringLiteral("预住时间"), room.plannedStay);
+        shared.emplace_back(QStringLiteral("凌晨房价"), keepEarlyPrice ? room.earlyPrice : 0.0);
+
+        ColumnValues roomRow = shared;
+        addPaymentColumns(roomRow, request, false);
+        roomRow.emplace_back(QStringLiteral("是否查房"), Mark::none);
+        if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("krrzk"), roomRow); !r.ok())
+            return failedStep("room row", r.error);
+
+        // 退房时间 is left to its open-end default.
+        ColumnValues record = shared;
+        addPaymentColumns(record, request, true);
+        record.emplace_back(QStringLiteral("打印位置"), place);
+        if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("rzjl"), record); !r.ok())
+            return failedStep("check-in record", r.error);
+    }
+
+    // The board's pictures: the guest kind and "deposit sufficient" until the fee monitor says otherwise.
+    auto picture = [&](const QString& caption) {
+        return context.statePicture ? context.statePicture(caption) : QByteArray();
+    };
+    const bool individual = request.guestKind == GuestKind::individual;
+    ColumnValues stay{
+        {QStringLiteral("团队名称"), groupName(request)},
+        {QStringLiteral("业务单编号"), request.stayNumber},
+        {QStringLiteral("客人姓名"), request.guestName},
+        {QStringLiteral("证件类型"), request.documentKind},
+        {QStringLiteral("证件号码"), request.documentNumber},
+        {QStringLiteral("性别"), request.sex},
+        {QStringLiteral("国籍"), request.nativePlace},
+        {QStringLiteral("性质"), request.guestKind},
+        {QStringLiteral("开关1"), 0},
+        {QStringLiteral("开关2"), 0},
+        {QStringLiteral("开关3"), 0},
+        {QStringLiteral("客人图2"), picture(individual ? GuestKind::individual : GuestKind::group)},
+        {QStringLiteral("客人图1"), picture(kDepositSufficient)},
+        {QStringLiteral("地址"), request.address},
+        {QStringLiteral("开房时间"), now}};
+    addPaymentColumns(stay, request, false);
+    if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("zzkrk"), stay); !r.ok())
+        return failedStep("stay row", r.error);
+
+    // Only this stay's rooms: a room another desk has picked meanwhile stays picked.
+    for (const PickedRoom& room : rooms) {
+        if (SqlResult r = runSql(main, QString::fromUtf8(CheckInSql::kOccupyRoom),
+                                 {RoomState::occupied, Mark::no, room.roomNumber});
+            !r.ok())
+            return failedStep("room state", r.error);
+    }
+
+    const QString& kind = request.paymentKind;
+    if (kind == PaymentKind::cash || kind == PaymentKind::creditCard || kind == PaymentKind::cheque
+        || kind == PaymentKind::pointsCard) {
+        const CashAppendResult cash = appendCashEntry(main, CashCategory::checkInReceipt, request.deposit,
+                                                      context.operatorTag, systemNow, request.stayNumber);
+        if (!cash.ok())
+            return failedStep("cash book", cash.error);
+    }
+
+    if (QString error = commitStayNumber(main, request.stayNumber); !error.isEmpty())
+        return failedStep("stay number", error);
+
+    if (!tx.commit())
+        return failedStep("commit", tx.error());
+    return {};
+}
+
+// After the commit: a print failure is reported and the check-in stands.
+void offerSlip(const QSqlDatabase& main, qint64 stayNumber, const CheckInContext& context)
+{
+    if (context.messages.question(CheckInText::offerSlip) != MessageService::Yes)
+        return;
+    const SlipStayResult stay = readSlipStay(main, stayNumber);
+    if (!stay.ok()) {
+        qWarning() << "check-in slip:" << stay.error;
+        context.messages.info(CheckInText::printFailed);
+        return;
+    }
+    const CheckInSlipPrintout printout = checkInSlipPages(stay.stay, context.slip, context.operatorTag);
+    if (printout.empty() || !context.printSlip)
+        return;
+    if (const QString error = context.printSlip(printout); !error.isEmpty()) {
+        qWarning() << "check-in slip:" << error;
+        context.messages.info(CheckInText::printFailed);
+    }
+}
+
+}  // namespace
+
+QString CheckInText::question(const QString& guestName)
+{
+    return QStringLiteral("确定客人 ") + guestName + QStringLiteral(" 入住？       ") + QStringLiteral("\n\r\n\r");
+}
+
+CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const CheckInContext& context)
+{
+    const QSqlDatabase main = db.main();
+    auto reRead = [&] {
+        if (context.reReadBoard)
+            context.reReadBoard();
+    };
+    auto refuse = [&](const QString& text, const QString& checkInTime) {
+        context.messages.info(text);
+        reRead();
+        return CheckInResult{CheckInOutcome::Refused, text, QString(), checkInTime};
+    };
+
+    const PickList picks = readPickList(main);
+    if (!picks.error.isEmpty())
+        return refuse(databaseFailureText(picks.error), QString());
+    if (const QString text = refusal(main, request, picks.rooms); !text.isEmpty())
+        return refuse(text, QString());
+
+    if (context.messages.question(CheckInText::question(request.guestName)) != MessageService::Yes) {
+        reRead();
+        return {CheckInOutcome::Declined, QString(), QString(), QString()};
+    }
+
+    const QDateTime systemNow = context.systemClock.now();
+    const QString checkInTime = DateTimeText::format(systemNow);
+    const WriteOutcome written = writeStay(main, request, picks.rooms, context, systemNow);
+    if (!written.refusal.isEmpty())
+        return refuse(written.refusal, checkInTime);
+    if (!written.error.isEmpty()) {
+        qWarning() << "check-in" << request.stayNumber << written.error;
+        context.messages.info(CheckInText::failed);
+        reRead();
+        return {CheckInOutcome::Failed, CheckInText::failed, written.error, checkInTime};
+    }
+
+    offerSlip(main, request.stayNumber, context);
+    if (const QString error = promptKeyCards(db, request.stayNumber, context.messages); !error.isEmpty()) {
+        qWarning() << "key cards:" << error;
+        context.messages.info(databaseFailureText(error));
+    }
+    reRead();
+    return {CheckInOutcome::Committed, QString(), QString(), checkInTime};
+}

@@ -1,0 +1,58 @@
+#include "roomdesk/checkin/key_card_prompts.h"
+
+#include "platform/message_service.h"
+#include "roomdesk/checkin/key_card_validity.h"
+#include "schema/database.h"
+#include "schema/sql_run.h"
+
+#include <vector>
+
+namespace {
+
+constexpr auto kCardWriter = R"(SELECT "是否有刷卡机" FROM "sjk" ORDER BY "rid" LIMIT 1)";
+constexpr auto kDayHours = R"(SELECT "时间一", "时间二" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
+// Records whose room no longer exists get no card.
+constexpr auto kCardRooms =
+    R"(SELECT "所开房间号", "开房时间", "计费方式", "预住时间" FROM "rzjl"
+       WHERE "业务单编号" = ?
+         AND EXISTS (SELECT 1 FROM "kfztk" WHERE "kfztk"."客房号" = "rzjl"."所开房间号")
+       ORDER BY "rid")";
+
+}  // namespace
+
+QString promptKeyCards(const HotelDb& db, qint64 stayNumber, MessageService& messages)
+{
+    const ScalarResult writer = queryScalar(db.settings(), QString::fromUtf8(kCardWriter));
+    if (!writer.ok())
+        return writer.error;
+    if (writer.value.toInt() != 1)
+        return QString();
+
+    if (messages.question(KeyCardPrompt::question) != MessageService::Yes) {
+        messages.info(KeyCardPrompt::declined);
+        return QString();
+    }
+
+    SqlResult hours = runSql(db.main(), QString::fromUtf8(kDayHours));
+    if (!hours.ok())
+        return hours.error;
+    const bool haveHours = hours.query.next();
+    const int dayStartHour = haveHours ? hours.query.value(0).toInt() : 0;
+    const int checkOutHour = haveHours ? hours.query.value(1).toInt() : 0;
+
+    // Read everything first: no statement stays open while a box waits for the operator.
+    SqlResult records = runSql(db.main(), QString::fromUtf8(kCardRooms), {stayNumber});
+    if (!records.ok())
+        return records.error;
+    std::vector<QString> boxes;
+    while (records.query.next()) {
+        const QSqlQuery& q = records.query;
+        const KeyCardValidity validity = keyCardValidity(q.value(1).toString(), q.value(2).toString(),
+                                                         q.value(3).toDouble(), dayStartHour, checkOutHour);
+        boxes.push_back(KeyCardPrompt::insertCard(q.value(0).toString(), validity));
+    }
+    records.query.finish();
+    for (const QString& box : boxes)
+        messages.info(box);
+    return QString();
+}

@@ -1,0 +1,122 @@
+#pragma once
+// A sample hotel with a reserved StayNumber and a helper to pick rooms as the check-in window
+// does, for the confirm's tests.
+
+#include "roomdesk/checkin/check_in.h"
+#include "roomdesk/core/counters.h"
+#include "schema/sql_run.h"
+#include "schema/vocabulary.h"
+#include "tests/support/fakes.h"
+#include "tests/support/hotel_fixture.h"
+
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+#include <functional>
+
+// A message service that also runs a step when a question is asked: another desk acting
+// between the operator's answer and the transaction.
+class ActingMessageService : public RecordingMessageService {
+public:
+    Answer question(const QString& text) override
+    {
+        if (onQuestion)
+            onQuestion(text);
+        return RecordingMessageService::question(text);
+    }
+    std::function<void(const QString&)> onQuestion;
+};
+
+class CheckInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const CounterResult reserved = reserveStayNumber(hotel.main());
+        ASSERT_TRUE(reserved.ok()) << reserved.error.toStdString();
+        stayNumber = reserved.number;
+    }
+
+    // Puts a room on the pick list and marks it picked on the board.
+    void pick(const QString& room, const QString& type, double price, const QString& mode = BillingMode::byDay,
+              double plannedStay = 1, double earlyPrice = 0)
+    {
+        ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("kflsk"),
+                              {{QStringLiteral("客房号"), room},
+                               {QStringLiteral("房间类型"), type},
+                               {QStringLiteral("开房价"), price},
+                               {QStringLiteral("凌晨房价"), earlyPrice},
+                               {QStringLiteral("计费方式"), mode},
+                               {QStringLiteral("预住时间"), plannedStay}})
+                        .ok());
+        execOrFail(hotel.main(), QStringLiteral("UPDATE \"kfztk\" SET \"客房状态\" = ? WHERE \"客房号\" = ?"),
+                   {RoomState::opening, room});
+    }
+
+    CheckInRequest cashRequest() const
+    {
+        CheckInRequest r;
+        r.stayNumber = stayNumber;
+        r.guestName = QStringLiteral("张三");
+        r.documentKind = QStringLiteral("身份证");
+        r.documentNumber = QStringLiteral("11010519491231002X");
+        r.sex = QStringLiteral("男");
+        r.nativePlace = QStringLiteral("浙江省杭州市西湖区");
+        r.guestKind = GuestKind::individual;
+        r.address = QStringLiteral("杭州市西湖路1号");
+        r.remark = QStringLiteral("安静房间");
+        r.paymentKind = PaymentKind::cash;
+        r.deposit = 300;
+        return r;
+    }
+
+    CheckInContext context()
+    {
+        CheckInContext c{clock, QStringLiteral("王丽    "), messages,
+                         [](const QString& caption) { return QByteArray("picture:") + caption.toUtf8(); },
+                         [this] { ++boardReads; }, slip,
+                         [this](const CheckInSlipPrintout& p) {
+                             printed.push_back(p);
+                             return printError;
+                         }};
+        return c;
+    }
+
+    CheckInResult confirm(const CheckInRequest& request) { return confirmCheckIn(hotel.db(), request, context()); }
+
+    qint64 count(const char* table)
+    {
+        return scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)))
+            .toLongLong();
+    }
+
+    QString roomState(const QString& room)
+    {
+        return scalarOrFail(hotel.main(), QStringLiteral("SELECT \"客房状态\" FROM \"kfztk\" WHERE \"客房号\" = ?"),
+                            {room})
+            .toString();
+    }
+
+    // Every row of a statement, as column name -> value.
+    std::vector<QVariantMap> rows(const QString& sql, const QVariantList& values = {})
+    {
+        std::vector<QVariantMap> out;
+        QSqlQuery q = execOrFail(hotel.main(), sql, values);
+        while (q.next()) {
+            QVariantMap row;
+            const QSqlRecord record = q.record();
+            for (int i = 0; i < record.count(); ++i)
+                row.insert(record.fieldName(i), q.value(i));
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    HotelFixture hotel{HotelFixture::Content::SampleHotel};
+    FakeSystemClock clock{QStringLiteral("2024-03-05 10:00:00")};
+    ActingMessageService messages;
+    CheckInSlipContext slip{QStringLiteral("西湖宾馆"), QStringLiteral("杭州市湖滨路8号"), QStringLiteral("0571-88888888"),
+                            1, 1, QStringLiteral("2024-03-05"), QStringLiteral("09:58:30")};
+    std::vector<CheckInSlipPrintout> printed;
+    QString printError;
+    int boardReads = 0;
+    qint64 stayNumber = 0;
+};
