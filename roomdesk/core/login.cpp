@@ -86,7 +86,7 @@ LoginResult logIn(const QSqlDatabase& main, const QSqlDatabase& settings, const 
             return {LoginOutcome::Failed, error, op};
     }
     if (hooks.showOperator)
-        hooks.showOperator(loginCaptions(op.name, op.level));
+        hooks.showOperator(op, loginCaptions(op.name, op.level));
 
     const QString tag = hooks.operatorTag ? hooks.operatorTag() : QString();
     SqlResult logged = insertRow(main, DbFile::Main, QStringLiteral("dljl"),

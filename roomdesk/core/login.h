@@ -48,7 +48,7 @@ struct LoginHooks {
     std::function<void()> showMainWindow;
     // Runs when the main window was hidden before this login; returns a failure text or "".
     std::function<QString(const OperatorRow&)> firstShowing;
-    std::function<void(const LoginCaptions&)> showOperator;
+    std::function<void(const OperatorRow&, const LoginCaptions&)> showOperator;
     // OperatorTag of the operator just shown: the login-log row carries it.
     std::function<QString()> operatorTag;
     // Holds the operator's fine rights and applies them to the commands.

@@ -23,6 +23,7 @@ PasswordChangeDialog::PasswordChangeDialog(QSqlDatabase main, MessageService& me
       m_cancel(new QPushButton(QStringLiteral("  取  消  "), this))
 {
     setWindowTitle(QStringLiteral("个人密码修改"));
+    setMinimumWidth(320);
     for (QLineEdit* secret : {m_oldPassword, m_newPassword, m_confirmation})
         secret->setEchoMode(QLineEdit::Password);
 

@@ -21,6 +21,7 @@ PermissionConfirmDialog::PermissionConfirmDialog(QSqlDatabase main, MessageServi
       m_back(new QPushButton(QStringLiteral("返  回 &C "), this))
 {
     setWindowTitle(QStringLiteral("权限确认"));
+    setMinimumWidth(320);
     m_password->setEchoMode(QLineEdit::Password);
 
     auto* fields = new QGridLayout;

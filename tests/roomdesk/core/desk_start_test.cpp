@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QLocalServer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -201,4 +202,5 @@ TEST(DeskStartProcesses, OneCopyPerUserAndAKilledCopyBlocksNothing)
     EXPECT_TRUE(waitForLine(third, "login shown")) << third.readAllStandardError().toStdString();
     third.kill();
     third.waitForFinished();
+    QLocalServer::removeServer(instance);
 }

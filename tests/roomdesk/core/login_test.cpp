@@ -32,7 +32,7 @@ protected:
             logRowsAtFirstShowing = loginLogRows(hotel.main());
             return QString();
         };
-        hooks.showOperator = [this](const LoginCaptions& captions) {
+        hooks.showOperator = [this](const OperatorRow&, const LoginCaptions& captions) {
             trace << QStringLiteral("showOperator ") + captions.operatorCaption;
         };
         hooks.operatorTag = [this] {
