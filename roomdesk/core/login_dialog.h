@@ -1,0 +1,40 @@
+#pragma once
+// The login window "登录窗口": frameless, on top, user name and password. It only gathers:
+// the login itself runs where loginRequested is connected. Every showing starts afresh:
+// the user name "admin", an empty password, the focus on the user name.
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+class LoginDialog : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoginDialog(QWidget* parent = nullptr);
+
+    QLineEdit* userNameEdit() const { return m_userName; }
+    QLineEdit* passwordEdit() const { return m_password; }
+    QPushButton* loginButton() const { return m_login; }
+    QPushButton* exitButton() const { return m_exit; }
+
+signals:
+    // The login button, or Enter in either field.
+    void loginRequested(const QString& userName, const QString& password);
+    // The exit button, or the window closed by the operator.
+    void exitRequested();
+    void shown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void requestLogin();
+
+    QLineEdit* m_userName;
+    QLineEdit* m_password;
+    QPushButton* m_login;
+    QPushButton* m_exit;
+};
