@@ -1,70 +1,99 @@
 // The front-desk program: one copy per user, the databases of the working folder, the cover
-// and the login; the main window takes over after the first login.
+// and the login; the main window takes over after the first login. Every window is wired
+// to the main window and the session here.
 
-#include "platform/message_service.h"
+#include "platform/grid_printer.h"
+#include "platform/gui_message_service.h"
+#include "platform/main_window_state.h"
+#include "platform/print_output.h"
 #include "platform/single_instance.h"
 #include "platform/system_clock.h"
+#include "platform/window_host.h"
+#include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/desk_start.h"
+#include "roomdesk/core/login_dialog.h"
+#include "roomdesk/core/message_board_print.h"
+#include "roomdesk/core/room_desk_main_window.h"
+#include "roomdesk/core/slip_print_report.h"
+#include "schema/database.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
-#include <QMainWindow>
-#include <QMessageBox>
 
 namespace {
 
-class BoxMessages : public MessageService {
-public:
-    void info(const QString& text) override
+// The printers, previews and PDF folder every print of the program goes through.
+struct DeskPrinting {
+    DeskPrinting(HotelDb& db, MessageService& messages, const SystemClock& clock)
+        : output(printers, preview, messages, clock, printsFolderPath(db.folder())),
+          grids(output, db.folder(), clock),
+          slips(db.main(), output)
     {
-        const Showing showing(m_showing);
-        QMessageBox::information(nullptr, DeskStartText::applicationTitle, shown(text));
     }
-    Answer question(const QString& text) override
-    {
-        const Showing showing(m_showing);
-        return QMessageBox::question(nullptr, DeskStartText::applicationTitle, shown(text))
-                == QMessageBox::Yes
-            ? Yes
-            : No;
-    }
-    bool isShowing() const override { return m_showing; }
 
-private:
-    struct Showing {
-        explicit Showing(bool& flag) : m_flag(flag) { m_flag = true; }
-        ~Showing() { m_flag = false; }
-        bool& m_flag;
+    DefaultPrinterAccess printers;
+    DialogPrintPreview preview;
+    PrintOutput output;
+    GridPrinter grids;
+    SlipPrintReport slips;
+};
+
+void connectLogin(DeskStart& start, DeskSession& session, RoomDeskMainWindow& mainWindow)
+{
+    MainWindowState& state = session.mainWindow();
+    start.lockMainWindow = [&state] { state.lock(MainWindowState::Lock::Login); };
+    start.raiseMainWindow = [&mainWindow] {
+        mainWindow.raise();
+        mainWindow.activateWindow();
     };
-    static QString shown(QString text)
-    {
-        while (!text.isEmpty() && text.back().isSpace())
-            text.chop(1);
-        return text;
-    }
-    bool m_showing = false;
-};
+    mainWindow.setLoginHook({[&start] { start.showLoginWindow(); },
+                             [&start] { return start.loginDialog() && start.loginDialog()->isVisible(); }});
+    mainWindow.setCloseRequest([&start] { return start.requestClose(); });
 
-// Until the desk's main window is connected: an empty window with the main window's caption,
-// closed through the close question.
-class PlainMainWindow : public QMainWindow {
-public:
-    explicit PlainMainWindow(DeskStart& start) : m_start(start)
-    {
-        setWindowTitle(DeskStartText::applicationTitle);
-    }
+    LoginHooks& login = start.loginHooks;
+    login.mainWindowShown = [&state] { return state.isVisible(); };
+    login.showMainWindow = [&state, &mainWindow] {
+        state.unlock(MainWindowState::Lock::Login);
+        mainWindow.showMaximized();
+    };
+    login.showOperator = [&session](const OperatorRow& row, const LoginCaptions&) {
+        session.setOperator(row.name, row.level);
+    };
+    login.operatorTag = [&session] { return session.operatorTag(); };
+    login.applyRoomFineRights = [&session](const QString& rights) { session.roomFineRights = rights; };
+}
 
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        if (!m_start.requestClose())
-            event->ignore();
-    }
-
-private:
-    DeskStart& m_start;
-};
+void connectFirstShowing(DeskStart& start, DeskSession& session, RoomDeskMainWindow& mainWindow,
+                         const SystemClock& clock)
+{
+    FirstShowingHooks& first = start.firstShowingHooks;
+    first.resetHandOverFlags = [&session] {
+        session.checkoutFromList = 0;
+        session.reservationToCheckIn = 0;
+    };
+    first.holdRoomFineRights = [&session](const QString& rights) { session.roomFineRights = rights; };
+    first.startDeskClock = [&session, &mainWindow, &clock] {
+        session.deskClock().refresh(clock.now());
+        mainWindow.timers().startSecondTimer();
+    };
+    first.holdPrintCopies = [&session](int cashCheckInSlips, int cashBills, int signedBillSlips) {
+        session.printCopies = {cashCheckInSlips, cashBills, signedBillSlips};
+    };
+    first.holdHotelHeader = [&session](const QString& name, const QString& address, const QString& phone) {
+        session.hotelHeader = {name, address, phone};
+    };
+    // The opening texts and the display's phase go back together.
+    first.showCashLabels = [&mainWindow](const QString&, const QString&) { mainWindow.resetCashDisplay(); };
+    first.hideLoginWindow = [&start] {
+        if (start.loginDialog())
+            start.loginDialog()->hide();
+    };
+    first.enableMainWindow = [&session] { session.mainWindow().unlock(MainWindowState::Lock::Login); };
+    first.showCustomerDisplay = [&mainWindow] {
+        mainWindow.setCustomerDisplayInUse(true);
+        mainWindow.showCustomerDisplay();
+    };
+}
 
 }  // namespace
 
@@ -72,7 +101,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     RealSystemClock clock;
-    BoxMessages messages;
+    GuiMessageService messages(DeskStartText::applicationTitle);
     DeskStart start({QDir::currentPath(), SingleInstanceGuard::nameFor(QStringLiteral("roomdesk")), {}, {}},
                     clock, messages);
     switch (start.begin()) {
@@ -84,13 +113,14 @@ int main(int argc, char** argv)
         break;
     }
 
-    PlainMainWindow mainWindow(start);
-    start.loginHooks.mainWindowShown = [&] { return mainWindow.isVisible(); };
-    start.loginHooks.showMainWindow = [&] { mainWindow.showMaximized(); };
-    start.raiseMainWindow = [&] {
-        mainWindow.raise();
-        mainWindow.activateWindow();
-    };
+    DeskSession session;
+    WindowHost host(session.mainWindow());
+    RoomDeskMainWindow mainWindow(start.db(), session, host, clock, messages);
+    DeskPrinting printing(start.db(), messages, clock);
+    connectMessageBoardPrint(mainWindow.messageBoard(), printing.grids, messages);
+    connectLogin(start, session, mainWindow);
+    connectFirstShowing(start, session, mainWindow, clock);
+
     start.showLogin();
     return app.exec();
 }

@@ -9,6 +9,7 @@
 // not repeat any of it.
 
 #include "platform/system_clock.h"
+#include "roomdesk/core/cash_display.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -16,8 +17,8 @@
 #include <functional>
 
 namespace FirstShowingText {
-inline const QString cashTitle = QStringLiteral("☆酒店宾馆管理系统☆");
-inline const QString loggedIn = QStringLiteral("登录成功!");
+inline const QString& cashTitle = CashDisplayText::firstShowingTitle;
+inline const QString& loggedIn = CashDisplayText::firstShowingValue;
 }  // namespace FirstShowingText
 
 struct FirstShowingHooks {

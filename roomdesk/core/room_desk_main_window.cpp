@@ -9,6 +9,8 @@
 #include "roomdesk/core/message_board_panel.h"
 #include "roomdesk/core/state_pictures.h"
 #include "schema/database.h"
+
+#include <QCloseEvent>
 #include "schema/sql_run.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -230,6 +233,14 @@ void RoomDeskMainWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         m_session.mainWindow().setVisible(true);
+}
+
+void RoomDeskMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closeRequest && !m_closeRequest())
+        event->ignore();
+    else
+        QMainWindow::closeEvent(event);
 }
 
 void RoomDeskMainWindow::hideEvent(QHideEvent* event)

@@ -54,6 +54,9 @@ public:
     // The first showing: place the display and show it, when the workstation has one.
     void showCustomerDisplay();
 
+    // Every close of the window (frame, tray, menu) asks this first; false keeps it open.
+    void setCloseRequest(std::function<bool()> request) { m_closeRequest = std::move(request); }
+
     // The main window's shares of the 1-second and 5-second work.
     void secondWork();
     void fiveSecondWork();
@@ -61,6 +64,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildLayout();
@@ -78,6 +82,7 @@ private:
     CashDisplay m_cashDisplay;
     LoginHook m_login;
     std::function<int()> m_stayRoomCount;
+    std::function<bool()> m_closeRequest;
     bool m_customerDisplayInUse = false;
     std::unique_ptr<CustomerDisplayWindow> m_customerDisplay;
 
