@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 
 namespace {
 
@@ -54,6 +55,9 @@ void connectLogin(DeskStart& start, DeskSession& session, RoomDeskMainWindow& ma
     login.mainWindowShown = [&state] { return state.isVisible(); };
     login.showMainWindow = [&state, &mainWindow] {
         state.unlock(MainWindowState::Lock::Login);
+        // Fill the screen even where no window manager honours the maximize request.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            mainWindow.setGeometry(screen->availableGeometry());
         mainWindow.showMaximized();
     };
     login.showOperator = [&session](const OperatorRow& row, const LoginCaptions&) {
