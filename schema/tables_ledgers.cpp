@@ -57,15 +57,16 @@ void addLedgerTables(std::vector<TableDef>& out)
         {integer("代收业务单号"), txt("代收类别"), num("消费金额"), integer("记账客房业务单号"),
          txt("记账操作员"), dt("记账时间")}});
 
-    // Pending consumption of the rooms in the house.
-    TableDef pendingGoods{M, "splsk", R, {"业务单编号", "房间号"},
+    // Pending consumption of the rooms in the house. Keyed by room first: the fee monitor, the
+    // check-out and the room change sum and move a room's lines whatever their stay.
+    TableDef pendingGoods{M, "splsk", R, {"房间号", "业务单编号"},
         {integer("业务单编号"), txt("房间号"), txt("客人姓名"), dt("开房时间"), dt("退房时间"),
          txt("消费商品名称"), txt("所属部门"), txt("商品类别"), integer("编号"), num("单价"),
          integer("数量"), num("合计"), txt("单据编号"), txt("点单员"), dt("点单时间")}};
     addCommissionColumns(pendingGoods.columns);
     out.push_back(pendingGoods);
 
-    TableDef pendingServices{M, "fwlsk", R, {"业务单编号", "房间号"},
+    TableDef pendingServices{M, "fwlsk", R, {"房间号", "业务单编号"},
         {integer("业务单编号"), txt("房间号"), txt("客人姓名"), dt("开房时间"), dt("退房时间"),
          txt("服务消费名称"), txt("服务类别"), integer("编号"), num("单价"), integer("数量"),
          num("合计"), txt("单据编号"), txt("点单员"), dt("点单时间")}};
@@ -73,7 +74,7 @@ void addLedgerTables(std::vector<TableDef>& out)
     out.push_back(pendingServices);
 
     // Damage amounts here are whole yuan.
-    out.push_back({M, "shlsk", R, {"业务单编号", "房间号"},
+    out.push_back({M, "shlsk", R, {"房间号", "业务单编号"},
         {integer("业务单编号"), txt("房间号"), txt("客人姓名"), dt("开房时间"), txt("房间设施损坏现象"),
          integer("损坏数量"), integer("赔偿金额"), integer("合计"), txt("单据编号"), txt("点单员"),
          dt("点单时间")}});

@@ -1,0 +1,479 @@
+#include "roomdesk/core/fee_monitor.h"
+
+#include "platform/desk_timers.h"
+#include "platform/message_service.h"
+#include "platform/system_clock.h"
+#include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/state_pictures.h"
+#include "roomdesk/core/stay_fee_loader.h"
+#include "roomdesk/core/stay_fee_rule.h"
+#include "schema/date_time_text.h"
+#include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
+#include "schema/vocabulary.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtDebug>
+#include <optional>
+#include <vector>
+
+namespace
+{
+
+// Which of the two deposit pictures a picture column holds; the reads compare the bytes in
+// SQL rather than fetch every picture each minute.
+enum DepositPicture { OtherPicture = 0, SufficientPicture = 1, ShortPicture = 2 };
+
+constexpr auto kRooms =
+    R"(SELECT "rid", "客房号", "房间单价", "开关2", "开关3", "费用不足",
+              CASE WHEN "客房图2" = ? THEN 1 WHEN "客房图2" = ? THEN 2 ELSE 0 END
+       FROM "kfztk" ORDER BY "rid")";
+constexpr auto kStayRooms =
+    R"(SELECT "rid", "业务单编号", "所开房间号", "房间类型", "计费方式", "开房时间", "开房价",
+              "凌晨房价", "预住时间", "费用不足"
+       FROM "krrzk" ORDER BY "rid")";
+constexpr auto kStays =
+    R"(SELECT "rid", "业务单编号", "预收款", "付款方式", "开关1", "费用不足", "当前房费", "剩余款",
+              CASE WHEN "客人图1" = ? THEN 1 WHEN "客人图1" = ? THEN 2 ELSE 0 END
+       FROM "zzkrk" ORDER BY "rid")";
+// The pending lines of the rooms in the house, by room number whatever their stay.
+constexpr auto kPendingSums =
+    R"(SELECT 1, "房间号", SUM("合计") FROM "splsk"
+       WHERE "房间号" IN (SELECT "所开房间号" FROM "krrzk") GROUP BY "房间号"
+       UNION ALL
+       SELECT 2, "房间号", SUM("合计") FROM "shlsk"
+       WHERE "房间号" IN (SELECT "所开房间号" FROM "krrzk") GROUP BY "房间号"
+       UNION ALL
+       SELECT 3, "房间号", SUM("合计") FROM "fwlsk"
+       WHERE "房间号" IN (SELECT "所开房间号" FROM "krrzk") GROUP BY "房间号")";
+// The calls of each stay room: the extension is the room's code, and a call counts when it
+// ended after the check-in and before now. The room is its first row by room number.
+constexpr auto kPhoneSums =
+    R"(SELECT k."rid", SUM(h."话费")
+       FROM "krrzk" k
+       JOIN "kfztk" f ON f."客房号" = k."所开房间号"
+       JOIN "hfzk" h ON h."分机号" = f."客房代码"
+       WHERE h."结束时间" > k."开房时间" AND h."结束时间" < ?
+         AND NOT EXISTS (SELECT 1 FROM "kfztk" e WHERE e."客房号" = f."客房号" AND e."rid" < f."rid")
+       GROUP BY k."rid")";
+
+constexpr auto kSetStay =
+    R"(UPDATE "zzkrk" SET "费用不足" = ?, "开关1" = ?, "客人图1" = ?, "当前房费" = ?, "剩余款" = ?
+       WHERE "rid" = ?)";
+constexpr auto kSetStayRoomMark = R"(UPDATE "krrzk" SET "费用不足" = ? WHERE "rid" = ?)";
+constexpr auto kSetRoomMark =
+    R"(UPDATE "kfztk" SET "费用不足" = ?, "开关2" = ?, "客房图2" = ? WHERE "rid" = ?)";
+constexpr auto kSetDue = R"(UPDATE "kfztk" SET "客房图3" = ?, "开关3" = 1 WHERE "rid" = ?)";
+constexpr auto kSwitchStayRoom = R"(UPDATE "krrzk" SET "计费方式" = ?, "开房价" = ? WHERE "rid" = ?)";
+constexpr auto kSwitchRoomPicture = R"(UPDATE "kfztk" SET "客房图1" = ? WHERE "rid" = ?)";
+constexpr auto kSwitchRecord =
+    R"(UPDATE "rzjl" SET "计费方式" = ?, "开房价" = ?
+       WHERE "rid" = (SELECT MIN("rid") FROM "rzjl"
+                      WHERE "业务单编号" = ? AND "所开房间号" = ? AND "开房时间" = ?))";
+
+// Two amounts are the same when they differ by less than half a fen.
+constexpr double kMoneyTolerance = 0.005;
+
+// A write statement prepared once and run for many rows.
+class Statement
+{
+public:
+    Statement(const QSqlDatabase& db, const char* sql) : m_query(db), m_sql(sql) {}
+
+    // Rows changed, or -1 with the driver's text in error.
+    int run(const QVariantList& values, QString& error)
+    {
+        if (!m_prepared) {
+            if (!m_query.prepare(QString::fromUtf8(m_sql)))
+                return failed(error);
+            m_prepared = true;
+        }
+        for (qsizetype i = 0; i < values.size(); ++i)
+            m_query.bindValue(int(i), values[i]);
+        if (!m_query.exec())
+            return failed(error);
+        return m_query.numRowsAffected();
+    }
+
+private:
+    int failed(QString& error)
+    {
+        error = m_query.lastError().text();
+        if (error.isEmpty())
+            error = QStringLiteral("cannot run: ") + QString::fromUtf8(m_sql);
+        return -1;
+    }
+
+    QSqlQuery m_query;
+    const char* m_sql;
+    bool m_prepared = false;
+};
+
+struct Room {  // kfztk
+    qint64 rid = 0;
+    QString number;
+    double dayPrice = 0;
+    int markLatch = 0;  // 开关2
+    int dueLatch = 0;   // 开关3
+    QString mark;
+    int picture = OtherPicture;
+    bool markShort = false;
+    bool setMarkLatch = false;
+};
+
+struct StayRoom {  // krrzk
+    qint64 rid = 0;
+    qint64 stay = 0;
+    QString room;
+    QString type;
+    StayFeeRoom fee;
+    QString mark;
+    int roomIndex = -1;  // its kfztk row, -1 when there is none
+    double charge = 0;
+};
+
+struct Stay {  // zzkrk
+    qint64 rid = 0;
+    qint64 number = 0;
+    double deposit = 0;
+    QString payment;
+    int shortLatch = 0;  // 开关1
+    QString mark;
+    double currentFee = 0;
+    double balance = 0;
+    int picture = OtherPicture;
+};
+
+class Pass
+{
+public:
+    Pass(const QSqlDatabase& main, const DateTimeText::WallClock& deskNow, const QString& systemNow)
+        : m_main(main), m_deskNow(deskNow), m_systemNow(systemNow)
+    {
+        m_sufficient = statePictureBytes(StatePicture::DepositSufficient);
+        m_short = statePictureBytes(StatePicture::DepositShort);
+    }
+
+    // The driver's text of the first failure; empty when every step ran.
+    QString run()
+    {
+        for (auto step : {&Pass::readBase, &Pass::readRooms, &Pass::readStayRooms, &Pass::readStays,
+                          &Pass::readCharges, &Pass::markStays, &Pass::writeRoomMarks, &Pass::dueAndSwitch})
+            if (const QString error = (this->*step)(); !error.isEmpty())
+                return error;
+        return QString();
+    }
+
+    int rowsWritten() const { return m_rowsWritten; }
+
+private:
+    QString readBase()
+    {
+        const StayFeeLoad<StayFeeBase> base = loadStayFeeBase(m_main);
+        if (!base.ok())
+            return base.error;
+        m_base = *base.value;
+        return QString();
+    }
+
+    QString readRooms()
+    {
+        SqlResult read = runSql(m_main, QString::fromUtf8(kRooms), {m_sufficient, m_short});
+        if (!read.ok())
+            return read.error;
+        while (read.query.next()) {
+            const QSqlQuery& q = read.query;
+            Room room;
+            room.rid = q.value(0).toLongLong();
+            room.number = q.value(1).toString();
+            room.dayPrice = q.value(2).toDouble();
+            room.markLatch = q.value(3).toInt();
+            room.dueLatch = q.value(4).toInt();
+            room.mark = q.value(5).toString();
+            room.picture = q.value(6).toInt();
+            // A room is located by its number: the first row counts.
+            if (!m_roomByNumber.contains(room.number))
+                m_roomByNumber.insert(room.number, int(m_rooms.size()));
+            m_rooms.push_back(room);
+        }
+        return QString();
+    }
+
+    QString readStayRooms()
+    {
+        SqlResult read = runSql(m_main, QString::fromUtf8(kStayRooms));
+        if (!read.ok())
+            return read.error;
+        while (read.query.next()) {
+            const QSqlQuery& q = read.query;
+            StayRoom row;
+            row.rid = q.value(0).toLongLong();
+            row.stay = q.value(1).toLongLong();
+            row.room = q.value(2).toString();
+            row.type = q.value(3).toString();
+            row.fee.billingMode = q.value(4).toString();
+            row.fee.checkInTime = q.value(5).toString();
+            row.fee.openingPrice = q.value(6).toDouble();
+            row.fee.earlyMorningPrice = q.value(7).toDouble();
+            row.fee.plannedStay = q.value(8).toDouble();
+            row.mark = q.value(9).toString();
+            row.roomIndex = m_roomByNumber.value(row.room, -1);
+            m_roomsOfStay[row.stay].push_back(int(m_stayRooms.size()));
+            m_stayRooms.push_back(row);
+        }
+        return QString();
+    }
+
+    QString readStays()
+    {
+        SqlResult read = runSql(m_main, QString::fromUtf8(kStays), {m_sufficient, m_short});
+        if (!read.ok())
+            return read.error;
+        while (read.query.next()) {
+            const QSqlQuery& q = read.query;
+            Stay stay;
+            stay.rid = q.value(0).toLongLong();
+            stay.number = q.value(1).toLongLong();
+            stay.deposit = q.value(2).toDouble();
+            stay.payment = q.value(3).toString();
+            stay.shortLatch = q.value(4).toInt();
+            stay.mark = q.value(5).toString();
+            stay.currentFee = q.value(6).toDouble();
+            stay.balance = q.value(7).toDouble();
+            stay.picture = q.value(8).toInt();
+            m_stays.push_back(stay);
+        }
+        return QString();
+    }
+
+    // The type of an hourly room, read once per pass so that changed types are seen.
+    QString typeOf(const QString& name, std::optional<StayFeeRoomType>& type)
+    {
+        const auto known = m_types.constFind(name);
+        if (known != m_types.constEnd()) {
+            type = *known;
+            return QString();
+        }
+        const StayFeeLoad<StayFeeRoomType> load = loadStayFeeRoomType(m_main, name);
+        if (!load.ok())
+            return load.error;
+        m_types.insert(name, load.value);
+        type = load.value;
+        return QString();
+    }
+
+    // Each stay room's room fee plus the pending lines and the calls of its room.
+    QString readCharges()
+    {
+        QHash<QString, double> goods, damages, services;
+        {
+            SqlResult read = runSql(m_main, QString::fromUtf8(kPendingSums));
+            if (!read.ok())
+                return read.error;
+            while (read.query.next()) {
+                const int kind = read.query.value(0).toInt();
+                QHash<QString, double>& sums = kind == 1 ? goods : kind == 2 ? damages : services;
+                sums.insert(read.query.value(1).toString(), read.query.value(2).toDouble());
+            }
+        }
+        QHash<qint64, double> phone;
+        {
+            SqlResult read = runSql(m_main, QString::fromUtf8(kPhoneSums), {m_systemNow});
+            if (!read.ok())
+                return read.error;
+            while (read.query.next())
+                phone.insert(read.query.value(0).toLongLong(), read.query.value(1).toDouble());
+        }
+        for (StayRoom& row : m_stayRooms) {
+            std::optional<StayFeeRoomType> type;
+            const QString error =
+                row.fee.billingMode == BillingMode::byHour ? typeOf(row.type, type) : QString();
+            if (!error.isEmpty())
+                return error;
+            // A room the rule gives no fee still counts its lines and calls.
+            const std::optional<StayFee> fee = StayFeeRule::evaluate(row.fee, type, m_base, m_deskNow);
+            row.charge = (fee ? fee->fee : 0.0) + goods.value(row.room) + damages.value(row.room) +
+                         phone.value(row.rid) + services.value(row.room);
+        }
+        return QString();
+    }
+
+    // The stays, their stay rooms, and what their rooms are to show.
+    QString markStays()
+    {
+        Statement setStay(m_main, kSetStay);
+        Statement setStayRoom(m_main, kSetStayRoomMark);
+        QString error;
+        for (const Stay& stay : m_stays) {
+            const QList<int> rows = m_roomsOfStay.value(stay.number);
+            double total = 0;
+            for (int i : rows)
+                total += m_stayRooms[i].charge;
+            const bool isShort = stay.payment == PaymentKind::cash && total - stay.deposit >= kMoneyTolerance;
+
+            const QString mark = isShort ? Mark::yes : Mark::no;
+            const int latch = isShort ? 1 : stay.shortLatch;
+            const int picture = isShort ? ShortPicture : SufficientPicture;
+            const double balance = stay.deposit - total;
+            if (mark != stay.mark || latch != stay.shortLatch || picture != stay.picture ||
+                total != stay.currentFee || balance != stay.balance) {
+                if (!count(setStay.run(
+                        {mark, latch, isShort ? m_short : m_sufficient, total, balance, stay.rid}, error)))
+                    return error;
+            }
+
+            for (int i : rows) {
+                StayRoom& row = m_stayRooms[i];
+                Room* room = row.roomIndex >= 0 ? &m_rooms[size_t(row.roomIndex)] : nullptr;
+                if (isShort) {
+                    if (room) {
+                        room->markShort = true;
+                        room->setMarkLatch = true;
+                    }
+                } else if (row.mark == Mark::yes && room) {
+                    // Clearing a room's mark counts as marking it, as the latch has it.
+                    room->setMarkLatch = true;
+                }
+                // Short: every row "是"; covered: only the rows marked "是" go back to "否".
+                if (isShort != (row.mark == Mark::yes)) {
+                    if (!count(setStayRoom.run({mark, row.rid}, error)))
+                        return error;
+                    row.mark = mark;
+                }
+            }
+        }
+        return QString();
+    }
+
+    // Every room of the house shows "否" and the sufficient picture unless a short stay holds it.
+    QString writeRoomMarks()
+    {
+        Statement setRoom(m_main, kSetRoomMark);
+        QString error;
+        for (Room& room : m_rooms) {
+            const QString mark = room.markShort ? Mark::yes : Mark::no;
+            const int picture = room.markShort ? ShortPicture : SufficientPicture;
+            const int latch = room.setMarkLatch ? 1 : room.markLatch;
+            if (mark == room.mark && picture == room.picture && latch == room.markLatch)
+                continue;
+            if (!count(setRoom.run({mark, latch, room.markShort ? m_short : m_sufficient, room.rid}, error)))
+                return error;
+        }
+        return QString();
+    }
+
+    // After the billing, so that a switching room is still billed by the hour on this pass.
+    QString dueAndSwitch()
+    {
+        const QByteArray due = statePictureBytes(StatePicture::DueToLeave);
+        const QByteArray dailyRoom = statePictureBytes(StatePicture::DailyRoom);
+        Statement setDue(m_main, kSetDue);
+        Statement switchStayRoom(m_main, kSwitchStayRoom);
+        Statement switchRoom(m_main, kSwitchRoomPicture);
+        Statement switchRecord(m_main, kSwitchRecord);
+        QString error;
+        for (const StayRoom& row : m_stayRooms) {
+            if (row.roomIndex < 0)
+                continue;
+            Room& room = m_rooms[size_t(row.roomIndex)];
+            const bool byDay = row.fee.billingMode == BillingMode::byDay;
+            const bool byHour = row.fee.billingMode == BillingMode::byHour;
+            bool isDue = false;
+            if (room.dueLatch == 0 && byDay) {
+                const auto checkIn = DateTimeText::wallClock(row.fee.checkInTime);
+                isDue = checkIn && StayFeeRule::dayCount(*checkIn, m_deskNow, m_base) >= row.fee.plannedStay;
+            }
+            // An hourly room is due from its first pass.
+            if (room.dueLatch == 0 && (isDue || byHour)) {
+                if (!count(setDue.run({due, room.rid}, error)))
+                    return error;
+                room.dueLatch = 1;
+            }
+            if (!byHour)
+                continue;
+            std::optional<StayFeeRoomType> type;
+            if (const QString failed = typeOf(row.type, type); !failed.isEmpty())
+                return failed;
+            if (!StayFeeRule::switchesToDayBilling(row.fee, type, m_base, m_deskNow))
+                continue;
+            // The check-in time stays, so the day rule counts from it on the next pass.
+            if (!count(switchStayRoom.run({BillingMode::byDay, room.dayPrice, row.rid}, error)) ||
+                !count(switchRoom.run({dailyRoom, room.rid}, error)) ||
+                !count(switchRecord.run(
+                    {BillingMode::byDay, room.dayPrice, row.stay, row.room, row.fee.checkInTime}, error)))
+                return error;
+        }
+        return QString();
+    }
+
+    bool count(int rows)
+    {
+        if (rows < 0)
+            return false;
+        m_rowsWritten += rows;
+        return true;
+    }
+
+    QSqlDatabase m_main;
+    DateTimeText::WallClock m_deskNow;
+    QString m_systemNow;
+    QByteArray m_sufficient;
+    QByteArray m_short;
+    StayFeeBase m_base;
+    std::vector<Room> m_rooms;
+    QHash<QString, int> m_roomByNumber;
+    std::vector<StayRoom> m_stayRooms;
+    QHash<qint64, QList<int>> m_roomsOfStay;
+    std::vector<Stay> m_stays;
+    QHash<QString, std::optional<StayFeeRoomType>> m_types;
+    int m_rowsWritten = 0;
+};
+
+}  // namespace
+
+FeeMonitorResult runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow, const QString& systemNow)
+{
+    const auto desk = DateTimeText::wallClock(deskNow);
+    if (!desk || !DateTimeText::isWellFormed(systemNow))
+        return {0,
+                QStringLiteral("the desk or system time is not a date-time: %1, %2").arg(deskNow, systemNow)};
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return {0, tx.error()};
+    Pass pass(main, *desk, systemNow);
+    if (const QString error = pass.run(); !error.isEmpty())
+        return {0, error};
+    if (!tx.commit())
+        return {0, tx.error()};
+    return {pass.rowsWritten(), QString()};
+}
+
+FeeMonitor::FeeMonitor(QSqlDatabase main, DeskSession& session, const SystemClock& clock,
+                       MessageService& messages, QObject* parent)
+    : QObject(parent), m_main(std::move(main)), m_session(session), m_clock(clock), m_messages(messages)
+{
+}
+
+void FeeMonitor::registerWith(DeskTimers& timers)
+{
+    timers.addMinuteWork([this] { pass(); });
+}
+
+void FeeMonitor::pass()
+{
+    // The timers already hold the pass back in these cases; a direct call must not slip past.
+    if (!m_session.mainWindow().isEnabled() || m_messages.isShowing())
+        return;
+    const FeeMonitorResult result =
+        runFeeMonitorPass(m_main, m_session.deskClock().text(), DateTimeText::format(m_clock.now()));
+    if (!result.ok()) {
+        qWarning() << "fee monitor pass:" << result.error;
+        m_messages.info(databaseFailureText(result.error));
+        return;
+    }
+    if (m_session.mainWindow().isEnabled() && m_recount)
+        m_recount();
+    emit passFinished();
+}
