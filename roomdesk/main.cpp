@@ -11,6 +11,7 @@
 #include "platform/window_host.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/desk_start.h"
+#include "roomdesk/core/fee_monitor.h"
 #include "roomdesk/core/login_dialog.h"
 #include "roomdesk/core/message_board_print.h"
 #include "roomdesk/core/room_desk_main_window.h"
@@ -93,6 +94,8 @@ void connectFirstShowing(DeskStart& start, DeskSession& session, RoomDeskMainWin
             start.loginDialog()->hide();
     };
     first.enableMainWindow = [&session] { session.mainWindow().unlock(MainWindowState::Lock::Login); };
+    // Through the timers' entry point, so the tick counter moves as with every other caller.
+    first.runPrepaidFeeAudit = [&mainWindow] { mainWindow.timers().minuteTick(); };
     first.showCustomerDisplay = [&mainWindow] {
         mainWindow.setCustomerDisplayInUse(true);
         mainWindow.showCustomerDisplay();
@@ -122,6 +125,8 @@ int main(int argc, char** argv)
     RoomDeskMainWindow mainWindow(start.db(), session, host, clock, messages);
     DeskPrinting printing(start.db(), messages, clock);
     connectMessageBoardPrint(mainWindow.messageBoard(), printing.grids, messages);
+    FeeMonitor feeMonitor(start.db().main(), session, clock, messages);
+    feeMonitor.registerWith(mainWindow.timers());
     connectLogin(start, session, mainWindow);
     connectFirstShowing(start, session, mainWindow, clock);
 
