@@ -142,8 +142,7 @@ static void CheckInOneCashRoom(benchmark::State& state)
     }
     RealSystemClock clock;
     AnsweringMessages messages;
-    const CheckInContext context{clock, QStringLiteral("bench   "), messages,
-                                 [](const QString&) { return QByteArray("png"); }, [] {}, CheckInSlipContext{},
+    const CheckInContext context{clock, QStringLiteral("bench   "), messages, [] {}, CheckInSlipContext{},
                                  [](const CheckInSlipPrintout&) { return QString(); }};
     const QString idNumber = QStringLiteral("11010519491231002X");
 

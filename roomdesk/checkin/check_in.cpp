@@ -9,6 +9,8 @@
 #include "roomdesk/checkin/key_card_prompts.h"
 #include "roomdesk/core/cash_book.h"
 #include "roomdesk/core/counters.h"
+#include "roomdesk/core/slip_print_report.h"
+#include "roomdesk/core/state_pictures.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
 #include "schema/sql_run.h"
@@ -26,7 +28,6 @@ constexpr auto kEarlyPriceSwitch = R"(SELECT "凌晨房价" FROM "ywdbh" ORDER B
 constexpr auto kChargeCard = R"(UPDATE "hyzl" SET "储值金额" = "储值金额" - ? WHERE "rid" = ?)";
 constexpr auto kGuestReturns = R"(UPDATE "lskr" SET "入住次数" = "入住次数" + 1 WHERE "rid" = ?)";
 
-const QString kDepositSufficient = QStringLiteral("预付费正常");
 const QString kIdCard = QStringLiteral("身份证");
 
 // Amounts closer than half a fen are equal.
@@ -337,9 +338,6 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
     }
 
     // The board's pictures: the guest kind and "deposit sufficient" until the fee monitor says otherwise.
-    auto picture = [&](const QString& caption) {
-        return context.statePicture ? context.statePicture(caption) : QByteArray();
-    };
     const bool individual = request.guestKind == GuestKind::individual;
     ColumnValues stay{
         {QStringLiteral("团队名称"), groupName(request)},
@@ -353,8 +351,9 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
         {QStringLiteral("开关1"), 0},
         {QStringLiteral("开关2"), 0},
         {QStringLiteral("开关3"), 0},
-        {QStringLiteral("客人图2"), picture(individual ? GuestKind::individual : GuestKind::group)},
-        {QStringLiteral("客人图1"), picture(kDepositSufficient)},
+        {QStringLiteral("客人图2"),
+         statePictureBytes(individual ? StatePicture::IndividualGuest : StatePicture::Group)},
+        {QStringLiteral("客人图1"), statePictureBytes(StatePicture::DepositSufficient)},
         {QStringLiteral("地址"), request.address},
         {QStringLiteral("开房时间"), now}};
     addPaymentColumns(stay, request, false);
@@ -394,15 +393,16 @@ void offerSlip(const QSqlDatabase& main, qint64 stayNumber, const CheckInContext
     const SlipStayResult stay = readSlipStay(main, stayNumber);
     if (!stay.ok()) {
         qWarning() << "check-in slip:" << stay.error;
-        context.messages.info(CheckInText::printFailed);
+        context.messages.info(kSlipPrintFailureText);
         return;
     }
-    const CheckInSlipPrintout printout = checkInSlipPages(stay.stay, context.slip, context.operatorTag);
+    // Copies are the printing layer's: a printout of no copies still goes to it.
+    const CheckInSlipPrintout printout = fillCheckInSlip(stay.stay, context.slip, context.operatorTag);
     if (printout.empty() || !context.printSlip)
         return;
     if (const QString error = context.printSlip(printout); !error.isEmpty()) {
         qWarning() << "check-in slip:" << error;
-        context.messages.info(CheckInText::printFailed);
+        context.messages.info(kSlipPrintFailureText);
     }
 }
 

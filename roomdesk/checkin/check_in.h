@@ -14,7 +14,6 @@
 
 #include "roomdesk/checkin/check_in_slip.h"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -79,22 +78,16 @@ inline const QString pointsCardMissing = QStringLiteral("请输入积分卡卡�
 inline const QString failed =
     QStringLiteral("数据有错，登记入住失败，请检查所录入的数据是否有误并重新登记入住！\n\r\n\r");
 inline const QString offerSlip = QStringLiteral("入住登记成功,是否打印客人入住单？\n\r\n\r");
-// A slip that fails to print after the commit; the check-in stands.
-inline const QString printFailed = QStringLiteral("票据打印失败，请检查打印机！\n\r\n\r");
 // The signing-unit selector's placeholder: no unit chosen.
 inline const QString signingUnitPlaceholder = QStringLiteral("请选择签单单位名称");
 // The operator's confirmation.
 QString question(const QString& guestName);
 }  // namespace CheckInText
 
-// The state picture stored for a legend caption ("预付费正常", "散客", "团队"), as PNG bytes.
-using StatePictureSource = std::function<QByteArray(const QString& caption)>;
-
 struct CheckInContext {
     const SystemClock& systemClock;  // read once per confirm; rows never take the desk clock
     QString operatorTag;
     MessageService& messages;
-    StatePictureSource statePicture;
     std::function<void()> reReadBoard;  // the main window's room views
     CheckInSlipContext slip;
     CheckInSlipPrinter printSlip;

@@ -1,6 +1,7 @@
 #include "roomdesk/checkin/check_in_slip.h"
 
 #include "platform/text_format.h"
+#include "roomdesk/core/slip_print_report.h"
 #include "schema/sql_run.h"
 #include "schema/vocabulary.h"
 
@@ -17,11 +18,16 @@ constexpr auto kRoomRows =
 constexpr auto kRoomType =
     R"(SELECT "计费规则", "计时1", "计时3", "计时5" FROM "fjlx" WHERE "房型" = ? ORDER BY "rid" LIMIT 1)";
 
-const QString kContinuedDeposit = QStringLiteral(" 见首页   ");
-
-QString priceText(const SlipStayRoom& room, const QString& unit)
+// "￥" + price + unit, the unit carried from room to room as slipUnitText says.
+std::vector<QString> priceTexts(const SlipStay& stay)
 {
-    return QStringLiteral("￥") + numberText(room.price) + unit;
+    std::vector<QString> prices;
+    QString unit;
+    for (const SlipStayRoom& room : stay.rooms) {
+        unit = slipUnitText(room, unit);
+        prices.push_back(QStringLiteral("￥") + numberText(room.price) + unit);
+    }
+    return prices;
 }
 
 QString paymentCaption(const SlipStay& stay)
@@ -31,75 +37,40 @@ QString paymentCaption(const SlipStay& stay)
     return QStringLiteral("【") + stay.paymentKind + QStringLiteral("】");
 }
 
-std::array<QString, 3> partMarks(int copy)
+CheckInSlip cashSlip(const SlipStay& stay, const CheckInSlipContext& context, const QString& operatorTag)
 {
-    if (copy == 1)
-        return {QStringLiteral("一"), QStringLiteral("结"), QStringLiteral("账")};
-    if (copy == 2)
-        return {QStringLiteral("二"), QStringLiteral("会"), QStringLiteral("计")};
-    return {QStringLiteral("三"), QStringLiteral("存"), QStringLiteral("根")};
-}
-
-std::vector<CheckInSlipPage> cashPages(const SlipStay& stay, const CheckInSlipContext& context,
-                                       const QString& operatorTag)
-{
-    CheckInSlipPage header;
-    header.title = context.hotelName + QStringLiteral("   宾 客 入 住 登 记 单");
-    header.address = QStringLiteral("地址：") + context.hotelAddress;
-    header.phone = QStringLiteral("电话：") + context.hotelPhone;
-    header.paymentKind = paymentCaption(stay);
-    header.stayNumber = QString::number(stay.stayNumber);
-    header.guestName = stay.guestName;
-    header.operatorTag = operatorTag;
-    header.printTime = context.deskDate + QStringLiteral("       ") + context.deskTime;
-
-    std::vector<CheckInSlipPage> pages;
-    for (int copy = 1; copy <= context.cashSlipCopies; ++copy) {
-        QString unit;
-        CheckInSlipPage page = header;
-        page.deposit = QStringLiteral(" ￥") + numberText(stay.deposit);
-        for (const SlipStayRoom& room : stay.rooms) {
-            unit = slipUnitText(room, unit);
-            page.rooms.push_back({room.roomNumber, room.roomType, priceText(room, unit), room.checkInTime});
-            if (int(page.rooms.size()) == kSlipRoomsPerPage) {
-                pages.push_back(page);
-                page.rooms.clear();
-                page.deposit = kContinuedDeposit;
-            }
-        }
-        // A stay of exactly 7 or 14 rooms ends on a full page: no empty page after it.
-        if (!page.rooms.empty())
-            pages.push_back(page);
+    CheckInSlip slip;
+    slip.hotel = context.hotel;
+    slip.paymentKind = paymentCaption(stay);
+    slip.stayNumber = QString::number(stay.stayNumber);
+    slip.operatorName = operatorTag;
+    slip.guestName = stay.guestName;
+    slip.deposit = QStringLiteral(" ￥") + numberText(stay.deposit);
+    slip.printTime = context.deskDate + QStringLiteral("       ") + context.deskTime;
+    const std::vector<QString> prices = priceTexts(stay);
+    for (std::size_t i = 0; i < stay.rooms.size(); ++i) {
+        const SlipStayRoom& room = stay.rooms[i];
+        slip.rooms.push_back({room.roomNumber, room.roomType, prices[i], room.checkInTime});
     }
-    return pages;
+    return slip;
 }
 
-std::vector<SignedSlipPage> signedPages(const SlipStay& stay, const CheckInSlipContext& context)
+SignedForm signedForm(const SlipStay& stay, const CheckInSlipContext& context)
 {
-    SignedSlipPage page;
-    page.title = context.hotelName + QStringLiteral("  签单宾客入住登记结算单");
-    page.phone = QStringLiteral("电话：") + context.hotelPhone;
-    page.stayNumber = QString::number(stay.stayNumber);
-    page.guestName = stay.guestName;
-    page.signingUnit = stay.signingUnit;
+    SignedForm form;
+    form.hotel = context.hotel;
+    form.stayNumber = QString::number(stay.stayNumber);
+    form.guestName = stay.guestName;
+    form.signingUnit = stay.signingUnit;
     if (!stay.rooms.empty()) {
-        page.checkInTime = stay.rooms.back().checkInTime;
-        page.checkInOperator = stay.rooms.back().checkInOperator;
+        form.checkInTime = stay.rooms.back().checkInTime;
+        form.checkInOperator = stay.rooms.back().checkInOperator;
     }
-    QString unit;
-    for (const SlipStayRoom& room : stay.rooms) {
-        if (int(page.rooms.size()) == kSlipRoomsPerPage)
-            break;
-        unit = slipUnitText(room, unit);
-        page.rooms.push_back({room.roomNumber, priceText(room, unit)});
-    }
-
-    std::vector<SignedSlipPage> pages;
-    for (int copy = 1; copy <= context.signedSlipCopies; ++copy) {
-        page.partMarks = partMarks(copy);
-        pages.push_back(page);
-    }
-    return pages;
+    // Every room: the form's seven lines take the first seven.
+    const std::vector<QString> prices = priceTexts(stay);
+    for (std::size_t i = 0; i < stay.rooms.size(); ++i)
+        form.rooms.push_back({stay.rooms[i].roomNumber, prices[i]});
+    return form;
 }
 
 }  // namespace
@@ -126,15 +97,27 @@ QString slipUnitText(const SlipStayRoom& room, const QString& previous)
     return previous;
 }
 
-CheckInSlipPrintout checkInSlipPages(const SlipStay& stay, const CheckInSlipContext& context,
-                                     const QString& operatorTag)
+CheckInSlipPrintout fillCheckInSlip(const SlipStay& stay, const CheckInSlipContext& context,
+                                    const QString& operatorTag)
 {
     CheckInSlipPrintout printout;
-    if (stay.paymentKind == PaymentKind::signedBill)
-        printout.signedPages = signedPages(stay, context);
-    else if (PaymentKind::all.contains(stay.paymentKind))
-        printout.cashPages = cashPages(stay, context, operatorTag);
+    if (stay.paymentKind == PaymentKind::signedBill) {
+        printout.signedForm = signedForm(stay, context);
+        printout.copies = context.copies.signedBillSlips;
+    } else if (PaymentKind::all.contains(stay.paymentKind)) {
+        printout.slip = cashSlip(stay, context, operatorTag);
+        printout.copies = context.copies.cashCheckInSlip;
+    }
     return printout;
+}
+
+QString printCheckInSlip(SlipPrintReport& report, const CheckInSlipPrintout& printout)
+{
+    if (printout.slip)
+        return report.print(*printout.slip, printout.copies).error;
+    if (printout.signedForm)
+        return report.print(*printout.signedForm, printout.copies).error;
+    return {};
 }
 
 SlipStayResult readSlipStay(const QSqlDatabase& main, qint64 stayNumber)

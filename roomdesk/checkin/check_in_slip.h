@@ -1,78 +1,43 @@
 #pragma once
-// The guest's check-in slip, as plain pages: the cash slip for every payment kind but 签单
-// (seven rooms a page, every page of each copy), and the signed form for 签单 (one page a copy,
-// at most seven rooms, its part marks per copy). The pages are filled from the stay as it
-// now is, so adding rooms, topping up and reprinting fill the same pages.
+// The guest's check-in slip: the stay as it now is, filled into the printing layer's layouts.
+// Every payment kind but 签单 prints the check-in slip, 签单 the three-part signed form; the
+// layouts page the rooms and SlipPrintReport prints the copies. The filler reads the stay
+// afresh, so adding rooms, topping up and reprinting fill the same layouts.
+
+#include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/slip_layouts.h"
 
 #include <QSqlDatabase>
 #include <QString>
-#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
-inline constexpr int kSlipRoomsPerPage = 7;
-
-struct SlipRoomLine {
-    QString roomNumber;
-    QString roomType;
-    QString price;        // "￥" + price + unit: "￥168元/天"
-    QString checkInTime;  // "yyyy-MM-dd HH:mm:ss"
-};
-
-struct CheckInSlipPage {
-    QString title;        // hotel name + "   宾 客 入 住 登 记 单"
-    QString address;      // "地址：" + address
-    QString phone;        // "电话：" + phone
-    QString paymentKind;  // "【现金】", "【储值卡  0001】"
-    QString stayNumber;
-    QString guestName;
-    QString deposit;      // " ￥" + D on the first page of a copy, " 见首页   " after
-    QString operatorTag;
-    QString printTime;    // desk date + seven blanks + desk time
-    std::vector<SlipRoomLine> rooms;  // 1 to 7
-};
-
-struct SignedSlipRoomLine {
-    QString roomNumber;
-    QString price;
-};
-
-struct SignedSlipPage {
-    QString title;  // hotel name + "  签单宾客入住登记结算单"
-    QString phone;  // "电话：" + phone
-    QString stayNumber;
-    QString guestName;
-    QString signingUnit;
-    QString checkInTime;      // of the stay's last room row
-    QString checkInOperator;  // of the same row
-    std::array<QString, 3> partMarks;  // 一结账, 二会计, then 三存根
-    std::vector<SignedSlipRoomLine> rooms;  // the first seven rooms
-};
-
-// Everything one "print the slip" prints, in print order: every page of copy 1, then of copy 2
-// and so on. At most one of the two lists is filled.
-struct CheckInSlipPrintout {
-    std::vector<CheckInSlipPage> cashPages;
-    std::vector<SignedSlipPage> signedPages;
-    bool empty() const { return cashPages.empty() && signedPages.empty(); }
-};
-
-// Prints or previews the pages (the printing layer decides which, page by page). Returns the
-// failure text, empty on success.
-using CheckInSlipPrinter = std::function<QString(const CheckInSlipPrintout&)>;
+class SlipPrintReport;
 
 // The desk's process-wide values the slip carries.
 struct CheckInSlipContext {
-    QString hotelName;
-    QString hotelAddress;
-    QString hotelPhone;
-    int cashSlipCopies = 1;    // 现金入住单份数
-    int signedSlipCopies = 1;  // 签单票据打印份数
+    HotelHeader hotel;
+    PrintCopies copies;
     // The desk clock's captions, frozen while the window is open.
     QString deskDate;
     QString deskTime;
 };
+
+// What one "print the slip" prints: one of the two layouts, with its copy count.
+struct CheckInSlipPrintout {
+    std::optional<CheckInSlip> slip;        // every payment kind but 签单
+    std::optional<SignedForm> signedForm;   // 签单
+    int copies = 0;  // 现金入住单份数 for the slip, 签单票据打印份数 for the form
+    bool empty() const { return !slip && !signedForm; }
+};
+
+// Prints or previews the printout. Returns the failure text for the log, empty on success;
+// the operator is shown kSlipPrintFailureText.
+using CheckInSlipPrinter = std::function<QString(const CheckInSlipPrintout&)>;
+
+// The real printer: the printout through SlipPrintReport. Copies below 1 print nothing.
+QString printCheckInSlip(SlipPrintReport& report, const CheckInSlipPrintout& printout);
 
 // A room type's hourly figures that the unit text needs.
 struct SlipRoomType {
@@ -108,9 +73,9 @@ struct SlipStay {
 // other room keeps the previous room's text.
 QString slipUnitText(const SlipStayRoom& room, const QString& previous);
 
-// The pages of the stay for its payment kind; no pages for copies below 1.
-CheckInSlipPrintout checkInSlipPages(const SlipStay& stay, const CheckInSlipContext& context,
-                                     const QString& operatorTag);
+// The stay's layout for its payment kind; empty for a kind the desk does not know.
+CheckInSlipPrintout fillCheckInSlip(const SlipStay& stay, const CheckInSlipContext& context,
+                                    const QString& operatorTag);
 
 struct SlipStayResult {
     SlipStay stay;

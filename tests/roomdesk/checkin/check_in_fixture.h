@@ -70,12 +70,10 @@ protected:
 
     CheckInContext context()
     {
-        CheckInContext c{clock, QStringLiteral("王丽    "), messages,
-                         [](const QString& caption) { return QByteArray("picture:") + caption.toUtf8(); },
-                         [this] { ++boardReads; }, slip,
+        CheckInContext c{clock, QStringLiteral("王丽    "), messages, [this] { ++boardReads; }, slip,
                          [this](const CheckInSlipPrintout& p) {
                              printed.push_back(p);
-                             return printError;
+                             return printThrough ? printThrough(p) : QString();
                          }};
         return c;
     }
@@ -113,10 +111,13 @@ protected:
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-05 10:00:00")};
     ActingMessageService messages;
-    CheckInSlipContext slip{QStringLiteral("西湖宾馆"), QStringLiteral("杭州市湖滨路8号"), QStringLiteral("0571-88888888"),
-                            1, 1, QStringLiteral("2024-03-05"), QStringLiteral("09:58:30")};
+    CheckInSlipContext slip{{QStringLiteral("西湖宾馆"), QStringLiteral("杭州市湖滨路8号"), QStringLiteral("0571-88888888")},
+                            {},
+                            QStringLiteral("2024-03-05"),
+                            QStringLiteral("09:58:30")};
     std::vector<CheckInSlipPrintout> printed;
-    QString printError;
+    // When set, every printout also goes down this path (the real printer, in the slip tests).
+    std::function<QString(const CheckInSlipPrintout&)> printThrough;
     int boardReads = 0;
     qint64 stayNumber = 0;
 };

@@ -2,6 +2,7 @@
 #include "roomdesk/checkin/default_id_photo.h"
 #include "roomdesk/checkin/key_card_validity.h"
 #include "roomdesk/core/cash_book.h"
+#include "roomdesk/core/state_pictures.h"
 #include "schema/date_time_text.h"
 #include "tests/roomdesk/checkin/check_in_fixture.h"
 
@@ -104,8 +105,9 @@ TEST_F(CheckInTest, CashStayWithSeveralRoomsWritesEveryRowInOrder)
     EXPECT_EQ(stays[0]["签单单位"], QStringLiteral(" "));
     EXPECT_EQ(stays[0]["开房时间"], kNow);
     EXPECT_EQ(stays[0]["团队名称"], QStringLiteral("  "));
-    EXPECT_EQ(stays[0]["客人图1"].toByteArray(), QByteArray("picture:预付费正常"));
-    EXPECT_EQ(stays[0]["客人图2"].toByteArray(), QByteArray("picture:散客"));
+    EXPECT_FALSE(statePictureBytes(StatePicture::DepositSufficient).isEmpty());
+    EXPECT_EQ(stays[0]["客人图1"].toByteArray(), statePictureBytes(StatePicture::DepositSufficient));
+    EXPECT_EQ(stays[0]["客人图2"].toByteArray(), statePictureBytes(StatePicture::IndividualGuest));
 
     const auto occupied = rows(QStringLiteral("SELECT * FROM \"kfztk\" WHERE \"客房号\" IN ('201', '202', '205')"));
     for (const QVariantMap& room : occupied) {
@@ -258,9 +260,10 @@ TEST_P(CheckInPayments, WritesThePaymentColumnsOfItsKind)
         EXPECT_EQ(balance, 250);
         EXPECT_TRUE(movements.empty());
     }
-    const QString legend = c.guestKind == GuestKind::group ? QStringLiteral("团队") : QStringLiteral("散客");
+    const StatePicture kind = c.guestKind == GuestKind::group ? StatePicture::Group : StatePicture::IndividualGuest;
+    EXPECT_FALSE(statePictureBytes(kind).isEmpty());
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"客人图2\" FROM \"zzkrk\"")).toByteArray(),
-              QByteArray("picture:") + legend.toUtf8());
+              statePictureBytes(kind));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CheckInPayments, ::testing::ValuesIn(kPaymentCases),
