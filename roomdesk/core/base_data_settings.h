@@ -46,6 +46,8 @@ struct BaseDataEntry {
     // sjk
     IdScanner scanner = IdScanner::None;  // 是否使用扫描仪识别
     bool customerDisplay = false;         // 是否使用客显屏: 1 or 0
+
+    bool operator==(const BaseDataEntry&) const = default;
 };
 
 struct BaseDataLoad {
