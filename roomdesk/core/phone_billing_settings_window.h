@@ -1,0 +1,30 @@
+#pragma once
+// "话费计费设置": whether this workstation's check-out reads the call charges from the
+// telephone billing system (written the moment it is clicked), and where its data lie.
+
+#include "platform/desk_window.h"
+
+class HotelDb;
+class MessageService;
+class QCheckBox;
+class QLineEdit;
+
+class PhoneBillingSettingsWindow : public DeskWindow {
+    Q_OBJECT
+public:
+    PhoneBillingSettingsWindow(HotelDb& db, WindowHost& host, MessageService& messages, QWidget* parent = nullptr);
+
+public slots:
+    void confirm();
+
+protected:
+    void showLogic() override;
+
+private:
+    void useClicked(bool checked);
+
+    HotelDb& m_db;
+    MessageService& m_messages;
+    QCheckBox* m_use = nullptr;
+    QLineEdit* m_path = nullptr;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// "客房基础设置": the rooms of the house. A grid of the rooms beside the room's fields; the
+// save, the delete and the return to the desk, which has the board read the rooms again.
+
+#include "platform/desk_window.h"
+#include "platform/grid_sort.h"
+
+#include <functional>
+
+class DeskSession;
+class HotelDb;
+class MessageService;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QSqlQueryModel;
+class QTableView;
+
+class RoomSettingsWindow : public DeskWindow {
+    Q_OBJECT
+public:
+    RoomSettingsWindow(HotelDb& db, DeskSession& session, WindowHost& host, MessageService& messages,
+                       QWidget* parent = nullptr);
+
+    // Run by the return button before the window closes: the board reads its views again
+    // (without writing the counts). Closing by the frame does not run it.
+    void setBoardReread(std::function<void()> reread) { m_boardReread = std::move(reread); }
+
+public slots:
+    void save();
+    void deleteCurrent();
+    void returnToDesk();
+
+protected:
+    void showLogic() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void reloadTypes();
+    void reloadGrid();
+    void loadCurrentRoom();
+    void typePicked();
+    void keepStateInList(const QString& typed);
+
+    HotelDb& m_db;
+    DeskSession& m_session;
+    MessageService& m_messages;
+    std::function<void()> m_boardReread;
+    SortChoice m_sort;
+
+    QLineEdit* m_roomNumber = nullptr;
+    QComboBox* m_type = nullptr;
+    QComboBox* m_state = nullptr;
+    QDoubleSpinBox* m_dayPrice = nullptr;
+    QDoubleSpinBox* m_hourlyPrice = nullptr;
+    QDoubleSpinBox* m_earlyPrice = nullptr;
+    QLineEdit* m_code = nullptr;
+    QLineEdit* m_cardParameter = nullptr;
+    QDoubleSpinBox* m_cleaningFee = nullptr;
+    QSqlQueryModel* m_model = nullptr;
+    QTableView* m_grid = nullptr;
+};

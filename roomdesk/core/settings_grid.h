@@ -1,0 +1,27 @@
+#pragma once
+// What the settings windows' grids share: read-only, one whole row current, the program's
+// row colours, the row key (rid, the first column) hidden, and every row fetched so that
+// "the last row" and row look-ups see the whole table.
+
+#include "schema/sql_run.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QSqlQueryModel;
+class QTableView;
+
+void setUpSettingsGrid(QTableView& view);
+
+// Shows the query's rows, all fetched; returns the error text (the driver's or the model's).
+QString showGridQuery(QSqlQueryModel& model, SqlResult result);
+
+// The value of a field in a row; invalid outside the rows.
+QVariant gridValue(const QSqlQueryModel& model, int row, const QString& field);
+// The first row whose field holds value; -1 when none.
+int gridRowWith(const QSqlQueryModel& model, const QString& field, const QVariant& value);
+// The current row of the view; -1 when none.
+int currentGridRow(const QTableView& view);
+// Makes the row current and visible (nothing for a row outside the grid).
+void selectGridRow(QTableView& view, int row);
