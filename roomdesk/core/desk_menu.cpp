@@ -86,7 +86,6 @@ void buildQuickButtons(QWidget& area, DeskCommands& commands)
             continue;
         auto* button = new QPushButton(route.captionText(), &area);
         button->setObjectName(QStringLiteral("quickButton_") + route.keyText());
-        button->setFocusPolicy(Qt::NoFocus);
         bindToCommand(*button, *action);
         if (layout)
             layout->addWidget(button);

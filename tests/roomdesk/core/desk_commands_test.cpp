@@ -2,6 +2,8 @@
 #include "roomdesk/core/command_table.h"
 #include "roomdesk/core/desk_commands.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/hosted_widget.h"
+#include "roomdesk/core/password_change_dialog.h"
 #include "roomdesk/core/room_fine_rights.h"
 #include "tests/roomdesk/core/desk_command_fakes.h"
 #include "tests/support/fakes.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <set>
@@ -354,6 +357,33 @@ TEST_F(DeskCommandsTest, TheInspectionSettingFailingToReadIsShownAndOpensNothing
     ASSERT_EQ(desk.messages.infos.size(), 1);
     EXPECT_TRUE(desk.messages.infos.first().startsWith(QStringLiteral("数据库操作失败：")));
     EXPECT_TRUE(desk.opened.isEmpty());
+}
+
+TEST_F(DeskCommandsTest, APlainWidgetWindowOpensFromTheMenuAndItsCloseGivesTheDeskBack)
+{
+    Desk desk(hotel.main());
+    PasswordChangeDialog* dialog = nullptr;
+    desk.commands.registerWindow(QStringLiteral("PasswordChangeDialog"), [&] {
+        auto made = std::make_unique<PasswordChangeDialog>(hotel.main(), desk.messages);
+        dialog = made.get();
+        return hostWidget(desk.host, std::move(made), &PasswordChangeDialog::closed);
+    });
+    desk.grant(rightsGranting({55}));
+    desk.commands.action(QStringLiteral("PasswordChangeDialog"))->trigger();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(desk.session.mainWindow().isEnabled());
+
+    dialog->cancelButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(desk.session.mainWindow().isEnabled());
+    // Opened again, it is the same window.
+    PasswordChangeDialog* first = dialog;
+    desk.commands.run(QStringLiteral("PasswordChangeDialog"));
+    EXPECT_EQ(dialog, first);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+    EXPECT_TRUE(desk.session.mainWindow().isEnabled());
 }
 
 }  // namespace
