@@ -9,11 +9,15 @@
 #include "platform/single_instance.h"
 #include "platform/system_clock.h"
 #include "platform/window_host.h"
+#include "roomdesk/core/desk_commands.h"
+#include "roomdesk/core/desk_menu.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/desk_start.h"
 #include "roomdesk/core/fee_monitor.h"
+#include "roomdesk/core/hosted_widget.h"
 #include "roomdesk/core/login_dialog.h"
 #include "roomdesk/core/message_board_print.h"
+#include "roomdesk/core/password_change_dialog.h"
 #include "roomdesk/core/room_desk_main_window.h"
 #include "roomdesk/core/slip_print_report.h"
 #include "schema/database.h"
@@ -69,7 +73,7 @@ void connectLogin(DeskStart& start, DeskSession& session, RoomDeskMainWindow& ma
 }
 
 void connectFirstShowing(DeskStart& start, DeskSession& session, RoomDeskMainWindow& mainWindow,
-                         const SystemClock& clock)
+                         DeskCommands& commands, const SystemClock& clock)
 {
     FirstShowingHooks& first = start.firstShowingHooks;
     first.resetHandOverFlags = [&session] {
@@ -94,12 +98,28 @@ void connectFirstShowing(DeskStart& start, DeskSession& session, RoomDeskMainWin
             start.loginDialog()->hide();
     };
     first.enableMainWindow = [&session] { session.mainWindow().unlock(MainWindowState::Lock::Login); };
-    // Through the timers' entry point, so the tick counter moves as with every other caller.
-    first.runPrepaidFeeAudit = [&mainWindow] { mainWindow.timers().minuteTick(); };
+    first.runPrepaidFeeAudit = [&commands] { commands.run(QStringLiteral("PrepaidFeeAudit")); };
     first.showCustomerDisplay = [&mainWindow] {
         mainWindow.setCustomerDisplayInUse(true);
         mainWindow.showCustomerDisplay();
     };
+}
+
+// The commands' own services, and the windows the menu opens, each under its window id.
+void connectCommands(DeskStart& start, RoomDeskMainWindow& mainWindow, DeskCommands& commands,
+                     MessageService& messages)
+{
+    // Through the timers' entry point, so the tick counter moves as with every other caller.
+    commands.setFeeMonitorPass([&mainWindow] { mainWindow.timers().minuteTick(); });
+    commands.setRelogin([&start] { start.relogin(); });
+    commands.setCloseRequest([&start] { return start.requestClose(); });
+
+    WindowHost& host = mainWindow.host();
+    HotelDb& db = start.db();
+    commands.registerWindow(QStringLiteral("PasswordChangeDialog"), [&host, &db, &messages] {
+        return hostWidget(host, std::make_unique<PasswordChangeDialog>(db.main(), messages),
+                          &PasswordChangeDialog::closed);
+    });
 }
 
 }  // namespace
@@ -127,8 +147,11 @@ int main(int argc, char** argv)
     connectMessageBoardPrint(mainWindow.messageBoard(), printing.grids, messages);
     FeeMonitor feeMonitor(start.db().main(), session, clock, messages);
     feeMonitor.registerWith(mainWindow.timers());
+    DeskCommands commands(start.db().main(), session, host, messages, start.commands());
+    connectCommands(start, mainWindow, commands, messages);
+    installDeskMenu(mainWindow, commands, start.commands());
     connectLogin(start, session, mainWindow);
-    connectFirstShowing(start, session, mainWindow, clock);
+    connectFirstShowing(start, session, mainWindow, commands, clock);
 
     start.showLogin();
     return app.exec();
