@@ -9,17 +9,24 @@
 #include "platform/single_instance.h"
 #include "platform/system_clock.h"
 #include "platform/window_host.h"
+#include "roomdesk/core/base_data_settings_window.h"
 #include "roomdesk/core/desk_commands.h"
 #include "roomdesk/core/desk_menu.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/desk_start.h"
+#include "roomdesk/core/door_lock_settings_window.h"
 #include "roomdesk/core/fee_monitor.h"
 #include "roomdesk/core/hosted_widget.h"
+#include "roomdesk/core/legacy_member_list_window.h"
 #include "roomdesk/core/login_dialog.h"
 #include "roomdesk/core/message_board_print.h"
 #include "roomdesk/core/password_change_dialog.h"
+#include "roomdesk/core/phone_billing_settings_window.h"
 #include "roomdesk/core/room_desk_main_window.h"
+#include "roomdesk/core/room_settings_window.h"
+#include "roomdesk/core/room_type_settings_window.h"
 #include "roomdesk/core/slip_print_report.h"
+#include "roomdesk/core/slip_print_settings_window.h"
 #include "schema/database.h"
 
 #include <QApplication>
@@ -105,9 +112,38 @@ void connectFirstShowing(DeskStart& start, DeskSession& session, RoomDeskMainWin
     };
 }
 
+// The settings windows of the menu "系统设置 &S". The base data is read afresh by every
+// fee pass, so closing its window needs no further re-read.
+void registerSettingsWindows(DeskCommands& commands, HotelDb& db, DeskSession& session, WindowHost& host,
+                             MessageService& messages, const SystemClock& clock, DeskPrinting& printing)
+{
+    commands.registerWindow(QStringLiteral("RoomSettingsWindow"), [&] {
+        return std::make_unique<RoomSettingsWindow>(db, session, host, messages);
+    });
+    commands.registerWindow(QStringLiteral("RoomTypeSettingsWindow"), [&] {
+        return std::make_unique<RoomTypeSettingsWindow>(db, session, host, messages);
+    });
+    commands.registerWindow(QStringLiteral("BaseDataSettingsWindow"), [&] {
+        return std::make_unique<BaseDataSettingsWindow>(db, host, messages);
+    });
+    commands.registerWindow(QStringLiteral("DoorLockSettingsWindow"), [&] {
+        return std::make_unique<DoorLockSettingsWindow>(db, host, messages);
+    });
+    commands.registerWindow(QStringLiteral("PhoneBillingSettingsWindow"), [&] {
+        return std::make_unique<PhoneBillingSettingsWindow>(db, host, messages);
+    });
+    commands.registerWindow(QStringLiteral("SlipPrintSettingsWindow"), [&] {
+        return std::make_unique<SlipPrintSettingsWindow>(db, session, host, messages);
+    });
+    commands.registerWindow(QStringLiteral("LegacyMemberListWindow"), [&] {
+        return std::make_unique<LegacyMemberListWindow>(db, host, messages, clock, printing.output);
+    });
+}
+
 // The commands' own services, and the windows the menu opens, each under its window id.
 void connectCommands(DeskStart& start, RoomDeskMainWindow& mainWindow, DeskCommands& commands,
-                     MessageService& messages)
+                     DeskSession& session, MessageService& messages, const SystemClock& clock,
+                     DeskPrinting& printing)
 {
     // Through the timers' entry point, so the tick counter moves as with every other caller.
     commands.setFeeMonitorPass([&mainWindow] { mainWindow.timers().minuteTick(); });
@@ -120,6 +156,7 @@ void connectCommands(DeskStart& start, RoomDeskMainWindow& mainWindow, DeskComma
         return hostWidget(host, std::make_unique<PasswordChangeDialog>(db.main(), messages),
                           &PasswordChangeDialog::closed);
     });
+    registerSettingsWindows(commands, db, session, host, messages, clock, printing);
 }
 
 }  // namespace
@@ -148,7 +185,7 @@ int main(int argc, char** argv)
     FeeMonitor feeMonitor(start.db().main(), session, clock, messages);
     feeMonitor.registerWith(mainWindow.timers());
     DeskCommands commands(start.db().main(), session, host, messages, start.commands());
-    connectCommands(start, mainWindow, commands, messages);
+    connectCommands(start, mainWindow, commands, session, messages, clock, printing);
     installDeskMenu(mainWindow, commands, start.commands());
     connectLogin(start, session, mainWindow);
     connectFirstShowing(start, session, mainWindow, commands, clock);
