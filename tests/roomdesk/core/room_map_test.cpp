@@ -10,6 +10,7 @@
 #include "tests/support/print_test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -262,6 +263,8 @@ TEST_F(RoomMapCommandTest, PrintsStraightToAPdfOnAnA4Page)
     const QString path = QDir(pdfs.path()).filePath(files.first());
     EXPECT_EQ(messages.infos, QStringList{savedPdfMessage({path})});
 
+    if (const QString folder = qEnvironmentVariable("HOTEL_SCREENSHOTS"); !folder.isEmpty())
+        QFile::copy(path, QDir(folder).filePath(QStringLiteral("printed_room_map.pdf")));
     const PdfInfo info = pdfInfo(path);
     EXPECT_EQ(info.pages, 1);
     EXPECT_NEAR(info.widthPt, mmToPt(210), 1.0);
