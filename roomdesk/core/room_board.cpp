@@ -807,6 +807,12 @@ void RoomBoard::reopenViews()
 {
     if (const QString error = m_views.rereadAll(); !error.isEmpty())
         m_messages.info(databaseFailureText(error));
+    // The pie shows the stored counts until this desk writes its own.
+    const RoomStateCountResult stored = readRoomStateCounts(m_db.main());
+    if (stored.ok())
+        m_mapPage->showCounts(stored.counts);
+    else
+        m_messages.info(databaseFailureText(stored.error));
 }
 
 void RoomBoard::showPage(BoardPage page)

@@ -269,6 +269,11 @@ TEST_F(RoomBoardWindowTest, RoomMapPageBuildsRefreshesAndPrints)
     RoomMapPage& map = board.roomMapPage();
     EXPECT_EQ(map.tileLabels().size(), 30u) << "placeholders of the first showing";
     EXPECT_EQ(map.tileLabels()[0]->text(), QStringLiteral("button0"));
+    const QList<QPieSlice*> slices = map.pie().slices();
+    ASSERT_EQ(slices.size(), 4);
+    ASSERT_TRUE(writeRoomStateCounts(hotel.main()).ok());  // another desk's recount
+    board.reopenViews();
+    EXPECT_EQ(slices[3]->value(), 3) << "the pie shows the stored counts";
     window.show();
     board.showPage(BoardPage::RoomMap);
     QCoreApplication::processEvents();
@@ -278,8 +283,6 @@ TEST_F(RoomBoardWindowTest, RoomMapPageBuildsRefreshesAndPrints)
     EXPECT_EQ(map.tileLabels()[2]->palette().color(QPalette::WindowText), QColor(Qt::black)) << "203 维修中";
     EXPECT_EQ(map.tileLabels()[4]->palette().color(QPalette::Window), RoomMapPage::defaultTileColour()) << "205 开房中";
     EXPECT_EQ(map.tileLabels()[13]->geometry(), QRect(62, 146, 62, 146));
-    const QList<QPieSlice*> slices = map.pie().slices();
-    ASSERT_EQ(slices.size(), 4);
     EXPECT_EQ(slices[1]->value(), 24);
     EXPECT_EQ(slices[1]->label(), QStringLiteral("24"));
     EXPECT_EQ(slices[3]->value(), 3);
