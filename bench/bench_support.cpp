@@ -3,7 +3,7 @@
 #include "schema/schema_setup.h"
 #include "tools/hoteldb/sample_hotel.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <cstdio>
 
@@ -22,7 +22,10 @@ BenchDatabase makeBenchDatabase(bool sampleHotel)
 
 int runBenchmarks(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Widgets without a screen: the board's benchmarks run its pages offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the benchmarks: a Qt application around Google Benchmark, and databases made
-// on the disk of the current folder (not a RAM-backed temporary folder), with the
-// project's connection settings.
+// Shared by the benchmarks: a Qt application (widgets, offscreen) around Google Benchmark,
+// and databases made on the disk of the current folder (not a RAM-backed temporary folder),
+// with the project's connection settings.
 
 #include "schema/database.h"
 

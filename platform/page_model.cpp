@@ -25,9 +25,10 @@ void PageContent::addVerticalRule(double x, double fromY, double toY, double pen
     lines.push_back({QPointF(x, fromY), QPointF(x, toY), penWidth, PenStyle::Solid});
 }
 
-void PageContent::addShape(PrintShape::Kind kind, const QRectF& rect, double penWidth, PenStyle style)
+void PageContent::addShape(PrintShape::Kind kind, const QRectF& rect, double penWidth, PenStyle style,
+                           quint32 penColour)
 {
-    shapes.push_back({kind, rect, penWidth, style});
+    shapes.push_back({kind, rect, penWidth, style, penColour});
 }
 
 void PageContent::append(const PageContent& other, double dx, double dy)

@@ -39,6 +39,10 @@ struct PrintLine {
     PenStyle style = PenStyle::Solid;
 };
 
+// Pen colours, 0xRRGGBB.
+inline constexpr quint32 kBlackPen = 0x000000;
+inline constexpr quint32 kGreyPen = 0x808080;
+
 // An outline (never filled): the pen tells solid from dotted.
 struct PrintShape {
     enum class Kind { Rectangle, Ellipse };
@@ -46,6 +50,7 @@ struct PrintShape {
     QRectF rect;
     double penWidth = kThinPenMm;
     PenStyle style = PenStyle::Solid;
+    quint32 penColour = kBlackPen;
 };
 
 // What one page (or one band) holds; positions in millimetres from its top-left corner.
@@ -59,7 +64,7 @@ struct PageContent {
     void addHorizontalRule(double y, double fromX, double toX, double penWidth = kThinPenMm);
     void addVerticalRule(double x, double fromY, double toY, double penWidth = kThinPenMm);
     void addShape(PrintShape::Kind kind, const QRectF& rect, double penWidth = kThinPenMm,
-                  PenStyle style = PenStyle::Solid);
+                  PenStyle style = PenStyle::Solid, quint32 penColour = kBlackPen);
     // Copies every item of other, shifted by (dx, dy).
     void append(const PageContent& other, double dx, double dy);
 

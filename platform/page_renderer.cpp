@@ -81,8 +81,8 @@ QString renderJob(QPrinter& printer, const PrintJob& job)
 
     const double unitsPerMm = printer.resolution() / kMmPerInch;
     auto at = [unitsPerMm](const QPointF& mm) { return mm * unitsPerMm; };
-    auto pen = [unitsPerMm](double widthMm, PenStyle style) {
-        QPen qpen(Qt::black, widthMm * unitsPerMm, qtPenStyle(style), Qt::FlatCap);
+    auto pen = [unitsPerMm](double widthMm, PenStyle style, quint32 colour = kBlackPen) {
+        QPen qpen(QColor(QRgb(colour)), widthMm * unitsPerMm, qtPenStyle(style), Qt::FlatCap);
         return qpen;
     };
 
@@ -96,7 +96,7 @@ QString renderJob(QPrinter& printer, const PrintJob& job)
 
         painter.setBrush(Qt::NoBrush);
         for (const PrintShape& shape : page.shapes) {
-            painter.setPen(pen(shape.penWidth, shape.style));
+            painter.setPen(pen(shape.penWidth, shape.style, shape.penColour));
             const QRectF rect(at(shape.rect.topLeft()), at(shape.rect.bottomRight()));
             if (shape.kind == PrintShape::Kind::Ellipse)
                 painter.drawEllipse(rect);

@@ -7,6 +7,7 @@
 #include "roomdesk/core/customer_display_window.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/message_board_panel.h"
+#include "roomdesk/core/room_board.h"
 #include "roomdesk/core/state_pictures.h"
 #include "schema/database.h"
 
@@ -81,6 +82,11 @@ RoomDeskMainWindow::RoomDeskMainWindow(HotelDb& db, DeskSession& session, Window
     followEnabled(m_session.mainWindow().isEnabled());
 
     m_timers.addSecondWork([this] { secondWork(); });
+    m_timers.addSecondWork([this] {
+        m_roomBoard->secondWork();
+        setReservedRoomCount(m_roomBoard->selection().reservationRoomCount());
+    });
+    setStayRoomCounter([this] { return m_roomBoard->selection().stayRoomCount(); });
     m_timers.addFiveSecondWork([this] { fiveSecondWork(); });
     m_timers.startMinuteTimer();
 }
@@ -101,6 +107,8 @@ void RoomDeskMainWindow::buildLayout()
     static_cast<QFrame*>(m_board)->setFrameShape(QFrame::StyledPanel);
     auto* boardLayout = new QVBoxLayout(m_board);
     boardLayout->setContentsMargins(0, 0, 0, 0);
+    m_roomBoard = new RoomBoard(m_db, m_session, m_host, m_clock, m_messages, m_board);
+    boardLayout->addWidget(m_roomBoard);
 
     m_reservedRooms = label(central, "reservedRoomsLabel");
     m_stayRooms = label(central, "stayRoomsLabel");

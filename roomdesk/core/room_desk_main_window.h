@@ -21,6 +21,7 @@ class MessageBoardPanel;
 class MessageService;
 class QLabel;
 class QSystemTrayIcon;
+class RoomBoard;
 class SystemClock;
 class WindowHost;
 
@@ -34,6 +35,7 @@ public:
     // Places filled by the menu, quick-button and board code.
     QWidget& quickButtonArea() { return *m_quickButtons; }
     QWidget& boardArea() { return *m_board; }
+    RoomBoard& roomBoard() { return *m_roomBoard; }
 
     DeskTimers& timers() { return m_timers; }
     WindowHost& host() { return m_host; }
@@ -88,6 +90,7 @@ private:
 
     QWidget* m_quickButtons = nullptr;
     QWidget* m_board = nullptr;
+    RoomBoard* m_roomBoard = nullptr;
     MessageBoardPanel* m_messageBoard = nullptr;
     QLabel* m_cashTitle = nullptr;
     QLabel* m_cashValue = nullptr;
