@@ -22,7 +22,10 @@
 #include "roomdesk/core/message_board_print.h"
 #include "roomdesk/core/password_change_dialog.h"
 #include "roomdesk/core/phone_billing_settings_window.h"
+#include "roomdesk/core/room_board.h"
 #include "roomdesk/core/room_desk_main_window.h"
+#include "roomdesk/core/room_fine_rights.h"
+#include "roomdesk/core/selection_board_state.h"
 #include "roomdesk/core/room_settings_window.h"
 #include "roomdesk/core/room_type_settings_window.h"
 #include "roomdesk/core/slip_print_report.h"
@@ -106,6 +109,13 @@ void connectFirstShowing(DeskStart& start, DeskSession& session, RoomDeskMainWin
     };
     first.enableMainWindow = [&session] { session.mainWindow().unlock(MainWindowState::Lock::Login); };
     first.runPrepaidFeeAudit = [&commands] { commands.run(QStringLiteral("PrepaidFeeAudit")); };
+    RoomBoard& board = mainWindow.roomBoard();
+    first.reopenBoardViews = [&board] { board.reopenViews(); };
+    first.showOccupiedRoomsPage = [&board] { board.showPage(BoardPage::Occupied); };
+    first.showOccupiedRoomsGroup = [&board] { board.secondWork(); };
+    first.showMonth = [&board](const QDate& today) { board.showMonthOf(today); };
+    first.focusCleanRoomSearch = [&board] { board.focusCleanRoomSearch(); };
+    first.createRoomMapTiles = [&board] { board.createPlaceholderTiles(); };
     first.showCustomerDisplay = [&mainWindow] {
         mainWindow.setCustomerDisplayInUse(true);
         mainWindow.showCustomerDisplay();
@@ -115,10 +125,14 @@ void connectFirstShowing(DeskStart& start, DeskSession& session, RoomDeskMainWin
 // The settings windows of the menu "系统设置 &S". The base data is read afresh by every
 // fee pass, so closing its window needs no further re-read.
 void registerSettingsWindows(DeskCommands& commands, HotelDb& db, DeskSession& session, WindowHost& host,
-                             MessageService& messages, const SystemClock& clock, DeskPrinting& printing)
+                             MessageService& messages, const SystemClock& clock, DeskPrinting& printing,
+                             RoomBoard& board)
 {
     commands.registerWindow(QStringLiteral("RoomSettingsWindow"), [&] {
-        return std::make_unique<RoomSettingsWindow>(db, session, host, messages);
+        auto window = std::make_unique<RoomSettingsWindow>(db, session, host, messages);
+        // "返回" shows the rooms as saved, without writing the board's counts.
+        window->setBoardReread([&board] { board.reopenViews(); });
+        return window;
     });
     commands.registerWindow(QStringLiteral("RoomTypeSettingsWindow"), [&] {
         return std::make_unique<RoomTypeSettingsWindow>(db, session, host, messages);
@@ -140,6 +154,32 @@ void registerSettingsWindows(DeskCommands& commands, HotelDb& db, DeskSession& s
     });
 }
 
+// The board runs the menu's commands on its own buttons, popups and double-clicks, and its
+// buttons follow the commands' enabled state; the commands read the board's selection.
+void connectBoard(RoomBoard& board, DeskCommands& commands, CommandSwitches& switches, DeskSession& session,
+                  FeeMonitor& feeMonitor, DeskPrinting& printing, const SystemClock& clock)
+{
+    for (const QString& key : RoomBoard::commandKeys()) {
+        QAction* action = commands.action(key);
+        if (!action)
+            continue;
+        board.bindCommand(key, [&commands, key] { commands.run(key); });
+        board.setCommandAllowed(key, action->isEnabled());
+        QObject::connect(action, &QAction::changed, &board,
+                         [&board, action, key] { board.setCommandAllowed(key, action->isEnabled()); });
+    }
+    // The repair end is the board's own opener, switched by its fine right.
+    switches.add(BoardRoute::repairCompletion,
+                 [&board](bool on) { board.setCommandAllowed(BoardRoute::repairCompletion, on); });
+    board.setRightTest([&session](int position) { return RoomFineRights(session.roomFineRights).right(position); });
+    board.setPrintOutput(&printing.output);
+
+    BoardCommands& boardCommands = board.commands();
+    feeMonitor.setRecountRoomStates([&boardCommands] { boardCommands.recountRoomStates(); });
+    commands.setRecountRoomStates([&boardCommands] { boardCommands.recountRoomStates(); });
+    commands.setMonthViewsReread([&board, &clock] { board.showMonthOf(clock.now().date()); });
+}
+
 // The commands' own services, and the windows the menu opens, each under its window id.
 void connectCommands(DeskStart& start, RoomDeskMainWindow& mainWindow, DeskCommands& commands,
                      DeskSession& session, MessageService& messages, const SystemClock& clock,
@@ -156,7 +196,7 @@ void connectCommands(DeskStart& start, RoomDeskMainWindow& mainWindow, DeskComma
         return hostWidget(host, std::make_unique<PasswordChangeDialog>(db.main(), messages),
                           &PasswordChangeDialog::closed);
     });
-    registerSettingsWindows(commands, db, session, host, messages, clock, printing);
+    registerSettingsWindows(commands, db, session, host, messages, clock, printing, mainWindow.roomBoard());
 }
 
 }  // namespace
@@ -187,6 +227,9 @@ int main(int argc, char** argv)
     DeskCommands commands(start.db().main(), session, host, messages, start.commands());
     connectCommands(start, mainWindow, commands, session, messages, clock, printing);
     installDeskMenu(mainWindow, commands, start.commands());
+    SelectionBoardState boardState(mainWindow.roomBoard().selection());
+    commands.setBoardState(&boardState);
+    connectBoard(mainWindow.roomBoard(), commands, start.commands(), session, feeMonitor, printing, clock);
     connectLogin(start, session, mainWindow);
     connectFirstShowing(start, session, mainWindow, commands, clock);
 

@@ -100,12 +100,12 @@ struct CommandRow {
 
 // The controls of the main window and its board that run a command of the table.
 enum class RouteKind { QuickButton, PageButton, PopupItem, DoubleClick, CashDisplayDoubleClick };
-enum class BoardPage { None, Clean, Occupied, Repair, Cleaning, Reservations, Stays };
+enum class RoutePage { None, Clean, Occupied, Repair, Cleaning, Reservations, Stays };
 
 struct CommandRoute {
     const char* key;
     RouteKind kind;
-    BoardPage page;
+    RoutePage page;
     const char* caption;  // UTF-8, exact; null for double-clicks
 
     QString keyText() const { return QString::fromLatin1(key); }

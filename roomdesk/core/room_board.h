@@ -52,7 +52,7 @@ inline const QString addRooms = QStringLiteral("AddRoomWindow");
 inline const QString checkOutFromStayList = QStringLiteral("CheckOutFromStayList");
 inline const QString topUp = QStringLiteral("DepositTopUpWindow");
 // The stay-list popup item, which no rights position drives (unlike the menu's).
-inline const QString splitMergeFromStayList = QStringLiteral("SplitMergeDocumentFromStayList");
+inline const QString splitMergeFromStayList = QStringLiteral("SplitMergeFromStayList");
 inline const QString interimBill = QStringLiteral("InterimBillWindow");
 inline const QString companionGuests = QStringLiteral("CompanionGuestsWindow");
 inline const QString guestDataEdit = QStringLiteral("GuestDataEditWindow");
