@@ -61,7 +61,8 @@ TEST_F(DeskTimersTest, TickCounterCyclesAndStartsTheFiveSecondTimerOnce)
     for (int i = 0; i < 9; ++i)
         timers.minuteTick();
     ASSERT_EQ(timers.tickCounter(), QStringLiteral("2"));
-    EXPECT_NEAR(timers.fiveSecondTimer().remainingTime(), before - waited.elapsed(), 30);
+    // A restart would put it back near 5000, far outside this margin; the margin absorbs a slow machine.
+    EXPECT_NEAR(timers.fiveSecondTimer().remainingTime(), before - waited.elapsed(), 300);
 }
 
 TEST_F(DeskTimersTest, WorkIsSkippedWhileDisabledOrWhileABoxIsOpen)

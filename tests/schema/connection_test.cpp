@@ -3,7 +3,6 @@
 #include "schema/transaction_guard.h"
 #include "tests/support/hotel_fixture.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -99,7 +98,8 @@ TEST(TransactionGuard, SecondConnectionWaitsForTheWriteLock)
     HotelFixture hotel;
     const QString path = hotel.db().filePath(DbFile::Main);
     std::atomic<bool> otherBegun{false};
-    std::atomic<qint64> waitedMs{-1};
+    std::atomic<bool> holderCommitting{false};
+    std::atomic<bool> begunBeforeCommit{false};
     QString otherError;
 
     TransactionGuard holder(hotel.main());
@@ -113,10 +113,8 @@ TEST(TransactionGuard, SecondConnectionWaitsForTheWriteLock)
             return;
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
-            QElapsedTimer timer;
-            timer.start();
             TransactionGuard tx(db);
-            waitedMs = timer.elapsed();
+            begunBeforeCommit = !holderCommitting;
             otherBegun = tx.begun();
             if (tx.begun()) {
                 runSql(db, QStringLiteral("INSERT INTO \"kfztktj\" (\"房间数\") VALUES (8)"));
@@ -130,10 +128,12 @@ TEST(TransactionGuard, SecondConnectionWaitsForTheWriteLock)
     other->start();
     QThread::msleep(300);
     EXPECT_FALSE(otherBegun) << "the second writer must wait while the first holds the lock";
+    // Set before the commit: the lock is free only from the commit on.
+    holderCommitting = true;
     ASSERT_TRUE(holder.commit());
     ASSERT_TRUE(other->wait(10000));
     delete other;
     EXPECT_TRUE(otherBegun) << otherError.toStdString();
-    EXPECT_GE(waitedMs.load(), 250);
+    EXPECT_FALSE(begunBeforeCommit);
     EXPECT_EQ(stateCountRows(hotel.main()), 6);
 }
