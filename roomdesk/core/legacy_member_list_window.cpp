@@ -1,5 +1,6 @@
 #include "roomdesk/core/legacy_member_list_window.h"
 
+#include "platform/named_widget.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/core/legacy_member_list.h"
@@ -24,9 +25,7 @@ const QString kTitle = QStringLiteral("会员设置");
 
 QLineEdit* textEdit(QWidget* parent, const char* name)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
+    return named(new QLineEdit(parent), name);
 }
 
 QComboBox* typeBox(QWidget* parent, const char* name)

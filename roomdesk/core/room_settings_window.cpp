@@ -1,5 +1,6 @@
 #include "roomdesk/core/room_settings_window.h"
 
+#include "platform/named_widget.h"
 #include "platform/message_service.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/room_settings.h"
@@ -40,9 +41,7 @@ QDoubleSpinBox* priceBox(QWidget* parent, const char* name)
 
 QLineEdit* textEdit(QWidget* parent, const char* name)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
+    return named(new QLineEdit(parent), name);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "roomdesk/core/slip_print_settings_window.h"
 
+#include "platform/named_widget.h"
 #include "platform/message_service.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/slip_print_settings.h"
@@ -32,9 +33,7 @@ QSpinBox* wholeBox(QWidget* parent, const char* name)
 
 QLineEdit* textEdit(QWidget* parent, const char* name)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
+    return named(new QLineEdit(parent), name);
 }
 
 }  // namespace
