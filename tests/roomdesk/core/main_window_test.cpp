@@ -134,3 +134,20 @@ TEST_F(MainWindowTest, LaysOutAt1024By768AndLarger)
 }
 
 }  // namespace
+
+TEST_F(MainWindowTest, EveryCloseAsksTheCloseRequestFirst)
+{
+    bool allow = false;
+    int asked = 0;
+    window.setCloseRequest([&] {
+        ++asked;
+        return allow;
+    });
+    window.show();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    allow = true;
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(asked, 2);
+}
