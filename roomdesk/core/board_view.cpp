@@ -8,16 +8,16 @@
 #include <QSqlRecord>
 #include <algorithm>
 
-BoardView::BoardView(QSqlDatabase db, BoardViewSpec spec, QVariantList filterValues, QObject* parent)
-    : QSqlQueryModel(parent), m_db(std::move(db)), m_spec(std::move(spec)), m_filterValues(std::move(filterValues))
+BoardView::BoardView(QSqlDatabase db, BoardViewDefinition definition, QVariantList filterValues, QObject* parent)
+    : QSqlQueryModel(parent), m_db(std::move(db)), m_definition(std::move(definition)), m_filterValues(std::move(filterValues))
 {
 }
 
 QString BoardView::run(const QString& orderBy)
 {
-    QString sql = QStringLiteral("SELECT ") + m_spec.columns + QStringLiteral(" FROM ") + quoteIdentifier(m_spec.table);
-    if (!m_spec.filter.isEmpty())
-        sql += QStringLiteral(" WHERE ") + m_spec.filter;
+    QString sql = QStringLiteral("SELECT ") + m_definition.columns + QStringLiteral(" FROM ") + quoteIdentifier(m_definition.table);
+    if (!m_definition.filter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_definition.filter;
     // rid last: rows that tie keep table order.
     sql += QStringLiteral(" ORDER BY ")
         + (orderBy.isEmpty() ? QStringLiteral("\"rid\"") : orderBy + QStringLiteral(", \"rid\""));
@@ -38,11 +38,11 @@ QString BoardView::reread()
     const int row = m_current;
     const QString sortBefore = m_sort;
     m_sort.clear();
-    if (QString error = run(m_spec.order); !error.isEmpty()) {
+    if (QString error = run(m_definition.order); !error.isEmpty()) {
         m_sort = sortBefore;
         return error;
     }
-    int target = key.isValid() ? locate(m_spec.keyField, key) : -1;
+    int target = key.isValid() ? locate(m_definition.keyField, key) : -1;
     if (target < 0)
         target = std::min(std::max(row, 0), rowCount() - 1);
     placeCurrent(target);
@@ -53,7 +53,7 @@ QString BoardView::refilter(const QVariantList& values)
 {
     const QVariantList before = m_filterValues;
     m_filterValues = values;
-    if (QString error = run(m_sort.isEmpty() ? m_spec.order : m_sort); !error.isEmpty()) {
+    if (QString error = run(m_sort.isEmpty() ? m_definition.order : m_sort); !error.isEmpty()) {
         m_filterValues = before;
         return error;
     }
@@ -83,7 +83,7 @@ QString BoardView::sortBy(const SortChoice& choice)
         m_sort = sortBefore;
         return error;
     }
-    const int found = key.isValid() ? locate(m_spec.keyField, key) : -1;
+    const int found = key.isValid() ? locate(m_definition.keyField, key) : -1;
     placeCurrent(found >= 0 ? found : (rowCount() > 0 ? 0 : -1));
     return {};
 }
@@ -104,7 +104,7 @@ void BoardView::setCurrentRow(int row)
 
 QVariant BoardView::currentKey() const
 {
-    return m_current >= 0 ? value(m_current, m_spec.keyField) : QVariant();
+    return m_current >= 0 ? value(m_current, m_definition.keyField) : QVariant();
 }
 
 int BoardView::fieldIndex(const QString& field) const
@@ -148,8 +148,8 @@ QVariant BoardView::data(const QModelIndex& index, int role) const
 QVariant BoardView::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const auto title = m_spec.titles.find(record().fieldName(section));
-        if (title != m_spec.titles.end())
+        const auto title = m_definition.titles.find(record().fieldName(section));
+        if (title != m_definition.titles.end())
             return title->second;
     }
     return QSqlQueryModel::headerData(section, orientation, role);

@@ -12,7 +12,7 @@
 #include <QVariantList>
 #include <map>
 
-struct BoardViewSpec {
+struct BoardViewDefinition {
     QString columns;   // the select list, "rid" first (hidden on screen)
     QString table;
     QString filter;    // a WHERE text with ? for the filter values, or empty
@@ -24,7 +24,7 @@ struct BoardViewSpec {
 class BoardView : public QSqlQueryModel {
     Q_OBJECT
 public:
-    BoardView(QSqlDatabase db, BoardViewSpec spec, QVariantList filterValues = {}, QObject* parent = nullptr);
+    BoardView(QSqlDatabase db, BoardViewDefinition definition, QVariantList filterValues = {}, QObject* parent = nullptr);
 
     // Reads again in the view's own order (ending a title-click sort) and keeps the current
     // row by its key; when that key is gone, the row now at its position. Returns the
@@ -40,7 +40,7 @@ public:
     QString sortBy(const SortChoice& choice);
 
     const QVariantList& filterValues() const { return m_filterValues; }
-    const BoardViewSpec& spec() const { return m_spec; }
+    const BoardViewDefinition& definition() const { return m_definition; }
 
     // -1 when the view has no row.
     int currentRow() const { return m_current; }
@@ -67,7 +67,7 @@ private:
     void placeCurrent(int row);
 
     QSqlDatabase m_db;
-    BoardViewSpec m_spec;
+    BoardViewDefinition m_definition;
     QVariantList m_filterValues;
     QString m_sort;  // the ORDER BY of a title-click sort, until the next re-read
     int m_current = -1;

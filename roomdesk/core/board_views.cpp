@@ -113,9 +113,9 @@ QString BoardViews::pageState(BoardPage page)
     }
 }
 
-BoardView* BoardViews::makeView(BoardViewSpec spec, QVariantList filterValues)
+BoardView* BoardViews::makeView(BoardViewDefinition definition, QVariantList filterValues)
 {
-    return new BoardView(m_main, std::move(spec), std::move(filterValues), this);
+    return new BoardView(m_main, std::move(definition), std::move(filterValues), this);
 }
 
 void BoardViews::follow(BoardView& master, const QString& masterField, BoardView& detail)

@@ -58,7 +58,7 @@ private:
         QString masterField;
         BoardView* detail;
     };
-    BoardView* makeView(BoardViewSpec spec, QVariantList filterValues = {});
+    BoardView* makeView(BoardViewDefinition definition, QVariantList filterValues = {});
     void follow(BoardView& master, const QString& masterField, BoardView& detail);
     QVariantList masterValues(const Follow& link) const;
 
