@@ -135,7 +135,7 @@ QWidget* CheckInWindow::buildGuestPanel()
     m_nativePlace->setFixedWidth(110);
     m_guestKind = choiceBox(panel, "guestKindBox", CheckInLists::guestKinds, false);
     m_paymentKind = choiceBox(panel, "paymentKindBox", CheckInLists::paymentKinds, true);
-    m_paymentKind->setFixedWidth(80);
+    m_paymentKind->setFixedWidth(90);
     m_signingUnit = choiceBox(panel, "signingUnitBox", {}, true);
     m_signingUnit->setFixedWidth(170);
     m_depositLabel = new QLabel(QStringLiteral("预收款："), panel);
@@ -152,9 +152,14 @@ QWidget* CheckInWindow::buildGuestPanel()
     m_sharedLabel = new QLabel(CheckInFormText::cardNumberLabel, panel);
     m_sharedLabel->setObjectName(QStringLiteral("sharedEntryLabel"));
     m_sharedEntry = textEdit(panel, "sharedEntryEdit");
+    m_sharedEntry->setFixedWidth(230);
     m_bankLabel = new QLabel(QStringLiteral("开户银行:  "), panel);
     m_bankLabel->setObjectName(QStringLiteral("bankLabel"));
+    // The entries beside the address and the remark sit right after them.
+    m_sharedLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_bankLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_bank = choiceBox(panel, "bankBox", CheckInLists::banks, true);
+    m_bank->setFixedWidth(130);
 
     auto* first = new QHBoxLayout;
     first->addWidget(new QLabel(QStringLiteral("姓    名："), panel));
@@ -185,19 +190,19 @@ QWidget* CheckInWindow::buildGuestPanel()
     third->addWidget(new QLabel(QStringLiteral("住    址："), panel));
     third->addWidget(m_address);
     third->addWidget(m_sharedLabel);
-    third->addWidget(m_sharedEntry, 1);
+    third->addWidget(m_sharedEntry);
     third->addStretch();
 
     auto* fourth = new QHBoxLayout;
     fourth->addWidget(new QLabel(QStringLiteral("备    注："), panel));
     fourth->addWidget(m_remark);
     fourth->addWidget(m_bankLabel);
-    fourth->addWidget(m_bank, 1);
+    fourth->addWidget(m_bank);
     fourth->addStretch();
 
     auto* rows = new QVBoxLayout(panel);
-    rows->setContentsMargins(6, 4, 6, 4);
-    rows->setSpacing(3);
+    rows->setContentsMargins(6, 6, 6, 6);
+    rows->setSpacing(7);
     rows->addLayout(first);
     rows->addLayout(second);
     rows->addLayout(third);

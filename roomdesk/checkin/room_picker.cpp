@@ -33,8 +33,8 @@
 namespace {
 
 constexpr int kQuickEntryLength = 4;
-const QSize kRoomTile(75, 80);
-const QSize kPickTile(150, 62);
+const QSize kRoomTile(78, 110);
+const QSize kPickTile(150, 110);
 
 // A pick as a tile: the room, its price, its planned stay with the billing mode.
 class PickTileDelegate : public QStyledItemDelegate {
@@ -59,7 +59,7 @@ public:
         font.setBold(true);
         painter->setFont(font);
         painter->setPen(selected ? colorFromBgr(0x0000FF) : option.palette.color(QPalette::Text));
-        const QRect text = cell.adjusted(6, 2, -4, -2);
+        const QRect text = cell.adjusted(8, 10, -4, -10);
         const int line = text.height() / 3;
         painter->drawText(QRect(text.left(), text.top(), text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
                           value("客房号").toString());
