@@ -638,6 +638,7 @@ void CheckInWindow::paymentKindChanged(const QString& kind)
         setComboText(*m_paymentKind, PaymentKind::cash);
     }
     if (panel.opensCardCheck) {
+        m_cardCheck->move(geometry().center() - m_cardCheck->rect().center());
         host().open(*m_cardCheck, this);
         return;
     }

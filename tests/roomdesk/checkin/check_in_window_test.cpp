@@ -437,12 +437,25 @@ TEST_F(CheckInWindowTest, PickerEntries)
     EXPECT_EQ(rate(), 100);
     EXPECT_EQ(price(), 168);
 
-    // Leaving the price gives the rate.
+    // Leaving the price gives the rate; a negative price is refused and changes nothing.
     auto* priceBox = child<QDoubleSpinBox>("priceBox");
     priceBox->setFocus();
     priceBox->setValue(126);
     child<QLineEdit>("nameEdit")->setFocus();
     EXPECT_EQ(rate(), 75);
+    priceBox->setFocus();
+    priceBox->setValue(-5);
+    child<QLineEdit>("nameEdit")->setFocus();
+    EXPECT_EQ(messages.infos.back(), QStringLiteral("折扣率不能为负数！    \n\r\n\r"));
+    EXPECT_EQ(rate(), 75);
+    EXPECT_EQ(price(), -5);
+
+    // The type filter shows the clean rooms of one type.
+    choose("typeFilterBox", QStringLiteral("豪华套房"));
+    EXPECT_EQ(picker().roomList().rowCount(), 4);
+    EXPECT_EQ(picker().currentRoom(), QStringLiteral("508"));
+    choose("typeFilterBox", QStringLiteral("所有可开房型房间"));
+    EXPECT_EQ(picker().roomList().rowCount(), 30);
 
     // The quick entry by room code: the rule-2 room 205.
     picker().focusQuickEntry();
@@ -579,6 +592,34 @@ TEST_F(CheckInWindowTest, EnterMovesThroughTheGuestPanelToTheRooms)
     // Entering the room list hides the quick entry.
     child<QListView>("roomTiles")->setFocus();
     EXPECT_FALSE(quick->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CheckInWindowTest, SigningUnitByCodeSetsItsRateAndPrice)
+{
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("qddw"),
+                          {{QStringLiteral("签单单位名称"), QStringLiteral("西湖集团")},
+                           {QStringLiteral("代码"), QStringLiteral("a01")},
+                           {QStringLiteral("折扣率"), 85.0}})
+                    .ok());
+    open();
+    choose("paymentKindBox", PaymentKind::signedBill);
+    auto* unit = child<QComboBox>("signingUnitBox");
+    EXPECT_TRUE(unit->isVisible());
+    EXPECT_EQ(unit->count(), 1);
+    EXPECT_EQ(unit->currentText(), QStringLiteral("请选择签单单位名称"));
+    unit->lineEdit()->clear();
+    QTest::keyClicks(unit->lineEdit(), QStringLiteral("a01"));
+    EXPECT_EQ(unit->currentText(), QStringLiteral("西湖集团"));
+    EXPECT_EQ(rate(), 85);
+    EXPECT_EQ(price(), 143) << "168 × 85%, rounded";
+    unit->lineEdit()->clear();
+    QTest::keyClicks(unit->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(rate(), 100);
+    EXPECT_EQ(price(), 143) << "no unit: the rate only";
 }
 
 }  // namespace
