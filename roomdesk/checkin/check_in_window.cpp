@@ -589,6 +589,9 @@ void CheckInWindow::documentNumberChanged(const QString& number)
 
 void CheckInWindow::sharedEntryChanged(const QString& text)
 {
+    // Emptying the entry names no card.
+    if (text.isEmpty())
+        return;
     const MemberCardLookup card = findMemberCard(m_db.main(), text, m_paymentKind->currentText());
     if (!card.ok()) {
         showFailure(card.error);
