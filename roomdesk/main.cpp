@@ -9,6 +9,7 @@
 #include "platform/single_instance.h"
 #include "platform/system_clock.h"
 #include "platform/window_host.h"
+#include "roomdesk/checkin/check_in_window.h"
 #include "roomdesk/core/base_data_settings_window.h"
 #include "roomdesk/core/desk_commands.h"
 #include "roomdesk/core/desk_menu.h"
@@ -154,6 +155,26 @@ void registerSettingsWindows(DeskCommands& commands, HotelDb& db, DeskSession& s
     });
 }
 
+// The check-in window, opened by "  入  住    " and by "预订转入住登记": the board's current
+// clean room and reservation, its re-read and recount, the customer display and the slips.
+void registerCheckInWindow(DeskCommands& commands, HotelDb& db, DeskSession& session, WindowHost& host,
+                           MessageService& messages, const SystemClock& clock, DeskPrinting& printing,
+                           RoomDeskMainWindow& mainWindow)
+{
+    commands.registerWindow(QStringLiteral("CheckInWindow"), [&] {
+        RoomBoard& board = mainWindow.roomBoard();
+        CheckInWindowLinks links;
+        links.board = &board.selection();
+        links.reReadBoard = [&board] { board.reopenViews(); };
+        links.recountRoomStates = [&board] { board.commands().recountRoomStates(); };
+        links.customerDisplay = &mainWindow.customerDisplay();
+        links.printSlip = [&printing](const CheckInSlipPrintout& printout) {
+            return printCheckInSlip(printing.slips, printout);
+        };
+        return std::make_unique<CheckInWindow>(db, session, host, clock, messages, std::move(links));
+    });
+}
+
 // The board runs the menu's commands on its own buttons, popups and double-clicks, and its
 // buttons follow the commands' enabled state; the commands read the board's selection.
 void connectBoard(RoomBoard& board, DeskCommands& commands, CommandSwitches& switches, DeskSession& session,
@@ -197,6 +218,7 @@ void connectCommands(DeskStart& start, RoomDeskMainWindow& mainWindow, DeskComma
                           &PasswordChangeDialog::closed);
     });
     registerSettingsWindows(commands, db, session, host, messages, clock, printing, mainWindow.roomBoard());
+    registerCheckInWindow(commands, db, session, host, messages, clock, printing, mainWindow);
 }
 
 }  // namespace

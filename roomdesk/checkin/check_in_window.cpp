@@ -1,0 +1,744 @@
+#include "roomdesk/checkin/check_in_window.h"
+
+#include "platform/message_service.h"
+#include "platform/row_colour_delegate.h"
+#include "platform/system_clock.h"
+#include "platform/text_format.h"
+#include "roomdesk/checkin/room_picker.h"
+#include "roomdesk/core/board_selection.h"
+#include "roomdesk/core/board_view.h"
+#include "roomdesk/core/counters.h"
+#include "roomdesk/core/customer_display_place.h"
+#include "roomdesk/core/customer_display_window.h"
+#include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/signing_units.h"
+#include "roomdesk/core/stored_value_card_check_dialog.h"
+#include "schema/database.h"
+#include "schema/sql_run.h"
+#include "schema/vocabulary.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWindowLeft = 112;
+
+// The confirm's messages, with the confirm button off from its question on: a second press
+// cannot start a second confirm while the operator answers.
+class ConfirmButtonMessages : public MessageService {
+public:
+    ConfirmButtonMessages(MessageService& messages, QPushButton& button) : m_messages(messages), m_button(button) {}
+    void info(const QString& text) override { m_messages.info(text); }
+    Answer question(const QString& text) override
+    {
+        m_button.setEnabled(false);
+        return m_messages.question(text);
+    }
+    bool isShowing() const override { return m_messages.isShowing(); }
+
+private:
+    MessageService& m_messages;
+    QPushButton& m_button;
+};
+
+QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& items, bool editable)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(editable);
+    // A typed text is a value, never a new item of the list.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    return box;
+}
+
+QLineEdit* textEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    return edit;
+}
+
+bool isEnterKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void setComboText(QComboBox& box, const QString& text)
+{
+    const QSignalBlocker quiet(&box);
+    const int index = box.findText(text);
+    if (box.isEditable()) {
+        box.setCurrentIndex(index);
+        box.setEditText(text);
+    } else {
+        box.setCurrentIndex(index);
+    }
+}
+
+}  // namespace
+
+CheckInWindow::CheckInWindow(HotelDb& db, DeskSession& session, WindowHost& host, const SystemClock& clock,
+                             MessageService& messages, CheckInWindowLinks links, QWidget* parent)
+    : DeskWindow(host, parent),
+      m_db(db),
+      m_session(session),
+      m_clock(clock),
+      m_messages(messages),
+      m_links(std::move(links)),
+      m_cardCheck(std::make_unique<StoredValueCardCheckDialog>(db.main(), host, messages))
+{
+    setWindowTitle(CheckInFormText::windowTitle);
+    buildLayout();
+    connectHandlers();
+    m_cardCheck->setDepositSource([this] { return m_deposit->value(); });
+    m_cardCheck->setOutcome([this](const std::optional<QString>& card) { cardCheckClosed(card); });
+    setFixedSize(791, 606);
+}
+
+CheckInWindow::~CheckInWindow() = default;
+
+QWidget* CheckInWindow::buildGuestPanel()
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("guestPanel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+
+    m_name = textEdit(panel, "nameEdit");
+    m_name->setFixedWidth(110);
+    m_documentKind = choiceBox(panel, "documentKindBox", CheckInLists::documentKinds, true);
+    m_documentKind->setFixedWidth(80);
+    m_documentNumber = textEdit(panel, "documentNumberEdit");
+    m_documentNumber->setFixedWidth(170);
+    m_male = new QRadioButton(CheckInFormText::male, panel);
+    m_male->setObjectName(QStringLiteral("maleButton"));
+    m_female = new QRadioButton(CheckInFormText::female, panel);
+    m_female->setObjectName(QStringLiteral("femaleButton"));
+    m_nativePlace = choiceBox(panel, "nativePlaceBox", CheckInLists::nativePlaces, true);
+    m_nativePlace->setFixedWidth(110);
+    m_guestKind = choiceBox(panel, "guestKindBox", CheckInLists::guestKinds, false);
+    m_paymentKind = choiceBox(panel, "paymentKindBox", CheckInLists::paymentKinds, true);
+    m_paymentKind->setFixedWidth(90);
+    m_signingUnit = choiceBox(panel, "signingUnitBox", {}, true);
+    m_signingUnit->setFixedWidth(170);
+    m_depositLabel = new QLabel(QStringLiteral("预收款："), panel);
+    m_deposit = new QDoubleSpinBox(panel);
+    m_deposit->setObjectName(QStringLiteral("depositBox"));
+    m_deposit->setDecimals(2);
+    // A negative deposit would raise a card's balance and book negative income.
+    m_deposit->setRange(0, 99999999.0);
+    m_deposit->setAlignment(Qt::AlignRight);
+    m_deposit->setFixedWidth(95);
+    m_depositUnit = new QLabel(QStringLiteral("元"), panel);
+    m_address = textEdit(panel, "addressEdit");
+    m_remark = textEdit(panel, "remarkEdit");
+    m_sharedLabel = new QLabel(CheckInFormText::cardNumberLabel, panel);
+    m_sharedLabel->setObjectName(QStringLiteral("sharedEntryLabel"));
+    m_sharedEntry = textEdit(panel, "sharedEntryEdit");
+    m_sharedEntry->setFixedWidth(230);
+    m_bankLabel = new QLabel(QStringLiteral("开户银行:  "), panel);
+    m_bankLabel->setObjectName(QStringLiteral("bankLabel"));
+    // The entries beside the address and the remark sit right after them.
+    m_sharedLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_bankLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_bank = choiceBox(panel, "bankBox", CheckInLists::banks, true);
+    m_bank->setFixedWidth(130);
+
+    auto* first = new QHBoxLayout;
+    first->addWidget(new QLabel(QStringLiteral("姓    名："), panel));
+    first->addWidget(m_name);
+    first->addWidget(new QLabel(QStringLiteral("证件类型："), panel));
+    first->addWidget(m_documentKind);
+    first->addWidget(new QLabel(QStringLiteral("证件号码："), panel));
+    first->addWidget(m_documentNumber);
+    first->addWidget(new QLabel(QStringLiteral("性别："), panel));
+    first->addWidget(m_male);
+    first->addWidget(m_female);
+    first->addStretch();
+
+    auto* second = new QHBoxLayout;
+    second->addWidget(new QLabel(QStringLiteral("籍    贯："), panel));
+    second->addWidget(m_nativePlace);
+    second->addWidget(new QLabel(QStringLiteral("性质："), panel));
+    second->addWidget(m_guestKind);
+    second->addWidget(new QLabel(QStringLiteral("付款方式："), panel));
+    second->addWidget(m_paymentKind);
+    second->addWidget(m_depositLabel);
+    second->addWidget(m_deposit);
+    second->addWidget(m_depositUnit);
+    second->addWidget(m_signingUnit);
+    second->addStretch();
+
+    auto* third = new QHBoxLayout;
+    third->addWidget(new QLabel(QStringLiteral("住    址："), panel));
+    third->addWidget(m_address);
+    third->addWidget(m_sharedLabel);
+    third->addWidget(m_sharedEntry);
+    third->addStretch();
+
+    auto* fourth = new QHBoxLayout;
+    fourth->addWidget(new QLabel(QStringLiteral("备    注："), panel));
+    fourth->addWidget(m_remark);
+    fourth->addWidget(m_bankLabel);
+    fourth->addWidget(m_bank);
+    fourth->addStretch();
+
+    auto* rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(6, 6, 6, 6);
+    rows->setSpacing(7);
+    rows->addLayout(first);
+    rows->addLayout(second);
+    rows->addLayout(third);
+    rows->addLayout(fourth);
+    return panel;
+}
+
+void CheckInWindow::buildLayout()
+{
+    QWidget* guest = buildGuestPanel();
+
+    PickRules rules;
+    m_picker = new RoomPicker(m_db, m_clock, m_messages, rules, this);
+    m_picker->setObjectName(QStringLiteral("roomPicker"));
+
+    auto* readerButton = new QPushButton(QStringLiteral("二代身份证识别 &R"), this);
+    readerButton->setObjectName(QStringLiteral("idReaderButton"));
+    m_stayNumberLabel = new QLabel(this);
+    m_stayNumberLabel->setObjectName(QStringLiteral("stayNumberLabel"));
+    m_confirm = new QPushButton(QStringLiteral("  确定登记   &Y  "), this);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    auto* cancelButton = new QPushButton(QStringLiteral("  取消返回   &C  "), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(readerButton);
+    buttons->addStretch();
+    buttons->addWidget(new QLabel(QStringLiteral("业务单号："), this));
+    buttons->addWidget(m_stayNumberLabel);
+    buttons->addSpacing(20);
+    buttons->addWidget(m_confirm);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(guest);
+    layout->addWidget(m_picker, 1);
+    layout->addLayout(buttons);
+
+    // Over the rooms, below the name: the guest history matches.
+    m_historyPanel = new QFrame(this);
+    m_historyPanel->setObjectName(QStringLiteral("historyPanel"));
+    m_historyPanel->setFrameShape(QFrame::Box);
+    m_historyPanel->setAutoFillBackground(true);
+    m_historyGrid = new QTableWidget(0, 4, m_historyPanel);
+    m_historyGrid->setObjectName(QStringLiteral("historyGrid"));
+    m_historyGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("姓名"), QStringLiteral("证件号码"), QStringLiteral("入住次数"), QStringLiteral("类别")});
+    m_historyGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_historyGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_historyGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_historyGrid->verticalHeader()->hide();
+    m_historyGrid->horizontalHeader()->setStretchLastSection(true);
+    m_historyGrid->setItemDelegate(new RowColourDelegate(m_historyGrid));
+    auto* chooseButton = new QPushButton(QStringLiteral("选 择"), m_historyPanel);
+    chooseButton->setObjectName(QStringLiteral("chooseButton"));
+    auto* historyLayout = new QVBoxLayout(m_historyPanel);
+    historyLayout->addWidget(m_historyGrid);
+    historyLayout->addWidget(chooseButton, 0, Qt::AlignRight);
+    m_historyPanel->setGeometry(12, 40, 520, 200);
+    m_historyPanel->hide();
+
+    connect(readerButton, &QPushButton::clicked, this, [] {});  // no ID-card reader is driven
+    connect(m_confirm, &QPushButton::clicked, this, &CheckInWindow::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &CheckInWindow::cancel);
+    connect(chooseButton, &QPushButton::clicked, this,
+            [this] { takeHistoryRow(m_historyGrid->currentRow(), SexMatch::FirstCharacter); });
+    connect(m_historyGrid, &QTableWidget::cellDoubleClicked, this,
+            [this](int row) { takeHistoryRow(row, SexMatch::WholeText); });
+}
+
+void CheckInWindow::connectHandlers()
+{
+    connect(m_name, &QLineEdit::textChanged, this, &CheckInWindow::nameChanged);
+    connect(m_documentNumber, &QLineEdit::textChanged, this, &CheckInWindow::documentNumberChanged);
+    connect(m_sharedEntry, &QLineEdit::textChanged, this, &CheckInWindow::sharedEntryChanged);
+    connect(m_paymentKind, &QComboBox::currentTextChanged, this, &CheckInWindow::paymentKindChanged);
+    connect(m_guestKind, &QComboBox::currentTextChanged, this, &CheckInWindow::guestKindChanged);
+    connect(m_signingUnit, &QComboBox::currentTextChanged, this, &CheckInWindow::signingUnitChanged);
+    connect(m_deposit, &QDoubleSpinBox::valueChanged, this, &CheckInWindow::depositChanged);
+    connect(m_picker, &RoomPicker::movedIn, this, &CheckInWindow::movedIn);
+    connect(m_picker, &RoomPicker::movedOut, this, &CheckInWindow::movedOut);
+    connect(m_picker, &RoomPicker::listEntered, m_historyPanel, &QWidget::hide);
+    connect(m_picker, &RoomPicker::picksChanged, this, &CheckInWindow::showPicksOnDisplay);
+    connect(m_picker, &RoomPicker::currentRoomChanged, this, &CheckInWindow::showCurrentRoomOnDisplay);
+
+    // The Enter order of the guest panel, and the entries whose focus hides the history.
+    QList<QWidget*> watched{m_name,      m_documentKind, m_documentNumber, m_male,        m_female,
+                            m_nativePlace, m_guestKind,  m_paymentKind,    m_signingUnit, m_sharedEntry,
+                            m_bank,      m_address,      m_deposit};
+    for (QComboBox* box : {m_documentKind, m_nativePlace, m_paymentKind, m_signingUnit, m_bank})
+        if (box->lineEdit())
+            watched << box->lineEdit();
+    for (QWidget* widget : watched)
+        widget->installEventFilter(this);
+}
+
+// ---- Opening and closing ----
+
+void CheckInWindow::showLogic()
+{
+    move(kWindowLeft, y());
+    setComboText(*m_signingUnit, CheckInText::signingUnitPlaceholder);
+
+    const CheckInDefaults defaults = readCheckInDefaults(m_db.main());
+    if (!defaults.ok())
+        showFailure(defaults.error);
+    m_name->setFocus();
+    m_confirm->setEnabled(true);
+    m_running.start(defaults.deposit);
+    m_picker->setHourly(false);
+    m_historyPanel->hide();
+    setDeposit(defaults.deposit);
+
+    const CounterResult reserved = reserveStayNumber(m_db.main());
+    m_stayNumberReserved = reserved.ok();
+    m_stayNumber = reserved.ok() ? reserved.number : 0;
+    if (!reserved.ok())
+        showFailure(reserved.error);
+    m_stayNumberLabel->setText(reserved.ok() ? QString::number(m_stayNumber) : QString());
+
+    resetGuestPanel(defaults);
+
+    const SigningUnitNames units = readSigningUnitNames(m_db.main());
+    if (!units.ok())
+        showFailure(units.error);
+    {
+        const QSignalBlocker quiet(m_signingUnit);
+        m_signingUnit->clear();
+        m_signingUnit->addItems(units.names);
+        m_signingUnit->setCurrentIndex(-1);
+        m_signingUnit->setEditText(CheckInText::signingUnitPlaceholder);
+    }
+
+    m_picker->releasePicks(true);
+    m_picker->showAllRooms(m_links.board ? m_links.board->currentRoom(BoardPage::Clean) : QString());
+    if (m_session.reservationToCheckIn)
+        fillFromReservation();
+    m_picker->rebuildTypeFilter();
+    m_picker->updateCount();
+}
+
+void CheckInWindow::resetGuestPanel(const CheckInDefaults& defaults)
+{
+    m_name->clear();
+    m_documentNumber->clear();
+    m_address->clear();
+    m_remark->clear();
+    setComboText(*m_documentKind, CheckInFormText::idCard);
+    m_male->setChecked(true);
+    setComboText(*m_nativePlace, defaults.nativePlace);
+    setComboText(*m_guestKind, GuestKind::individual);
+    setComboText(*m_paymentKind, PaymentKind::cash);
+    m_picker->resetEntries(defaults.earlyPriceOffered);
+    m_address->setFixedWidth(625);
+    m_remark->setFixedWidth(625);
+    m_bankLabel->hide();
+    m_sharedLabel->hide();
+    m_bank->hide();
+    m_sharedEntry->clear();
+    m_sharedEntry->setEnabled(true);
+    m_sharedEntry->hide();
+    m_signingUnit->hide();
+    m_depositLabel->show();
+    m_deposit->show();
+    m_depositUnit->show();
+}
+
+void CheckInWindow::fillFromReservation()
+{
+    const std::optional<qint64> reservation = m_links.board ? m_links.board->currentReservation() : std::nullopt;
+    if (!reservation)
+        return;
+    const ReservationFill fill = ::fillFromReservation(m_db.main(), *reservation);
+    if (!fill.ok()) {
+        showFailure(fill.error);
+        m_picker->reread();
+        return;
+    }
+    if (!fill.found)
+        return;
+    m_name->setText(fill.guestName);
+    m_address->setText(fill.address);
+    m_remark->setText(fill.remark);
+    setComboText(*m_documentKind, fill.documentKind);
+    m_running.add(fill.deposit);
+    m_picker->reread();
+    // After the picks are written: no box opens inside their transaction.
+    for (int i = 0; i < fill.unavailable; ++i)
+        m_messages.info(CheckInFormText::reservedRoomUnavailable);
+    setDeposit(m_running.value());
+}
+
+void CheckInWindow::closeLogic()
+{
+    if (m_links.customerDisplay) {
+        const CustomerDisplaySetting display = readCustomerDisplaySetting(m_db.settings());
+        if (!display.ok())
+            showFailure(display.error);
+        else if (display.inUse)
+            m_links.customerDisplay->hideCheckInPanel();
+    }
+    m_session.reservationToCheckIn = 0;
+    m_picker->setHourly(false);
+    // Only a number this opening took is given back.
+    if (m_stayNumberReserved) {
+        if (const QString error = releaseStayNumber(m_db.main()); !error.isEmpty())
+            showFailure(error);
+        m_stayNumberReserved = false;
+    }
+    m_historyPanel->hide();
+    m_picker->releasePicks(false);
+    if (m_links.reReadBoard)
+        m_links.reReadBoard();
+    if (m_links.recountRoomStates)
+        m_links.recountRoomStates();
+    m_picker->showAllRooms(QString());
+}
+
+void CheckInWindow::showFailure(const QString& error)
+{
+    qWarning() << "check-in window:" << error;
+    m_messages.info(databaseFailureText(error));
+}
+
+// ---- Confirm and cancel ----
+
+CheckInRequest CheckInWindow::readRequest() const
+{
+    CheckInRequest request;
+    request.stayNumber = m_stayNumber;
+    request.guestName = m_name->text();
+    request.documentKind = m_documentKind->currentText();
+    request.documentNumber = m_documentNumber->text();
+    request.sex = m_female->isChecked() ? CheckInFormText::female : CheckInFormText::male;
+    request.nativePlace = m_nativePlace->currentText();
+    request.guestKind = m_guestKind->currentText();
+    request.address = m_address->text();
+    request.remark = m_remark->text();
+    request.paymentKind = m_paymentKind->currentText();
+    request.signingUnit = m_signingUnit->currentText();
+    request.bank = m_bank->currentText();
+    request.sharedEntry = m_sharedEntry->text();
+    request.deposit = m_deposit->value();
+    return request;
+}
+
+void CheckInWindow::confirm()
+{
+    ConfirmButtonMessages messages(m_messages, *m_confirm);
+    const CheckInSlipContext slip{m_session.hotelHeader, m_session.printCopies, m_session.deskClock().dateText(),
+                                  m_session.deskClock().timeText()};
+    const CheckInContext context{m_clock, m_session.operatorTag(), messages, m_links.reReadBoard, slip,
+                                 m_links.printSlip};
+    const CheckInResult result = confirmCheckIn(m_db, readRequest(), context);
+    switch (result.outcome) {
+    case CheckInOutcome::Refused:
+    case CheckInOutcome::Declined:
+        m_confirm->setEnabled(true);
+        break;
+    case CheckInOutcome::Committed:
+    case CheckInOutcome::Failed:
+        host().close(*this);
+        break;
+    }
+}
+
+void CheckInWindow::cancel()
+{
+    if (m_messages.question(CheckInFormText::closeQuestion) == MessageService::Yes)
+        host().close(*this);
+}
+
+void CheckInWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cancel();
+        return;
+    }
+    DeskWindow::keyPressEvent(event);
+}
+
+// ---- Guest panel ----
+
+void CheckInWindow::focusAfterPayment()
+{
+    const QString kind = m_paymentKind->currentText();
+    if (kind == PaymentKind::signedBill)
+        m_signingUnit->setFocus();
+    else if (kind == PaymentKind::storedValueCard || kind == PaymentKind::pointsCard || kind == PaymentKind::creditCard
+             || kind == PaymentKind::cheque)
+        m_sharedEntry->setFocus();
+    else
+        m_address->setFocus();
+}
+
+bool CheckInWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto is = [watched](QComboBox* box) { return watched == box || watched == box->lineEdit(); };
+    if ((watched == m_documentNumber || watched == m_deposit) && event->type() == QEvent::FocusIn)
+        m_historyPanel->hide();
+    if (!isEnterKey(event))
+        return DeskWindow::eventFilter(watched, event);
+
+    const QString kind = m_paymentKind->currentText();
+    if (watched == m_name)
+        m_documentKind->setFocus();
+    else if (is(m_documentKind))
+        m_documentNumber->setFocus();
+    else if (watched == m_documentNumber)
+        m_male->setFocus();
+    else if (watched == m_male || watched == m_female)
+        m_nativePlace->setFocus();
+    else if (is(m_nativePlace))
+        m_guestKind->setFocus();
+    else if (watched == m_guestKind)
+        m_paymentKind->setFocus();
+    else if (is(m_paymentKind))
+        focusAfterPayment();
+    else if (is(m_signingUnit))
+        m_address->setFocus();
+    else if (watched == m_sharedEntry)
+        (kind == PaymentKind::creditCard || kind == PaymentKind::cheque) ? m_bank->setFocus() : m_address->setFocus();
+    else if (is(m_bank))
+        m_address->setFocus();
+    else if (watched == m_address)
+        m_picker->focusQuickEntry();
+    else if (watched == m_deposit)
+        m_picker->moveInButton().setFocus();
+    else
+        return DeskWindow::eventFilter(watched, event);
+    return true;
+}
+
+void CheckInWindow::nameChanged(const QString& name)
+{
+    m_historyPanel->hide();
+    if (name.isEmpty())
+        return;
+    const GuestHistoryLookup lookup = findGuestHistory(m_db.main(), name);
+    if (!lookup.ok()) {
+        showFailure(lookup.error);
+        return;
+    }
+    m_history = lookup.rows;
+    if (m_history.empty())
+        return;
+    m_historyGrid->setRowCount(int(m_history.size()));
+    for (int row = 0; row < int(m_history.size()); ++row) {
+        const GuestHistoryRow& guest = m_history[size_t(row)];
+        const QStringList cells{guest.name, guest.documentNumber, QString::number(guest.stays), guest.category};
+        for (int column = 0; column < cells.size(); ++column)
+            m_historyGrid->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    m_historyGrid->setCurrentCell(0, 0);
+    m_historyPanel->show();
+    m_historyPanel->raise();
+}
+
+void CheckInWindow::takeHistoryRow(int row, SexMatch match)
+{
+    if (row < 0 || row >= int(m_history.size()))
+        return;
+    const TakenGuest guest = takeGuest(m_history[size_t(row)], match);
+    setComboText(*m_documentKind, guest.documentKind);
+    m_documentNumber->setText(guest.documentNumber);
+    (guest.sex == CheckInFormText::male ? m_male : m_female)->setChecked(true);
+    setComboText(*m_nativePlace, guest.nativePlace);
+    m_address->setText(guest.address);
+    m_remark->setText(guest.remark);
+    m_paymentKind->setFocus();
+    m_historyPanel->hide();
+}
+
+void CheckInWindow::documentNumberChanged(const QString& number)
+{
+    const RegionFill region = regionOfIdNumber(m_db, m_documentKind->currentText(), number);
+    if (!region.ok()) {
+        showFailure(region.error);
+        return;
+    }
+    if (region.found)
+        m_address->setText(region.place);
+}
+
+void CheckInWindow::sharedEntryChanged(const QString& text)
+{
+    // Emptying the entry names no card.
+    if (text.isEmpty())
+        return;
+    const MemberCardLookup card = findMemberCard(m_db.main(), text, m_paymentKind->currentText());
+    if (!card.ok()) {
+        showFailure(card.error);
+        return;
+    }
+    if (!card.found)
+        return;
+    // The card's rate stands for the next price computed; the price shown stays.
+    m_picker->setRate(card.roomRate);
+    m_name->setText(card.name);
+    setComboText(*m_documentKind, card.documentKind);
+    m_documentNumber->setText(card.documentNumber);
+    (card.sex == CheckInFormText::male ? m_male : m_female)->setChecked(true);
+    m_address->setText(card.address);
+}
+
+void CheckInWindow::applyPanel(const PaymentPanel& panel)
+{
+    m_depositLabel->setVisible(panel.depositShown);
+    m_deposit->setVisible(panel.depositShown);
+    m_depositUnit->setVisible(panel.depositShown);
+    if (panel.deposit)
+        setDeposit(*panel.deposit);
+    m_signingUnit->setVisible(panel.signingUnitShown);
+    m_sharedLabel->setVisible(panel.sharedEntryShown);
+    m_sharedEntry->setVisible(panel.sharedEntryShown);
+    if (panel.sharedEntryShown)
+        m_sharedLabel->setText(panel.sharedEntryLabel);
+    if (panel.sharedEntryCleared)
+        m_sharedEntry->clear();
+    m_sharedEntry->setEnabled(panel.sharedEntryEnabled);
+    m_bankLabel->setVisible(panel.bankShown);
+    m_bank->setVisible(panel.bankShown);
+    if (panel.bankReset)
+        setComboText(*m_bank, CheckInFormText::firstBank);
+    if (panel.rate)
+        m_picker->setRate(*panel.rate);
+    m_address->setFixedWidth(panel.addressWidth);
+    m_remark->setFixedWidth(panel.remarkWidth);
+}
+
+void CheckInWindow::paymentKindChanged(const QString& kind)
+{
+    const PaymentPanel panel = paymentPanel(kind);
+    if (!panel.known) {
+        m_messages.info(CheckInFormText::choosePaymentKind);
+        setComboText(*m_paymentKind, PaymentKind::cash);
+    }
+    if (panel.opensCardCheck) {
+        m_cardCheck->move(geometry().center() - m_cardCheck->rect().center());
+        host().open(*m_cardCheck, this);
+        return;
+    }
+    applyPanel(panel);
+}
+
+void CheckInWindow::cardCheckClosed(const std::optional<QString>& cardNumber)
+{
+    if (!cardNumber) {
+        setComboText(*m_paymentKind, PaymentKind::cash);
+        applyPanel(storedValueCardDeclined());
+        return;
+    }
+    applyPanel(storedValueCardAccepted());
+    // The number fills the guest's data from the card, as typing it would.
+    m_sharedEntry->setText(*cardNumber);
+}
+
+void CheckInWindow::guestKindChanged(const QString& kind)
+{
+    const GroupPanel panel = groupPanel(kind);
+    m_sharedLabel->setText(panel.sharedEntryLabel);
+    m_sharedLabel->setVisible(panel.sharedEntryShown);
+    m_sharedEntry->setVisible(panel.sharedEntryShown);
+    m_sharedEntry->clear();
+    m_sharedEntry->setEnabled(true);
+    m_address->setFixedWidth(panel.addressWidth);
+}
+
+void CheckInWindow::signingUnitChanged(const QString& text)
+{
+    const SigningUnitChoice choice = chooseSigningUnit(m_db.main(), text);
+    if (!choice.ok()) {
+        showFailure(choice.error);
+        return;
+    }
+    if (choice.replacedText) {
+        const QSignalBlocker quiet(m_signingUnit);
+        m_signingUnit->setEditText(*choice.replacedText);
+    }
+    m_picker->setRate(choice.rate);
+    if (choice.unitFound)
+        m_picker->priceFromRate();
+}
+
+void CheckInWindow::setDeposit(double value)
+{
+    m_deposit->setValue(value);
+}
+
+void CheckInWindow::depositChanged(double value)
+{
+    if (m_links.customerDisplay)
+        m_links.customerDisplay->setDepositText(numberText(value));
+}
+
+void CheckInWindow::movedIn(double estimate)
+{
+    m_running.movedIn(estimate, m_paymentKind->currentText());
+    if (takesDeposit(m_paymentKind->currentText()))
+        setDeposit(m_running.value());
+}
+
+void CheckInWindow::movedOut(double estimate)
+{
+    m_running.movedOut(estimate, m_paymentKind->currentText());
+    if (takesDeposit(m_paymentKind->currentText()))
+        setDeposit(m_running.value());
+}
+
+// ---- Customer display ----
+
+void CheckInWindow::showPicksOnDisplay()
+{
+    if (!m_links.customerDisplay)
+        return;
+    BoardView& picks = m_picker->pickList();
+    DisplayTable table;
+    table.headers = {QStringLiteral("客房号"), QStringLiteral("开房价"), QStringLiteral("计费方式"), QStringLiteral("预住时间")};
+    for (int row = 0; row < picks.rowCount(); ++row)
+        table.rows << QStringList{picks.value(row, QStringLiteral("客房号")).toString(),
+                                  numberText(picks.value(row, QStringLiteral("开房价")).toDouble()),
+                                  picks.value(row, QStringLiteral("计费方式")).toString(),
+                                  numberText(picks.value(row, QStringLiteral("预住时间")).toDouble())};
+    m_links.customerDisplay->setPickedRooms(table);
+}
+
+void CheckInWindow::showCurrentRoomOnDisplay()
+{
+    if (!m_links.customerDisplay || m_picker->currentRoom().isEmpty())
+        return;
+    const QString type = m_picker->currentRoomValue(QStringLiteral("房间类型")).toString();
+    const RoomTypePictures pictures = readRoomTypePictures(m_db.main(), type);
+    if (!pictures.ok())
+        qWarning() << "customer display:" << pictures.error;
+    m_links.customerDisplay->setCurrentRoom(
+        {m_picker->currentRoom(), type, numberText(m_picker->currentRoomValue(QStringLiteral("房间单价")).toDouble()),
+         numberText(m_picker->currentRoomValue(QStringLiteral("钟点房价")).toDouble()), pictures.first,
+         pictures.second});
+}

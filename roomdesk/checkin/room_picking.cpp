@@ -1,0 +1,276 @@
+#include "roomdesk/checkin/room_picking.h"
+
+#include "platform/text_format.h"
+#include "roomdesk/core/board_commands.h"
+#include "roomdesk/core/state_pictures.h"
+#include "schema/date_time_text.h"
+#include "schema/rounding.h"
+#include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
+#include "schema/vocabulary.h"
+
+namespace {
+
+constexpr auto kTariff = R"(SELECT "计费规则", "计时1", "计时3", "计时5", "收费1", "收费3", "收费5"
+    FROM "fjlx" WHERE "房型" = ? ORDER BY "rid" LIMIT 1)";
+constexpr auto kArrivals = R"(SELECT "入住日期" FROM "ydfxk" WHERE "房间号" = ? ORDER BY "rid")";
+constexpr auto kPickCount = R"(SELECT COUNT(*) FROM "kflsk")";
+constexpr auto kPick = R"(SELECT "客房号", "单间预计费用" FROM "kflsk" WHERE "rid" = ?)";
+constexpr auto kDeletePick = R"(DELETE FROM "kflsk" WHERE "rid" = ?)";
+constexpr auto kEmptyPickList = R"(DELETE FROM "kflsk")";
+// Conditional on the state the list showed: another program may have taken the room.
+constexpr auto kPickRoom = R"(UPDATE "kfztk" SET "客房状态" = ?, "客房图1" = ?, "客房图2" = ?, "客房图3" = ?
+    WHERE "客房号" = ? AND "客房状态" = ?)";
+constexpr auto kUnpickRoom = R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房号" = ? AND "客房状态" = ?)";
+constexpr auto kReleaseRooms = R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房状态" = ?)";
+
+constexpr qint64 kSecondsPerDay = 86400;
+
+MoveResult refused(const QString& text)
+{
+    return {MoveOutcome::Refused, text, QString(), 0};
+}
+
+MoveResult failed(const QString& error)
+{
+    return {MoveOutcome::Failed, databaseFailureText(error), error, 0};
+}
+
+}  // namespace
+
+QString RoomPickingText::countText(int picks)
+{
+    return QStringLiteral("移入房间数量：  ") + QString::number(picks) + QStringLiteral("   ");
+}
+
+double priceFromRate(double rate, double standardPrice)
+{
+    return roundHalfEven(rate * standardPrice / 100.0);
+}
+
+RateFromPrice rateFromPrice(double price, double standardPrice)
+{
+    if (price < 0)
+        return {RateFromPrice::Outcome::Negative, 0};
+    if (standardPrice == 0.0)
+        return {RateFromPrice::Outcome::Unchanged, 0};
+    return {RateFromPrice::Outcome::Changed, roundHalfEven(price / standardPrice * 100.0)};
+}
+
+double listClickPrice(double rate, double dayPrice)
+{
+    return rate * dayPrice / 100.0;
+}
+
+std::vector<HourlyPackage> hourlyPackages(const RoomTypeTariff& tariff)
+{
+    if (tariff.rule != 2)
+        return {};
+    const QString unit = QStringLiteral("小时房");
+    return {{numberText(tariff.hours1) + unit, tariff.charge1, tariff.hours1},
+            {numberText(tariff.hours3) + unit, tariff.charge3, tariff.hours3},
+            {numberText(tariff.hours5) + unit, tariff.charge5, tariff.hours5}};
+}
+
+TariffLoad readRoomTypeTariff(const QSqlDatabase& main, const QString& type)
+{
+    SqlResult read = runSql(main, QString::fromUtf8(kTariff), {type});
+    if (!read.ok())
+        return {std::nullopt, read.error};
+    if (!read.query.next())
+        return {};
+    const QSqlQuery& q = read.query;
+    RoomTypeTariff tariff;
+    tariff.rule = q.value(0).toInt();
+    tariff.hours1 = q.value(1).toDouble();
+    tariff.hours3 = q.value(2).toDouble();
+    tariff.hours5 = q.value(3).toDouble();
+    tariff.charge1 = q.value(4).toDouble();
+    tariff.charge3 = q.value(5).toDouble();
+    tariff.charge5 = q.value(6).toDouble();
+    return {tariff, QString()};
+}
+
+double pickEstimate(double price, double plannedStay, bool hourly, int rule)
+{
+    if (hourly && rule == 2)
+        return price;
+    return price * plannedStay;
+}
+
+bool isEarlyMorning(const QTime& time)
+{
+    return time >= QTime(0, 0, 1) && time <= QTime(6, 0, 0);
+}
+
+bool reservationConflicts(const QString& arrival, const QDateTime& now, double plannedDays, ConflictBounds bounds)
+{
+    if (!DateTimeText::isWellFormed(arrival))
+        return false;
+    const QString nowText = DateTimeText::format(now);
+    const QString until = DateTimeText::addSeconds(nowText, roundHalfEvenToInteger(plannedDays * kSecondsPerDay));
+    // The texts order as the times do.
+    if (bounds == ConflictBounds::FromTodayInclusive)
+        return arrival >= DateTimeText::dateOnly(now.date()) && arrival <= until;
+    return arrival > nowText && arrival < until;
+}
+
+ConflictCheck roomReservationConflict(const QSqlDatabase& main, const QString& room, const QDateTime& now,
+                                      double plannedDays, ConflictBounds bounds)
+{
+    SqlResult read = runSql(main, QString::fromUtf8(kArrivals), {room});
+    if (!read.ok())
+        return {false, read.error};
+    while (read.query.next()) {
+        if (reservationConflicts(read.query.value(0).toString(), now, plannedDays, bounds))
+            return {true, QString()};
+    }
+    return {};
+}
+
+BoardViewSpec roomListSpec()
+{
+    // The state pair and the type flag select one of the three filters.
+    return {QStringLiteral(R"("rid", "客房号", "房间类型", "房间单价", "钟点房价", "凌晨房价", "客房代码", "客房状态")"),
+            QStringLiteral("kfztk"),
+            QStringLiteral(R"(("客房状态" = ? OR "客房状态" = ?) AND ("房间类型" = ? OR ? = 0))"),
+            QStringLiteral(R"("客房号")"),
+            QStringLiteral("客房号"),
+            {}};
+}
+
+QVariantList roomListFilterValues(RoomListFilter filter, const QString& type)
+{
+    switch (filter) {
+    case RoomListFilter::CleanOrPicked: return {RoomState::clean, RoomState::opening, QString(), 0};
+    case RoomListFilter::Clean: return {RoomState::clean, RoomState::clean, QString(), 0};
+    case RoomListFilter::CleanOfType: return {RoomState::clean, RoomState::clean, type, 1};
+    }
+    return {};
+}
+
+BoardViewSpec pickListSpec()
+{
+    return {QStringLiteral(R"("rid", "客房号", "房间类型", "开房价", "凌晨房价", "计费方式", "预住时间", "单间预计费用")"),
+            QStringLiteral("kflsk"),
+            QString(),
+            QString(),
+            QStringLiteral("rid"),
+            {}};
+}
+
+PickCount countPicks(const QSqlDatabase& main)
+{
+    const ScalarResult count = queryScalar(main, QString::fromUtf8(kPickCount));
+    if (!count.ok())
+        return {0, count.error};
+    return {count.value.toInt(), QString()};
+}
+
+PickWrite writePick(const QSqlDatabase& main, const PickRow& row)
+{
+    const bool hourly = row.billingMode == BillingMode::byHour;
+    SqlResult room = runSql(main, QString::fromUtf8(kPickRoom),
+        {RoomState::opening,
+         statePictureBytes(hourly ? StatePicture::HourlyRoom : StatePicture::DailyRoom),
+         statePictureBytes(StatePicture::DepositSufficient),
+         statePictureBytes(hourly ? StatePicture::DueToLeave : StatePicture::NormalStay),
+         row.roomNumber, RoomState::clean});
+    if (!room.ok())
+        return {false, room.error};
+    if (room.query.numRowsAffected() != 1)
+        return {false, QString()};
+    SqlResult pick = insertRow(main, DbFile::Main, QStringLiteral("kflsk"),
+        {{QStringLiteral("客房号"), row.roomNumber},
+         {QStringLiteral("房间类型"), row.roomType},
+         {QStringLiteral("开房价"), row.price},
+         {QStringLiteral("单间预计费用"), row.estimate},
+         {QStringLiteral("预住时间"), row.plannedStay},
+         {QStringLiteral("凌晨房价"), row.earlyPrice},
+         {QStringLiteral("计费方式"), row.billingMode}});
+    if (!pick.ok())
+        return {false, pick.error};
+    return {true, QString()};
+}
+
+MoveResult moveIn(const QSqlDatabase& main, const MoveInRequest& request, const QDateTime& systemNow,
+                  const PickRules& rules)
+{
+    if (request.roomNumber.isEmpty())
+        return refused(RoomPickingText::noRoom);
+
+    const ConflictCheck conflict =
+        roomReservationConflict(main, request.roomNumber, systemNow, request.plannedStay, rules.conflictBounds);
+    if (!conflict.ok())
+        return failed(conflict.error);
+    if (conflict.conflict)
+        return refused(RoomPickingText::reservationConflict);
+
+    if (request.shownState == RoomState::opening)
+        return refused(RoomPickingText::alreadyPicked);
+
+    const PickCount picks = countPicks(main);
+    if (!picks.ok())
+        return failed(picks.error);
+    const QString full = rules.limitRefusal
+        ? rules.limitRefusal(picks.rows)
+        : (picks.rows >= kPickListLimit ? RoomPickingText::tooManyRooms : QString());
+    if (!full.isEmpty())
+        return refused(full);
+
+    const double estimate = rules.estimates ? request.estimate : 0.0;
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return failed(tx.error());
+    const PickWrite written = writePick(main,
+        {request.roomNumber, request.roomType, request.price, request.earlyPrice,
+         request.hourly ? BillingMode::byHour : BillingMode::byDay, request.plannedStay, estimate});
+    if (!written.ok())
+        return failed(written.error);
+    if (!written.written)
+        return refused(BoardText::roomStateChanged);
+    if (!tx.commit())
+        return failed(tx.error());
+    return {MoveOutcome::Moved, QString(), QString(), estimate};
+}
+
+MoveResult moveOut(const QSqlDatabase& main, std::optional<qint64> pickRid, const PickRules& rules)
+{
+    if (!pickRid)
+        return refused(rules.emptyPickListText);
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return failed(tx.error());
+    SqlResult read = runSql(main, QString::fromUtf8(kPick), {*pickRid});
+    if (!read.ok())
+        return failed(read.error);
+    // Another desk's opening may have emptied the list meanwhile: nothing left to move.
+    if (!read.query.next())
+        return {MoveOutcome::Moved, QString(), QString(), 0};
+    const QString room = read.query.value(0).toString();
+    const double estimate = read.query.value(1).toDouble();
+    read.query.finish();
+    if (SqlResult r = runSql(main, QString::fromUtf8(kUnpickRoom), {RoomState::clean, room, RoomState::opening}); !r.ok())
+        return failed(r.error);
+    if (SqlResult r = runSql(main, QString::fromUtf8(kDeletePick), {*pickRid}); !r.ok())
+        return failed(r.error);
+    if (!tx.commit())
+        return failed(tx.error());
+    return {MoveOutcome::Moved, QString(), QString(), estimate};
+}
+
+QString releasePicks(const QSqlDatabase& main, bool emptyPickList)
+{
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return tx.error();
+    if (SqlResult r = runSql(main, QString::fromUtf8(kReleaseRooms), {RoomState::clean, RoomState::opening}); !r.ok())
+        return r.error;
+    if (emptyPickList) {
+        if (SqlResult r = runSql(main, QString::fromUtf8(kEmptyPickList)); !r.ok())
+            return r.error;
+    }
+    if (!tx.commit())
+        return tx.error();
+    return QString();
+}

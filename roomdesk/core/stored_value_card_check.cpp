@@ -1,0 +1,41 @@
+#include "roomdesk/core/stored_value_card_check.h"
+
+#include "schema/password.h"
+#include "schema/sql_run.h"
+#include "schema/vocabulary.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr auto kCards =
+    R"(SELECT "密码", "储值金额" FROM "hyzl" WHERE "会员卡号" = ? AND "性质" = ? ORDER BY "rid")";
+
+// Amounts closer than half a fen are equal.
+bool covers(double balance, double amount)
+{
+    return balance >= amount || std::fabs(balance - amount) < 0.005;
+}
+
+}  // namespace
+
+StoredValueCardCheck checkStoredValueCard(const QSqlDatabase& main, const QString& number, const QString& password,
+                                          double deposit)
+{
+    if (number.isEmpty())
+        return {false, StoredValueCardText::numberMissing};
+    if (password.isEmpty())
+        return {false, StoredValueCardText::passwordMissing};
+    SqlResult read = runSql(main, QString::fromUtf8(kCards), {number, CardKind::storedValue});
+    if (!read.ok())
+        return {false, databaseFailureText(read.error)};
+    // The password is compared here, through the one hash function, never in SQL.
+    while (read.query.next()) {
+        if (!verifyPassword(password, read.query.value(0).toString()))
+            continue;
+        if (!covers(read.query.value(1).toDouble(), deposit))
+            return {false, StoredValueCardText::balanceTooLow};
+        return {true, QString()};
+    }
+    return {false, StoredValueCardText::wrongNumberOrPassword};
+}
