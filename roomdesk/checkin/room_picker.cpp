@@ -122,9 +122,9 @@ RoomPicker::RoomPicker(HotelDb& db, const SystemClock& clock, MessageService& me
       m_clock(clock),
       m_messages(messages),
       m_rules(std::move(rules)),
-      m_rooms(std::make_unique<BoardView>(db.main(), roomListSpec(),
+      m_rooms(std::make_unique<BoardView>(db.main(), roomListDefinition(),
                                           roomListFilterValues(RoomListFilter::CleanOrPicked))),
-      m_picks(std::make_unique<BoardView>(db.main(), pickListSpec()))
+      m_picks(std::make_unique<BoardView>(db.main(), pickListDefinition()))
 {
     buildLayout();
 }

@@ -128,7 +128,7 @@ ConflictCheck roomReservationConflict(const QSqlDatabase& main, const QString& r
     return {};
 }
 
-BoardViewSpec roomListSpec()
+BoardViewDefinition roomListDefinition()
 {
     // The state pair and the type flag select one of the three filters.
     return {QStringLiteral(R"("rid", "客房号", "房间类型", "房间单价", "钟点房价", "凌晨房价", "客房代码", "客房状态")"),
@@ -149,7 +149,7 @@ QVariantList roomListFilterValues(RoomListFilter filter, const QString& type)
     return {};
 }
 
-BoardViewSpec pickListSpec()
+BoardViewDefinition pickListDefinition()
 {
     return {QStringLiteral(R"("rid", "客房号", "房间类型", "开房价", "凌晨房价", "计费方式", "预住时间", "单间预计费用")"),
             QStringLiteral("kflsk"),

@@ -119,11 +119,11 @@ ConflictCheck roomReservationConflict(const QSqlDatabase& main, const QString& r
 // ---- The two lists ----
 
 // The left list: rooms in 客房号 order; its key is 客房号.
-BoardViewSpec roomListSpec();
+BoardViewDefinition roomListDefinition();
 enum class RoomListFilter { CleanOrPicked, Clean, CleanOfType };
 QVariantList roomListFilterValues(RoomListFilter filter, const QString& type = QString());
 // The pick list in table order; its key is rid.
-BoardViewSpec pickListSpec();
+BoardViewDefinition pickListDefinition();
 
 // ---- Moves ----
 
