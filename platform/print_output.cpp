@@ -5,6 +5,8 @@
 #include "platform/system_clock.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -43,6 +45,9 @@ QString DialogPrintPreview::show(QPrinter& printer, const PrintJob& job)
         else
             view->fitToWidth();
     }
+    // Fill the screen even where no window manager honours the maximize request.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
     return error;
