@@ -542,6 +542,12 @@ void RoomBoard::buildRoomPage(BoardPage page)
     g.legend = makeLegend(g, hint, buttons, pictures, true);
     connect(g.search, &QLineEdit::textChanged, this, [this, page](const QString& text) { searchChanged(page, text); });
 
+    layOutPage(g);
+}
+
+// Items on the left, the detail panel beside them, the legend with the page's buttons below.
+void RoomBoard::layOutPage(Group& g)
+{
     auto* top = new QHBoxLayout;
     top->addWidget(g.items);
     top->addWidget(g.detail, 1);
@@ -587,13 +593,7 @@ void RoomBoard::buildReservationPage()
                           {}, false);
     connect(g.items, &QListView::doubleClicked, this, [this] { runRoute(BoardRoute::reservations); });
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(g.items);
-    top->addWidget(g.detail, 1);
-    auto* layout = new QVBoxLayout(g.page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(top, 1);
-    layout->addWidget(g.legend);
+    layOutPage(g);
 }
 
 void RoomBoard::buildStayPage()
@@ -649,13 +649,7 @@ void RoomBoard::buildStayPage()
                           false);
     connect(g.items, &QListView::doubleClicked, this, [this] { runRoute(BoardRoute::documentQuery); });
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(g.items);
-    top->addWidget(g.detail, 1);
-    auto* layout = new QVBoxLayout(g.page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(top, 1);
-    layout->addWidget(g.legend);
+    layOutPage(g);
 }
 
 void RoomBoard::buildMapPage()

@@ -143,6 +143,7 @@ private:
     void setUpOwnOpeners();
     void buildRoomPage(BoardPage page);
     void buildReservationPage();
+    void layOutPage(Group& g);
     void buildStayPage();
     void buildMapPage();
     void buildMonthPage();
