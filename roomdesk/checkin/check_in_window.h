@@ -11,8 +11,8 @@
 // recounts the room states.
 
 #include "platform/desk_window.h"
-#include "roomdesk/checkin/check_in_form.h"
 #include "roomdesk/checkin/check_in.h"
+#include "roomdesk/checkin/check_in_form.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "roomdesk/checkin/room_picking.h"
 
 #include "platform/text_format.h"
-#include "roomdesk/core/board_commands.h"
 #include "roomdesk/core/state_pictures.h"
+#include "roomdesk/desk/board_commands.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
 #include "schema/sql_run.h"

@@ -9,7 +9,7 @@
 // Each move writes the pick-list row and the room row in one transaction and returns its
 // outcome; the caller shows the text (no box opens inside the transaction).
 
-#include "roomdesk/core/board_view.h"
+#include "roomdesk/desk/board_view.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

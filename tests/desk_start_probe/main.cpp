@@ -6,8 +6,8 @@
 
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
-#include "roomdesk/core/desk_start.h"
-#include "roomdesk/core/login_dialog.h"
+#include "roomdesk/access/login_dialog.h"
+#include "roomdesk/desk/desk_start.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "platform/grid_printer.h"
 #include "platform/page_renderer.h"
 #include "platform/print_output.h"
-#include "tests/support/print_test_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/print_test_support.h"
 
 #include <QDir>
 #include <QSettings>

@@ -4,14 +4,14 @@
 // entries. With WINDOW_SHOTS set to a folder, pictures of the window are written there.
 
 #include "platform/window_host.h"
+#include "roomdesk/access/stored_value_card_check_dialog.h"
 #include "roomdesk/checkin/check_in_window.h"
 #include "roomdesk/checkin/room_picker.h"
-#include "roomdesk/core/board_selection.h"
 #include "roomdesk/core/counters.h"
-#include "roomdesk/core/customer_display_window.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/stored_value_card_check.h"
-#include "roomdesk/core/stored_value_card_check_dialog.h"
+#include "roomdesk/desk/board_selection.h"
+#include "roomdesk/desk/customer_display_window.h"
 #include "schema/password.h"
 #include "schema/sql_run.h"
 #include "schema/vocabulary.h"

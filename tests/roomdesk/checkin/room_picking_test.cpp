@@ -2,8 +2,8 @@
 // the reservation-conflict bounds, and the moves on a sample hotel.
 
 #include "roomdesk/checkin/room_picking.h"
-#include "roomdesk/core/board_commands.h"
 #include "roomdesk/core/state_pictures.h"
+#include "roomdesk/desk/board_commands.h"
 #include "schema/date_time_text.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"

@@ -1,5 +1,5 @@
 #include "roomdesk/core/first_showing.h"
-#include "tests/roomdesk/core/desk_rows.h"
+#include "tests/support/desk_rows.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "roomdesk/core/login.h"
 #include "schema/date_time_text.h"
-#include "tests/roomdesk/core/desk_rows.h"
+#include "tests/support/desk_rows.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
 

@@ -1,9 +1,9 @@
 #include "roomdesk/core/slip_print_report.h"
 
 #include "platform/print_output.h"
-#include "tests/support/print_test_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/print_test_support.h"
 
 #include <QDir>
 #include <QSqlQuery>

@@ -1,0 +1,105 @@
+#include "roomdesk/access/login_dialog.h"
+
+#include "roomdesk/core/login.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+LoginDialog::LoginDialog(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_userName(new QLineEdit(this)),
+      m_password(new QLineEdit(this)),
+      m_login(new QPushButton(QStringLiteral("登  录 &Y"), this)),
+      m_exit(new QPushButton(QStringLiteral("退  出 &C "), this))
+{
+    setWindowTitle(QStringLiteral("登录窗口"));
+    setFixedSize(420, 260);
+    m_userName->setObjectName(QStringLiteral("userNameEdit"));
+    m_password->setObjectName(QStringLiteral("passwordEdit"));
+    m_password->setEchoMode(QLineEdit::Password);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("用户名：    "), this), 0, 0);
+    fields->addWidget(m_userName, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("密    码：     "), this), 1, 0);
+    fields->addWidget(m_password, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("系统管理员：admin      "), this), 2, 1);
+    fields->addWidget(new QLabel(QStringLiteral("初始密码：794      "), this), 3, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_login);
+    buttons->addWidget(m_exit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(48, 70, 48, 28);
+    layout->addLayout(fields);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(m_userName, &QLineEdit::returnPressed, this, &LoginDialog::requestLogin);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginDialog::requestLogin);
+    connect(m_login, &QPushButton::clicked, this, &LoginDialog::requestLogin);
+    connect(m_exit, &QPushButton::clicked, this, &LoginDialog::exitRequested);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void LoginDialog::requestLogin()
+{
+    emit loginRequested(m_userName->text(), m_password->text());
+}
+
+void LoginDialog::showEvent(QShowEvent* event)
+{
+    // What was typed before is gone; the password is never pre-filled.
+    m_userName->setText(LoginText::defaultUser);
+    m_password->clear();
+    m_userName->setFocus();
+    QWidget::showEvent(event);
+    emit shown();
+}
+
+void LoginDialog::closeEvent(QCloseEvent* event)
+{
+    // Closed by the operator (no frame, but the system still offers a close): the same as
+    // the exit button, which asks before the program ends.
+    if (event->spontaneous()) {
+        event->ignore();
+        emit exitRequested();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void LoginDialog::paintEvent(QPaintEvent*)
+{
+    // The background picture, drawn here: a calm gradient under a title band.
+    QPainter p(this);
+    QLinearGradient back(0, 0, 0, height());
+    back.setColorAt(0.0, QColor(226, 236, 244));
+    back.setColorAt(1.0, QColor(188, 206, 222));
+    p.fillRect(rect(), back);
+    QLinearGradient band(0, 0, width(), 0);
+    band.setColorAt(0.0, QColor(24, 64, 112));
+    band.setColorAt(1.0, QColor(52, 118, 160));
+    p.fillRect(QRect(0, 0, width(), 52), band);
+    p.setPen(Qt::white);
+    QFont title = font();
+    title.setPixelSize(22);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRect(20, 0, width() - 40, 52), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("客房管理"));
+    p.setPen(QColor(120, 140, 160));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}

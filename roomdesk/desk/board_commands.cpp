@@ -1,0 +1,247 @@
+#include "roomdesk/desk/board_commands.h"
+
+#include "platform/message_service.h"
+#include "platform/print_output.h"
+#include "platform/system_clock.h"
+#include "platform/text_format.h"
+#include "platform/window_host.h"
+#include "roomdesk/core/slip_print_report.h"
+#include "roomdesk/desk/printed_room_map.h"
+#include "roomdesk/desk/room_map.h"
+#include "schema/date_time_text.h"
+#include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
+#include "schema/vocabulary.h"
+
+#include <QtDebug>
+
+namespace {
+
+constexpr auto kSetShownRoomState =
+    R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房号" = ? AND "客房状态" = ?)";
+constexpr auto kSetLongDistance = R"(UPDATE "kfztk" SET "长途开通" = ? WHERE "客房号" = ?)";
+
+}  // namespace
+
+QString cleaningModeText(CleaningMode mode)
+{
+    return mode == CleaningMode::CurrentRoom ? QStringLiteral("1") : QStringLiteral("2");
+}
+
+StateChangeResult changeRoomState(const QSqlDatabase& main, const QString& room, const QString& shownState,
+                                  const QString& newState)
+{
+    SqlResult update = runSql(main, QString::fromUtf8(kSetShownRoomState), {newState, room, shownState});
+    if (!update.ok())
+        return {StateChangeOutcome::Failed, update.error};
+    if (update.query.numRowsAffected() == 0)
+        return {StateChangeOutcome::ChangedElsewhere, {}};
+    return {StateChangeOutcome::Changed, {}};
+}
+
+StateChangeResult sendRoomToRepair(const QSqlDatabase& main, const QString& room, const QString& shownState,
+                                   const QDateTime& systemNow)
+{
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return {StateChangeOutcome::Failed, tx.error()};
+    const StateChangeResult state = changeRoomState(main, room, shownState, RoomState::repair);
+    if (state.outcome != StateChangeOutcome::Changed)
+        return state;  // the guard rolls back
+    // The repair stays open until its end is registered.
+    SqlResult record = insertRow(main, DbFile::Main, QStringLiteral("wxjl"),
+                                 {{QStringLiteral("客房号"), room},
+                                  {QStringLiteral("报修时间"), DateTimeText::format(systemNow)},
+                                  {QStringLiteral("修复时间"), DateTimeText::kOpenEndTime},
+                                  {QStringLiteral("报修故障"), QStringLiteral(" ")},
+                                  {QStringLiteral("维修备注"), QStringLiteral(" ")},
+                                  {QStringLiteral("维修人员"), QStringLiteral(" ")}});
+    if (!record.ok())
+        return {StateChangeOutcome::Failed, record.error};
+    if (!tx.commit())
+        return {StateChangeOutcome::Failed, tx.error()};
+    return {StateChangeOutcome::Changed, {}};
+}
+
+bool isRoomSearchText(const QString& text)
+{
+    return gbkByteLength(text) == 4;
+}
+
+BoardCommands::BoardCommands(QSqlDatabase main, BoardViews& views, WindowHost& host, const SystemClock& clock,
+                             MessageService& messages, QObject* parent)
+    : QObject(parent), m_main(std::move(main)), m_views(views), m_host(host), m_clock(clock), m_messages(messages)
+{
+}
+
+void BoardCommands::showFailure(const QString& error)
+{
+    m_messages.info(databaseFailureText(error));
+}
+
+void BoardCommands::writeCounts(CountWrite mode)
+{
+    const RoomStateCountResult written = writeRoomStateCounts(m_main, mode);
+    if (!written.ok()) {
+        showFailure(written.error);
+        return;
+    }
+    emit roomStateCountsWritten(written.counts);
+}
+
+void BoardCommands::recountRoomStates()
+{
+    if (const QString error = m_views.rereadAll(); !error.isEmpty())
+        showFailure(error);
+    writeCounts(CountWrite::ChangedRows);
+    emit roomStatesRecounted();
+}
+
+void BoardCommands::toCleaning()
+{
+    const QString room = m_views.currentRoom(BoardPage::Clean);
+    if (!room.isEmpty()) {
+        const StateChangeResult result = changeRoomState(m_main, room, RoomState::clean, RoomState::cleaning);
+        if (result.outcome == StateChangeOutcome::ChangedElsewhere)
+            m_messages.info(BoardText::roomStateChanged);
+        else if (result.outcome == StateChangeOutcome::Failed)
+            showFailure(result.error);
+    }
+    recountRoomStates();
+}
+
+void BoardCommands::toRepair(BoardPage page)
+{
+    const QString room = m_views.currentRoom(page);
+    if (!room.isEmpty()) {
+        const StateChangeResult result =
+            sendRoomToRepair(m_main, room, BoardViews::pageState(page), m_clock.now());
+        // Told after the transaction has ended.
+        if (result.outcome == StateChangeOutcome::ChangedElsewhere)
+            m_messages.info(BoardText::roomStateChanged);
+        else if (result.outcome == StateChangeOutcome::Failed)
+            showFailure(result.error);
+    }
+    recountRoomStates();
+}
+
+void BoardCommands::openRoomCleaning(CleaningMode mode)
+{
+    if (m_views.rowCount(BoardPage::Cleaning) == 0) {
+        m_messages.info(BoardText::noCleaningRooms);
+        return;
+    }
+    if (auto* receiver = dynamic_cast<CleaningModeReceiver*>(m_host.window(BoardWindow::roomCleaning)))
+        receiver->setCleaningMode(mode);
+    m_host.open(BoardWindow::roomCleaning);
+}
+
+void BoardCommands::openRepairCompletion()
+{
+    if (m_views.rowCount(BoardPage::Repair) == 0) {
+        m_messages.info(BoardText::noRepairRooms);
+        return;
+    }
+    // Tested here too: a double click on a repair room is never disabled.
+    if (!right(kRepairRightPosition)) {
+        m_messages.info(BoardText::noRepairRight);
+        return;
+    }
+    m_host.open(BoardWindow::repairCompletion);
+}
+
+void BoardCommands::openOccupiedRoomCleaning()
+{
+    if (m_views.rowCount(BoardPage::Occupied) == 0) {
+        m_messages.info(BoardText::noOccupiedRooms);
+        return;
+    }
+    m_host.open(BoardWindow::occupiedRoomCleaning);
+}
+
+void BoardCommands::switchLongDistance(bool on)
+{
+    const QString room = m_views.currentRoom(BoardPage::Occupied);
+    if (room.isEmpty())
+        return;
+    SqlResult update = runSql(m_main, QString::fromUtf8(kSetLongDistance), {on ? Mark::yes : Mark::no, room});
+    if (!update.ok())
+        showFailure(update.error);
+}
+
+bool BoardCommands::search(BoardPage page, const QString& text)
+{
+    if (!BoardViews::isRoomPage(page) || !isRoomSearchText(text))
+        return false;
+    BoardView& view = m_views.rooms(page);
+    const int row = view.locate(QStringLiteral("客房代码"), text);
+    if (row >= 0)
+        view.setCurrentRow(row);
+    return true;
+}
+
+void BoardCommands::followOccupiedRoom()
+{
+    const std::optional<qint64> stay = m_views.currentOccupiedRoomStay();
+    if (!stay)
+        return;
+    BoardView& stays = m_views.stays();
+    const int row = stays.locate(QStringLiteral("业务单编号"), QVariant(*stay));
+    if (row >= 0)
+        stays.setCurrentRow(row);
+}
+
+void BoardCommands::followStay()
+{
+    if (m_views.rowCount(BoardPage::Stays) == 0)
+        return;
+    const QString room = m_views.currentStayRoom();
+    if (room.isEmpty())
+        return;
+    BoardView& occupied = m_views.rooms(BoardPage::Occupied);
+    const int row = occupied.locate(QStringLiteral("客房号"), room);
+    if (row >= 0)
+        occupied.setCurrentRow(row);
+}
+
+void BoardCommands::showMonth(const QString& key)
+{
+    if (const QString error = m_views.showMonth(key); !error.isEmpty())
+        showFailure(error);
+}
+
+void BoardCommands::buildRoomMap(RoomMapTiles& tiles)
+{
+    if (const QString error = m_views.allRooms().reread(); !error.isEmpty()) {
+        showFailure(error);
+        return;
+    }
+    tiles.build(roomMapRooms(m_views.allRooms()));
+    writeCounts(CountWrite::AllRows);
+}
+
+void BoardCommands::refreshRoomMap(RoomMapTiles& tiles)
+{
+    if (const QString error = m_views.allRooms().reread(); !error.isEmpty()) {
+        showFailure(error);
+        return;
+    }
+    tiles.refresh(roomMapRooms(m_views.allRooms()));
+    writeCounts(CountWrite::AllRows);
+}
+
+void BoardCommands::printRoomMap(PrintOutput& output)
+{
+    const RoomStateCountResult stored = readRoomStateCounts(m_main);
+    if (!stored.ok()) {
+        showFailure(stored.error);
+        return;
+    }
+    const PrintedRoomMap map{DateTimeText::format(m_clock.now()), stored.counts, roomMapRooms(m_views.allRooms())};
+    const QString error = output.print(printedRoomMapJob(map));
+    output.reportSavedPdfs();
+    if (!error.isEmpty()) {
+        qWarning() << "room map print:" << error;
+        m_messages.info(kSlipPrintFailureText);
+    }
+}

@@ -1,0 +1,225 @@
+#include "roomdesk/desk/board_views.h"
+
+#include "schema/catalogue.h"
+#include "schema/vocabulary.h"
+
+namespace {
+
+QString columnList(std::initializer_list<const char*> fields)
+{
+    QStringList quoted;
+    for (const char* field : fields)
+        quoted << quoteIdentifier(QString::fromUtf8(field));
+    return quoted.join(QStringLiteral(", "));
+}
+
+QString dayColumnList()
+{
+    QStringList quoted{QStringLiteral("\"rid\""), QStringLiteral("\"房间号\"")};
+    for (int day = 1; day <= 31; ++day)
+        quoted << quoteIdentifier(QString::number(day));
+    return quoted.join(QStringLiteral(", "));
+}
+
+int roomIndex(BoardPage page)
+{
+    switch (page) {
+    case BoardPage::Clean: return 0;
+    case BoardPage::Occupied: return 1;
+    case BoardPage::Repair: return 2;
+    case BoardPage::Cleaning: return 3;
+    default: return -1;
+    }
+}
+
+constexpr BoardPage kRoomPages[] = {BoardPage::Clean, BoardPage::Occupied, BoardPage::Repair, BoardPage::Cleaning};
+
+std::optional<qint64> number(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toLongLong();
+}
+
+}  // namespace
+
+BoardViews::BoardViews(QSqlDatabase main, QObject* parent) : QObject(parent), m_main(std::move(main))
+{
+    m_allRooms = makeView({columnList({"rid", "客房号", "客房状态"}), QStringLiteral("kfztk"), QString(),
+                           QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}});
+
+    const std::map<QString, QString> reservationTitles{{QStringLiteral("入住日期"), QStringLiteral("抵店时间")},
+                                                       {QStringLiteral("预住时间"), QStringLiteral("预住时长")},
+                                                       {QStringLiteral("时间单位"), QStringLiteral("单位")}};
+    for (BoardPage page : kRoomPages) {
+        const int i = roomIndex(page);
+        m_rooms[i] = makeView({columnList({"rid", "客房号", "房间类型", "房间单价", "钟点房价", "客房状态", "客房代码",
+                                           "是否预订", "是否查房", "客房图1", "客房图2", "客房图3"}),
+                               QStringLiteral("kfztk"), QStringLiteral("\"客房状态\" = ?"), QStringLiteral("\"客房号\""),
+                               QStringLiteral("客房号"), {}},
+                              {pageState(page)});
+        m_roomReservations[i] = makeView({columnList({"rid", "入住日期", "预住时间", "时间单位"}), QStringLiteral("ydfxk"),
+                                          QStringLiteral("\"房间号\" = ?"), QString(), QStringLiteral("rid"),
+                                          reservationTitles},
+                                         {QVariant()});
+    }
+    m_occupiedStay = makeView({columnList({"rid", "业务单编号", "客人姓名", "开房时间", "开房价", "计费方式", "预住时间",
+                                           "付款方式"}),
+                               QStringLiteral("krrzk"), QStringLiteral("\"所开房间号\" = ?"), QString(),
+                               QStringLiteral("rid"), {}},
+                              {QVariant()});
+    m_reservations = makeView({columnList({"rid", "预订单号", "预订人姓名", "联系电话", "地址", "备注", "单位"}),
+                               QStringLiteral("ydk"), QStringLiteral("\"预订有效否\" = ?"), QString(),
+                               QStringLiteral("预订单号"), {}},
+                              {Mark::yes});
+    m_reservationRooms = makeView({columnList({"rid", "预订单号", "房间号", "预住时间", "时间单位", "单价", "入住日期"}),
+                                   QStringLiteral("ydfxk"), QStringLiteral("\"预订单号\" = ?"), QString(),
+                                   QStringLiteral("rid"), {}},
+                                  {QVariant()});
+    m_stays = makeView({columnList({"rid", "业务单编号", "客人姓名", "证件类型", "证件号码", "地址", "付款方式", "当前房费",
+                                    "预收款", "费用不足", "客人图1", "客人图2"}),
+                        QStringLiteral("zzkrk"), QString(), QString(), QStringLiteral("业务单编号"), {}});
+    m_stayRooms = makeView({columnList({"rid", "业务单编号", "所开房间号", "房间类型", "开房价", "开房时间", "预住时间",
+                                        "计费方式", "开房备注", "性质", "团队名称"}),
+                            QStringLiteral("krrzk"), QStringLiteral("\"业务单编号\" = ?"), QString(),
+                            QStringLiteral("rid"), {}},
+                           {QVariant()});
+    m_monthTable = makeView({dayColumnList(), QStringLiteral("fjsyb"), QStringLiteral("\"年月\" = ?"), QString(),
+                             QStringLiteral("房间号"), {}},
+                            {QString()});
+
+    for (BoardPage page : kRoomPages)
+        follow(rooms(page), QStringLiteral("客房号"), roomReservations(page));
+    follow(rooms(BoardPage::Occupied), QStringLiteral("客房号"), *m_occupiedStay);
+    follow(*m_reservations, QStringLiteral("预订单号"), *m_reservationRooms);
+    follow(*m_stays, QStringLiteral("业务单编号"), *m_stayRooms);
+}
+
+BoardViews::~BoardViews() = default;
+
+bool BoardViews::isRoomPage(BoardPage page)
+{
+    return roomIndex(page) >= 0;
+}
+
+QString BoardViews::pageState(BoardPage page)
+{
+    switch (page) {
+    case BoardPage::Clean: return RoomState::clean;
+    case BoardPage::Occupied: return RoomState::occupied;
+    case BoardPage::Repair: return RoomState::repair;
+    case BoardPage::Cleaning: return RoomState::cleaning;
+    default: return {};
+    }
+}
+
+BoardView* BoardViews::makeView(BoardViewDefinition definition, QVariantList filterValues)
+{
+    return new BoardView(m_main, std::move(definition), std::move(filterValues), this);
+}
+
+void BoardViews::follow(BoardView& master, const QString& masterField, BoardView& detail)
+{
+    m_follows.push_back({&master, masterField, &detail});
+    const Follow link = m_follows.back();
+    connect(&master, &BoardView::currentRowChanged, this, [this, link] {
+        if (m_rereading)
+            return;
+        const QVariantList values = masterValues(link);
+        if (values != link.detail->filterValues())
+            link.detail->refilter(values);
+    });
+}
+
+QVariantList BoardViews::masterValues(const Follow& link) const
+{
+    return {link.master->currentValue(link.masterField)};
+}
+
+BoardView& BoardViews::rooms(BoardPage page)
+{
+    return *m_rooms.at(size_t(roomIndex(page)));
+}
+
+const BoardView& BoardViews::rooms(BoardPage page) const
+{
+    return *m_rooms.at(size_t(roomIndex(page)));
+}
+
+BoardView& BoardViews::roomReservations(BoardPage page)
+{
+    return *m_roomReservations.at(size_t(roomIndex(page)));
+}
+
+QString BoardViews::rereadAll()
+{
+    QString firstError;
+    auto note = [&firstError](const QString& error) {
+        if (firstError.isEmpty())
+            firstError = error;
+    };
+    m_rereading = true;
+    note(m_allRooms->reread());
+    for (BoardView* view : m_rooms)
+        note(view->reread());
+    note(m_reservations->reread());
+    note(m_stays->reread());
+    for (const Follow& link : m_follows)
+        note(link.detail->rereadOn(masterValues(link)));
+    note(m_monthTable->reread());
+    m_rereading = false;
+    return firstError;
+}
+
+QString BoardViews::showMonth(const QString& key)
+{
+    return m_monthTable->rereadOn({key});
+}
+
+QString BoardViews::currentRoom(BoardPage page) const
+{
+    if (!isRoomPage(page))
+        return {};
+    return rooms(page).currentValue(QStringLiteral("客房号")).toString();
+}
+
+std::optional<qint64> BoardViews::currentOccupiedRoomStay() const
+{
+    return number(m_occupiedStay->currentValue(QStringLiteral("业务单编号")));
+}
+
+std::optional<qint64> BoardViews::currentReservation() const
+{
+    return number(m_reservations->currentValue(QStringLiteral("预订单号")));
+}
+
+std::optional<qint64> BoardViews::currentStay() const
+{
+    return number(m_stays->currentValue(QStringLiteral("业务单编号")));
+}
+
+QString BoardViews::currentStayRoom() const
+{
+    return m_stayRooms->currentValue(QStringLiteral("所开房间号")).toString();
+}
+
+int BoardViews::rowCount(BoardPage page) const
+{
+    if (isRoomPage(page))
+        return rooms(page).rowCount();
+    if (page == BoardPage::Reservations)
+        return m_reservations->rowCount();
+    if (page == BoardPage::Stays)
+        return m_stays->rowCount();
+    return 0;
+}
+
+int BoardViews::reservationRoomCount() const
+{
+    return m_reservationRooms->rowCount();
+}
+
+int BoardViews::stayRoomCount() const
+{
+    return m_stayRooms->rowCount();
+}

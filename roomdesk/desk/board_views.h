@@ -1,0 +1,77 @@
+#pragma once
+// The views the room board shows, read from the main database: all rooms (the room map),
+// the rooms of each of the four states in 客房号 order, the valid reservations, the open
+// stays, and the views that follow a master row (a room's reservations, the stay of an
+// occupied room, a reservation's rooms, a stay's rooms), and the month-use table.
+//
+// Views are read only when asked (the first showing, the recount, a command): the
+// 1-second work only counts the rows already read.
+
+#include "roomdesk/desk/board_selection.h"
+#include "roomdesk/desk/board_view.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <array>
+#include <memory>
+
+class BoardViews : public QObject, public BoardSelection {
+    Q_OBJECT
+public:
+    explicit BoardViews(QSqlDatabase main, QObject* parent = nullptr);
+    ~BoardViews() override;
+
+    static bool isRoomPage(BoardPage page);
+    // The state of a room page's view.
+    static QString pageState(BoardPage page);
+
+    BoardView& allRooms() { return *m_allRooms; }
+    // A room page's rooms and the reservations of its current room.
+    BoardView& rooms(BoardPage page);
+    BoardView& roomReservations(BoardPage page);
+    BoardView& occupiedStay() { return *m_occupiedStay; }
+    BoardView& reservations() { return *m_reservations; }
+    BoardView& reservationRooms() { return *m_reservationRooms; }
+    BoardView& stays() { return *m_stays; }
+    BoardView& stayRooms() { return *m_stayRooms; }
+    BoardView& monthTable() { return *m_monthTable; }
+    const BoardView& rooms(BoardPage page) const;
+
+    // Reads every view again, masters before the views that follow them, each keeping its
+    // current row by key. Returns the first failure text; the views after it are read too.
+    QString rereadAll();
+    // The month-use rows of a month key, as typed (bound, never checked).
+    QString showMonth(const QString& key);
+
+    QString currentRoom(BoardPage page) const override;
+    std::optional<qint64> currentOccupiedRoomStay() const override;
+    std::optional<qint64> currentReservation() const override;
+    std::optional<qint64> currentStay() const override;
+    QString currentStayRoom() const override;
+    int rowCount(BoardPage page) const override;
+    int reservationRoomCount() const override;
+    int stayRoomCount() const override;
+
+private:
+    struct Follow {
+        BoardView* master;
+        QString masterField;
+        BoardView* detail;
+    };
+    BoardView* makeView(BoardViewDefinition definition, QVariantList filterValues = {});
+    void follow(BoardView& master, const QString& masterField, BoardView& detail);
+    QVariantList masterValues(const Follow& link) const;
+
+    QSqlDatabase m_main;
+    BoardView* m_allRooms = nullptr;
+    std::array<BoardView*, 4> m_rooms{};
+    std::array<BoardView*, 4> m_roomReservations{};
+    BoardView* m_occupiedStay = nullptr;
+    BoardView* m_reservations = nullptr;
+    BoardView* m_reservationRooms = nullptr;
+    BoardView* m_stays = nullptr;
+    BoardView* m_stayRooms = nullptr;
+    BoardView* m_monthTable = nullptr;
+    std::vector<Follow> m_follows;
+    bool m_rereading = false;
+};

@@ -1,0 +1,19 @@
+#include "roomdesk/desk/customer_display_place.h"
+
+#include "schema/sql_run.h"
+
+QPoint customerDisplayPosition(const QList<QRect>& screens)
+{
+    if (screens.size() > 1)
+        return screens.at(1).topLeft();
+    return QPoint(1025, 0);
+}
+
+CustomerDisplaySetting readCustomerDisplaySetting(const QSqlDatabase& settings)
+{
+    const ScalarResult read = queryScalar(
+        settings, QStringLiteral(R"(SELECT "是否使用客显屏" FROM "sjk" ORDER BY "rid" LIMIT 1)"));
+    if (!read.ok())
+        return {false, read.error};
+    return {read.value.toInt() == 1, QString()};
+}

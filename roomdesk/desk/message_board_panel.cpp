@@ -1,0 +1,207 @@
+#include "roomdesk/desk/message_board_panel.h"
+
+#include "platform/message_service.h"
+#include "platform/system_clock.h"
+#include "roomdesk/core/desk_session.h"
+#include "schema/sql_run.h"
+
+#include <QAbstractTableModel>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+class MessageBoardModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setMessages(std::vector<BoardMessage> messages)
+    {
+        beginResetModel();
+        m_messages = std::move(messages);
+        endResetModel();
+    }
+    const std::vector<BoardMessage>& messages() const { return m_messages; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_messages.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const BoardMessage& message = m_messages.at(size_t(index.row()));
+        switch (index.column()) {
+        case 0: return message.time;
+        case 1: return message.author;
+        case 2: return message.kind;
+        case 3: return message.text;
+        }
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        static const QStringList titles{QStringLiteral("时间"), QStringLiteral("留言人"), QStringLiteral("性质"),
+                                        QStringLiteral("内容")};
+        return titles.value(section);
+    }
+
+private:
+    std::vector<BoardMessage> m_messages;
+};
+
+MessageBoardPanel::MessageBoardPanel(QSqlDatabase main, DeskSession& session, const SystemClock& clock,
+                                     MessageService& messages, QWidget* parent)
+    : QGroupBox(QStringLiteral(" 留 言 板 "), parent),
+      m_main(std::move(main)),
+      m_session(session),
+      m_clock(clock),
+      m_messages(messages)
+{
+    m_model = new MessageBoardModel(this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("messageGrid"));
+    m_view->setModel(m_model);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(22);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->setColumnWidth(0, 140);
+    m_view->setColumnWidth(1, 80);
+    m_view->setColumnWidth(2, 50);
+
+    m_entry = new QLineEdit(MessageBoardText::placeholder, this);
+    m_entry->setObjectName(QStringLiteral("messageEntry"));
+    m_entry->installEventFilter(this);
+    m_normal = new QRadioButton(QStringLiteral("普 通      "), this);
+    m_normal->setObjectName(QStringLiteral("normalChoice"));
+    m_normal->setChecked(true);
+    m_urgent = new QRadioButton(QStringLiteral("紧 急          "), this);
+    m_urgent->setObjectName(QStringLiteral("urgentChoice"));
+    auto* sendButton = new QPushButton(QStringLiteral(" 发 送  &V"), this);
+    sendButton->setObjectName(QStringLiteral("sendButton"));
+
+    auto button = [this](const QString& text, const char* name) {
+        auto* made = new QPushButton(text, this);
+        made->setObjectName(QLatin1String(name));
+        return made;
+    };
+    QPushButton* clearButton = button(QStringLiteral("清 除 全 部"), "clearButton");
+    QPushButton* printButton = button(QStringLiteral("打 印"), "printButton");
+    QPushButton* topButton = button(QStringLiteral("顶 端"), "topButton");
+    QPushButton* bottomButton = button(QStringLiteral("底 端"), "bottomButton");
+    QPushButton* deleteButton = button(QStringLiteral("删除本行留言"), "deleteButton");
+
+    connect(sendButton, &QPushButton::clicked, this, &MessageBoardPanel::send);
+    connect(m_entry, &QLineEdit::returnPressed, this, &MessageBoardPanel::send);
+    connect(clearButton, &QPushButton::clicked, this, &MessageBoardPanel::clearAll);
+    connect(deleteButton, &QPushButton::clicked, this, &MessageBoardPanel::deleteCurrent);
+    connect(topButton, &QPushButton::clicked, this, &MessageBoardPanel::goToFirst);
+    connect(bottomButton, &QPushButton::clicked, this, &MessageBoardPanel::goToLast);
+    connect(printButton, &QPushButton::clicked, this, [this] {
+        if (m_print)
+            m_print();
+    });
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* side : {clearButton, printButton, topButton, bottomButton, deleteButton})
+        buttons->addWidget(side);
+    buttons->addStretch();
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(m_view, 1);
+    listRow->addLayout(buttons);
+    auto* entryRow = new QHBoxLayout;
+    entryRow->addWidget(m_entry, 1);
+    entryRow->addWidget(m_normal);
+    entryRow->addWidget(m_urgent);
+    entryRow->addWidget(sendButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(listRow, 1);
+    layout->addLayout(entryRow);
+}
+
+std::optional<qint64> MessageBoardPanel::selectedKey() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid() || current.row() >= int(m_model->messages().size()))
+        return std::nullopt;
+    return m_model->messages().at(size_t(current.row())).key;
+}
+
+void MessageBoardPanel::reload()
+{
+    const std::optional<qint64> selected = selectedKey();
+    BoardLoad load = loadMessageBoard(m_main);
+    if (!load.ok()) {
+        m_messages.info(databaseFailureText(load.error));
+        return;
+    }
+    // Unchanged: leave the list alone, so the operator's scrolling is not undone.
+    if (load.messages == m_model->messages() && (selected || load.messages.empty()))
+        return;
+    const int row = rowAfterReload(load.messages, selected, m_newestSeen);
+    if (!load.messages.empty())
+        m_newestSeen = std::max(m_newestSeen, load.messages.back().key);
+    m_model->setMessages(std::move(load.messages));
+    selectRow(row);
+}
+
+void MessageBoardPanel::send()
+{
+    if (!sendBoardMessage(m_main, m_entry->text(), m_urgent->isChecked(), m_session.operatorTag(), m_clock.now(),
+                          m_messages))
+        return;
+    m_entry->clear();
+    m_normal->setChecked(true);
+    m_entry->setFocus();
+    reload();
+}
+
+void MessageBoardPanel::clearAll()
+{
+    if (clearMessageBoard(m_main, m_session.operatorLevel(), m_messages))
+        reload();
+}
+
+void MessageBoardPanel::deleteCurrent()
+{
+    if (deleteBoardMessage(m_main, m_session.operatorLevel(), selectedKey(), m_messages))
+        reload();
+}
+
+void MessageBoardPanel::goToFirst()
+{
+    selectRow(m_model->rowCount() > 0 ? 0 : -1);
+}
+
+void MessageBoardPanel::goToLast()
+{
+    selectRow(m_model->rowCount() - 1);
+}
+
+bool MessageBoardPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entering the edit clears the placeholder; a send without entering stores it.
+    if (watched == m_entry && event->type() == QEvent::FocusIn && m_entry->text() == MessageBoardText::placeholder)
+        m_entry->clear();
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void MessageBoardPanel::selectRow(int row)
+{
+    if (row < 0) {
+        m_view->setCurrentIndex(QModelIndex());
+        return;
+    }
+    m_view->selectRow(row);
+    m_view->scrollTo(m_model->index(row, 0));
+}

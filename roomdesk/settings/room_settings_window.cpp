@@ -1,0 +1,277 @@
+#include "roomdesk/settings/room_settings_window.h"
+
+#include "platform/message_service.h"
+#include "platform/named_widget.h"
+#include "roomdesk/core/desk_session.h"
+#include "roomdesk/settings/room_settings.h"
+#include "roomdesk/settings/settings_grid.h"
+#include "schema/database.h"
+#include "schema/vocabulary.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const SortChoice kByRoomNumber{QStringLiteral("客房号"), true};
+const QStringList kStates{RoomState::clean, RoomState::cleaning, RoomState::occupied, RoomState::repair};
+
+QDoubleSpinBox* priceBox(QWidget* parent, const char* name)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setDecimals(2);
+    // Negative values are let through to the save, which names them.
+    box->setRange(-99999999.0, 99999999.0);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QLineEdit* textEdit(QWidget* parent, const char* name)
+{
+    return named(new QLineEdit(parent), name);
+}
+
+}  // namespace
+
+RoomSettingsWindow::RoomSettingsWindow(HotelDb& db, DeskSession& session, WindowHost& host, MessageService& messages,
+                                       QWidget* parent)
+    : DeskWindow(host, parent), m_db(db), m_session(session), m_messages(messages), m_sort(kByRoomNumber)
+{
+    setWindowTitle(QStringLiteral("客房基础设置"));
+    buildLayout();
+}
+
+void RoomSettingsWindow::buildLayout()
+{
+    m_roomNumber = textEdit(this, "roomNumberEdit");
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("roomTypeBox"));
+    m_type->installEventFilter(this);
+    m_state = new QComboBox(this);
+    m_state->setObjectName(QStringLiteral("stateBox"));
+    m_state->setEditable(true);
+    m_state->addItems(kStates);
+    m_dayPrice = priceBox(this, "dayPriceBox");
+    m_hourlyPrice = priceBox(this, "hourlyPriceBox");
+    m_earlyPrice = priceBox(this, "earlyPriceBox");
+    m_code = textEdit(this, "codeEdit");
+    m_cardParameter = textEdit(this, "cardParameterEdit");
+    m_cleaningFee = priceBox(this, "cleaningFeeBox");
+
+    auto* fields = new QGridLayout;
+    auto addRow = [&](const QString& caption, QWidget* field) {
+        const int row = fields->rowCount();
+        fields->addWidget(new QLabel(caption, this), row, 0);
+        fields->addWidget(field, row, 1);
+    };
+    addRow(QStringLiteral("客房号：         "), m_roomNumber);
+    addRow(QStringLiteral("房间类型：           "), m_type);
+    addRow(QStringLiteral("客房状态：             "), m_state);
+    addRow(QStringLiteral("单价(元/天)：       "), m_dayPrice);
+    addRow(QStringLiteral("单价(元/小时) ：            "), m_hourlyPrice);
+    addRow(QStringLiteral("凌晨房价：            "), m_earlyPrice);
+    addRow(QStringLiteral("客房代码：          "), m_code);
+    auto* codeNote = new QLabel(QStringLiteral("注：客房代码为四位，集成话费后也即为客房的分机号                      "), this);
+    codeNote->setWordWrap(true);
+    fields->addWidget(codeNote, fields->rowCount(), 0, 1, 2);
+    addRow(QStringLiteral("电子门锁对应该房间刷卡参数：        "), m_cardParameter);
+    addRow(QStringLiteral("保洁工费：          "), m_cleaningFee);
+    fields->setRowStretch(fields->rowCount(), 1);
+
+    auto* saveButton = new QPushButton(QStringLiteral(" 确 定  &A"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    auto* deleteButton = new QPushButton(QStringLiteral("删 除  &D"), this);
+    deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    auto* returnButton = new QPushButton(QStringLiteral("   返    回    &C"), this);
+    returnButton->setObjectName(QStringLiteral("returnButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(saveButton);
+    buttons->addWidget(deleteButton);
+    buttons->addWidget(returnButton);
+
+    m_model = new QSqlQueryModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("roomGrid"));
+    m_grid->setModel(m_model);
+    setUpSettingsGrid(*m_grid);
+    installTitleClickSort(*m_grid, m_session.sortAscending, [this](int, const SortChoice& choice) {
+        m_sort = choice;
+        reloadGrid();
+    });
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addWidget(m_grid, 1);
+    resize(960, 520);
+
+    connect(saveButton, &QPushButton::clicked, this, &RoomSettingsWindow::save);
+    connect(deleteButton, &QPushButton::clicked, this, &RoomSettingsWindow::deleteCurrent);
+    connect(returnButton, &QPushButton::clicked, this, &RoomSettingsWindow::returnToDesk);
+    connect(m_grid, &QTableView::clicked, this, &RoomSettingsWindow::loadCurrentRoom);
+    connect(m_type, &QComboBox::currentIndexChanged, this, &RoomSettingsWindow::typePicked);
+    connect(m_state->lineEdit(), &QLineEdit::textEdited, this, &RoomSettingsWindow::keepStateInList);
+}
+
+void RoomSettingsWindow::showLogic()
+{
+    reloadTypes();
+    if (m_type->count() > 0) {
+        {
+            const QSignalBlocker quiet(m_type);
+            m_type->setCurrentIndex(0);
+        }
+        typePicked();
+    }
+    m_sort = kByRoomNumber;
+    reloadGrid();
+    m_roomNumber->clear();
+    m_code->clear();
+    m_cardParameter->clear();
+    m_state->setCurrentIndex(0);
+    if (m_model->rowCount() > 0) {
+        selectGridRow(*m_grid, 0);
+        loadCurrentRoom();
+    }
+    m_roomNumber->setFocus();
+}
+
+bool RoomSettingsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key typed in the type box is taken as a pick; the day price comes next.
+    if (watched == m_type && event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty())
+        m_dayPrice->setFocus();
+    return DeskWindow::eventFilter(watched, event);
+}
+
+void RoomSettingsWindow::reloadTypes()
+{
+    const RoomTypeNames types = roomTypeNames(m_db.main());
+    if (!types.ok())
+        m_messages.info(databaseFailureText(types.error));
+    const QSignalBlocker quiet(m_type);
+    m_type->clear();
+    m_type->addItems(types.names);
+}
+
+void RoomSettingsWindow::reloadGrid()
+{
+    if (const QString error = showGridQuery(*m_model, roomList(m_db.main(), m_sort)); !error.isEmpty())
+        m_messages.info(databaseFailureText(error));
+    m_grid->setColumnHidden(0, true);
+}
+
+void RoomSettingsWindow::loadCurrentRoom()
+{
+    const QVariant rid = gridValue(*m_model, currentGridRow(*m_grid), QStringLiteral("rid"));
+    if (!rid.isValid())
+        return;
+    const RoomLoad load = loadRoom(m_db.main(), rid.toLongLong());
+    if (!load.ok()) {
+        m_messages.info(databaseFailureText(load.error));
+        return;
+    }
+    if (!load.room)
+        return;
+    const RoomEntry& room = *load.room;
+    m_roomNumber->setText(room.roomNumber);
+    {
+        // Showing a room is not a pick: the room keeps its own prices.
+        const QSignalBlocker quiet(m_type);
+        m_type->setCurrentIndex(m_type->findText(room.roomType));
+    }
+    m_state->setEditText(room.state);
+    m_dayPrice->setValue(room.dayPrice);
+    m_hourlyPrice->setValue(room.hourlyPrice);
+    m_earlyPrice->setValue(room.earlyPrice);
+    m_code->setText(room.code);
+    m_cardParameter->setText(room.cardParameter);
+    m_cleaningFee->setValue(room.cleaningFee);
+}
+
+void RoomSettingsWindow::typePicked()
+{
+    const RoomTypePriceLoad load = roomTypePrices(m_db.main(), m_type->currentText());
+    if (!load.ok()) {
+        m_messages.info(databaseFailureText(load.error));
+        return;
+    }
+    if (!load.prices)
+        return;
+    m_dayPrice->setValue(load.prices->dayPrice);
+    if (load.prices->hourlyPrice)
+        m_hourlyPrice->setValue(*load.prices->hourlyPrice);
+    m_earlyPrice->setValue(load.prices->earlyPrice);
+}
+
+void RoomSettingsWindow::keepStateInList(const QString& typed)
+{
+    if (!kStates.contains(typed))
+        m_state->setEditText(RoomState::clean);
+}
+
+void RoomSettingsWindow::save()
+{
+    const RoomEntry entry{m_roomNumber->text(), m_type->currentText(), m_dayPrice->value(), m_hourlyPrice->value(),
+                          m_earlyPrice->value(), m_code->text(),     m_state->currentText(), m_cardParameter->text(),
+                          m_cleaningFee->value()};
+    const auto result = saveRoom(m_db.main(), entry);
+    m_messages.info(result.text);
+    switch (result.field) {
+    case RoomField::RoomNumber: m_roomNumber->setFocus(); break;
+    case RoomField::RoomType: m_type->setFocus(); break;
+    case RoomField::DayPrice: m_dayPrice->setFocus(); break;
+    case RoomField::HourlyPrice: m_hourlyPrice->setFocus(); break;
+    case RoomField::Code: m_code->setFocus(); break;
+    case RoomField::None: break;
+    }
+    if (!result.done())
+        return;
+    if (result.outcome == SettingsOutcome::Added)
+        m_sort = kByRoomNumber;
+    reloadGrid();
+    // An update leaves the stored state alone; the box shows it again.
+    const QVariant stored = gridValue(*m_model, gridRowWith(*m_model, QStringLiteral("客房号"), entry.roomNumber),
+                                      QStringLiteral("客房状态"));
+    if (stored.isValid())
+        m_state->setEditText(stored.toString());
+    m_roomNumber->setFocus();
+    selectGridRow(*m_grid, m_model->rowCount() - 1);
+}
+
+void RoomSettingsWindow::deleteCurrent()
+{
+    const int row = currentGridRow(*m_grid);
+    const QVariant roomNumber = gridValue(*m_model, row, QStringLiteral("客房号"));
+    if (!roomNumber.isValid())
+        return;
+    const auto result = deleteRoom(m_db.main(), roomNumber.toString());
+    if (!result.text.isEmpty())
+        m_messages.info(result.text);
+    if (result.outcome != SettingsOutcome::Deleted)
+        return;
+    reloadGrid();
+    selectGridRow(*m_grid, std::min(row, m_model->rowCount() - 1));
+}
+
+void RoomSettingsWindow::returnToDesk()
+{
+    if (m_boardReread)
+        m_boardReread();
+    host().close(*this);
+}

@@ -1,0 +1,178 @@
+#include "roomdesk/settings/room_type_settings.h"
+
+#include "platform/text_format.h"
+#include "schema/transaction_guard.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr auto kFindType = R"(SELECT "rid" FROM "fjlx" WHERE "房型" = ? ORDER BY "rid")";
+constexpr auto kTypeInUse = R"(SELECT COUNT(*) FROM "kfztk" WHERE "房间类型" = ?)";
+constexpr auto kDeleteType = R"(DELETE FROM "fjlx" WHERE "房型" = ?)";
+constexpr auto kTypeList =
+    R"(SELECT "rid", "房型", "房价", "钟点房价", "凌晨房价", "计费规则" FROM "fjlx" ORDER BY %1)";
+
+const QStringList kGridFields{QStringLiteral("房型"), QStringLiteral("房价"), QStringLiteral("钟点房价"),
+                              QStringLiteral("凌晨房价"), QStringLiteral("计费规则")};
+
+// Every column the window edits, in one order for the reads and the writes.
+const QStringList kColumns{
+    QStringLiteral("房型"), QStringLiteral("房价"), QStringLiteral("凌晨房价"), QStringLiteral("计费规则"),
+    QStringLiteral("规则1钟点房价"), QStringLiteral("规则1舍入标准"), QStringLiteral("规则1计时1"),
+    QStringLiteral("规则1计费1"), QStringLiteral("规则1计时2"), QStringLiteral("规则1计费2"),
+    QStringLiteral("规则1计时3"), QStringLiteral("钟点房价"), QStringLiteral("计时舍入标准"),
+    QStringLiteral("计时1"), QStringLiteral("计时2"), QStringLiteral("计时3"), QStringLiteral("计时4"),
+    QStringLiteral("计时5"), QStringLiteral("收费1"), QStringLiteral("收费2"), QStringLiteral("收费3"),
+    QStringLiteral("收费4"), QStringLiteral("收费5")};
+
+QVariantList columnValues(const RoomTypeEntry& e)
+{
+    QVariantList values{e.name, e.dayPrice, e.earlyPrice, e.rule, e.rule1HourlyPrice, e.rule1Rounding,
+                        e.rule1MinimumHours, e.rule1MinimumFee, e.rule1BandEnd, e.rule1BandFee,
+                        e.rule1DaySwitchHours, e.hourlyPrice, e.rounding};
+    for (double end : e.bandEnds)
+        values << end;
+    for (double charge : e.bandCharges)
+        values << charge;
+    return values;
+}
+
+QString quotedColumns()
+{
+    QStringList quoted;
+    for (const QString& column : kColumns)
+        quoted << quoteIdentifier(column);
+    return quoted.join(QStringLiteral(", "));
+}
+
+using TypeResult = SettingsResult<RoomTypeField>;
+
+TypeResult failed(const QString& error)
+{
+    return {SettingsOutcome::Failed, databaseFailureText(error), RoomTypeField::None};
+}
+
+}  // namespace
+
+bool rule2CoversDay(const std::array<double, 5>& bandEnds)
+{
+    std::vector<std::pair<double, double>> bands;  // (start, end]
+    double start = 0;
+    for (double end : bandEnds) {
+        if (end > start)
+            bands.emplace_back(start, end);
+        start = end;
+    }
+    std::sort(bands.begin(), bands.end());
+    double covered = 0;  // (0, covered] is covered
+    for (const auto& [from, to] : bands) {
+        if (from > covered)
+            break;
+        covered = std::max(covered, to);
+    }
+    return covered >= 24;
+}
+
+SettingsResult<RoomTypeField> saveRoomType(const QSqlDatabase& main, const RoomTypeEntry& entry)
+{
+    if (entry.name.isEmpty())
+        return {SettingsOutcome::Refused, RoomTypeSettingsText::nameEmpty, RoomTypeField::Name};
+    if (gbkByteLength(entry.name) > kRoomTypeMaxBytes)
+        return {SettingsOutcome::Refused, RoomTypeSettingsText::nameTooLong, RoomTypeField::Name};
+    if (entry.rule == 2 && !rule2CoversDay(entry.bandEnds))
+        return {SettingsOutcome::Refused, RoomTypeSettingsText::rule2NotCovering, RoomTypeField::LastBandEnd};
+
+    SettingsOutcome outcome = SettingsOutcome::Updated;
+    {
+        TransactionGuard tx(main);
+        if (!tx.begun())
+            return failed(tx.error());
+        SqlResult found = runSql(main, QString::fromUtf8(kFindType), {entry.name});
+        if (!found.ok())
+            return failed(found.error);
+        const qint64 rid = found.query.next() ? found.query.value(0).toLongLong() : 0;  // rids start at 1
+        found.query.finish();
+        const QVariantList values = columnValues(entry);
+        SqlResult written;
+        if (rid > 0) {
+            QStringList sets;
+            for (const QString& column : kColumns)
+                sets << quoteIdentifier(column) + QStringLiteral(" = ?");
+            written = runSql(main,
+                             QStringLiteral("UPDATE \"fjlx\" SET %1 WHERE \"rid\" = ?").arg(sets.join(QStringLiteral(", "))),
+                             values + QVariantList{rid});
+        } else {
+            outcome = SettingsOutcome::Added;
+            ColumnValues row;
+            for (qsizetype i = 0; i < kColumns.size(); ++i)
+                row.emplace_back(kColumns[i], values[i]);
+            written = insertRow(main, DbFile::Main, QStringLiteral("fjlx"), row);
+        }
+        if (!written.ok())
+            return failed(written.error);
+        if (!tx.commit())
+            return failed(tx.error());
+    }
+    return {outcome, outcome == SettingsOutcome::Added ? RoomTypeSettingsText::added : RoomTypeSettingsText::updated,
+            RoomTypeField::None};
+}
+
+SettingsResult<NoField> deleteRoomType(const QSqlDatabase& main, const QString& name)
+{
+    // The check and the delete under one write lock, so no room can take the type between them.
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return {SettingsOutcome::Failed, databaseFailureText(tx.error())};
+    ScalarResult used = queryScalar(main, QString::fromUtf8(kTypeInUse), {name});
+    if (!used.ok())
+        return {SettingsOutcome::Failed, databaseFailureText(used.error)};
+    if (used.value.toLongLong() > 0)
+        return {SettingsOutcome::Refused, RoomTypeSettingsText::deleteRefused};
+    if (SqlResult deleted = runSql(main, QString::fromUtf8(kDeleteType), {name}); !deleted.ok())
+        return {SettingsOutcome::Failed, databaseFailureText(deleted.error)};
+    if (!tx.commit())
+        return {SettingsOutcome::Failed, databaseFailureText(tx.error())};
+    return {SettingsOutcome::Deleted, QString()};
+}
+
+RoomTypeLoad loadRoomType(const QSqlDatabase& main, qint64 rid)
+{
+    SqlResult read = runSql(main, QStringLiteral("SELECT %1 FROM \"fjlx\" WHERE \"rid\" = ?").arg(quotedColumns()), {rid});
+    if (!read.ok())
+        return {std::nullopt, read.error};
+    if (!read.query.next())
+        return {};
+    const QSqlQuery& q = read.query;
+    auto number = [&q](int i) { return q.value(i).toDouble(); };
+    RoomTypeEntry e;
+    e.name = q.value(0).toString();
+    e.dayPrice = number(1);
+    e.earlyPrice = number(2);
+    e.rule = q.value(3).toInt();
+    e.rule1HourlyPrice = number(4);
+    e.rule1Rounding = number(5);
+    e.rule1MinimumHours = number(6);
+    e.rule1MinimumFee = number(7);
+    e.rule1BandEnd = number(8);
+    e.rule1BandFee = number(9);
+    e.rule1DaySwitchHours = number(10);
+    e.hourlyPrice = number(11);
+    e.rounding = number(12);
+    for (int i = 0; i < 5; ++i) {
+        e.bandEnds[size_t(i)] = number(13 + i);
+        e.bandCharges[size_t(i)] = number(18 + i);
+    }
+    return {e, QString()};
+}
+
+SqlResult roomTypeList(const QSqlDatabase& main, const std::optional<SortChoice>& order)
+{
+    // Only the grid's own fields reach the ORDER BY.
+    QString orderBy = QStringLiteral("\"rid\"");
+    if (order && kGridFields.contains(order->field))
+        orderBy = order->orderBy() + QStringLiteral(", \"rid\"");
+    return runSql(main, QString::fromUtf8(kTypeList).arg(orderBy));
+}

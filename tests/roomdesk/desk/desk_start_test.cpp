@@ -1,0 +1,206 @@
+#include "roomdesk/access/login_dialog.h"
+#include "roomdesk/desk/desk_start.h"
+#include "roomdesk/desk/splash_window.h"
+#include "schema/database.h"
+#include "tests/support/desk_rows.h"
+#include "tests/support/fakes.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString freshInstanceName()
+{
+    return QStringLiteral("hotel-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+class DeskStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        start = std::make_unique<DeskStart>(
+            DeskStart::Options{folder.path(), instance, [this](const QString& text) { plainTexts << text; },
+                               [this] { ++quits; }},
+            clock, messages);
+        ASSERT_EQ(start->begin(), DeskStart::Begin::Started);
+        prepareStartTables(start->db().main());
+        start->firstShowingHooks.startDeskClock = [this] { ++firstShowings; };
+        start->lockMainWindow = [this] { ++locks; };
+    }
+
+    void logInWithEnter(const QString& password)
+    {
+        LoginDialog& login = *start->loginDialog();
+        login.passwordEdit()->setText(password);
+        QTest::keyClick(login.passwordEdit(), Qt::Key_Return);
+    }
+
+    QTemporaryDir folder;
+    const QString instance = freshInstanceName();
+    FakeSystemClock clock{QStringLiteral("2024-03-01 14:00:00")};
+    RecordingMessageService messages;
+    QStringList plainTexts;
+    int quits = 0;
+    int firstShowings = 0;
+    int locks = 0;
+    std::unique_ptr<DeskStart> start;
+};
+
+}  // namespace
+
+TEST_F(DeskStartTest, TheLoginWindowHidesTheCoverAndStartsAfresh)
+{
+    start->showLogin();
+    LoginDialog& login = *start->loginDialog();
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_FALSE(start->splash()->isVisible());
+    EXPECT_EQ(login.windowTitle(), QStringLiteral("登录窗口"));
+    EXPECT_EQ(login.userNameEdit()->text(), QStringLiteral("admin"));
+    EXPECT_TRUE(login.passwordEdit()->text().isEmpty());
+    EXPECT_TRUE(plainTexts.isEmpty());
+}
+
+TEST_F(DeskStartTest, ARefusalIsShownAndTheTypedTextStays)
+{
+    start->showLogin();
+    LoginDialog& login = *start->loginDialog();
+    login.userNameEdit()->setText(QStringLiteral("admin"));
+    login.passwordEdit()->setText(QStringLiteral("794 "));
+    QTest::mouseClick(login.loginButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.infos, QStringList{QStringLiteral("密码不正确，请重新输入！    \n\r\n\r")});
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(login.passwordEdit()->text(), QStringLiteral("794 "));
+    EXPECT_EQ(loginLogRows(start->db().main()), 0);
+    EXPECT_EQ(firstShowings, 0);
+}
+
+TEST_F(DeskStartTest, ReloginPrefillsAgainAndSkipsTheFirstShowing)
+{
+    QSignalSpy loggedIn(start.get(), &DeskStart::loggedIn);
+    start->showLogin();
+    logInWithEnter(QStringLiteral("794"));
+    ASSERT_EQ(loggedIn.count(), 1) << messages.all.join(QLatin1Char('|')).toStdString();
+    LoginDialog& login = *start->loginDialog();
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_EQ(firstShowings, 1);
+
+    login.userNameEdit()->setText(QStringLiteral("typed before"));
+    start->relogin();
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(locks, 1);
+    EXPECT_EQ(login.userNameEdit()->text(), QStringLiteral("admin"));
+
+    login.passwordEdit()->setText(QStringLiteral("794"));
+    QTest::mouseClick(login.loginButton(), Qt::LeftButton);
+    EXPECT_EQ(loggedIn.count(), 2);
+    EXPECT_EQ(firstShowings, 1);
+    EXPECT_EQ(loginLogRows(start->db().main()), 2);
+}
+
+TEST_F(DeskStartTest, TheLoginSwitchesTheRegisteredCommandsAfterTheProgramHeldTheRights)
+{
+    addOperator(start->db().main(), QStringLiteral("clerk"), QStringLiteral("职员"), QStringLiteral("794"),
+                QStringLiteral("操作员"), QStringLiteral("1"));
+    std::map<QString, bool> enabled;
+    for (const char* key : {"CheckInWindow", "RoomInspectionWindow"})
+        start->commands().add(QString::fromLatin1(key), [&enabled, key](bool on) { enabled[QString::fromLatin1(key)] = on; });
+    QString held;
+    start->loginHooks.applyRoomFineRights = [&](const QString& rights) {
+        held = rights;
+        EXPECT_TRUE(enabled.empty());  // held before the commands are switched
+    };
+    start->showLogin();
+    start->loginDialog()->userNameEdit()->setText(QStringLiteral("clerk"));
+    logInWithEnter(QStringLiteral("794"));
+    EXPECT_EQ(held, QStringLiteral("1"));
+    EXPECT_EQ(enabled, (std::map<QString, bool>{{QStringLiteral("CheckInWindow"), true},
+                                                {QStringLiteral("RoomInspectionWindow"), false}}));
+}
+
+TEST_F(DeskStartTest, ExitFromTheLoginAsksBeforeTheProgramEnds)
+{
+    start->showLogin();
+    LoginDialog& login = *start->loginDialog();
+    messages.answerNext(MessageService::No);
+    QTest::mouseClick(login.exitButton(), Qt::LeftButton);
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(login.isVisible());
+
+    messages.answerNext(MessageService::Yes);
+    QTest::mouseClick(login.exitButton(), Qt::LeftButton);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(messages.questions, QStringList(2, QStringLiteral("确定退出客房管理系统？\n\r\n\r")));
+}
+
+TEST_F(DeskStartTest, ASecondStartIsRefusedBeforeItOpensAnything)
+{
+    start->showLogin();
+    QSignalSpy raised(&start->guard(), &SingleInstanceGuard::raiseRequested);
+    QTemporaryDir otherFolder;
+    QStringList shown;
+    RecordingMessageService otherMessages;
+    DeskStart second({otherFolder.path(), instance, [&](const QString& text) { shown << text; }, {}}, clock,
+                     otherMessages);
+    EXPECT_EQ(second.begin(), DeskStart::Begin::AlreadyRunning);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("酒店客房管理系统已经在运行，不能同时启动两次！\n\r\n\r")});
+    EXPECT_TRUE(QDir(otherFolder.path()).isEmpty());
+    EXPECT_TRUE(raised.wait(2000));
+}
+
+namespace {
+
+// Reads a child's output until a line arrives or the time is up.
+bool waitForLine(QProcess& process, const QByteArray& line, int ms = 20000)
+{
+    QByteArray seen;
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        seen += process.readAllStandardOutput();
+        if (seen.split('\n').contains(line))
+            return true;
+        if (process.state() == QProcess::NotRunning)
+            return false;
+        process.waitForReadyRead(100);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(DeskStartProcesses, OneCopyPerUserAndAKilledCopyBlocksNothing)
+{
+    const QString instance = freshInstanceName();
+    QTemporaryDir firstFolder;
+    QTemporaryDir secondFolder;
+
+    QProcess first;
+    first.start(QStringLiteral(DESK_START_PROBE), {instance, firstFolder.path()});
+    ASSERT_TRUE(waitForLine(first, "login shown")) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.start(QStringLiteral(DESK_START_PROBE), {instance, secondFolder.path()});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardOutput()),
+              QStringLiteral("酒店客房管理系统已经在运行，不能同时启动两次！\n\r\n\r"));
+    EXPECT_TRUE(QDir(secondFolder.path()).isEmpty()) << "the refused copy opened a database";
+    EXPECT_TRUE(waitForLine(first, "raise"));
+
+    first.kill();  // no clean-up: the socket file stays behind
+    first.waitForFinished();
+    QProcess third;
+    third.start(QStringLiteral(DESK_START_PROBE), {instance, firstFolder.path()});
+    EXPECT_TRUE(waitForLine(third, "login shown")) << third.readAllStandardError().toStdString();
+    third.kill();
+    third.waitForFinished();
+    QLocalServer::removeServer(instance);
+}
