@@ -18,6 +18,14 @@ bool WindowHost::isRegistered(const QString& key) const
     return m_windows.count(key) > 0;
 }
 
+QStringList WindowHost::keys() const
+{
+    QStringList keys;
+    for (const auto& [key, entry] : m_windows)
+        keys << key;
+    return keys;
+}
+
 HostedWindow* WindowHost::window(const QString& key)
 {
     const auto found = m_windows.find(key);

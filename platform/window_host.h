@@ -12,6 +12,7 @@
 #include "platform/main_window_state.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,8 @@ public:
 
     void registerWindow(const QString& key, Factory factory);
     bool isRegistered(const QString& key) const;
+    // Every registered key, in key order.
+    QStringList keys() const;
     // The window's one instance, made at the first call; nullptr when nothing is registered.
     HostedWindow* window(const QString& key);
 

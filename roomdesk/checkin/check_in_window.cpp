@@ -13,6 +13,7 @@
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/customer_display_place.h"
 #include "roomdesk/desk/customer_display_window.h"
+#include "roomdesk/desk/desk_services.h"
 #include "schema/database.h"
 #include "schema/sql_run.h"
 #include "schema/vocabulary.h"
@@ -95,15 +96,17 @@ void setComboText(QComboBox& box, const QString& text)
 
 }  // namespace
 
-CheckInWindow::CheckInWindow(HotelDb& db, DeskSession& session, WindowHost& host, const SystemClock& clock,
-                             MessageService& messages, CheckInWindowLinks links, QWidget* parent)
-    : DeskWindow(host, parent),
-      m_db(db),
-      m_session(session),
-      m_clock(clock),
-      m_messages(messages),
-      m_links(std::move(links)),
-      m_cardCheck(std::make_unique<StoredValueCardCheckDialog>(db.main(), host, messages))
+CheckInWindow::CheckInWindow(DeskServices& services, QWidget* parent)
+    : DeskWindow(services.host, parent),
+      m_db(services.db),
+      m_session(services.session),
+      m_clock(services.clock),
+      m_messages(services.messages),
+      m_services(services),
+      m_printSlip([&slips = services.slipPrinter](const CheckInSlipPrintout& printout) {
+          return printCheckInSlip(slips, printout);
+      }),
+      m_cardCheck(std::make_unique<StoredValueCardCheckDialog>(services.db.main(), services.host, services.messages))
 {
     setWindowTitle(CheckInFormText::windowTitle);
     buildLayout();
@@ -337,7 +340,7 @@ void CheckInWindow::showLogic()
     }
 
     m_picker->releasePicks(true);
-    m_picker->showAllRooms(m_links.board ? m_links.board->currentRoom(BoardPage::Clean) : QString());
+    m_picker->showAllRooms(m_services.board.currentRoom(BoardPage::Clean));
     if (m_session.reservationToCheckIn)
         fillFromReservation();
     m_picker->rebuildTypeFilter();
@@ -372,7 +375,7 @@ void CheckInWindow::resetGuestPanel(const CheckInDefaults& defaults)
 
 void CheckInWindow::fillFromReservation()
 {
-    const std::optional<qint64> reservation = m_links.board ? m_links.board->currentReservation() : std::nullopt;
+    const std::optional<qint64> reservation = m_services.board.currentReservation();
     if (!reservation)
         return;
     const ReservationFill fill = ::fillFromReservation(m_db.main(), *reservation);
@@ -397,12 +400,12 @@ void CheckInWindow::fillFromReservation()
 
 void CheckInWindow::closeLogic()
 {
-    if (m_links.customerDisplay) {
+    if (m_services.customerDisplay) {
         const CustomerDisplaySetting display = readCustomerDisplaySetting(m_db.settings());
         if (!display.ok())
             showFailure(display.error);
         else if (display.inUse)
-            m_links.customerDisplay->hideCheckInPanel();
+            m_services.customerDisplay->hideCheckInPanel();
     }
     m_session.reservationToCheckIn = 0;
     m_picker->setHourly(false);
@@ -414,10 +417,10 @@ void CheckInWindow::closeLogic()
     }
     m_historyPanel->hide();
     m_picker->releasePicks(false);
-    if (m_links.reReadBoard)
-        m_links.reReadBoard();
-    if (m_links.recountRoomStates)
-        m_links.recountRoomStates();
+    if (m_services.rereadBoard)
+        m_services.rereadBoard();
+    if (m_services.recountRoomStates)
+        m_services.recountRoomStates();
     m_picker->showAllRooms(QString());
 }
 
@@ -454,8 +457,8 @@ void CheckInWindow::confirm()
     ConfirmButtonMessages messages(m_messages, *m_confirm);
     const CheckInSlipContext slip{m_session.hotelHeader, m_session.printCopies, m_session.deskClock().dateText(),
                                   m_session.deskClock().timeText()};
-    const CheckInContext context{m_clock, m_session.operatorTag(), messages, m_links.reReadBoard, slip,
-                                 m_links.printSlip};
+    const CheckInContext context{m_clock, m_session.operatorTag(), messages, m_services.rereadBoard, slip,
+                                 m_printSlip};
     const CheckInResult result = confirmCheckIn(m_db, readRequest(), context);
     switch (result.outcome) {
     case CheckInOutcome::Refused:
@@ -694,8 +697,8 @@ void CheckInWindow::setDeposit(double value)
 
 void CheckInWindow::depositChanged(double value)
 {
-    if (m_links.customerDisplay)
-        m_links.customerDisplay->setDepositText(numberText(value));
+    if (m_services.customerDisplay)
+        m_services.customerDisplay->setDepositText(numberText(value));
 }
 
 void CheckInWindow::movedIn(double estimate)
@@ -716,7 +719,7 @@ void CheckInWindow::movedOut(double estimate)
 
 void CheckInWindow::showPicksOnDisplay()
 {
-    if (!m_links.customerDisplay)
+    if (!m_services.customerDisplay)
         return;
     BoardView& picks = m_picker->pickList();
     DisplayTable table;
@@ -726,18 +729,18 @@ void CheckInWindow::showPicksOnDisplay()
                                   numberText(picks.value(row, QStringLiteral("开房价")).toDouble()),
                                   picks.value(row, QStringLiteral("计费方式")).toString(),
                                   numberText(picks.value(row, QStringLiteral("预住时间")).toDouble())};
-    m_links.customerDisplay->setPickedRooms(table);
+    m_services.customerDisplay->setPickedRooms(table);
 }
 
 void CheckInWindow::showCurrentRoomOnDisplay()
 {
-    if (!m_links.customerDisplay || m_picker->currentRoom().isEmpty())
+    if (!m_services.customerDisplay || m_picker->currentRoom().isEmpty())
         return;
     const QString type = m_picker->currentRoomValue(QStringLiteral("房间类型")).toString();
     const RoomTypePictures pictures = readRoomTypePictures(m_db.main(), type);
     if (!pictures.ok())
         qWarning() << "customer display:" << pictures.error;
-    m_links.customerDisplay->setCurrentRoom(
+    m_services.customerDisplay->setCurrentRoom(
         {m_picker->currentRoom(), type, numberText(m_picker->currentRoomValue(QStringLiteral("房间单价")).toDouble()),
          numberText(m_picker->currentRoomValue(QStringLiteral("钟点房价")).toDouble()), pictures.first,
          pictures.second});

@@ -14,13 +14,10 @@
 #include "roomdesk/checkin/check_in.h"
 #include "roomdesk/checkin/check_in_form.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class BoardSelection;
-class CustomerDisplayWindow;
 class DeskSession;
 class HotelDb;
 class MessageService;
@@ -36,22 +33,13 @@ class QTableWidget;
 class RoomPicker;
 class StoredValueCardCheckDialog;
 class SystemClock;
+struct DeskServices;
 struct PaymentPanel;
-
-// What the window reaches outside itself; each may be left empty.
-struct CheckInWindowLinks {
-    const BoardSelection* board = nullptr;  // the current clean room and reservation
-    std::function<void()> reReadBoard;      // the main window's room and stay views
-    std::function<void()> recountRoomStates;
-    CustomerDisplayWindow* customerDisplay = nullptr;
-    CheckInSlipPrinter printSlip;
-};
 
 class CheckInWindow : public DeskWindow {
     Q_OBJECT
 public:
-    CheckInWindow(HotelDb& db, DeskSession& session, WindowHost& host, const SystemClock& clock,
-                  MessageService& messages, CheckInWindowLinks links, QWidget* parent = nullptr);
+    explicit CheckInWindow(DeskServices& services, QWidget* parent = nullptr);
     ~CheckInWindow() override;
 
     RoomPicker& roomPicker() { return *m_picker; }
@@ -100,7 +88,9 @@ private:
     DeskSession& m_session;
     const SystemClock& m_clock;
     MessageService& m_messages;
-    CheckInWindowLinks m_links;
+    // The board's current clean room and reservation, its re-read and recount, the display.
+    DeskServices& m_services;
+    CheckInSlipPrinter m_printSlip;
     RunningDeposit m_running;
     qint64 m_stayNumber = 0;
     bool m_stayNumberReserved = false;

@@ -176,6 +176,24 @@ QString BoardViews::showMonth(const QString& key)
     return m_monthTable->rereadOn({key});
 }
 
+bool BoardViews::moveTo(BoardPage page, const QVariant& key)
+{
+    BoardView* view = nullptr;
+    if (isRoomPage(page))
+        view = &rooms(page);
+    else if (page == BoardPage::Reservations)
+        view = m_reservations;
+    else if (page == BoardPage::Stays)
+        view = m_stays;
+    if (!view)
+        return false;
+    const int row = view->locate(view->definition().keyField, key);
+    if (row < 0)
+        return false;
+    view->setCurrentRow(row);
+    return true;
+}
+
 QString BoardViews::currentRoom(BoardPage page) const
 {
     if (!isRoomPage(page))

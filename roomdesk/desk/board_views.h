@@ -42,6 +42,10 @@ public:
     QString rereadAll();
     // The month-use rows of a month key, as typed (bound, never checked).
     QString showMonth(const QString& key);
+    // Moves the page's current row to the row of this key (客房号 on a room page, 预订单号 on
+    // the reservation page, 业务单编号 on the stay page); false, with nothing moved, when the
+    // view holds no such row or the page has no such key.
+    bool moveTo(BoardPage page, const QVariant& key);
 
     QString currentRoom(BoardPage page) const override;
     std::optional<qint64> currentOccupiedRoomStay() const override;

@@ -782,6 +782,12 @@ void RoomBoard::itemClicked(BoardPage page)
         m_commands.followStay();
 }
 
+void RoomBoard::moveTo(BoardPage page, const QVariant& key)
+{
+    if (m_views.moveTo(page, key))
+        itemClicked(page);
+}
+
 void RoomBoard::searchChanged(BoardPage page, const QString& text)
 {
     if (m_commands.search(page, text))

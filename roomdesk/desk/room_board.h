@@ -104,6 +104,9 @@ public:
     void focusCleanRoomSearch();
     void createPlaceholderTiles();
 
+    // A window that picks a room or stay moves the board to it, as a click on its item would.
+    void moveTo(BoardPage page, const QVariant& key);
+
     QListView& itemView(BoardPage page);
     QWidget& detailPanel(BoardPage page);
     QWidget& legendPanel(BoardPage page);

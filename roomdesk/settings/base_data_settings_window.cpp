@@ -2,6 +2,7 @@
 
 #include "platform/message_service.h"
 #include "platform/text_format.h"
+#include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/base_data_settings.h"
 #include "schema/database.h"
 
@@ -163,9 +164,8 @@ QLabel* note(QWidget* parent, const QString& text)
 
 }  // namespace
 
-BaseDataSettingsWindow::BaseDataSettingsWindow(HotelDb& db, WindowHost& host, MessageService& messages,
-                                               QWidget* parent)
-    : DeskWindow(host, parent), m_db(db), m_messages(messages)
+BaseDataSettingsWindow::BaseDataSettingsWindow(DeskServices& services, QWidget* parent)
+    : DeskWindow(services.host, parent), m_db(services.db), m_messages(services.messages)
 {
     setWindowTitle(QStringLiteral("基础数据设置"));
     auto* saveButton = new QPushButton(QStringLiteral("  确定修改   &Y"), this);

@@ -16,11 +16,12 @@ class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 struct BaseDataEntry;
+struct DeskServices;
 
 class BaseDataSettingsWindow : public DeskWindow {
     Q_OBJECT
 public:
-    BaseDataSettingsWindow(HotelDb& db, WindowHost& host, MessageService& messages, QWidget* parent = nullptr);
+    explicit BaseDataSettingsWindow(DeskServices& services, QWidget* parent = nullptr);
 
     // Run whenever the window closes: the program reads the base data again.
     void setBaseDataReread(std::function<void()> reread) { m_baseDataReread = std::move(reread); }

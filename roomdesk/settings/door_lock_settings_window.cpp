@@ -1,6 +1,7 @@
 #include "roomdesk/settings/door_lock_settings_window.h"
 
 #include "platform/message_service.h"
+#include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/interface_settings.h"
 #include "schema/database.h"
 
@@ -14,9 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-DoorLockSettingsWindow::DoorLockSettingsWindow(HotelDb& db, WindowHost& host, MessageService& messages,
-                                               QWidget* parent)
-    : DeskWindow(host, parent), m_db(db), m_messages(messages)
+DoorLockSettingsWindow::DoorLockSettingsWindow(DeskServices& services, QWidget* parent)
+    : DeskWindow(services.host, parent), m_db(services.db), m_messages(services.messages)
 {
     setWindowTitle(QStringLiteral("电子门锁设置"));
     m_vendorCode = new QLineEdit(this);

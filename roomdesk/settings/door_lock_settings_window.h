@@ -11,11 +11,12 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
+struct DeskServices;
 
 class DoorLockSettingsWindow : public DeskWindow {
     Q_OBJECT
 public:
-    DoorLockSettingsWindow(HotelDb& db, WindowHost& host, MessageService& messages, QWidget* parent = nullptr);
+    explicit DoorLockSettingsWindow(DeskServices& services, QWidget* parent = nullptr);
 
 public slots:
     void confirm();

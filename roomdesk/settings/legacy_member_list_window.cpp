@@ -1,8 +1,10 @@
 #include "roomdesk/settings/legacy_member_list_window.h"
 
+#include "platform/grid_printer.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "platform/system_clock.h"
+#include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/legacy_member_list.h"
 #include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
@@ -38,13 +40,12 @@ QComboBox* typeBox(QWidget* parent, const char* name)
 
 }  // namespace
 
-LegacyMemberListWindow::LegacyMemberListWindow(HotelDb& db, WindowHost& host, MessageService& messages,
-                                               const SystemClock& clock, PrintOutput& printOutput, QWidget* parent)
-    : DeskWindow(host, parent),
-      m_db(db),
-      m_messages(messages),
-      m_clock(clock),
-      m_printer(printOutput, db.folder(), clock)
+LegacyMemberListWindow::LegacyMemberListWindow(DeskServices& services, QWidget* parent)
+    : DeskWindow(services.host, parent),
+      m_db(services.db),
+      m_messages(services.messages),
+      m_clock(services.clock),
+      m_printer(services.gridPrinter)
 {
     setWindowTitle(kTitle);
     m_filterType = typeBox(this, "filterTypeBox");

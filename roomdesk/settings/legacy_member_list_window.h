@@ -3,25 +3,24 @@
 // passwords), a filter by card type, an entry group for a new card, delete and print.
 
 #include "platform/desk_window.h"
-#include "platform/grid_printer.h"
 
 #include <optional>
 
+class GridPrinter;
 class HotelDb;
 class MessageService;
-class PrintOutput;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QSqlQueryModel;
 class QTableView;
 class SystemClock;
+struct DeskServices;
 
 class LegacyMemberListWindow : public DeskWindow {
     Q_OBJECT
 public:
-    LegacyMemberListWindow(HotelDb& db, WindowHost& host, MessageService& messages, const SystemClock& clock,
-                           PrintOutput& printOutput, QWidget* parent = nullptr);
+    explicit LegacyMemberListWindow(DeskServices& services, QWidget* parent = nullptr);
 
 public slots:
     void filterByType();
@@ -40,7 +39,7 @@ private:
     HotelDb& m_db;
     MessageService& m_messages;
     const SystemClock& m_clock;
-    GridPrinter m_printer;
+    GridPrinter& m_printer;
     std::optional<QString> m_typeFilter;
 
     QComboBox* m_filterType = nullptr;

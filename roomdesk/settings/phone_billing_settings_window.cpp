@@ -1,6 +1,7 @@
 #include "roomdesk/settings/phone_billing_settings_window.h"
 
 #include "platform/message_service.h"
+#include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/interface_settings.h"
 #include "schema/database.h"
 
@@ -11,9 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PhoneBillingSettingsWindow::PhoneBillingSettingsWindow(HotelDb& db, WindowHost& host, MessageService& messages,
-                                                       QWidget* parent)
-    : DeskWindow(host, parent), m_db(db), m_messages(messages)
+PhoneBillingSettingsWindow::PhoneBillingSettingsWindow(DeskServices& services, QWidget* parent)
+    : DeskWindow(services.host, parent), m_db(services.db), m_messages(services.messages)
 {
     setWindowTitle(QStringLiteral("话费计费设置"));
     m_use = new QCheckBox(QStringLiteral("本机退房时自动调用话费计费数据库路径分拣话单，计算话费。         "), this);

@@ -8,11 +8,12 @@ class HotelDb;
 class MessageService;
 class QCheckBox;
 class QLineEdit;
+struct DeskServices;
 
 class PhoneBillingSettingsWindow : public DeskWindow {
     Q_OBJECT
 public:
-    PhoneBillingSettingsWindow(HotelDb& db, WindowHost& host, MessageService& messages, QWidget* parent = nullptr);
+    explicit PhoneBillingSettingsWindow(DeskServices& services, QWidget* parent = nullptr);
 
 public slots:
     void confirm();

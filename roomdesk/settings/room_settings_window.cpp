@@ -3,6 +3,7 @@
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/room_settings.h"
 #include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
@@ -46,9 +47,13 @@ QLineEdit* textEdit(QWidget* parent, const char* name)
 
 }  // namespace
 
-RoomSettingsWindow::RoomSettingsWindow(HotelDb& db, DeskSession& session, WindowHost& host, MessageService& messages,
-                                       QWidget* parent)
-    : DeskWindow(host, parent), m_db(db), m_session(session), m_messages(messages), m_sort(kByRoomNumber)
+RoomSettingsWindow::RoomSettingsWindow(DeskServices& services, QWidget* parent)
+    : DeskWindow(services.host, parent),
+      m_db(services.db),
+      m_session(services.session),
+      m_messages(services.messages),
+      m_boardReread(services.rereadBoard),
+      m_sort(kByRoomNumber)
 {
     setWindowTitle(QStringLiteral("客房基础设置"));
     buildLayout();

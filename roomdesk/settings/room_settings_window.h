@@ -16,16 +16,12 @@ class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QTableView;
+struct DeskServices;
 
 class RoomSettingsWindow : public DeskWindow {
     Q_OBJECT
 public:
-    RoomSettingsWindow(HotelDb& db, DeskSession& session, WindowHost& host, MessageService& messages,
-                       QWidget* parent = nullptr);
-
-    // Run by the return button before the window closes: the board reads its views again
-    // (without writing the counts). Closing by the frame does not run it.
-    void setBoardReread(std::function<void()> reread) { m_boardReread = std::move(reread); }
+    explicit RoomSettingsWindow(DeskServices& services, QWidget* parent = nullptr);
 
 public slots:
     void save();
@@ -47,7 +43,9 @@ private:
     HotelDb& m_db;
     DeskSession& m_session;
     MessageService& m_messages;
-    std::function<void()> m_boardReread;
+    // Run by the return button before the window closes: the board reads its views again
+    // (without writing the counts). Closing by the frame does not run it.
+    const std::function<void()>& m_boardReread;
     SortChoice m_sort;
 
     QLineEdit* m_roomNumber = nullptr;

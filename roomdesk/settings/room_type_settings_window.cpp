@@ -2,6 +2,7 @@
 
 #include "platform/message_service.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/room_type_settings.h"
 #include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
@@ -50,9 +51,8 @@ QLabel* label(QWidget* parent, const QString& text)
 
 }  // namespace
 
-RoomTypeSettingsWindow::RoomTypeSettingsWindow(HotelDb& db, DeskSession& session, WindowHost& host,
-                                               MessageService& messages, QWidget* parent)
-    : DeskWindow(host, parent), m_db(db), m_session(session), m_messages(messages)
+RoomTypeSettingsWindow::RoomTypeSettingsWindow(DeskServices& services, QWidget* parent)
+    : DeskWindow(services.host, parent), m_db(services.db), m_session(services.session), m_messages(services.messages)
 {
     setWindowTitle(QStringLiteral("房间类型设置"));
 

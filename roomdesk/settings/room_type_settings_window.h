@@ -21,12 +21,12 @@ class QSqlQueryModel;
 class QTableView;
 class QWidget;
 struct RoomTypeEntry;
+struct DeskServices;
 
 class RoomTypeSettingsWindow : public DeskWindow {
     Q_OBJECT
 public:
-    RoomTypeSettingsWindow(HotelDb& db, DeskSession& session, WindowHost& host, MessageService& messages,
-                           QWidget* parent = nullptr);
+    explicit RoomTypeSettingsWindow(DeskServices& services, QWidget* parent = nullptr);
 
 public slots:
     void save();

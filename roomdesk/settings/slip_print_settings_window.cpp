@@ -3,6 +3,7 @@
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/slip_print_settings.h"
 #include "schema/database.h"
 
@@ -38,9 +39,8 @@ QLineEdit* textEdit(QWidget* parent, const char* name)
 
 }  // namespace
 
-SlipPrintSettingsWindow::SlipPrintSettingsWindow(HotelDb& db, DeskSession& session, WindowHost& host,
-                                                 MessageService& messages, QWidget* parent)
-    : DeskWindow(host, parent), m_db(db), m_session(session), m_messages(messages)
+SlipPrintSettingsWindow::SlipPrintSettingsWindow(DeskServices& services, QWidget* parent)
+    : DeskWindow(services.host, parent), m_db(services.db), m_session(services.session), m_messages(services.messages)
 {
     setWindowTitle(QStringLiteral("票据打印设置"));
     auto* printers = new QGroupBox(this);

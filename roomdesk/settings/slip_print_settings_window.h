@@ -13,12 +13,12 @@ class MessageService;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+struct DeskServices;
 
 class SlipPrintSettingsWindow : public DeskWindow {
     Q_OBJECT
 public:
-    SlipPrintSettingsWindow(HotelDb& db, DeskSession& session, WindowHost& host, MessageService& messages,
-                            QWidget* parent = nullptr);
+    explicit SlipPrintSettingsWindow(DeskServices& services, QWidget* parent = nullptr);
 
 protected:
     void showLogic() override;

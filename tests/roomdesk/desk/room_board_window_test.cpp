@@ -250,6 +250,25 @@ TEST_F(RoomBoardWindowTest, RightClickSelectsBeforeThePopupAndSelectionFollows)
     EXPECT_EQ(board.views().currentRoom(BoardPage::Occupied), QStringLiteral("302")) << "a released key follows too";
 }
 
+TEST_F(RoomBoardWindowTest, MovedToAKeyAsByAClick)
+{
+    board.moveTo(BoardPage::Occupied, QStringLiteral("302"));
+    EXPECT_EQ(board.views().currentRoom(BoardPage::Occupied), QStringLiteral("302"));
+    EXPECT_EQ(board.itemView(BoardPage::Occupied).currentIndex().row(),
+              board.views().rooms(BoardPage::Occupied).currentRow());
+    EXPECT_EQ(board.views().currentStay(), 10001) << "the stay page follows, as after a click";
+
+    board.moveTo(BoardPage::Stays, qint64(10002));
+    EXPECT_EQ(board.views().currentStay(), 10002);
+    EXPECT_EQ(board.views().currentRoom(BoardPage::Occupied), QStringLiteral("201")) << "the room follows the stay";
+
+    // A key the page does not hold, or a page without keys, moves nothing.
+    board.moveTo(BoardPage::Occupied, QStringLiteral("999"));
+    board.moveTo(BoardPage::RoomMap, QStringLiteral("302"));
+    EXPECT_EQ(board.views().currentRoom(BoardPage::Occupied), QStringLiteral("201"));
+    EXPECT_EQ(board.views().currentStay(), 10002);
+}
+
 TEST_F(RoomBoardWindowTest, SearchBoxEmptiesAtFourBytes)
 {
     window.show();

@@ -5,6 +5,7 @@
 #include "roomdesk/desk/room_board.h"
 #include "roomdesk/desk/room_desk_main_window.h"
 #include "roomdesk/settings/room_settings_window.h"
+#include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
 
@@ -18,16 +19,17 @@ TEST(SettingsAndBoard, RoomAddedInTheRoomsWindowShowsOnTheBoardAfterReturn)
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock;
     RecordingMessageService messages;
-    DeskSession session;
-    WindowHost host{session.mainWindow()};
+    TestDeskServices desk{hotel.db(), clock, messages};
+    DeskSession& session = desk.session;
+    WindowHost& host = desk.host;
     RoomDeskMainWindow mainWindow{hotel.db(), session, host, clock, messages};
     session.mainWindow().unlock(MainWindowState::Lock::Login);  // as after a login
     RoomBoard& board = mainWindow.roomBoard();
     board.reopenViews();
     ASSERT_EQ(board.selection().rowCount(BoardPage::Clean), 30);
 
-    RoomSettingsWindow rooms(hotel.db(), session, host, messages);
-    rooms.setBoardReread([&board] { board.reopenViews(); });
+    desk.services.rereadBoard = [&board] { board.reopenViews(); };
+    RoomSettingsWindow rooms(desk.services);
     host.open(rooms);
     auto* number = rooms.findChild<QLineEdit*>(QStringLiteral("roomNumberEdit"));
     number->clear();

@@ -12,9 +12,9 @@
 #include "roomdesk/settings/room_type_settings_window.h"
 #include "roomdesk/settings/slip_print_settings_window.h"
 #include "schema/sql_run.h"
+#include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
-#include "tests/support/print_test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,17 +64,17 @@ protected:
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     RecordingMessageService messages;
-    DeskSession session;
-    WindowHost host{session.mainWindow()};
+    FakeSystemClock clock;
+    TestDeskServices desk{hotel.db(), clock, messages};
+    DeskSession& session = desk.session;
+    WindowHost& host = desk.host;
 };
 
 }  // namespace
 
 TEST_F(SettingsWindowTest, RoomSettingsAddsARoomAndReturnsToTheBoard)
 {
-    RoomSettingsWindow window(hotel.db(), session, host, messages);
-    int rereads = 0;
-    window.setBoardReread([&] { ++rereads; });
+    RoomSettingsWindow window(desk.services);
     host.open(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("客房基础设置"));
     EXPECT_FALSE(session.mainWindow().isEnabled());
@@ -116,14 +116,14 @@ TEST_F(SettingsWindowTest, RoomSettingsAddsARoomAndReturnsToTheBoard)
     snap(window, "room_settings");
 
     click(window, "returnButton");
-    EXPECT_EQ(rereads, 1);
+    EXPECT_EQ(desk.boardReads, 1);
     EXPECT_FALSE(host.isOpen(window));
     EXPECT_TRUE(session.mainWindow().isEnabled());
 }
 
 TEST_F(SettingsWindowTest, RoomSettingsDeletesOnlyACleanRoom)
 {
-    RoomSettingsWindow window(hotel.db(), session, host, messages);
+    RoomSettingsWindow window(desk.services);
     execOrFail(hotel.main(), QStringLiteral("UPDATE \"kfztk\" SET \"客房状态\" = '有客' WHERE \"客房号\" = '201'"));
     host.open(window);
     auto* grid = child<QTableView>(window, "roomGrid");
@@ -142,7 +142,7 @@ TEST_F(SettingsWindowTest, RoomSettingsDeletesOnlyACleanRoom)
 
 TEST_F(SettingsWindowTest, RoomTypeSettingsAddsARule2Type)
 {
-    RoomTypeSettingsWindow window(hotel.db(), session, host, messages);
+    RoomTypeSettingsWindow window(desk.services);
     host.open(window);
     QApplication::setActiveWindow(&window);  // focus moves only within the active window
     EXPECT_EQ(window.windowTitle(), QStringLiteral("房间类型设置"));
@@ -202,7 +202,7 @@ TEST_F(SettingsWindowTest, RoomTypeSettingsAddsARule2Type)
 
 TEST_F(SettingsWindowTest, BaseDataRefusesABadAuditTimeThenSavesAndCloses)
 {
-    BaseDataSettingsWindow window(hotel.db(), host, messages);
+    BaseDataSettingsWindow window(desk.services);
     int rereads = 0;
     window.setBaseDataReread([&] { ++rereads; });
     host.open(window);
@@ -257,7 +257,7 @@ TEST_F(SettingsWindowTest, DoorLockSwitchIsWrittenAtTheClickAndTheCodesAtConfirm
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write(QStringLiteral("发卡器接在 COM1。").toUtf8());
     notes.close();
-    DoorLockSettingsWindow window(hotel.db(), host, messages);
+    DoorLockSettingsWindow window(desk.services);
     host.open(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("电子门锁设置"));
     EXPECT_EQ(child<QPlainTextEdit>(window, "notesBox")->toPlainText(), QStringLiteral("发卡器接在 COM1。"));
@@ -283,7 +283,7 @@ TEST_F(SettingsWindowTest, DoorLockSwitchIsWrittenAtTheClickAndTheCodesAtConfirm
 
 TEST_F(SettingsWindowTest, PhoneBillingSwitchAtTheClickAndThePathAtConfirm)
 {
-    PhoneBillingSettingsWindow window(hotel.db(), host, messages);
+    PhoneBillingSettingsWindow window(desk.services);
     host.open(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("话费计费设置"));
     child<QCheckBox>(window, "useBillingCheck")->click();
@@ -298,7 +298,7 @@ TEST_F(SettingsWindowTest, PhoneBillingSwitchAtTheClickAndThePathAtConfirm)
 
 TEST_F(SettingsWindowTest, SlipPrintPresetsLimitsAndTheHotelHeaderAtClose)
 {
-    SlipPrintSettingsWindow window(hotel.db(), session, host, messages);
+    SlipPrintSettingsWindow window(desk.services);
     host.open(window);
     QApplication::setActiveWindow(&window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("票据打印设置"));
@@ -351,11 +351,8 @@ TEST_F(SettingsWindowTest, SlipPrintPresetsLimitsAndTheHotelHeaderAtClose)
 
 TEST_F(SettingsWindowTest, MemberListAddsFiltersPrintsAndDeletes)
 {
-    FakeSystemClock clock(QStringLiteral("2024-03-02 09:30:00"));
-    FakePrinterAccess printers;
-    RecordingPrintPreview preview;
-    PrintOutput output(printers, preview, messages, clock, QDir(hotel.folder()).filePath(QStringLiteral("prints")));
-    LegacyMemberListWindow window(hotel.db(), host, messages, clock, output);
+    clock.set(QStringLiteral("2024-03-02 09:30:00"));
+    LegacyMemberListWindow window(desk.services);
     host.open(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("会员设置"));
     auto* grid = child<QTableView>(window, "memberGrid");
@@ -383,8 +380,8 @@ TEST_F(SettingsWindowTest, MemberListAddsFiltersPrintsAndDeletes)
     snap(window, "legacy_member_list");
 
     click(window, "printButton");
-    ASSERT_EQ(preview.shown.size(), 1u);
-    EXPECT_FALSE(preview.shown.front().pages.empty());
+    ASSERT_EQ(desk.preview.shown.size(), 1u);
+    EXPECT_FALSE(desk.preview.shown.front().pages.empty());
 
     child<QComboBox>(window, "filterTypeBox")->setEditText(QStringLiteral("银卡"));
     click(window, "queryButton");

@@ -1,0 +1,10 @@
+#include "roomdesk/checkin/checkin_windows.h"
+
+#include "roomdesk/checkin/check_in_window.h"
+#include "roomdesk/desk/window_registration.h"
+
+void registerCheckinWindows(DeskCommands& commands, DeskServices& services)
+{
+    // Opened by "  入  住    " and by "预订转入住登记": one window for both.
+    registerWindow<CheckInWindow>(commands, services);
+}
