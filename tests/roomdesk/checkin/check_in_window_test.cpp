@@ -32,7 +32,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,18 +49,6 @@ public:
 
     QString cleanRoom;
     std::optional<qint64> reservation;
-};
-
-// Runs a step when a question comes: what the window shows while the operator answers.
-class WatchingMessageService : public RecordingMessageService {
-public:
-    Answer question(const QString& text) override
-    {
-        if (onQuestion)
-            onQuestion(text);
-        return RecordingMessageService::question(text);
-    }
-    std::function<void(const QString&)> onQuestion;
 };
 
 class CheckInWindowTest : public ::testing::Test {
@@ -169,7 +156,7 @@ protected:
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-05 10:00:00")};
-    WatchingMessageService messages;
+    RecordingMessageService messages;
     DeskSession session;
     WindowHost host{session.mainWindow()};
     CustomerDisplayWindow display;
