@@ -1,7 +1,7 @@
 #include "roomdesk/settings/room_settings_window.h"
 
-#include "platform/message_service.h"
 #include "platform/form_widgets.h"
+#include "platform/message_service.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/settings/room_settings.h"
 #include "roomdesk/settings/settings_grid.h"
