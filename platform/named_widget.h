@@ -1,11 +1,11 @@
 #pragma once
 // Windows name their controls, so tests and the menu find them by object name.
 
-#include <QLatin1String>
+#include <QAnyStringView>
 
 template <class Widget>
-Widget* named(Widget* widget, const char* objectName)
+Widget* named(Widget* widget, QAnyStringView objectName)
 {
-    widget->setObjectName(QLatin1String(objectName));
+    widget->setObjectName(objectName);
     return widget;
 }

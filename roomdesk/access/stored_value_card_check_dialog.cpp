@@ -1,5 +1,6 @@
 #include "roomdesk/access/stored_value_card_check_dialog.h"
 
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "roomdesk/core/stored_value_card_check.h"
 
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 StoredValueCardCheckDialog::StoredValueCardCheckDialog(QSqlDatabase main, WindowHost& host, MessageService& messages,
@@ -17,10 +17,8 @@ StoredValueCardCheckDialog::StoredValueCardCheckDialog(QSqlDatabase main, Window
     setWindowFlags(Qt::Tool);
     setWindowTitle(StoredValueCardText::windowTitle);
 
-    m_number = new QLineEdit(this);
-    m_number->setObjectName(QStringLiteral("cardNumberEdit"));
-    m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("passwordEdit"));
+    m_number = lineEdit(this, "cardNumberEdit");
+    m_password = lineEdit(this, "passwordEdit");
     m_password->setEchoMode(QLineEdit::Password);
 
     auto* fields = new QGridLayout;
@@ -29,14 +27,8 @@ StoredValueCardCheckDialog::StoredValueCardCheckDialog(QSqlDatabase main, Window
     fields->addWidget(new QLabel(QStringLiteral("请输入密码：         "), this), 1, 0);
     fields->addWidget(m_password, 1, 1);
 
-    auto* confirmButton = new QPushButton(QStringLiteral("确  定 &Y"), this);
-    confirmButton->setObjectName(QStringLiteral("confirmButton"));
-    auto* cancelButton = new QPushButton(QStringLiteral("取  消 &C "), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmButton);
-    buttons->addWidget(cancelButton);
+    QHBoxLayout* buttons = buttonRow(this, {{"confirmButton", QStringLiteral("确  定 &Y"), [this] { confirm(); }},
+                                            {"cancelButton", QStringLiteral("取  消 &C "), [this] { cancel(); }}});
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
@@ -44,9 +36,6 @@ StoredValueCardCheckDialog::StoredValueCardCheckDialog(QSqlDatabase main, Window
     layout->addStretch();
     layout->addLayout(buttons);
     setFixedSize(331, 201);
-
-    connect(confirmButton, &QPushButton::clicked, this, &StoredValueCardCheckDialog::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &StoredValueCardCheckDialog::cancel);
 }
 
 void StoredValueCardCheckDialog::showLogic()

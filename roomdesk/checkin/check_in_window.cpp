@@ -1,5 +1,6 @@
 #include "roomdesk/checkin/check_in_window.h"
 
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/row_colour_delegate.h"
 #include "platform/system_clock.h"
@@ -56,24 +57,6 @@ private:
     QPushButton& m_button;
 };
 
-QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& items, bool editable)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(editable);
-    // A typed text is a value, never a new item of the list.
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    return box;
-}
-
-QLineEdit* textEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
 bool isEnterKey(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -124,44 +107,40 @@ QWidget* CheckInWindow::buildGuestPanel()
     panel->setObjectName(QStringLiteral("guestPanel"));
     panel->setFrameShape(QFrame::StyledPanel);
 
-    m_name = textEdit(panel, "nameEdit");
+    m_name = lineEdit(panel, "nameEdit");
     m_name->setFixedWidth(110);
-    m_documentKind = choiceBox(panel, "documentKindBox", CheckInLists::documentKinds, true);
+    m_documentKind = editableChoiceBox(panel, "documentKindBox", CheckInLists::documentKinds);
     m_documentKind->setFixedWidth(80);
-    m_documentNumber = textEdit(panel, "documentNumberEdit");
+    m_documentNumber = lineEdit(panel, "documentNumberEdit");
     m_documentNumber->setFixedWidth(170);
     m_male = new QRadioButton(CheckInFormText::male, panel);
     m_male->setObjectName(QStringLiteral("maleButton"));
     m_female = new QRadioButton(CheckInFormText::female, panel);
     m_female->setObjectName(QStringLiteral("femaleButton"));
-    m_nativePlace = choiceBox(panel, "nativePlaceBox", CheckInLists::nativePlaces, true);
+    m_nativePlace = editableChoiceBox(panel, "nativePlaceBox", CheckInLists::nativePlaces);
     m_nativePlace->setFixedWidth(110);
-    m_guestKind = choiceBox(panel, "guestKindBox", CheckInLists::guestKinds, false);
-    m_paymentKind = choiceBox(panel, "paymentKindBox", CheckInLists::paymentKinds, true);
+    m_guestKind = choiceBox(panel, "guestKindBox", CheckInLists::guestKinds);
+    m_paymentKind = editableChoiceBox(panel, "paymentKindBox", CheckInLists::paymentKinds);
     m_paymentKind->setFixedWidth(90);
-    m_signingUnit = choiceBox(panel, "signingUnitBox", {}, true);
+    m_signingUnit = editableChoiceBox(panel, "signingUnitBox");
     m_signingUnit->setFixedWidth(170);
     m_depositLabel = new QLabel(QStringLiteral("预收款："), panel);
-    m_deposit = new QDoubleSpinBox(panel);
-    m_deposit->setObjectName(QStringLiteral("depositBox"));
-    m_deposit->setDecimals(2);
     // A negative deposit would raise a card's balance and book negative income.
-    m_deposit->setRange(0, 99999999.0);
-    m_deposit->setAlignment(Qt::AlignRight);
+    m_deposit = moneyBox(panel, "depositBox", 0);
     m_deposit->setFixedWidth(95);
     m_depositUnit = new QLabel(QStringLiteral("元"), panel);
-    m_address = textEdit(panel, "addressEdit");
-    m_remark = textEdit(panel, "remarkEdit");
+    m_address = lineEdit(panel, "addressEdit");
+    m_remark = lineEdit(panel, "remarkEdit");
     m_sharedLabel = new QLabel(CheckInFormText::cardNumberLabel, panel);
     m_sharedLabel->setObjectName(QStringLiteral("sharedEntryLabel"));
-    m_sharedEntry = textEdit(panel, "sharedEntryEdit");
+    m_sharedEntry = lineEdit(panel, "sharedEntryEdit");
     m_sharedEntry->setFixedWidth(230);
     m_bankLabel = new QLabel(QStringLiteral("开户银行:  "), panel);
     m_bankLabel->setObjectName(QStringLiteral("bankLabel"));
     // The entries beside the address and the remark sit right after them.
     m_sharedLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_bankLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_bank = choiceBox(panel, "bankBox", CheckInLists::banks, true);
+    m_bank = editableChoiceBox(panel, "bankBox", CheckInLists::banks);
     m_bank->setFixedWidth(130);
 
     auto* first = new QHBoxLayout;

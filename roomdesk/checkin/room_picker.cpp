@@ -1,5 +1,6 @@
 #include "roomdesk/checkin/room_picker.h"
 
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "platform/text_format.h"
@@ -103,16 +104,6 @@ bool isEnterKey(QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-QDoubleSpinBox* amountBox(QWidget* parent, const char* name, double minimum)
-{
-    auto* box = new QDoubleSpinBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setDecimals(2);
-    box->setRange(minimum, 99999999.0);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
 }  // namespace
 
 RoomPicker::RoomPicker(HotelDb& db, const SystemClock& clock, MessageService& messages, PickRules rules,
@@ -165,10 +156,8 @@ void RoomPicker::buildLayout()
     m_pickTiles = makeTiles(*m_picks, kPickTile, 2, 3, "pickTiles");
     m_pickTiles->setItemDelegate(new PickTileDelegate(m_pickTiles));
 
-    m_typeFilter = new QComboBox(this);
-    m_typeFilter->setObjectName(QStringLiteral("typeFilterBox"));
-    m_quickEntry = new QLineEdit(this);
-    m_quickEntry->setObjectName(QStringLiteral("quickRoomEdit"));
+    m_typeFilter = choiceBox(this, "typeFilterBox");
+    m_quickEntry = lineEdit(this, "quickRoomEdit");
     m_quickEntry->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_quickEntry->setFixedWidth(m_roomTiles->width());
     m_quickEntry->hide();
@@ -178,12 +167,10 @@ void RoomPicker::buildLayout()
     m_hourPrice = new QLabel(this);
     m_hourPrice->setObjectName(QStringLiteral("hourPriceLabel"));
     m_hourPrice->hide();
-    m_rate = amountBox(this, "rateBox", -99999999.0);
-    m_price = amountBox(this, "priceBox", -99999999.0);
-    m_hourly = new QCheckBox(RoomPickingText::hourlyCheckBox, this);
-    m_hourly->setObjectName(QStringLiteral("hourlyBox"));
-    m_packages = new QComboBox(this);
-    m_packages->setObjectName(QStringLiteral("packageBox"));
+    m_rate = moneyBox(this, "rateBox");
+    m_price = moneyBox(this, "priceBox");
+    m_hourly = checkBox(this, "hourlyBox", RoomPickingText::hourlyCheckBox);
+    m_packages = choiceBox(this, "packageBox");
     m_packages->hide();
     m_plannedLabel = new QLabel(RoomPickingText::plannedStayLabel, this);
     m_plannedLabel->setObjectName(QStringLiteral("plannedStayLabel"));
@@ -192,9 +179,8 @@ void RoomPicker::buildLayout()
     m_planned->setRange(1, 9999);
     m_unit = new QLabel(BillingMode::byDay, this);
     m_unit->setObjectName(QStringLiteral("unitLabel"));
-    m_early = new QCheckBox(RoomPickingText::earlyMorningCheckBox, this);
-    m_early->setObjectName(QStringLiteral("earlyMorningBox"));
-    m_earlyPrice = amountBox(this, "earlyPriceBox", 0);
+    m_early = checkBox(this, "earlyMorningBox", RoomPickingText::earlyMorningCheckBox);
+    m_earlyPrice = moneyBox(this, "earlyPriceBox", 0);
     m_earlyPrice->hide();
     m_moveIn = new QPushButton(QStringLiteral(" 移  入 &A"), this);
     m_moveIn->setObjectName(QStringLiteral("moveInButton"));

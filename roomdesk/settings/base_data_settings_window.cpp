@@ -1,5 +1,6 @@
 #include "roomdesk/settings/base_data_settings_window.h"
 
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/text_format.h"
 #include "roomdesk/desk/desk_services.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -33,6 +33,8 @@ const QString kEarlyCaption = QStringLiteral("凌晨                      点以
 const QString kNoonCaption =
     QStringLiteral("中午                     点至                     点之间退房加收                     天房费。");
 const QString kAfternoonCaption = QStringLiteral("下午                     点以后退房收当天全天房费。");
+// The copy counts are kept with two decimals, as the row stores them.
+constexpr double kCopiesLimit = 999;
 const QString kReminderCaption =
     QStringLiteral("房间退房时间到达前：                               分钟提醒至留言板                                ");
 
@@ -92,14 +94,6 @@ private:
     std::vector<QWidget*> m_fields;
 };
 
-QComboBox* listBox(QWidget* parent, const char* name, const QStringList& items)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->addItems(items);
-    return box;
-}
-
 QStringList hourItems()
 {
     QStringList items;
@@ -129,32 +123,6 @@ void selectValue(QComboBox* box, double value)
     box->setCurrentIndex(box->count() - 1);
 }
 
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QDoubleSpinBox* copiesBox(QWidget* parent, const char* name)
-{
-    auto* box = new QDoubleSpinBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setDecimals(2);
-    box->setRange(-999, 999);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-QSpinBox* wholeBox(QWidget* parent, const char* name, int maximum)
-{
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setRange(0, maximum);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
 QLabel* note(QWidget* parent, const QString& text)
 {
     auto* label = new QLabel(text, parent);
@@ -168,14 +136,9 @@ BaseDataSettingsWindow::BaseDataSettingsWindow(DeskServices& services, QWidget* 
     : DeskWindow(services.host, parent), m_db(services.db), m_messages(services.messages)
 {
     setWindowTitle(QStringLiteral("基础数据设置"));
-    auto* saveButton = new QPushButton(QStringLiteral("  确定修改   &Y"), this);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    auto* returnButton = new QPushButton(QStringLiteral("  返回主界面"), this);
-    returnButton->setObjectName(QStringLiteral("returnButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(returnButton);
+    QHBoxLayout* buttons =
+        buttonRow(this, {{"saveButton", QStringLiteral("  确定修改   &Y"), [this] { save(); }},
+                         {"returnButton", QStringLiteral("  返回主界面"), [this] { this->host().close(*this); }}});
 
     auto* left = new QVBoxLayout;
     left->addWidget(buildHoursGroup());
@@ -192,8 +155,6 @@ BaseDataSettingsWindow::BaseDataSettingsWindow(DeskServices& services, QWidget* 
     layout->addLayout(buttons);
     resize(1100, 640);
 
-    connect(saveButton, &QPushButton::clicked, this, &BaseDataSettingsWindow::save);
-    connect(returnButton, &QPushButton::clicked, this, [this] { this->host().close(*this); });
     // The afternoon hour shows in both captions; either box sets the other.
     connect(m_afternoonHour, &QComboBox::currentIndexChanged, m_afternoonMirror, [this](int index) {
         const QSignalBlocker quiet(m_afternoonMirror);
@@ -217,11 +178,11 @@ BaseDataSettingsWindow::BaseDataSettingsWindow(DeskServices& services, QWidget* 
 QWidget* BaseDataSettingsWindow::buildHoursGroup()
 {
     auto* group = new QGroupBox(this);
-    m_earlyHour = listBox(group, "earlyHourBox", hourItems());
-    m_noonHour = listBox(group, "noonHourBox", hourItems());
-    m_afternoonHour = listBox(group, "afternoonHourBox", hourItems());
-    m_afternoonMirror = listBox(group, "afternoonMirrorBox", hourItems());
-    m_partDay = listBox(group, "partDayBox", partDayItems());
+    m_earlyHour = choiceBox(group, "earlyHourBox", hourItems());
+    m_noonHour = choiceBox(group, "noonHourBox", hourItems());
+    m_afternoonHour = choiceBox(group, "afternoonHourBox", hourItems());
+    m_afternoonMirror = choiceBox(group, "afternoonMirrorBox", hourItems());
+    m_partDay = choiceBox(group, "partDayBox", partDayItems());
     auto* layout = new QVBoxLayout(group);
     const std::vector<std::pair<QString, std::vector<QWidget*>>> captions{
         {kEarlyCaption, {m_earlyHour}},
@@ -230,7 +191,7 @@ QWidget* BaseDataSettingsWindow::buildHoursGroup()
     int i = 0;
     for (const auto& [caption, fields] : captions) {
         // These rules always apply: the boxes stay checked.
-        QCheckBox* always = checkBox(group, QStringLiteral("hourRule%1Check").arg(++i).toLatin1().constData(), caption);
+        QCheckBox* always = checkBox(group, QStringLiteral("hourRule%1Check").arg(++i), caption);
         always->setChecked(true);
         connect(always, &QCheckBox::clicked, always, [always] { always->setChecked(true); });
         new GapFields(always, caption, fields);
@@ -244,7 +205,7 @@ QWidget* BaseDataSettingsWindow::buildHoursGroup()
     hourlyLayout->addWidget(new QLabel(QStringLiteral("钟点房计时计费规则与房型相关，在房间类型里面设置。                  "), hourly));
     layout->addWidget(hourly);
 
-    m_deposit = wholeBox(group, "depositBox", 99999999);
+    m_deposit = wholeNumberBox(group, "depositBox", 0, 99999999);
     auto* deposit = new QHBoxLayout;
     deposit->addWidget(new QLabel(QStringLiteral("默认押金(元)："), group));
     deposit->addWidget(m_deposit);
@@ -260,11 +221,10 @@ QWidget* BaseDataSettingsWindow::buildDeskGroup()
     m_scanner = checkBox(group, "scannerCheck", QStringLiteral("本机使用上海矽感身份证扫描仪"));
     m_cardReader = checkBox(group, "cardReaderCheck", QStringLiteral("本机使用华视CVR-100身份证阅读器"));
     m_customerDisplay = checkBox(group, "customerDisplayCheck", QStringLiteral("本机带客户显示屏                  "));
-    m_nativePlace = new QLineEdit(group);
-    m_nativePlace->setObjectName(QStringLiteral("nativePlaceEdit"));
-    m_stayNumber = wholeBox(group, "stayNumberBox", INT_MAX);
+    m_nativePlace = lineEdit(group, "nativePlaceEdit");
+    m_stayNumber = wholeNumberBox(group, "stayNumberBox", 0, INT_MAX);
     m_skipNumbers = checkBox(group, "skipNumbersCheck", QStringLiteral("实行跳单业务单号  "));
-    m_reminderMinutes = wholeBox(group, "reminderMinutesBox", 99999);
+    m_reminderMinutes = wholeNumberBox(group, "reminderMinutesBox", 0, 99999);
     auto* reminder = new QLabel(kReminderCaption, group);
     new GapFields(reminder, kReminderCaption, {m_reminderMinutes});
 
@@ -287,16 +247,15 @@ QWidget* BaseDataSettingsWindow::buildDeskGroup()
 QWidget* BaseDataSettingsWindow::buildSlipsGroup()
 {
     auto* group = new QGroupBox(this);
-    m_cashCheckInCopies = copiesBox(group, "cashCheckInCopiesBox");
-    m_cashBillCopies = copiesBox(group, "cashBillCopiesBox");
-    m_signedSlipCopies = copiesBox(group, "signedSlipCopiesBox");
+    m_cashCheckInCopies = moneyBox(group, "cashCheckInCopiesBox", -kCopiesLimit, kCopiesLimit);
+    m_cashBillCopies = moneyBox(group, "cashBillCopiesBox", -kCopiesLimit, kCopiesLimit);
+    m_signedSlipCopies = moneyBox(group, "signedSlipCopiesBox", -kCopiesLimit, kCopiesLimit);
     m_wideSlip = new QRadioButton(QStringLiteral("宽：210MM   高：99MM                 "), group);
     m_wideSlip->setObjectName(QStringLiteral("wideSlipChoice"));
     m_rollSlip = new QRadioButton(QStringLiteral("宽：80MM     高：打印纸长度                 "), group);
     m_rollSlip->setObjectName(QStringLiteral("rollSlipChoice"));
     m_preview = checkBox(group, "previewCheck", QStringLiteral("票据打印前预览       "));
-    m_auditTime = new QLineEdit(group);
-    m_auditTime->setObjectName(QStringLiteral("auditTimeEdit"));
+    m_auditTime = lineEdit(group, "auditTimeEdit");
     m_inspection = checkBox(group, "inspectionCheck", QStringLiteral("使用查房登记功能    "));
 
     auto* layout = new QGridLayout(group);

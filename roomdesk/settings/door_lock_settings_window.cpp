@@ -1,5 +1,6 @@
 #include "roomdesk/settings/door_lock_settings_window.h"
 
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/interface_settings.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -19,21 +19,17 @@ DoorLockSettingsWindow::DoorLockSettingsWindow(DeskServices& services, QWidget* 
     : DeskWindow(services.host, parent), m_db(services.db), m_messages(services.messages)
 {
     setWindowTitle(QStringLiteral("电子门锁设置"));
-    m_vendorCode = new QLineEdit(this);
-    m_vendorCode->setObjectName(QStringLiteral("vendorCodeEdit"));
+    m_vendorCode = lineEdit(this, "vendorCodeEdit");
     m_encoderPort = new QSpinBox(this);
     m_encoderPort->setObjectName(QStringLiteral("encoderPortBox"));
     m_encoderPort->setRange(0, 9999);
     m_cardKind = new QSpinBox(this);
     m_cardKind->setObjectName(QStringLiteral("cardKindBox"));
     m_cardKind->setRange(0, 9999);
-    m_encoder = new QCheckBox(QStringLiteral("本机使用刷卡机  （此设置仅对本机有效）           "), this);
-    m_encoder->setObjectName(QStringLiteral("encoderCheck"));
+    m_encoder = checkBox(this, "encoderCheck", QStringLiteral("本机使用刷卡机  （此设置仅对本机有效）           "));
     m_notes = new QPlainTextEdit(this);
     m_notes->setObjectName(QStringLiteral("notesBox"));
     m_notes->setReadOnly(true);
-    auto* confirmButton = new QPushButton(QStringLiteral("   确  定  &C"), this);
-    confirmButton->setObjectName(QStringLiteral("confirmButton"));
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("酒店代码（或授权码、接口注册码）：          "), this), 0, 0);
@@ -43,9 +39,7 @@ DoorLockSettingsWindow::DoorLockSettingsWindow(DeskServices& services, QWidget* 
     fields->addWidget(new QLabel(QStringLiteral("卡  型：          "), this), 2, 0);
     fields->addWidget(m_cardKind, 2, 1);
     fields->addWidget(m_encoder, 3, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmButton);
+    QHBoxLayout* buttons = buttonRow(this, {{"confirmButton", QStringLiteral("   确  定  &C"), [this] { confirm(); }}});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(m_notes, 1);
@@ -53,7 +47,6 @@ DoorLockSettingsWindow::DoorLockSettingsWindow(DeskServices& services, QWidget* 
     resize(560, 420);
 
     connect(m_encoder, &QCheckBox::clicked, this, &DoorLockSettingsWindow::encoderClicked);
-    connect(confirmButton, &QPushButton::clicked, this, &DoorLockSettingsWindow::confirm);
 }
 
 void DoorLockSettingsWindow::showLogic()

@@ -1,8 +1,8 @@
 #include "roomdesk/settings/legacy_member_list_window.h"
 
+#include "platform/form_widgets.h"
 #include "platform/grid_printer.h"
 #include "platform/message_service.h"
-#include "platform/named_widget.h"
 #include "platform/system_clock.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/legacy_member_list.h"
@@ -25,19 +25,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("会员设置");
 
-QLineEdit* textEdit(QWidget* parent, const char* name)
-{
-    return named(new QLineEdit(parent), name);
-}
-
-QComboBox* typeBox(QWidget* parent, const char* name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(true);
-    return box;
-}
-
 }  // namespace
 
 LegacyMemberListWindow::LegacyMemberListWindow(DeskServices& services, QWidget* parent)
@@ -48,10 +35,9 @@ LegacyMemberListWindow::LegacyMemberListWindow(DeskServices& services, QWidget* 
       m_printer(services.gridPrinter)
 {
     setWindowTitle(kTitle);
-    m_filterType = typeBox(this, "filterTypeBox");
+    m_filterType = editableChoiceBox(this, "filterTypeBox");
     m_filterType->setMinimumWidth(140);
-    auto* queryButton = new QPushButton(QStringLiteral("   查  询"), this);
-    queryButton->setObjectName(QStringLiteral("queryButton"));
+    auto* queryButton = named(new QPushButton(QStringLiteral("   查  询"), this), "queryButton");
     auto* filter = new QHBoxLayout;
     filter->addWidget(new QLabel(QStringLiteral("会员卡类型："), this));
     filter->addWidget(m_filterType);
@@ -59,22 +45,11 @@ LegacyMemberListWindow::LegacyMemberListWindow(DeskServices& services, QWidget* 
     filter->addStretch();
 
     m_model = new QSqlQueryModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("memberGrid"));
-    m_grid->setModel(m_model);
-    setUpSettingsGrid(*m_grid);
+    m_grid = settingsGrid(this, "memberGrid", *m_model);
 
-    auto* addButton = new QPushButton(QStringLiteral("  增加会员 &A"), this);
-    addButton->setObjectName(QStringLiteral("addButton"));
-    auto* deleteButton = new QPushButton(QStringLiteral("  删除会员 "), this);
-    deleteButton->setObjectName(QStringLiteral("deleteButton"));
-    auto* printButton = new QPushButton(QStringLiteral("  打印列表"), this);
-    printButton->setObjectName(QStringLiteral("printButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(addButton);
-    buttons->addWidget(deleteButton);
-    buttons->addWidget(printButton);
+    QHBoxLayout* buttons = buttonRow(this, {{"addButton", QStringLiteral("  增加会员 &A"), [this] { addCard(); }},
+                                            {"deleteButton", QStringLiteral("  删除会员 "), [this] { deleteCurrent(); }},
+                                            {"printButton", QStringLiteral("  打印列表"), [this] { printList(); }}});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filter);
@@ -84,31 +59,22 @@ LegacyMemberListWindow::LegacyMemberListWindow(DeskServices& services, QWidget* 
     resize(980, 600);
 
     connect(queryButton, &QPushButton::clicked, this, &LegacyMemberListWindow::filterByType);
-    connect(addButton, &QPushButton::clicked, this, &LegacyMemberListWindow::addCard);
-    connect(deleteButton, &QPushButton::clicked, this, &LegacyMemberListWindow::deleteCurrent);
-    connect(printButton, &QPushButton::clicked, this, &LegacyMemberListWindow::printList);
 }
 
 QWidget* LegacyMemberListWindow::buildEntryGroup()
 {
     auto* group = new QGroupBox(this);
-    m_cardNumber = textEdit(group, "cardNumberEdit");
-    m_cardType = typeBox(group, "cardTypeBox");
-    m_discount = new QDoubleSpinBox(group);
-    m_discount->setObjectName(QStringLiteral("discountBox"));
-    m_discount->setDecimals(2);
-    m_discount->setRange(-999, 999);
-    m_discount->setAlignment(Qt::AlignRight);
-    m_name = textEdit(group, "nameEdit");
-    m_sex = new QComboBox(group);
-    m_sex->setObjectName(QStringLiteral("sexBox"));
-    m_sex->addItems({LegacyMemberText::male, LegacyMemberText::female});
-    m_phone = textEdit(group, "phoneEdit");
-    m_address = textEdit(group, "addressEdit");
-    m_documentKind = textEdit(group, "documentKindEdit");
-    m_documentNumber = textEdit(group, "documentNumberEdit");
-    m_employer = textEdit(group, "employerEdit");
-    m_note = textEdit(group, "noteEdit");
+    m_cardNumber = lineEdit(group, "cardNumberEdit");
+    m_cardType = editableChoiceBox(group, "cardTypeBox");
+    m_discount = moneyBox(group, "discountBox", -999, 999);
+    m_name = lineEdit(group, "nameEdit");
+    m_sex = choiceBox(group, "sexBox", {LegacyMemberText::male, LegacyMemberText::female});
+    m_phone = lineEdit(group, "phoneEdit");
+    m_address = lineEdit(group, "addressEdit");
+    m_documentKind = lineEdit(group, "documentKindEdit");
+    m_documentNumber = lineEdit(group, "documentNumberEdit");
+    m_employer = lineEdit(group, "employerEdit");
+    m_note = lineEdit(group, "noteEdit");
 
     auto* layout = new QGridLayout(group);
     const std::vector<std::pair<QString, QWidget*>> fields{

@@ -1,5 +1,6 @@
 #include "roomdesk/settings/phone_billing_settings_window.h"
 
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/interface_settings.h"
@@ -9,30 +10,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 PhoneBillingSettingsWindow::PhoneBillingSettingsWindow(DeskServices& services, QWidget* parent)
     : DeskWindow(services.host, parent), m_db(services.db), m_messages(services.messages)
 {
     setWindowTitle(QStringLiteral("话费计费设置"));
-    m_use = new QCheckBox(QStringLiteral("本机退房时自动调用话费计费数据库路径分拣话单，计算话费。         "), this);
-    m_use->setObjectName(QStringLiteral("useBillingCheck"));
-    m_path = new QLineEdit(this);
-    m_path->setObjectName(QStringLiteral("billingPathEdit"));
+    m_use = checkBox(this, "useBillingCheck",
+                     QStringLiteral("本机退房时自动调用话费计费数据库路径分拣话单，计算话费。         "));
+    m_path = lineEdit(this, "billingPathEdit");
     auto* note = new QLabel(QStringLiteral("退房时，按房间号及入住、退房时间从话费计费系统的数据库中分拣该房间的话单。"
                                            "路径须指向该数据库所在的文件夹，并以“\\”结尾。"),
                             this);
     note->setWordWrap(true);
-    auto* confirmButton = new QPushButton(QStringLiteral("   确  定  &C"), this);
-    confirmButton->setObjectName(QStringLiteral("confirmButton"));
 
     auto* path = new QHBoxLayout;
     path->addWidget(new QLabel(QStringLiteral("话费数据库路径："), this));
     path->addWidget(m_path, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmButton);
+    QHBoxLayout* buttons = buttonRow(this, {{"confirmButton", QStringLiteral("   确  定  &C"), [this] { confirm(); }}});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_use);
     layout->addLayout(path);
@@ -42,7 +37,6 @@ PhoneBillingSettingsWindow::PhoneBillingSettingsWindow(DeskServices& services, Q
     resize(560, 220);
 
     connect(m_use, &QCheckBox::clicked, this, &PhoneBillingSettingsWindow::useClicked);
-    connect(confirmButton, &QPushButton::clicked, this, &PhoneBillingSettingsWindow::confirm);
 }
 
 void PhoneBillingSettingsWindow::showLogic()

@@ -1,7 +1,7 @@
 #include "roomdesk/settings/room_settings_window.h"
 
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
-#include "platform/named_widget.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/room_settings.h"
@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -28,22 +27,6 @@ namespace {
 
 const SortChoice kByRoomNumber{QStringLiteral("客房号"), true};
 const QStringList kStates{RoomState::clean, RoomState::cleaning, RoomState::occupied, RoomState::repair};
-
-QDoubleSpinBox* priceBox(QWidget* parent, const char* name)
-{
-    auto* box = new QDoubleSpinBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setDecimals(2);
-    // Negative values are let through to the save, which names them.
-    box->setRange(-99999999.0, 99999999.0);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-QLineEdit* textEdit(QWidget* parent, const char* name)
-{
-    return named(new QLineEdit(parent), name);
-}
 
 }  // namespace
 
@@ -61,20 +44,17 @@ RoomSettingsWindow::RoomSettingsWindow(DeskServices& services, QWidget* parent)
 
 void RoomSettingsWindow::buildLayout()
 {
-    m_roomNumber = textEdit(this, "roomNumberEdit");
-    m_type = new QComboBox(this);
-    m_type->setObjectName(QStringLiteral("roomTypeBox"));
+    m_roomNumber = lineEdit(this, "roomNumberEdit");
+    m_type = choiceBox(this, "roomTypeBox");
     m_type->installEventFilter(this);
-    m_state = new QComboBox(this);
-    m_state->setObjectName(QStringLiteral("stateBox"));
-    m_state->setEditable(true);
-    m_state->addItems(kStates);
-    m_dayPrice = priceBox(this, "dayPriceBox");
-    m_hourlyPrice = priceBox(this, "hourlyPriceBox");
-    m_earlyPrice = priceBox(this, "earlyPriceBox");
-    m_code = textEdit(this, "codeEdit");
-    m_cardParameter = textEdit(this, "cardParameterEdit");
-    m_cleaningFee = priceBox(this, "cleaningFeeBox");
+    m_state = editableChoiceBox(this, "stateBox", kStates);
+    // Negative prices are let through to the save, which names them.
+    m_dayPrice = moneyBox(this, "dayPriceBox");
+    m_hourlyPrice = moneyBox(this, "hourlyPriceBox");
+    m_earlyPrice = moneyBox(this, "earlyPriceBox");
+    m_code = lineEdit(this, "codeEdit");
+    m_cardParameter = lineEdit(this, "cardParameterEdit");
+    m_cleaningFee = moneyBox(this, "cleaningFeeBox");
 
     auto* fields = new QGridLayout;
     auto addRow = [&](const QString& caption, QWidget* field) {
@@ -96,22 +76,14 @@ void RoomSettingsWindow::buildLayout()
     addRow(QStringLiteral("保洁工费：          "), m_cleaningFee);
     fields->setRowStretch(fields->rowCount(), 1);
 
-    auto* saveButton = new QPushButton(QStringLiteral(" 确 定  &A"), this);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    auto* deleteButton = new QPushButton(QStringLiteral("删 除  &D"), this);
-    deleteButton->setObjectName(QStringLiteral("deleteButton"));
-    auto* returnButton = new QPushButton(QStringLiteral("   返    回    &C"), this);
-    returnButton->setObjectName(QStringLiteral("returnButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(saveButton);
-    buttons->addWidget(deleteButton);
-    buttons->addWidget(returnButton);
+    QHBoxLayout* buttons = buttonRow(this,
+                                     {{"saveButton", QStringLiteral(" 确 定  &A"), [this] { save(); }},
+                                      {"deleteButton", QStringLiteral("删 除  &D"), [this] { deleteCurrent(); }},
+                                      {"returnButton", QStringLiteral("   返    回    &C"), [this] { returnToDesk(); }}},
+                                     RowPlacement::Fill);
 
     m_model = new QSqlQueryModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("roomGrid"));
-    m_grid->setModel(m_model);
-    setUpSettingsGrid(*m_grid);
+    m_grid = settingsGrid(this, "roomGrid", *m_model);
     installTitleClickSort(*m_grid, m_session.sortAscending, [this](int, const SortChoice& choice) {
         m_sort = choice;
         reloadGrid();
@@ -125,9 +97,6 @@ void RoomSettingsWindow::buildLayout()
     layout->addWidget(m_grid, 1);
     resize(960, 520);
 
-    connect(saveButton, &QPushButton::clicked, this, &RoomSettingsWindow::save);
-    connect(deleteButton, &QPushButton::clicked, this, &RoomSettingsWindow::deleteCurrent);
-    connect(returnButton, &QPushButton::clicked, this, &RoomSettingsWindow::returnToDesk);
     connect(m_grid, &QTableView::clicked, this, &RoomSettingsWindow::loadCurrentRoom);
     connect(m_type, &QComboBox::currentIndexChanged, this, &RoomSettingsWindow::typePicked);
     connect(m_state->lineEdit(), &QLineEdit::textEdited, this, &RoomSettingsWindow::keepStateInList);

@@ -1,5 +1,6 @@
 #include "roomdesk/settings/room_type_settings_window.h"
 
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
@@ -25,19 +26,10 @@
 
 namespace {
 
-QDoubleSpinBox* numberBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QDoubleSpinBox(parent);
-    box->setObjectName(name);
-    box->setDecimals(2);
-    box->setRange(-99999999.0, 99999999.0);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
+// Shows another box's figure: the band ends repeated as the next band's start.
 QDoubleSpinBox* mirrorBox(QWidget* parent, const QString& name)
 {
-    QDoubleSpinBox* box = numberBox(parent, name);
+    QDoubleSpinBox* box = moneyBox(parent, name);
     box->setReadOnly(true);
     box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     box->setFocusPolicy(Qt::NoFocus);
@@ -56,10 +48,9 @@ RoomTypeSettingsWindow::RoomTypeSettingsWindow(DeskServices& services, QWidget* 
 {
     setWindowTitle(QStringLiteral("房间类型设置"));
 
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("typeNameEdit"));
-    m_dayPrice = numberBox(this, QStringLiteral("dayPriceBox"));
-    m_earlyPrice = numberBox(this, QStringLiteral("earlyPriceBox"));
+    m_name = lineEdit(this, "typeNameEdit");
+    m_dayPrice = moneyBox(this, "dayPriceBox");
+    m_earlyPrice = moneyBox(this, "earlyPriceBox");
     auto* head = new QGridLayout;
     head->addWidget(label(this, QStringLiteral("房间类型：          ")), 0, 0);
     head->addWidget(m_name, 0, 1);
@@ -91,22 +82,14 @@ RoomTypeSettingsWindow::RoomTypeSettingsWindow(DeskServices& services, QWidget* 
     tabs->addTab(buildPictureTab(0), QStringLiteral("房间示范照片一"));
     tabs->addTab(buildPictureTab(1), QStringLiteral("房间示范照片二"));
 
-    auto* addButton = new QPushButton(QStringLiteral("   添  加  &A"), this);
-    addButton->setObjectName(QStringLiteral("saveButton"));
-    auto* deleteButton = new QPushButton(QStringLiteral("   删  除  &D"), this);
-    deleteButton->setObjectName(QStringLiteral("deleteButton"));
-    auto* returnButton = new QPushButton(QStringLiteral("   返  回 &C"), this);
-    returnButton->setObjectName(QStringLiteral("returnButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(addButton);
-    buttons->addWidget(deleteButton);
-    buttons->addWidget(returnButton);
+    QHBoxLayout* buttons = buttonRow(this,
+                                     {{"saveButton", QStringLiteral("   添  加  &A"), [this] { save(); }},
+                                      {"deleteButton", QStringLiteral("   删  除  &D"), [this] { deleteCurrent(); }},
+                                      {"returnButton", QStringLiteral("   返  回 &C"), [this] { this->host().close(*this); }}},
+                                     RowPlacement::Fill);
 
     m_model = new QSqlQueryModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("typeGrid"));
-    m_grid->setModel(m_model);
-    setUpSettingsGrid(*m_grid);
+    m_grid = settingsGrid(this, "typeGrid", *m_model);
     m_grid->installEventFilter(this);
     installTitleClickSort(*m_grid, m_session.sortAscending, [this](int, const SortChoice& choice) {
         m_sort = choice;
@@ -127,9 +110,6 @@ RoomTypeSettingsWindow::RoomTypeSettingsWindow(DeskServices& services, QWidget* 
 
     showType(RoomTypeEntry{});  // the defaults of a new type
     connect(m_rule1, &QRadioButton::toggled, this, &RoomTypeSettingsWindow::showRulePanel);
-    connect(addButton, &QPushButton::clicked, this, &RoomTypeSettingsWindow::save);
-    connect(deleteButton, &QPushButton::clicked, this, &RoomTypeSettingsWindow::deleteCurrent);
-    connect(returnButton, &QPushButton::clicked, this, [this] { this->host().close(*this); });
     connect(m_grid, &QTableView::clicked, this, &RoomTypeSettingsWindow::loadCurrentType);
     const std::array<int, 4> mirroredEnds{1, 2, 3, 4};
     for (size_t i = 0; i < mirroredEnds.size(); ++i) {
@@ -143,13 +123,13 @@ QWidget* RoomTypeSettingsWindow::buildRule1Panel()
 {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("rule1Panel"));
-    m_rule1HourlyPrice = numberBox(panel, QStringLiteral("rule1HourlyPriceBox"));
-    m_rule1Rounding = numberBox(panel, QStringLiteral("rule1RoundingBox"));
-    m_rule1MinimumHours = numberBox(panel, QStringLiteral("rule1MinimumHoursBox"));
-    m_rule1MinimumFee = numberBox(panel, QStringLiteral("rule1MinimumFeeBox"));
-    m_rule1BandEnd = numberBox(panel, QStringLiteral("rule1BandEndBox"));
-    m_rule1BandFee = numberBox(panel, QStringLiteral("rule1BandFeeBox"));
-    m_rule1DaySwitchHours = numberBox(panel, QStringLiteral("rule1DaySwitchBox"));
+    m_rule1HourlyPrice = moneyBox(panel, "rule1HourlyPriceBox");
+    m_rule1Rounding = moneyBox(panel, "rule1RoundingBox");
+    m_rule1MinimumHours = moneyBox(panel, "rule1MinimumHoursBox");
+    m_rule1MinimumFee = moneyBox(panel, "rule1MinimumFeeBox");
+    m_rule1BandEnd = moneyBox(panel, "rule1BandEndBox");
+    m_rule1BandFee = moneyBox(panel, "rule1BandFeeBox");
+    m_rule1DaySwitchHours = moneyBox(panel, "rule1DaySwitchBox");
     auto* grid = new QGridLayout(panel);
     grid->addWidget(label(panel, QStringLiteral("钟点房单价(元/小时)：        ")), 0, 0);
     grid->addWidget(m_rule1HourlyPrice, 0, 1);
@@ -172,11 +152,11 @@ QWidget* RoomTypeSettingsWindow::buildRule2Panel()
 {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("rule2Panel"));
-    m_hourlyPrice = numberBox(panel, QStringLiteral("rule2HourlyPriceBox"));
-    m_rounding = numberBox(panel, QStringLiteral("rule2RoundingBox"));
+    m_hourlyPrice = moneyBox(panel, "rule2HourlyPriceBox");
+    m_rounding = moneyBox(panel, "rule2RoundingBox");
     for (size_t i = 0; i < 5; ++i) {
-        m_bandEnds[i] = numberBox(panel, QStringLiteral("bandEnd%1Box").arg(i + 1));
-        m_bandCharges[i] = numberBox(panel, QStringLiteral("bandCharge%1Box").arg(i + 1));
+        m_bandEnds[i] = moneyBox(panel, QStringLiteral("bandEnd%1Box").arg(i + 1));
+        m_bandCharges[i] = moneyBox(panel, QStringLiteral("bandCharge%1Box").arg(i + 1));
     }
     for (size_t i = 0; i < 4; ++i)
         m_nextBandStarts[i] = mirrorBox(panel, QStringLiteral("nextBandStart%1Box").arg(i + 3));

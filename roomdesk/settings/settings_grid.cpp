@@ -1,5 +1,6 @@
 #include "roomdesk/settings/settings_grid.h"
 
+#include "platform/named_widget.h"
 #include "platform/row_colour_delegate.h"
 
 #include <QHeaderView>
@@ -8,16 +9,19 @@
 #include <QSqlRecord>
 #include <QTableView>
 
-void setUpSettingsGrid(QTableView& view)
+QTableView* settingsGrid(QWidget* parent, const char* name, QSqlQueryModel& model)
 {
-    view.setItemDelegate(new RowColourDelegate(&view));
-    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view.setSelectionBehavior(QAbstractItemView::SelectRows);
-    view.setSelectionMode(QAbstractItemView::SingleSelection);
-    view.verticalHeader()->hide();
-    view.verticalHeader()->setDefaultSectionSize(22);
-    view.horizontalHeader()->setDefaultSectionSize(84);
-    view.horizontalHeader()->setStretchLastSection(true);
+    auto* view = named(new QTableView(parent), name);
+    view->setModel(&model);
+    view->setItemDelegate(new RowColourDelegate(view));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->horizontalHeader()->setDefaultSectionSize(84);
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
 }
 
 QString showGridQuery(QSqlQueryModel& model, SqlResult result)

@@ -1,7 +1,7 @@
 #include "roomdesk/settings/slip_print_settings_window.h"
 
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
-#include "platform/named_widget.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/slip_print_settings.h"
@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -20,21 +19,13 @@
 
 namespace {
 
-QSpinBox* wholeBox(QWidget* parent, const char* name)
+QSpinBox* checkedBox(QWidget* parent, const char* name)
 {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(QLatin1String(name));
     // Values below the limits are let in, then named and raised.
-    box->setRange(-9999, 9999);
-    box->setAlignment(Qt::AlignRight);
+    QSpinBox* box = wholeNumberBox(parent, name, -9999, 9999);
     // Checked when the typing is done, not at each digit.
     box->setKeyboardTracking(false);
     return box;
-}
-
-QLineEdit* textEdit(QWidget* parent, const char* name)
-{
-    return named(new QLineEdit(parent), name);
 }
 
 }  // namespace
@@ -55,17 +46,17 @@ SlipPrintSettingsWindow::SlipPrintSettingsWindow(DeskServices& services, QWidget
         connect(choice, &QRadioButton::clicked, this, [this, i] { printerChosen(i + 1); });
     }
 
-    m_width = wholeBox(this, "widthBox");
+    m_width = checkedBox(this, "widthBox");
     m_width->setEnabled(false);
-    m_height = wholeBox(this, "heightBox");
-    m_cashCheckInCopies = wholeBox(this, "cashCheckInCopiesBox");
-    m_signedCheckInCopies = wholeBox(this, "signedCheckInCopiesBox");
-    m_cashBillCopies = wholeBox(this, "cashBillCopiesBox");
-    m_signedBillCopies = wholeBox(this, "signedBillCopiesBox");
-    m_listCopies = wholeBox(this, "listCopiesBox");
-    m_hotelName = textEdit(this, "hotelNameEdit");
-    m_address = textEdit(this, "addressEdit");
-    m_phone = textEdit(this, "phoneEdit");
+    m_height = checkedBox(this, "heightBox");
+    m_cashCheckInCopies = checkedBox(this, "cashCheckInCopiesBox");
+    m_signedCheckInCopies = checkedBox(this, "signedCheckInCopiesBox");
+    m_cashBillCopies = checkedBox(this, "cashBillCopiesBox");
+    m_signedBillCopies = checkedBox(this, "signedBillCopiesBox");
+    m_listCopies = checkedBox(this, "listCopiesBox");
+    m_hotelName = lineEdit(this, "hotelNameEdit");
+    m_address = lineEdit(this, "addressEdit");
+    m_phone = lineEdit(this, "phoneEdit");
 
     auto* fields = new QGridLayout;
     int row = 0;
@@ -84,11 +75,8 @@ SlipPrintSettingsWindow::SlipPrintSettingsWindow(DeskServices& services, QWidget
     addRow(QStringLiteral("地址："), m_address);
     addRow(QStringLiteral("前台电话："), m_phone);
 
-    auto* closeButton = new QPushButton(QStringLiteral("关闭设置窗口  &C"), this);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(closeButton);
+    QHBoxLayout* buttons = buttonRow(
+        this, {{"closeButton", QStringLiteral("关闭设置窗口  &C"), [this] { this->host().close(*this); }}});
     auto* columns = new QHBoxLayout;
     columns->addWidget(printers);
     columns->addLayout(fields, 1);
@@ -100,7 +88,6 @@ SlipPrintSettingsWindow::SlipPrintSettingsWindow(DeskServices& services, QWidget
     for (QSpinBox* copies : {m_cashCheckInCopies, m_signedCheckInCopies, m_cashBillCopies, m_signedBillCopies, m_listCopies})
         connect(copies, &QSpinBox::valueChanged, this, [this, copies] { checkCopies(copies); });
     connect(m_height, &QSpinBox::valueChanged, this, &SlipPrintSettingsWindow::checkHeight);
-    connect(closeButton, &QPushButton::clicked, this, [this] { this->host().close(*this); });
 }
 
 void SlipPrintSettingsWindow::showLogic()

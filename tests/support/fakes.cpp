@@ -29,6 +29,8 @@ void RecordingMessageService::info(const QString& text)
 
 MessageService::Answer RecordingMessageService::question(const QString& text)
 {
+    if (onQuestion)
+        onQuestion(text);
     questions << text;
     all << text;
     if (m_answers.empty()) {

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 class FakeSystemClock : public SystemClock {
 public:
@@ -35,6 +36,9 @@ public:
     QStringList infos;
     QStringList questions;
     QStringList all;  // both, in order
+    // Runs as each question is asked, before it is recorded and answered: what the window
+    // shows, or another desk acting, while the operator reads it.
+    std::function<void(const QString&)> onQuestion;
 
 private:
     std::deque<Answer> m_answers;

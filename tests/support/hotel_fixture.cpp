@@ -5,6 +5,7 @@
 #include "schema/sql_run.h"
 #include "tools/hoteldb/sample_hotel.h"
 
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 HotelFixture::HotelFixture(Content content, const QString& now)
@@ -36,4 +37,18 @@ QVariant scalarOrFail(const QSqlDatabase& db, const QString& sql, const QVariant
     QSqlQuery query = execOrFail(db, sql, values);
     EXPECT_TRUE(query.next()) << "no row: " << sql.toStdString();
     return query.value(0);
+}
+
+std::vector<QVariantMap> rowsOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    std::vector<QVariantMap> rows;
+    QSqlQuery query = execOrFail(db, sql, values);
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        QVariantMap row;
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), query.value(i));
+        rows.push_back(row);
+    }
+    return rows;
 }

@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <memory>
+#include <vector>
 
 class HotelFixture {
 public:
@@ -31,3 +33,5 @@ private:
 QSqlQuery execOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // First value of the first row.
 QVariant scalarOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// Every row, as column name -> value.
+std::vector<QVariantMap> rowsOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});

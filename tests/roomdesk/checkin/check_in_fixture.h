@@ -9,22 +9,8 @@
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
 
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <functional>
-
-// A message service that also runs a step when a question is asked: another desk acting
-// between the operator's answer and the transaction.
-class ActingMessageService : public RecordingMessageService {
-public:
-    Answer question(const QString& text) override
-    {
-        if (onQuestion)
-            onQuestion(text);
-        return RecordingMessageService::question(text);
-    }
-    std::function<void(const QString&)> onQuestion;
-};
 
 class CheckInTest : public ::testing::Test {
 protected:
@@ -93,24 +79,14 @@ protected:
             .toString();
     }
 
-    // Every row of a statement, as column name -> value.
     std::vector<QVariantMap> rows(const QString& sql, const QVariantList& values = {})
     {
-        std::vector<QVariantMap> out;
-        QSqlQuery q = execOrFail(hotel.main(), sql, values);
-        while (q.next()) {
-            QVariantMap row;
-            const QSqlRecord record = q.record();
-            for (int i = 0; i < record.count(); ++i)
-                row.insert(record.fieldName(i), q.value(i));
-            out.push_back(row);
-        }
-        return out;
+        return rowsOrFail(hotel.main(), sql, values);
     }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-05 10:00:00")};
-    ActingMessageService messages;
+    RecordingMessageService messages;
     CheckInSlipContext slip{{QStringLiteral("西湖宾馆"), QStringLiteral("杭州市湖滨路8号"), QStringLiteral("0571-88888888")},
                             {},
                             QStringLiteral("2024-03-05"),

@@ -32,22 +32,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs a step when a question comes: what the window shows while the operator answers.
-class WatchingMessageService : public RecordingMessageService {
-public:
-    Answer question(const QString& text) override
-    {
-        if (onQuestion)
-            onQuestion(text);
-        return RecordingMessageService::question(text);
-    }
-    std::function<void(const QString&)> onQuestion;
-};
 
 class CheckInWindowTest : public ::testing::Test {
 protected:
@@ -146,7 +133,7 @@ protected:
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-05 10:00:00")};
-    WatchingMessageService messages;
+    RecordingMessageService messages;
     TestDeskServices desk{hotel.db(), clock, messages};
     DeskSession& session = desk.session;
     WindowHost& host = desk.host;

@@ -1,0 +1,65 @@
+#include "platform/form_widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+QLineEdit* lineEdit(QWidget* parent, QAnyStringView name)
+{
+    return named(new QLineEdit(parent), name);
+}
+
+QDoubleSpinBox* moneyBox(QWidget* parent, QAnyStringView name, double minimum, double maximum)
+{
+    auto* box = named(new QDoubleSpinBox(parent), name);
+    box->setDecimals(2);
+    box->setRange(minimum, maximum);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QSpinBox* wholeNumberBox(QWidget* parent, QAnyStringView name, int minimum, int maximum)
+{
+    auto* box = named(new QSpinBox(parent), name);
+    box->setRange(minimum, maximum);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QComboBox* choiceBox(QWidget* parent, QAnyStringView name, const QStringList& items)
+{
+    auto* box = named(new QComboBox(parent), name);
+    box->addItems(items);
+    return box;
+}
+
+QComboBox* editableChoiceBox(QWidget* parent, QAnyStringView name, const QStringList& items)
+{
+    auto* box = named(new QComboBox(parent), name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    return box;
+}
+
+QCheckBox* checkBox(QWidget* parent, QAnyStringView name, const QString& caption)
+{
+    return named(new QCheckBox(caption, parent), name);
+}
+
+QHBoxLayout* buttonRow(QWidget* window, std::initializer_list<RowButton> buttons, RowPlacement placement)
+{
+    auto* row = new QHBoxLayout;
+    if (placement == RowPlacement::Right)
+        row->addStretch();
+    for (const RowButton& button : buttons) {
+        auto* made = named(new QPushButton(button.caption, window), button.name);
+        QObject::connect(made, &QPushButton::clicked, window, button.action);
+        row->addWidget(made);
+    }
+    return row;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The input fields every window builds, made alike so that a figure is typed, shown and
+// limited the same way in every window, and named for the tests. Any other control is
+// named with named() where it is made.
+
+#include "platform/named_widget.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QHBoxLayout;
+class QLineEdit;
+class QSpinBox;
+class QWidget;
+
+// The widest figure a money box takes either way.
+inline constexpr double kMoneyLimit = 99999999.0;
+
+QLineEdit* lineEdit(QWidget* parent, QAnyStringView name);
+
+// Two decimals, right-aligned: prices and amounts, and the hours, rates and counts typed
+// beside them. The default limits let a negative figure through to the rule that names it;
+// a figure that may never be negative gets 0 as its minimum.
+QDoubleSpinBox* moneyBox(QWidget* parent, QAnyStringView name, double minimum = -kMoneyLimit,
+                         double maximum = kMoneyLimit);
+
+// Right-aligned whole numbers between the limits.
+QSpinBox* wholeNumberBox(QWidget* parent, QAnyStringView name, int minimum, int maximum);
+
+// A pick from the list only.
+QComboBox* choiceBox(QWidget* parent, QAnyStringView name, const QStringList& items = {});
+// A pick from the list or a typed text; the typed text is the value, never a new item of the list.
+QComboBox* editableChoiceBox(QWidget* parent, QAnyStringView name, const QStringList& items = {});
+
+QCheckBox* checkBox(QWidget* parent, QAnyStringView name, const QString& caption);
+
+// One button of a window's button row: its object name, its caption (with its shortcut) and what it does.
+struct RowButton {
+    const char* name;
+    QString caption;
+    std::function<void()> action;
+};
+
+enum class RowPlacement {
+    Right,  // at their own size, at the row's right end
+    Fill,   // sharing the row's width
+};
+
+// The buttons side by side in a row for the window's layout, each connected to its action.
+QHBoxLayout* buttonRow(QWidget* window, std::initializer_list<RowButton> buttons,
+                       RowPlacement placement = RowPlacement::Right);

@@ -1,0 +1,48 @@
+#include "platform/form_widgets.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TEST(FormWidgets, MoneyBoxTakesCentsAndHoldsItsLimits)
+{
+    QWidget window;
+    QDoubleSpinBox* deposit = moneyBox(&window, "depositBox", 0);
+    EXPECT_EQ(window.findChild<QDoubleSpinBox*>(QStringLiteral("depositBox")), deposit);
+    deposit->selectAll();
+    QTest::keyClicks(deposit, QStringLiteral("168.55"));
+    EXPECT_DOUBLE_EQ(deposit->value(), 168.55);
+    deposit->setValue(-5);
+    EXPECT_DOUBLE_EQ(deposit->value(), 0);
+    deposit->setValue(1e12);
+    EXPECT_DOUBLE_EQ(deposit->value(), kMoneyLimit);
+    EXPECT_DOUBLE_EQ(moneyBox(&window, "priceBox")->minimum(), -kMoneyLimit) << "negatives reach the rule that names them";
+}
+
+TEST(FormWidgets, TypedChoiceIsAValueNotANewItem)
+{
+    QWidget window;
+    QComboBox* bank = editableChoiceBox(&window, "bankBox", {QStringLiteral("工商银行"), QStringLiteral("农业银行")});
+    bank->lineEdit()->setText(QStringLiteral("招商银行"));
+    QTest::keyClick(bank->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(bank->currentText(), QStringLiteral("招商银行"));
+    EXPECT_EQ(bank->count(), 2);
+}
+
+TEST(FormWidgets, EachRowButtonRunsItsOwnAction)
+{
+    QWidget window;
+    QStringList done;
+    QHBoxLayout* row = buttonRow(&window, {{"saveButton", QStringLiteral("保 存"), [&] { done << QStringLiteral("save"); }},
+                                           {"returnButton", QStringLiteral("返 回"), [&] { done << QStringLiteral("return"); }}});
+    window.setLayout(row);
+    window.findChild<QPushButton*>(QStringLiteral("returnButton"))->click();
+    window.findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+    EXPECT_EQ(done, QStringList({QStringLiteral("return"), QStringLiteral("save")}));
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("saveButton"))->text(), QStringLiteral("保 存"));
+}
