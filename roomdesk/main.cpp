@@ -23,7 +23,6 @@
 #include "roomdesk/desk/message_board_print.h"
 #include "roomdesk/desk/room_board.h"
 #include "roomdesk/desk/room_desk_main_window.h"
-#include "roomdesk/desk/selection_board_state.h"
 #include "roomdesk/settings/base_data_settings_window.h"
 #include "roomdesk/settings/door_lock_settings_window.h"
 #include "roomdesk/settings/legacy_member_list_window.h"
@@ -249,8 +248,7 @@ int main(int argc, char** argv)
     DeskCommands commands(start.db().main(), session, host, messages, start.commands());
     connectCommands(start, mainWindow, commands, session, messages, clock, printing);
     installDeskMenu(mainWindow, commands, start.commands());
-    SelectionBoardState boardState(mainWindow.roomBoard().selection());
-    commands.setBoardState(&boardState);
+    commands.setBoardSelection(&mainWindow.roomBoard().selection());
     connectBoard(mainWindow.roomBoard(), commands, start.commands(), session, feeMonitor, printing, clock);
     connectLogin(start, session, mainWindow);
     connectFirstShowing(start, session, mainWindow, commands, clock);

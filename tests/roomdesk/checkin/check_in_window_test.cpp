@@ -10,11 +10,11 @@
 #include "roomdesk/core/counters.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/stored_value_card_check.h"
-#include "roomdesk/desk/board_selection.h"
 #include "roomdesk/desk/customer_display_window.h"
 #include "schema/password.h"
 #include "schema/sql_run.h"
 #include "schema/vocabulary.h"
+#include "tests/support/fake_board_selection.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
 
@@ -36,21 +36,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class FakeBoard : public BoardSelection {
-public:
-    QString currentRoom(BoardPage page) const override { return page == BoardPage::Clean ? cleanRoom : QString(); }
-    std::optional<qint64> currentOccupiedRoomStay() const override { return std::nullopt; }
-    std::optional<qint64> currentReservation() const override { return reservation; }
-    std::optional<qint64> currentStay() const override { return std::nullopt; }
-    QString currentStayRoom() const override { return QString(); }
-    int rowCount(BoardPage) const override { return 0; }
-    int reservationRoomCount() const override { return 0; }
-    int stayRoomCount() const override { return 0; }
-
-    QString cleanRoom;
-    std::optional<qint64> reservation;
-};
 
 // Runs a step when a question comes: what the window shows while the operator answers.
 class WatchingMessageService : public RecordingMessageService {
@@ -173,7 +158,7 @@ protected:
     DeskSession session;
     WindowHost host{session.mainWindow()};
     CustomerDisplayWindow display;
-    FakeBoard board;
+    FakeBoardSelection board;
     int boardReads = 0;
     int recounts = 0;
     std::vector<CheckInSlipPrintout> printed;
@@ -182,7 +167,7 @@ protected:
 
 TEST_F(CheckInWindowTest, GuestCheckedInThroughTheWindow)
 {
-    board.cleanRoom = QStringLiteral("203");
+    board.rooms[BoardPage::Clean] = QStringLiteral("203");
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("入住登记"));
     EXPECT_EQ(window->size(), QSize(791, 606));
