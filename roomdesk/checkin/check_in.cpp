@@ -9,6 +9,7 @@
 #include "roomdesk/checkin/key_card_prompts.h"
 #include "roomdesk/core/cash_book.h"
 #include "roomdesk/core/counters.h"
+#include "roomdesk/core/room_states.h"
 #include "roomdesk/core/slip_print_report.h"
 #include "roomdesk/core/state_pictures.h"
 #include "schema/database.h"
@@ -362,9 +363,8 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
 
     // Only this stay's rooms: a room another desk has picked meanwhile stays picked.
     for (const PickedRoom& room : rooms) {
-        if (SqlResult r = runSql(main, QString::fromUtf8(CheckInSql::kOccupyRoom),
-                                 {RoomState::occupied, Mark::no, room.roomNumber});
-            !r.ok())
+        if (const StateChangeResult r = occupyPickedRoom(main, room.roomNumber);
+            r.outcome == StateChangeOutcome::Failed)
             return failedStep("room state", r.error);
     }
 

@@ -16,8 +16,4 @@ inline constexpr const char* kStoredValueCard =
 inline constexpr const char* kGuest =
     R"(SELECT "rid" FROM "lskr" WHERE "姓名" = ? AND "证件号码" = ? ORDER BY "rid" LIMIT 1)";
 
-inline constexpr const char* kOccupyRoom =
-    R"(UPDATE "kfztk" SET "客房状态" = ?, "开关1" = 0, "开关2" = 0, "开关3" = 0, "开关4" = 0, "长途开通" = ?
-       WHERE "客房号" = ?)";
-
 }  // namespace CheckInSql

@@ -1,8 +1,7 @@
 #include "roomdesk/checkin/room_picking.h"
 
 #include "platform/text_format.h"
-#include "roomdesk/core/state_pictures.h"
-#include "roomdesk/desk/board_commands.h"
+#include "roomdesk/core/room_states.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
 #include "schema/sql_run.h"
@@ -18,11 +17,6 @@ constexpr auto kPickCount = R"(SELECT COUNT(*) FROM "kflsk")";
 constexpr auto kPick = R"(SELECT "客房号", "单间预计费用" FROM "kflsk" WHERE "rid" = ?)";
 constexpr auto kDeletePick = R"(DELETE FROM "kflsk" WHERE "rid" = ?)";
 constexpr auto kEmptyPickList = R"(DELETE FROM "kflsk")";
-// Conditional on the state the list showed: another program may have taken the room.
-constexpr auto kPickRoom = R"(UPDATE "kfztk" SET "客房状态" = ?, "客房图1" = ?, "客房图2" = ?, "客房图3" = ?
-    WHERE "客房号" = ? AND "客房状态" = ?)";
-constexpr auto kUnpickRoom = R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房号" = ? AND "客房状态" = ?)";
-constexpr auto kReleaseRooms = R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房状态" = ?)";
 
 constexpr qint64 kSecondsPerDay = 86400;
 
@@ -169,16 +163,11 @@ PickCount countPicks(const QSqlDatabase& main)
 
 PickWrite writePick(const QSqlDatabase& main, const PickRow& row)
 {
-    const bool hourly = row.billingMode == BillingMode::byHour;
-    SqlResult room = runSql(main, QString::fromUtf8(kPickRoom),
-        {RoomState::opening,
-         statePictureBytes(hourly ? StatePicture::HourlyRoom : StatePicture::DailyRoom),
-         statePictureBytes(StatePicture::DepositSufficient),
-         statePictureBytes(hourly ? StatePicture::DueToLeave : StatePicture::NormalStay),
-         row.roomNumber, RoomState::clean});
-    if (!room.ok())
+    // Conditional on the state the list showed: another program may have taken the room.
+    const StateChangeResult room = pickRoom(main, row.roomNumber, row.billingMode);
+    if (room.outcome == StateChangeOutcome::Failed)
         return {false, room.error};
-    if (room.query.numRowsAffected() != 1)
+    if (room.outcome == StateChangeOutcome::ChangedElsewhere)
         return {false, QString()};
     SqlResult pick = insertRow(main, DbFile::Main, QStringLiteral("kflsk"),
         {{QStringLiteral("客房号"), row.roomNumber},
@@ -228,7 +217,7 @@ MoveResult moveIn(const QSqlDatabase& main, const MoveInRequest& request, const 
     if (!written.ok())
         return failed(written.error);
     if (!written.written)
-        return refused(BoardText::roomStateChanged);
+        return refused(RoomStateText::changed);
     if (!tx.commit())
         return failed(tx.error());
     return {MoveOutcome::Moved, QString(), QString(), estimate};
@@ -250,7 +239,8 @@ MoveResult moveOut(const QSqlDatabase& main, std::optional<qint64> pickRid, cons
     const QString room = read.query.value(0).toString();
     const double estimate = read.query.value(1).toDouble();
     read.query.finish();
-    if (SqlResult r = runSql(main, QString::fromUtf8(kUnpickRoom), {RoomState::clean, room, RoomState::opening}); !r.ok())
+    // A room another program occupied meanwhile keeps its state; its pick goes all the same.
+    if (const StateChangeResult r = unpickRoom(main, room); r.outcome == StateChangeOutcome::Failed)
         return failed(r.error);
     if (SqlResult r = runSql(main, QString::fromUtf8(kDeletePick), {*pickRid}); !r.ok())
         return failed(r.error);
@@ -264,7 +254,7 @@ QString releasePicks(const QSqlDatabase& main, bool emptyPickList)
     TransactionGuard tx(main);
     if (!tx.begun())
         return tx.error();
-    if (SqlResult r = runSql(main, QString::fromUtf8(kReleaseRooms), {RoomState::clean, RoomState::opening}); !r.ok())
+    if (const StateChangeResult r = releasePickedRooms(main); r.outcome == StateChangeOutcome::Failed)
         return r.error;
     if (emptyPickList) {
         if (SqlResult r = runSql(main, QString::fromUtf8(kEmptyPickList)); !r.ok())

@@ -5,20 +5,18 @@
 #include "platform/system_clock.h"
 #include "platform/text_format.h"
 #include "platform/window_host.h"
+#include "roomdesk/core/room_states.h"
 #include "roomdesk/core/slip_print_report.h"
 #include "roomdesk/desk/printed_room_map.h"
 #include "roomdesk/desk/room_map.h"
 #include "schema/date_time_text.h"
 #include "schema/sql_run.h"
-#include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
 #include <QtDebug>
 
 namespace {
 
-constexpr auto kSetShownRoomState =
-    R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房号" = ? AND "客房状态" = ?)";
 constexpr auto kSetLongDistance = R"(UPDATE "kfztk" SET "长途开通" = ? WHERE "客房号" = ?)";
 
 }  // namespace
@@ -26,41 +24,6 @@ constexpr auto kSetLongDistance = R"(UPDATE "kfztk" SET "长途开通" = ? WHERE
 QString cleaningModeText(CleaningMode mode)
 {
     return mode == CleaningMode::CurrentRoom ? QStringLiteral("1") : QStringLiteral("2");
-}
-
-StateChangeResult changeRoomState(const QSqlDatabase& main, const QString& room, const QString& shownState,
-                                  const QString& newState)
-{
-    SqlResult update = runSql(main, QString::fromUtf8(kSetShownRoomState), {newState, room, shownState});
-    if (!update.ok())
-        return {StateChangeOutcome::Failed, update.error};
-    if (update.query.numRowsAffected() == 0)
-        return {StateChangeOutcome::ChangedElsewhere, {}};
-    return {StateChangeOutcome::Changed, {}};
-}
-
-StateChangeResult sendRoomToRepair(const QSqlDatabase& main, const QString& room, const QString& shownState,
-                                   const QDateTime& systemNow)
-{
-    TransactionGuard tx(main);
-    if (!tx.begun())
-        return {StateChangeOutcome::Failed, tx.error()};
-    const StateChangeResult state = changeRoomState(main, room, shownState, RoomState::repair);
-    if (state.outcome != StateChangeOutcome::Changed)
-        return state;  // the guard rolls back
-    // The repair stays open until its end is registered.
-    SqlResult record = insertRow(main, DbFile::Main, QStringLiteral("wxjl"),
-                                 {{QStringLiteral("客房号"), room},
-                                  {QStringLiteral("报修时间"), DateTimeText::format(systemNow)},
-                                  {QStringLiteral("修复时间"), DateTimeText::kOpenEndTime},
-                                  {QStringLiteral("报修故障"), QStringLiteral(" ")},
-                                  {QStringLiteral("维修备注"), QStringLiteral(" ")},
-                                  {QStringLiteral("维修人员"), QStringLiteral(" ")}});
-    if (!record.ok())
-        return {StateChangeOutcome::Failed, record.error};
-    if (!tx.commit())
-        return {StateChangeOutcome::Failed, tx.error()};
-    return {StateChangeOutcome::Changed, {}};
 }
 
 bool isRoomSearchText(const QString& text)
@@ -97,31 +60,26 @@ void BoardCommands::recountRoomStates()
     emit roomStatesRecounted();
 }
 
+void BoardCommands::showStateChange(const StateChangeResult& result)
+{
+    if (result.outcome == StateChangeOutcome::ChangedElsewhere)
+        m_messages.info(RoomStateText::changed);
+    else if (result.outcome == StateChangeOutcome::Failed)
+        showFailure(result.error);
+}
+
 void BoardCommands::toCleaning()
 {
-    const QString room = m_views.currentRoom(BoardPage::Clean);
-    if (!room.isEmpty()) {
-        const StateChangeResult result = changeRoomState(m_main, room, RoomState::clean, RoomState::cleaning);
-        if (result.outcome == StateChangeOutcome::ChangedElsewhere)
-            m_messages.info(BoardText::roomStateChanged);
-        else if (result.outcome == StateChangeOutcome::Failed)
-            showFailure(result.error);
-    }
+    if (const QString room = m_views.currentRoom(BoardPage::Clean); !room.isEmpty())
+        showStateChange(sendRoomToCleaning(m_main, room));
     recountRoomStates();
 }
 
 void BoardCommands::toRepair(BoardPage page)
 {
-    const QString room = m_views.currentRoom(page);
-    if (!room.isEmpty()) {
-        const StateChangeResult result =
-            sendRoomToRepair(m_main, room, BoardViews::pageState(page), m_clock.now());
-        // Told after the transaction has ended.
-        if (result.outcome == StateChangeOutcome::ChangedElsewhere)
-            m_messages.info(BoardText::roomStateChanged);
-        else if (result.outcome == StateChangeOutcome::Failed)
-            showFailure(result.error);
-    }
+    // Told after the repair's transaction has ended.
+    if (const QString room = m_views.currentRoom(page); !room.isEmpty())
+        showStateChange(sendRoomToRepair(m_main, room, BoardViews::pageState(page), m_clock.now()));
     recountRoomStates();
 }
 

@@ -5,13 +5,13 @@
 // and its print. Each runs on the board's views, speaks through the message service and
 // returns nothing, as the board's buttons call it.
 //
-// A state change updates the room only while it still has the state the page showed: a
-// room changed by another program meanwhile is refused with a message, and nothing is written.
+// A state change (room_states.h) updates the room only while it still has the state the page
+// showed: a room changed by another program meanwhile is refused with RoomStateText::changed,
+// and nothing is written.
 
 #include "roomdesk/core/room_state_counts.h"
 #include "roomdesk/desk/board_views.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -20,6 +20,7 @@
 class MessageService;
 class PrintOutput;
 class RoomMapTiles;
+struct StateChangeResult;
 class SystemClock;
 class WindowHost;
 
@@ -28,7 +29,6 @@ inline const QString noCleaningRooms = QStringLiteral("无清扫房间！       
 inline const QString noRepairRooms = QStringLiteral("当前无维修房，不能使用维修登记功能！\n\r\n\r");
 inline const QString noRepairRight = QStringLiteral("您没有权限进行维修登记操作！        \n\r\n\r");
 inline const QString noOccupiedRooms = QStringLiteral("无在住房间！              \n\r\n\r");
-inline const QString roomStateChanged = QStringLiteral("此房间状态已改变，请重新选择房间！\n\r\n\r");
 }  // namespace BoardText
 
 // The windows the board opens itself, by their registered keys.
@@ -51,24 +51,6 @@ public:
     virtual ~CleaningModeReceiver() = default;
     virtual void setCleaningMode(CleaningMode mode) = 0;
 };
-
-enum class StateChangeOutcome {
-    Changed,
-    ChangedElsewhere,  // the room no longer had the shown state; nothing written
-    Failed,            // nothing written
-};
-
-struct StateChangeResult {
-    StateChangeOutcome outcome = StateChangeOutcome::Failed;
-    QString error;  // the driver's text when Failed
-};
-
-// The room to newState, only while it is in shownState.
-StateChangeResult changeRoomState(const QSqlDatabase& main, const QString& room, const QString& shownState,
-                                  const QString& newState);
-// The room to "维修中" with an open repair record (reported at systemNow), in one transaction.
-StateChangeResult sendRoomToRepair(const QSqlDatabase& main, const QString& room, const QString& shownState,
-                                   const QDateTime& systemNow);
 
 // A search box acts on exactly 4 bytes in GBK: four digits or letters, or two Chinese characters.
 bool isRoomSearchText(const QString& text);
@@ -131,6 +113,7 @@ signals:
 private:
     void writeCounts(CountWrite mode);
     void showFailure(const QString& error);
+    void showStateChange(const StateChangeResult& result);
     bool right(int position) const { return m_rightTest && m_rightTest(position); }
 
     QSqlDatabase m_main;

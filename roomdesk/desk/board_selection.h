@@ -1,7 +1,8 @@
 #pragma once
-// What the windows opened from the board read of it: each page's current row, by key, and
-// how many rows each page's view held when it was last read. Read-only: the board moves its
-// rows itself.
+// What the desk's commands and the windows opened from the board read of it: each page's
+// current row, by key, and how many rows each page's view held when it was last read.
+// Read-only: the commands check it before they act and hand its current stay to the window
+// they open; only the board moves its rows.
 
 #include <QString>
 #include <optional>

@@ -4,7 +4,6 @@
 #include "roomdesk/core/command_table.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/room_fine_rights.h"
-#include "roomdesk/desk/board_state.h"
 #include "schema/sql_run.h"
 
 #include <QAction>
@@ -140,19 +139,19 @@ bool DeskCommands::passes(const CommandRow& row)
         bool refused = false;
         switch (check.kind) {
         case CheckKind::NoCleanRooms:
-            refused = !m_board || !m_board->hasCleanRooms();
+            refused = !boardHasRows(BoardPage::Clean);
             break;
         case CheckKind::NoOccupiedRooms:
-            refused = !m_board || !m_board->hasOccupiedRooms();
+            refused = !boardHasRows(BoardPage::Occupied);
             break;
         case CheckKind::NoOccupiedOrNoCleanRooms:
-            refused = !m_board || !m_board->hasOccupiedRooms() || !m_board->hasCleanRooms();
+            refused = !boardHasRows(BoardPage::Occupied) || !boardHasRows(BoardPage::Clean);
             break;
         case CheckKind::NoStays:
-            refused = !m_board || !m_board->hasStays();
+            refused = !boardHasRows(BoardPage::Stays);
             break;
         case CheckKind::NoValidReservation:
-            refused = !m_board || !m_board->hasValidReservations();
+            refused = !boardHasRows(BoardPage::Reservations);
             break;
         case CheckKind::InspectionOff: {
             const ScalarResult setting = queryScalar(m_main, QString::fromUtf8(kReadInspectionSetting));
@@ -185,8 +184,15 @@ void DeskCommands::handOver(const CommandRow& row)
         m_session.checkoutFromList = 1;
     if (row.handOver & ReservationToCheckIn)
         m_session.reservationToCheckIn = 1;
-    if (row.handOver & CurrentStay)
-        m_handedStay = m_board ? m_board->currentStay() : QString();
+    if (row.handOver & CurrentStay) {
+        const std::optional<qint64> stay = m_board ? m_board->currentStay() : std::nullopt;
+        m_handedStay = stay ? QString::number(*stay) : QString();
+    }
+}
+
+bool DeskCommands::boardHasRows(BoardPage page) const
+{
+    return m_board && m_board->rowCount(page) > 0;
 }
 
 void DeskCommands::registerWindow(const QString& windowId, WindowHost::Factory factory)

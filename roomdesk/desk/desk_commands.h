@@ -13,6 +13,7 @@
 // the position checks of those commands are made again here, at the click.
 
 #include "platform/window_host.h"
+#include "roomdesk/desk/board_selection.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -21,7 +22,6 @@
 #include <functional>
 #include <map>
 
-class BoardState;
 class CommandSwitches;
 class DeskSession;
 class MessageService;
@@ -60,8 +60,8 @@ public:
     // Re-reads what each command can act on (after registrations made on the host directly).
     void refresh();
 
-    // Without a board every view counts as empty.
-    void setBoardState(const BoardState* board) { m_board = board; }
+    // What the checks and hand-overs read of the board; without one every view counts as empty.
+    void setBoardSelection(const BoardSelection* board) { m_board = board; }
     // The fee monitor's entry point (the timers' minute tick); until set, the two commands
     // that run it cannot act.
     void setFeeMonitorPass(std::function<void()> pass);
@@ -89,12 +89,13 @@ private:
     bool passes(const CommandRow& row);
     void handOver(const CommandRow& row);
     void updateEnabled(const CommandRow& row);
+    bool boardHasRows(BoardPage page) const;
 
     QSqlDatabase m_main;
     DeskSession& m_session;
     WindowHost& m_host;
     MessageService& m_messages;
-    const BoardState* m_board = nullptr;
+    const BoardSelection* m_board = nullptr;
     std::map<QString, QAction*> m_actions;
     std::map<QString, bool> m_granted;  // by key, for the commands a position drives
     std::function<void()> m_feeMonitorPass;

@@ -27,7 +27,6 @@ DeskProgram::DeskProgram(DeskStart& start, const SystemClock& clock, MessageServ
       m_printing(start.db(), messages, clock),
       m_feeMonitor(start.db().main(), m_session, clock, messages),
       m_commands(start.db().main(), m_session, m_host, messages, start.commands()),
-      m_boardState(m_mainWindow.roomBoard().selection()),
       m_services(makeServices(clock, messages))
 {
     connectMessageBoardPrint(m_mainWindow.messageBoard(), m_printing.grids, messages);
@@ -64,7 +63,7 @@ DeskServices DeskProgram::makeServices(const SystemClock& clock, MessageService&
 void DeskProgram::start()
 {
     installDeskMenu(m_mainWindow, m_commands, m_start.commands());
-    m_commands.setBoardState(&m_boardState);
+    m_commands.setBoardSelection(&m_mainWindow.roomBoard().selection());
     connectBoard();
     connectLogin();
     connectFirstShowing();

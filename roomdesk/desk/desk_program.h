@@ -12,7 +12,6 @@
 #include "roomdesk/desk/desk_commands.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/desk/room_desk_main_window.h"
-#include "roomdesk/desk/selection_board_state.h"
 
 class DeskStart;
 
@@ -55,6 +54,5 @@ private:
     DeskPrinting m_printing;
     FeeMonitor m_feeMonitor;
     DeskCommands m_commands;
-    SelectionBoardState m_boardState;
     DeskServices m_services;
 };

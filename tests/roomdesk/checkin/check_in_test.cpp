@@ -587,7 +587,7 @@ TEST(CheckInLookups, UseIndexes)
 {
     HotelFixture hotel;
     for (const char* sql : {CheckInSql::kRoomRowsOfStay, CheckInSql::kRecordsOfStay, CheckInSql::kStayRow,
-                            CheckInSql::kStoredValueCard, CheckInSql::kGuest, CheckInSql::kOccupyRoom}) {
+                            CheckInSql::kStoredValueCard, CheckInSql::kGuest}) {
         SCOPED_TRACE(sql);
         const QString statement = QString::fromUtf8(sql);
         QVariantList values;

@@ -2,8 +2,8 @@
 // the reservation-conflict bounds, and the moves on a sample hotel.
 
 #include "roomdesk/checkin/room_picking.h"
+#include "roomdesk/core/room_states.h"
 #include "roomdesk/core/state_pictures.h"
-#include "roomdesk/desk/board_commands.h"
 #include "schema/date_time_text.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
@@ -225,7 +225,7 @@ TEST_F(MoveTest, ChecksRefuseInOrderAndWriteNothing)
     setState(QStringLiteral("205"), RoomState::occupied);
     const MoveResult changed = moveIn(hotel.main(), request(QStringLiteral("205")), now, rules);
     EXPECT_EQ(changed.outcome, MoveOutcome::Refused);
-    EXPECT_EQ(changed.text, BoardText::roomStateChanged);
+    EXPECT_EQ(changed.text, RoomStateText::changed);
     EXPECT_EQ(state(QStringLiteral("205")), RoomState::occupied);
 
     EXPECT_EQ(picks(), 0);

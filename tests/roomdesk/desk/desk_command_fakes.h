@@ -1,41 +1,26 @@
 #pragma once
-// Fakes for the command tests: a board whose views are plain flags, and windows that record
-// their opening.
+// Fakes for the command tests: a board with a row in each view the commands check, and
+// windows that record their opening.
 
 #include "platform/window_host.h"
 #include "roomdesk/core/command_table.h"
-#include "roomdesk/desk/board_state.h"
 #include "roomdesk/desk/desk_commands.h"
+#include "tests/support/fake_board_selection.h"
 
 #include <QSet>
 #include <QStringList>
 #include <initializer_list>
 #include <memory>
 
-struct FakeBoard : BoardState {
-    bool clean = false;
-    bool occupied = false;
-    bool stays = false;
-    bool reservations = false;
-    QString stay;
-
-    static FakeBoard full()
-    {
-        FakeBoard board;
-        board.clean = board.occupied = board.stays = board.reservations = true;
-        board.stay = QStringLiteral("10001");
-        return board;
-    }
-
-    bool hasCleanRooms() const override { return clean; }
-    bool hasOccupiedRooms() const override { return occupied; }
-    bool hasStays() const override { return stays; }
-    bool hasValidReservations() const override { return reservations; }
-    QString currentCleanRoom() const override { return clean ? QStringLiteral("201") : QString(); }
-    QString currentOccupiedRoom() const override { return occupied ? QStringLiteral("301") : QString(); }
-    QString currentStay() const override { return stay; }
-    QString currentReservation() const override { return reservations ? QStringLiteral("7") : QString(); }
-};
+// A board whose four views the commands check hold a row each, with a current stay.
+inline FakeBoardSelection fullBoard()
+{
+    FakeBoardSelection board;
+    for (BoardPage page : {BoardPage::Clean, BoardPage::Occupied, BoardPage::Stays, BoardPage::Reservations})
+        board.rows[page] = 1;
+    board.stay = 10001;
+    return board;
+}
 
 // Adds its id to `opened` when the host opens it.
 class RecordedWindow : public HostedWindow {

@@ -28,7 +28,7 @@ struct Desk {
     {
         session.checkoutFromList = kUntouched;
         session.reservationToCheckIn = kUntouched;
-        commands.setBoardState(&board);
+        commands.setBoardSelection(&board);
     }
     void grant(const QString& rights)
     {
@@ -46,34 +46,34 @@ struct Desk {
     WindowHost host{session.mainWindow()};
     RecordingMessageService messages;
     CommandSwitches switches;
-    FakeBoard board;
+    FakeBoardSelection board;
     DeskCommands commands;
     QStringList opened;
 };
 
 enum class Views { None, All, CleanOnly, OccupiedOnly, OccupiedNoStays, StaysNoOccupied };
 
-FakeBoard boardWith(Views views)
+FakeBoardSelection boardWith(Views views)
 {
-    FakeBoard board = FakeBoard::full();
+    FakeBoardSelection board = fullBoard();
     switch (views) {
     case Views::None:
-        return FakeBoard();
+        return FakeBoardSelection();
     case Views::All:
         break;
     case Views::CleanOnly:
-        board.occupied = board.stays = board.reservations = false;
-        board.stay.clear();
+        board.rows[BoardPage::Occupied] = board.rows[BoardPage::Stays] = board.rows[BoardPage::Reservations] = 0;
+        board.stay.reset();
         break;
     case Views::OccupiedOnly:
-        board.clean = false;
+        board.rows[BoardPage::Clean] = 0;
         break;
     case Views::OccupiedNoStays:
-        board.stays = false;
-        board.stay.clear();
+        board.rows[BoardPage::Stays] = 0;
+        board.stay.reset();
         break;
     case Views::StaysNoOccupied:
-        board.occupied = false;
+        board.rows[BoardPage::Occupied] = 0;
         break;
     }
     return board;
@@ -260,7 +260,7 @@ TEST_F(DeskCommandsTest, AnUnregisteredWindowLeavesItsCommandsInertOnEveryRouteU
     EXPECT_FALSE(desk.enabled("CheckOutWindow"));
     popupItem->trigger();
     EXPECT_EQ(desk.messages.infos, QStringList{QString::fromUtf8(kCleanRoomsMissing)});
-    desk.board = FakeBoard::full();
+    desk.board = fullBoard();
     popupItem->trigger();
     EXPECT_EQ(desk.opened, QStringList{QStringLiteral("CheckInWindow")});
 
@@ -349,7 +349,7 @@ TEST_F(DeskCommandsTest, TheAuditCloseRereadsTheMonthViews)
 TEST_F(DeskCommandsTest, TheInspectionSettingFailingToReadIsShownAndOpensNothing)
 {
     Desk desk(hotel.main());
-    desk.board = FakeBoard::full();
+    desk.board = fullBoard();
     desk.registerEveryWindow();
     desk.grant(allRights());
     execOrFail(hotel.main(), QStringLiteral(R"(DROP TABLE "ywdbh")"));

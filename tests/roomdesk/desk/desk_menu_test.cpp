@@ -28,7 +28,7 @@ protected:
     DeskMenuTest()
     {
         installDeskMenu(window, commands, switches);
-        commands.setBoardState(&board);
+        commands.setBoardSelection(&board);
         session.mainWindow().unlock(MainWindowState::Lock::Login);
     }
     ~DeskMenuTest() override { window.hide(); }
@@ -71,7 +71,7 @@ protected:
     RoomDeskMainWindow window{hotel.db(), session, host, clock, messages};
     CommandSwitches switches;
     DeskCommands commands{hotel.main(), session, host, messages, switches};
-    FakeBoard board = FakeBoard::full();
+    FakeBoardSelection board = fullBoard();
     QStringList opened;
 };
 

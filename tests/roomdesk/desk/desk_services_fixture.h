@@ -14,41 +14,13 @@
 #include "roomdesk/desk/board_selection.h"
 #include "roomdesk/desk/desk_services.h"
 #include "schema/database.h"
+#include "tests/support/fake_board_selection.h"
 #include "tests/support/print_test_support.h"
 
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
-
-class FakeBoardSelection : public BoardSelection {
-public:
-    QString currentRoom(BoardPage page) const override
-    {
-        const auto found = rooms.find(page);
-        return found == rooms.end() ? QString() : found->second;
-    }
-    std::optional<qint64> currentOccupiedRoomStay() const override { return occupiedRoomStay; }
-    std::optional<qint64> currentReservation() const override { return reservation; }
-    std::optional<qint64> currentStay() const override { return stay; }
-    QString currentStayRoom() const override { return stayRoom; }
-    int rowCount(BoardPage page) const override
-    {
-        const auto found = rows.find(page);
-        return found == rows.end() ? 0 : found->second;
-    }
-    int reservationRoomCount() const override { return reservationRooms; }
-    int stayRoomCount() const override { return stayRooms; }
-
-    std::map<BoardPage, QString> rooms;  // the current room of each room page
-    std::map<BoardPage, int> rows;
-    std::optional<qint64> occupiedRoomStay;
-    std::optional<qint64> reservation;
-    std::optional<qint64> stay;
-    QString stayRoom;
-    int reservationRooms = 0;
-    int stayRooms = 0;
-};
 
 class TestDeskServices {
 public:

@@ -1,0 +1,69 @@
+#pragma once
+// Every change of a room's 客房状态 (kfztk), so that the board, the room picker and the
+// check-in move a room through its states one way:
+//
+//   清洁 ─pick─▶ 开房中 ─occupy─▶ 有客          开房中 ─unpick / release─▶ 清洁
+//   清洁 ─▶ 清扫中          清洁, 清扫中 ─▶ 维修中 (with an open repair record)
+//
+// A change made from what a view showed updates the room only while it still has that
+// state: another program may have changed it meanwhile. Then nothing is written, the
+// outcome is ChangedElsewhere, and the caller shows RoomStateText::changed where it refuses.
+// Only sendRoomToRepair opens a transaction of its own (joining the caller's, if any);
+// the others run inside the caller's. None shows a message.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace RoomStateText {
+inline const QString changed = QStringLiteral("此房间状态已改变，请重新选择房间！\n\r\n\r");
+}
+
+enum class StateChangeOutcome {
+    Changed,
+    ChangedElsewhere,  // the room no longer had the shown state; nothing written
+    Failed,            // nothing written
+};
+
+struct StateChangeResult {
+    StateChangeOutcome outcome = StateChangeOutcome::Failed;
+    QString error;  // the driver's text when Failed
+};
+
+// "转清扫房": the room to "清扫中", only while it is "清洁".
+StateChangeResult sendRoomToCleaning(const QSqlDatabase& main, const QString& room);
+
+// "转维修房": the room to "维修中" with an open repair record (reported at systemNow), in one
+// transaction, only while it is in shownState ("清洁" or "清扫中", as the board's page showed).
+StateChangeResult sendRoomToRepair(const QSqlDatabase& main, const QString& room, const QString& shownState,
+                                   const QDateTime& systemNow);
+
+// Into the pick list of a stay being entered: the room to "开房中" with the pictures of its
+// billing mode (BillingMode), only while it is "清洁" and its number names one row (else
+// ChangedElsewhere, and the caller rolls back).
+StateChangeResult pickRoom(const QSqlDatabase& main, const QString& room, const QString& billingMode);
+
+// Out of the pick list: the room back to "清洁", only while it is "开房中". A room another
+// program occupied meanwhile keeps its state (ChangedElsewhere).
+StateChangeResult unpickRoom(const QSqlDatabase& main, const QString& room);
+
+// Every "开房中" room of the house back to "清洁", other desks' picks too. Never ChangedElsewhere.
+StateChangeResult releasePickedRooms(const QSqlDatabase& main);
+
+// The check-in's confirm: the room to "有客", its switches off and long distance closed,
+// whatever its state: the stay's rows are written by then, and another desk's release may
+// have returned the pick to "清洁" meanwhile. Never ChangedElsewhere.
+StateChangeResult occupyPickedRoom(const QSqlDatabase& main, const QString& room);
+
+// The statements that change one room, public so that the tests ask SQLite for their plans:
+// each finds its row by the index on 客房号.
+namespace RoomStateSql {
+inline constexpr const char* kSetShownState =
+    R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房号" = ? AND "客房状态" = ?)";
+inline constexpr const char* kPick =
+    R"(UPDATE "kfztk" SET "客房状态" = ?, "客房图1" = ?, "客房图2" = ?, "客房图3" = ?
+    WHERE "客房号" = ? AND "客房状态" = ?)";
+inline constexpr const char* kOccupy =
+    R"(UPDATE "kfztk" SET "客房状态" = ?, "开关1" = 0, "开关2" = 0, "开关3" = 0, "开关4" = 0, "长途开通" = ?
+       WHERE "客房号" = ?)";
+}  // namespace RoomStateSql
