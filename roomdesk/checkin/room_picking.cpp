@@ -74,7 +74,7 @@ std::vector<HourlyPackage> hourlyPackages(const RoomTypeTariff& tariff)
 
 TariffLoad readRoomTypeTariff(const QSqlDatabase& main, const QString& type)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kTariff), {type});
+    SqlResult read = runSql(main, kTariff, {type});
     if (!read.ok())
         return {std::nullopt, read.error};
     if (!read.query.next())
@@ -118,7 +118,7 @@ bool reservationConflicts(const QString& arrival, const QDateTime& now, double p
 ConflictCheck roomReservationConflict(const QSqlDatabase& main, const QString& room, const QDateTime& now,
                                       double plannedDays, ConflictBounds bounds)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kArrivals), {room});
+    SqlResult read = runSql(main, kArrivals, {room});
     if (!read.ok())
         return {false, read.error};
     while (read.query.next()) {
@@ -161,7 +161,7 @@ BoardViewDefinition pickListDefinition()
 
 PickCount countPicks(const QSqlDatabase& main)
 {
-    const ScalarResult count = queryScalar(main, QString::fromUtf8(kPickCount));
+    const Result<QVariant> count = queryScalar(main, kPickCount);
     if (!count.ok())
         return {0, count.error};
     return {count.value.toInt(), QString()};
@@ -170,7 +170,7 @@ PickCount countPicks(const QSqlDatabase& main)
 PickWrite writePick(const QSqlDatabase& main, const PickRow& row)
 {
     const bool hourly = row.billingMode == BillingMode::byHour;
-    SqlResult room = runSql(main, QString::fromUtf8(kPickRoom),
+    SqlResult room = runSql(main, kPickRoom,
         {RoomState::opening,
          statePictureBytes(hourly ? StatePicture::HourlyRoom : StatePicture::DailyRoom),
          statePictureBytes(StatePicture::DepositSufficient),
@@ -241,7 +241,7 @@ MoveResult moveOut(const QSqlDatabase& main, std::optional<qint64> pickRid, cons
     TransactionGuard tx(main);
     if (!tx.begun())
         return failed(tx.error());
-    SqlResult read = runSql(main, QString::fromUtf8(kPick), {*pickRid});
+    SqlResult read = runSql(main, kPick, {*pickRid});
     if (!read.ok())
         return failed(read.error);
     // Another desk's opening may have emptied the list meanwhile: nothing left to move.
@@ -250,9 +250,9 @@ MoveResult moveOut(const QSqlDatabase& main, std::optional<qint64> pickRid, cons
     const QString room = read.query.value(0).toString();
     const double estimate = read.query.value(1).toDouble();
     read.query.finish();
-    if (SqlResult r = runSql(main, QString::fromUtf8(kUnpickRoom), {RoomState::clean, room, RoomState::opening}); !r.ok())
+    if (SqlResult r = runSql(main, kUnpickRoom, {RoomState::clean, room, RoomState::opening}); !r.ok())
         return failed(r.error);
-    if (SqlResult r = runSql(main, QString::fromUtf8(kDeletePick), {*pickRid}); !r.ok())
+    if (SqlResult r = runSql(main, kDeletePick, {*pickRid}); !r.ok())
         return failed(r.error);
     if (!tx.commit())
         return failed(tx.error());
@@ -264,10 +264,10 @@ QString releasePicks(const QSqlDatabase& main, bool emptyPickList)
     TransactionGuard tx(main);
     if (!tx.begun())
         return tx.error();
-    if (SqlResult r = runSql(main, QString::fromUtf8(kReleaseRooms), {RoomState::clean, RoomState::opening}); !r.ok())
+    if (SqlResult r = runSql(main, kReleaseRooms, {RoomState::clean, RoomState::opening}); !r.ok())
         return r.error;
     if (emptyPickList) {
-        if (SqlResult r = runSql(main, QString::fromUtf8(kEmptyPickList)); !r.ok())
+        if (SqlResult r = runSql(main, kEmptyPickList); !r.ok())
             return r.error;
     }
     if (!tx.commit())

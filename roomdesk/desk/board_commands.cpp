@@ -31,7 +31,7 @@ QString cleaningModeText(CleaningMode mode)
 StateChangeResult changeRoomState(const QSqlDatabase& main, const QString& room, const QString& shownState,
                                   const QString& newState)
 {
-    SqlResult update = runSql(main, QString::fromUtf8(kSetShownRoomState), {newState, room, shownState});
+    SqlResult update = runSql(main, kSetShownRoomState, {newState, room, shownState});
     if (!update.ok())
         return {StateChangeOutcome::Failed, update.error};
     if (update.query.numRowsAffected() == 0)
@@ -164,7 +164,7 @@ void BoardCommands::switchLongDistance(bool on)
     const QString room = m_views.currentRoom(BoardPage::Occupied);
     if (room.isEmpty())
         return;
-    SqlResult update = runSql(m_main, QString::fromUtf8(kSetLongDistance), {on ? Mark::yes : Mark::no, room});
+    SqlResult update = runSql(m_main, kSetLongDistance, {on ? Mark::yes : Mark::no, room});
     if (!update.ok())
         showFailure(update.error);
 }
