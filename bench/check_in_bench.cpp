@@ -150,13 +150,13 @@ static void CheckInOneCashRoom(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         const QString room = roomNumber(i % kRooms);
-        const CounterResult reserved = reserveStayNumber(main);
+        const Result<qint64> reserved = reserveStayNumber(main);
         if (!reserved.ok() || !pickRoom(main, room)) {
             state.SkipWithError("could not open the check-in");
             break;
         }
         CheckInRequest request;
-        request.stayNumber = reserved.number;
+        request.stayNumber = reserved.value;
         request.guestName = QStringLiteral("新客%1").arg(i);
         request.documentKind = QStringLiteral("身份证");
         request.documentNumber = idNumber;

@@ -8,7 +8,7 @@ static void CashBookAppend(benchmark::State& state)
     BenchDatabase bench = makeBenchDatabase(false);
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state) {
-        const CashAppendResult r = appendCashEntry(bench.db->main(), CashCategory::smallCashReceipt, 12.5,
+        const Result<AppendedCash> r = appendCashEntry(bench.db->main(), CashCategory::smallCashReceipt, 12.5,
                                                    QStringLiteral("bench"), now);
         if (!r.ok())
             state.SkipWithError(qPrintable(r.error));
@@ -20,7 +20,7 @@ static void StayNumberTake(benchmark::State& state)
 {
     BenchDatabase bench = makeBenchDatabase(false);
     for (auto _ : state) {
-        const CounterResult r = reserveStayNumber(bench.db->main());
+        const Result<qint64> r = reserveStayNumber(bench.db->main());
         if (!r.ok())
             state.SkipWithError(qPrintable(r.error));
     }

@@ -169,12 +169,12 @@ void runPasses(benchmark::State& state, bool changing)
     int i = 0;
     for (auto _ : state) {
         const QString& deskNow = changing ? deskTimes[size_t(i++ % 2)] : deskTimes[1];
-        const FeeMonitorResult result = runFeeMonitorPass(db, deskNow, systemNow);
+        const Result<int> result = runFeeMonitorPass(db, deskNow, systemNow);
         if (!result.ok()) {
             state.SkipWithError(qPrintable(result.error));
             return;
         }
-        rows += result.rowsWritten;
+        rows += result.value;
     }
     state.counters["rows_written"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }

@@ -3,22 +3,15 @@
 // the program as a CSV resource and loaded into an empty table.
 
 #include "schema/database.h"
+#include "schema/result.h"
 
 #include <QString>
+#include <optional>
 
-struct RegionCodeLoad {
-    int rows = 0;
-    QString error;  // empty on success
-};
+// Inserts every shipped code into sfz, inside the caller's transaction (one commit for all
+// rows). The rows inserted.
+Result<int> loadRegionCodes(const QSqlDatabase& region);
 
-// Inserts every shipped code into sfz, inside the caller's transaction (one commit for all rows).
-RegionCodeLoad loadRegionCodes(const QSqlDatabase& region);
-
-struct RegionLookup {
-    bool found = false;
-    QString name;   // the full place name when found
-    QString error;  // the driver's text when the look-up failed
-};
-
-// The place of a code, matched whole and exactly: "3301" is not "330100".
-RegionLookup regionName(const HotelDb& db, const QString& code);
+// The full place name of a code, matched whole and exactly: "3301" is not "330100". None for
+// an unknown code.
+Result<std::optional<QString>> regionName(const HotelDb& db, const QString& code);

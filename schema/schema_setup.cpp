@@ -1,10 +1,17 @@
 #include "schema/schema_setup.h"
 
+#include "schema/row_reader.h"
 #include "schema/seed_rows.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 
 namespace {
+
+// %1: the quoted table name.
+constexpr auto kTableColumns = "PRAGMA table_info(%1)";
+// %1: the quoted table, %2: one column's definition.
+constexpr auto kAddColumn = "ALTER TABLE %1 ADD COLUMN %2";
+constexpr auto kCountObjects = "SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?";
 
 struct ActualColumn {
     QString name;
@@ -19,13 +26,16 @@ QString label(const TableDef& table)
 std::vector<ActualColumn> actualColumns(const QSqlDatabase& db, const QString& table, QString& error)
 {
     std::vector<ActualColumn> columns;
-    SqlResult info = runSql(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+    SqlResult info = runSql(db, QString::fromUtf8(kTableColumns).arg(quoteIdentifier(table)));
     if (!info.ok()) {
         error = info.error;
         return columns;
     }
-    while (info.query.next())
-        columns.push_back({info.query.value(1).toString(), info.query.value(2).toString().toUpper()});
+    RowReader row(info.query);
+    while (row.next())
+        columns.push_back({row.text("name"), row.text("type").toUpper()});
+    if (!row.ok())
+        error = row.error();
     return columns;
 }
 
@@ -53,15 +63,13 @@ QString addColumnSql(const TableDef& table, const ColumnDef& column)
     const QString marker = QStringLiteral(",\n  ");
     const int start = create.indexOf(marker) + marker.size();
     const int end = create.lastIndexOf(QStringLiteral("\n) STRICT"));
-    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+    return QString::fromUtf8(kAddColumn)
         .arg(quoteIdentifier(QString::fromUtf8(table.name)), create.mid(start, end - start));
 }
 
 bool objectExists(const QSqlDatabase& db, const QString& type, const QString& name, QString& error)
 {
-    ScalarResult found = queryScalar(
-        db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?"),
-        {type, name});
+    const Result<QVariant> found = queryScalar(db, kCountObjects, {type, name});
     if (!found.ok())
         error = found.error;
     return found.value.toInt() > 0;

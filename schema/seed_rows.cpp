@@ -3,6 +3,7 @@
 #include "schema/date_time_text.h"
 #include "schema/password.h"
 #include "schema/region_codes.h"
+#include "schema/row_reader.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
@@ -11,6 +12,18 @@
 #include <algorithm>
 
 namespace {
+
+constexpr auto kCountBaseDataRows = R"(SELECT COUNT(*) FROM "ywdbh")";
+constexpr auto kCountWorkstationRows = R"(SELECT COUNT(*) FROM "sjk")";
+constexpr auto kCountStateCountRows = R"(SELECT COUNT(*) FROM "kfztktj")";
+constexpr auto kClearStateCountRows = R"(DELETE FROM "kfztktj")";
+constexpr auto kCountOperatorsNamed = R"(SELECT COUNT(*) FROM "czyglk" WHERE "用户名" = ?)";
+constexpr auto kCountPrintSettingsRows = R"(SELECT COUNT(*) FROM "dysz")";
+constexpr auto kCountTargetsRows = R"(SELECT COUNT(*) FROM "sjk")";
+constexpr auto kCountRegionCodes = R"(SELECT COUNT(*) FROM "sfz")";
+// Templates over catalogued names: %1 the column, %2 the table, both quoted.
+constexpr auto kLargestOf = "SELECT MAX(%1) FROM %2";
+constexpr auto kNumbersIn = R"(SELECT DISTINCT %1 AS "number" FROM %2)";
 
 // Runs one rule's check-and-mend under the write lock.
 template <typename Body>
@@ -29,9 +42,9 @@ QString underLock(const QSqlDatabase& db, QStringList& mends, Body body)
     return QString();
 }
 
-qint64 countRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QString& error)
+qint64 countRows(const QSqlDatabase& db, const char* sql, const QVariantList& values, QString& error)
 {
-    ScalarResult count = queryScalar(db, sql, values);
+    const Result<QVariant> count = queryScalar(db, sql, values);
     if (!count.ok())
         error = count.error;
     return count.value.toLongLong();
@@ -39,9 +52,9 @@ qint64 countRows(const QSqlDatabase& db, const QString& sql, const QVariantList&
 
 qint64 largest(const QSqlDatabase& db, const char* table, const char* column, QString& error)
 {
-    ScalarResult max = queryScalar(db, QStringLiteral("SELECT MAX(%1) FROM %2")
-                                           .arg(quoteIdentifier(QString::fromUtf8(column)),
-                                                quoteIdentifier(QString::fromUtf8(table))));
+    const Result<QVariant> max = queryScalar(db, QString::fromUtf8(kLargestOf)
+                                                     .arg(quoteIdentifier(QString::fromUtf8(column)),
+                                                          quoteIdentifier(QString::fromUtf8(table))));
     if (!max.ok())
         error = max.error;
     return max.value.toLongLong();
@@ -52,7 +65,7 @@ QString ensureBaseDataRow(const HotelDb& db, const QDateTime& now, QStringList& 
     const QSqlDatabase main = db.main();
     return underLock(main, mends, [&](QStringList& made) {
         QString error;
-        if (countRows(main, QStringLiteral("SELECT COUNT(*) FROM \"ywdbh\""), {}, error) > 0
+        if (countRows(main, kCountBaseDataRows, {}, error) > 0
             || !error.isEmpty())
             return error;
         error = insertBaseDataRow(main, now);
@@ -67,7 +80,7 @@ QString ensureSettingsRow(const HotelDb& db, const QDateTime&, QStringList& mend
     const QSqlDatabase settings = db.settings();
     return underLock(settings, mends, [&](QStringList& made) {
         QString error;
-        if (countRows(settings, QStringLiteral("SELECT COUNT(*) FROM \"sjk\""), {}, error) > 0
+        if (countRows(settings, kCountWorkstationRows, {}, error) > 0
             || !error.isEmpty())
             return error;
         SqlResult inserted = insertRow(settings, DbFile::Settings, QStringLiteral("sjk"),
@@ -87,10 +100,10 @@ QString ensureStateCountRows(const HotelDb& db, const QDateTime&, QStringList& m
     const QSqlDatabase main = db.main();
     return underLock(main, mends, [&](QStringList& made) {
         QString error;
-        const qint64 rows = countRows(main, QStringLiteral("SELECT COUNT(*) FROM \"kfztktj\""), {}, error);
+        const qint64 rows = countRows(main, kCountStateCountRows, {}, error);
         if (rows == 4 || !error.isEmpty())
             return error;
-        if (SqlResult cleared = runSql(main, QStringLiteral("DELETE FROM \"kfztktj\"")); !cleared.ok())
+        if (SqlResult cleared = runSql(main, kClearStateCountRows); !cleared.ok())
             return cleared.error;
         for (int i = 0; i < 4; ++i) {
             SqlResult inserted = insertRow(main, DbFile::Main, QStringLiteral("kfztktj"),
@@ -108,8 +121,7 @@ QString ensureAdminOperator(const HotelDb& db, const QDateTime&, QStringList& me
     const QSqlDatabase main = db.main();
     return underLock(main, mends, [&](QStringList& made) {
         QString error;
-        if (countRows(main, QStringLiteral("SELECT COUNT(*) FROM \"czyglk\" WHERE \"用户名\" = ?"),
-                      {QStringLiteral("admin")}, error) > 0
+        if (countRows(main, kCountOperatorsNamed, {QStringLiteral("admin")}, error) > 0
             || !error.isEmpty())
             return error;
         SqlResult inserted = insertRow(main, DbFile::Main, QStringLiteral("czyglk"),
@@ -138,13 +150,16 @@ QString ensureNumberedRows(const HotelDb& db, const char* table, const char* col
     const QString tableName = QString::fromUtf8(table);
     const QString columnName = QString::fromUtf8(column);
     return underLock(main, mends, [&](QStringList& made) {
-        SqlResult present = runSql(main, QStringLiteral("SELECT DISTINCT %1 FROM %2")
+        SqlResult present = runSql(main, QString::fromUtf8(kNumbersIn)
                                              .arg(quoteIdentifier(columnName), quoteIdentifier(tableName)));
         if (!present.ok())
             return present.error;
         QSet<qint64> numbers;
-        while (present.query.next())
-            numbers.insert(present.query.value(0).toLongLong());
+        RowReader row(present.query);
+        while (row.next())
+            numbers.insert(row.integer("number"));
+        if (!row.ok())
+            return row.error();
         present.query.finish();
         QStringList added;
         for (int n = 1; n <= last; ++n) {
@@ -184,7 +199,7 @@ QString ensurePrintSettingsRow(const HotelDb& db, const QDateTime&, QStringList&
     const QSqlDatabase main = db.main();
     return underLock(main, mends, [&](QStringList& made) {
         QString error;
-        if (countRows(main, QStringLiteral("SELECT COUNT(*) FROM \"dysz\""), {}, error) > 0
+        if (countRows(main, kCountPrintSettingsRows, {}, error) > 0
             || !error.isEmpty())
             return error;
         // Slip paper 210 x 99 mm on printer kind 1, one copy of everything; the hotel's
@@ -213,7 +228,7 @@ QString ensureTargetsRow(const HotelDb& db, const QDateTime&, QStringList& mends
     const QSqlDatabase targets = db.connection(DbFile::Targets);
     return underLock(targets, mends, [&](QStringList& made) {
         QString error;
-        if (countRows(targets, QStringLiteral("SELECT COUNT(*) FROM \"sjk\""), {}, error) > 0
+        if (countRows(targets, kCountTargetsRows, {}, error) > 0
             || !error.isEmpty())
             return error;
         SqlResult inserted = insertRow(targets, DbFile::Targets, QStringLiteral("sjk"),
@@ -232,12 +247,12 @@ QString ensureRegionCodes(const HotelDb& db, const QDateTime&, QStringList& mend
     const QSqlDatabase region = db.connection(DbFile::Region);
     return underLock(region, mends, [&](QStringList& made) {
         QString error;
-        if (countRows(region, QStringLiteral("SELECT COUNT(*) FROM \"sfz\""), {}, error) > 0
+        if (countRows(region, kCountRegionCodes, {}, error) > 0
             || !error.isEmpty())
             return error;
-        const RegionCodeLoad load = loadRegionCodes(region);
-        if (load.error.isEmpty())
-            made << QStringLiteral("sfz.db:sfz: %1 region codes loaded").arg(load.rows);
+        const Result<int> load = loadRegionCodes(region);
+        if (load.ok())
+            made << QStringLiteral("sfz.db:sfz: %1 region codes loaded").arg(load.value);
         return load.error;
     });
 }

@@ -24,6 +24,11 @@ SqlResult runSql(const QSqlDatabase& db, const QString& sql, const QVariantList&
     return result;
 }
 
+SqlResult runSql(const QSqlDatabase& db, const char* sql, const QVariantList& values)
+{
+    return runSql(db, QString::fromUtf8(sql), values);
+}
+
 QString databaseFailureText(const QString& driverError)
 {
     return QStringLiteral("数据库操作失败：") + driverError;
@@ -63,12 +68,17 @@ SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
     return runSql(db, sql, bound);
 }
 
-ScalarResult queryScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+Result<QVariant> queryScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     SqlResult run = runSql(db, sql, values);
     if (!run.ok())
-        return {QVariant(), run.error};
+        return Result<QVariant>::failure(run.error);
     if (!run.query.next())
-        return {QVariant(), QString()};
-    return {run.query.value(0), QString()};
+        return {};
+    return {run.query.value(0), QString()};  // a scalar is its row's only column
+}
+
+Result<QVariant> queryScalar(const QSqlDatabase& db, const char* sql, const QVariantList& values)
+{
+    return queryScalar(db, QString::fromUtf8(sql), values);
 }

@@ -3,6 +3,7 @@
 // driver's error text. Values are always bound; SQL text is never built from user input.
 
 #include "schema/catalogue.h"
+#include "schema/result.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -19,6 +20,8 @@ struct SqlResult {
 };
 
 SqlResult runSql(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// A named SQL constant (UTF-8), as the operations keep their statements.
+SqlResult runSql(const QSqlDatabase& db, const char* sql, const QVariantList& values = {});
 
 // The text a window shows for a failed statement that has no text of its own.
 QString databaseFailureText(const QString& driverError);
@@ -33,9 +36,5 @@ SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
                     const ColumnValues& values);
 
 // Reads the first value of the first row; an invalid QVariant when there is no row.
-struct ScalarResult {
-    QVariant value;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-ScalarResult queryScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+Result<QVariant> queryScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+Result<QVariant> queryScalar(const QSqlDatabase& db, const char* sql, const QVariantList& values = {});

@@ -50,7 +50,7 @@ struct PickList {
 PickList readPickList(const QSqlDatabase& main)
 {
     PickList list;
-    SqlResult read = runSql(main, QString::fromUtf8(kPickList));
+    SqlResult read = runSql(main, kPickList);
     if (!read.ok()) {
         list.error = read.error;
         return list;
@@ -227,7 +227,7 @@ WriteOutcome chargeStoredValueCard(const QSqlDatabase& main, const CheckInReques
         return {CheckInText::storedValueCardUnknown, QString()};
     if (!covers(card.balance, request.deposit))
         return {CheckInText::storedValueTooLow, QString()};
-    if (SqlResult r = runSql(main, QString::fromUtf8(kChargeCard), {request.deposit, card.rid}); !r.ok())
+    if (SqlResult r = runSql(main, kChargeCard, {request.deposit, card.rid}); !r.ok())
         return failedStep("charge card", r.error);
     SqlResult movement = insertRow(main, DbFile::Main, QStringLiteral("czjl"),
         {{QStringLiteral("会员卡号"), request.sharedEntry},
@@ -252,7 +252,7 @@ WriteOutcome recordGuest(const QSqlDatabase& main, const CheckInRequest& request
     if (known.query.next()) {
         const qint64 rid = known.query.value(0).toLongLong();
         known.query.finish();
-        if (SqlResult r = runSql(main, QString::fromUtf8(kGuestReturns), {rid}); !r.ok())
+        if (SqlResult r = runSql(main, kGuestReturns, {rid}); !r.ok())
             return failedStep("guest returns", r.error);
         return {};
     }
@@ -303,7 +303,7 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
         return failedStep("guest history", history.error);
 
     // The stored early-morning price follows the switch as it is now; the remark does not.
-    const ScalarResult earlySwitch = queryScalar(main, QString::fromUtf8(kEarlyPriceSwitch));
+    const Result<QVariant> earlySwitch = queryScalar(main, kEarlyPriceSwitch);
     if (!earlySwitch.ok())
         return failedStep("read base data", earlySwitch.error);
     const bool keepEarlyPrice = earlySwitch.value.toInt() == 1;
@@ -371,7 +371,7 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
     const QString& kind = request.paymentKind;
     if (kind == PaymentKind::cash || kind == PaymentKind::creditCard || kind == PaymentKind::cheque
         || kind == PaymentKind::pointsCard) {
-        const CashAppendResult cash = appendCashEntry(main, CashCategory::checkInReceipt, request.deposit,
+        const Result<AppendedCash> cash = appendCashEntry(main, CashCategory::checkInReceipt, request.deposit,
                                                       context.operatorTag, systemNow, request.stayNumber);
         if (!cash.ok())
             return failedStep("cash book", cash.error);

@@ -2,8 +2,9 @@
 
 #include "roomdesk/checkin/room_picking.h"
 #include "roomdesk/core/signing_units.h"
+#include "schema/prepared_statement.h"
 #include "schema/region_codes.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
@@ -53,20 +54,14 @@ const QStringList CheckInLists::paymentKinds{PaymentKind::cash,       PaymentKin
 const QStringList CheckInLists::banks{QStringLiteral("工商银行"), QStringLiteral("中国银行"), QStringLiteral("建设银行"),
                                       QStringLiteral("农业银行"), QStringLiteral("招商银行"), QStringLiteral("发展银行")};
 
-CheckInDefaults readCheckInDefaults(const QSqlDatabase& main)
+Result<CheckInDefaults> readCheckInDefaults(const QSqlDatabase& main)
 {
-    CheckInDefaults defaults;
-    SqlResult read = runSql(main, QString::fromUtf8(kDefaults));
-    if (!read.ok()) {
-        defaults.error = read.error;
-        return defaults;
-    }
-    if (read.query.next()) {
-        defaults.deposit = read.query.value(0).toDouble();
-        defaults.nativePlace = read.query.value(1).toString();
-        defaults.earlyPriceOffered = read.query.value(2).toInt() == 1;
-    }
-    return defaults;
+    const auto read = readFirstRow(runSql(main, kDefaults), [](RowReader& row) {
+        return CheckInDefaults{row.number("默认押金"), row.text("酒店所在地"), row.integer("凌晨房价") == 1};
+    });
+    if (!read.ok())
+        return Result<CheckInDefaults>::failure(read.error);
+    return {read.value.value_or(CheckInDefaults()), QString()};
 }
 
 bool takesDeposit(const QString& paymentKind)
@@ -145,21 +140,13 @@ GroupPanel groupPanel(const QString& guestKind)
     return {false, CheckInFormText::cardNumberLabel, 625};
 }
 
-GuestHistoryLookup findGuestHistory(const QSqlDatabase& main, const QString& name)
+Result<std::vector<GuestHistoryRow>> findGuestHistory(const QSqlDatabase& main, const QString& name)
 {
-    GuestHistoryLookup lookup;
-    SqlResult read = runSql(main, QString::fromUtf8(kGuestHistory), {name});
-    if (!read.ok()) {
-        lookup.error = read.error;
-        return lookup;
-    }
-    while (read.query.next()) {
-        const QSqlQuery& q = read.query;
-        lookup.rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(),
-                               q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                               q.value(6).toString(), q.value(7).toString(), q.value(8).toString()});
-    }
-    return lookup;
+    return readRows(runSql(main, kGuestHistory, {name}), [](RowReader& row) {
+        return GuestHistoryRow{row.text("姓名"), row.text("证件号码"), int(row.integer("入住次数")),
+                               row.text("类别"), row.text("习惯"), row.text("证件类型"),
+                               row.text("性别"), row.text("籍贯"), row.text("地址")};
+    });
 }
 
 TakenGuest takeGuest(const GuestHistoryRow& row, SexMatch match)
@@ -174,89 +161,69 @@ TakenGuest takeGuest(const GuestHistoryRow& row, SexMatch match)
             row.category + QStringLiteral("   ") + row.habits};
 }
 
-MemberCardLookup findMemberCard(const QSqlDatabase& main, const QString& number, const QString& paymentKind)
+Result<std::optional<MemberCard>> findMemberCard(const QSqlDatabase& main, const QString& number,
+                                                 const QString& paymentKind)
 {
-    MemberCardLookup card;
     SqlResult read = paymentKind == PaymentKind::storedValueCard
-        ? runSql(main, QString::fromUtf8(kCardOfKind), {number, CardKind::storedValue})
-        : runSql(main, QString::fromUtf8(kFirstCard), {number});
-    if (!read.ok()) {
-        card.error = read.error;
-        return card;
-    }
-    if (!read.query.next())
-        return card;
-    const QSqlQuery& q = read.query;
-    card.found = true;
-    card.roomRate = q.value(0).toDouble();
-    card.name = q.value(1).toString();
-    card.documentKind = q.value(2).toString();
-    card.documentNumber = q.value(3).toString();
-    card.sex = sexOf(q.value(4).toString());
-    card.address = q.value(5).toString();
-    return card;
+        ? runSql(main, kCardOfKind, {number, CardKind::storedValue})
+        : runSql(main, kFirstCard, {number});
+    return readFirstRow(std::move(read), [](RowReader& row) {
+        return MemberCard{row.number("客房折扣"), row.text("姓名"), row.text("证件类型"),
+                          row.text("证件号码"), sexOf(row.text("性别")), row.text("地址")};
+    });
 }
 
-RegionFill regionOfIdNumber(const HotelDb& db, const QString& documentKind, const QString& number)
+Result<std::optional<QString>> regionOfIdNumber(const HotelDb& db, const QString& documentKind,
+                                                const QString& number)
 {
     if (documentKind != CheckInFormText::idCard || number.size() != kRegionCodeLength)
         return {};
-    const RegionLookup region = regionName(db, number);
-    return {region.found, region.name, region.error};
+    return regionName(db, number);
 }
 
-SigningUnitChoice chooseSigningUnit(const QSqlDatabase& main, const QString& typed)
+Result<SigningUnitChoice> chooseSigningUnit(const QSqlDatabase& main, const QString& typed)
 {
     SigningUnitChoice choice;
     QString name = typed;
-    const SigningUnit byCode = signingUnitByCode(main, typed);
-    if (!byCode.ok()) {
-        choice.error = byCode.error;
-        return choice;
+    const auto byCode = signingUnitByCode(main, typed);
+    if (!byCode.ok())
+        return Result<SigningUnitChoice>::failure(byCode.error);
+    if (byCode.value) {
+        choice.replacedText = byCode.value->name;
+        name = byCode.value->name;
     }
-    if (byCode.found) {
-        choice.replacedText = byCode.name;
-        name = byCode.name;
-    }
-    const SigningUnit byName = signingUnitByName(main, name);
-    if (!byName.ok()) {
-        choice.error = byName.error;
-        return choice;
-    }
-    choice.unitFound = byName.found;
-    choice.rate = byName.found ? byName.discountRate : 100.0;
-    return choice;
+    const auto byName = signingUnitByName(main, name);
+    if (!byName.ok())
+        return Result<SigningUnitChoice>::failure(byName.error);
+    choice.unitFound = byName.value.has_value();
+    choice.rate = byName.value ? byName.value->discountRate : 100.0;
+    return {choice, QString()};
 }
 
-RoomTypePictures readRoomTypePictures(const QSqlDatabase& main, const QString& type)
+Result<RoomTypePictures> readRoomTypePictures(const QSqlDatabase& main, const QString& type)
 {
-    RoomTypePictures pictures;
-    SqlResult read = runSql(main, QString::fromUtf8(kTypePictures), {type});
-    if (!read.ok()) {
-        pictures.error = read.error;
-        return pictures;
-    }
-    if (read.query.next()) {
-        pictures.first = read.query.value(0).toByteArray();
-        pictures.second = read.query.value(1).toByteArray();
-    }
-    return pictures;
+    const auto read = readFirstRow(runSql(main, kTypePictures, {type}), [](RowReader& row) {
+        return RoomTypePictures{row.bytes("房间图片"), row.bytes("房间图片二")};
+    });
+    if (!read.ok())
+        return Result<RoomTypePictures>::failure(read.error);
+    return {read.value.value_or(RoomTypePictures()), QString()};
 }
 
-ReservationFill fillFromReservation(const QSqlDatabase& main, qint64 reservationNumber)
+Result<ReservationFill> fillFromReservation(const QSqlDatabase& main, qint64 reservationNumber)
 {
+    using Fill = Result<ReservationFill>;
     ReservationFill fill;
-    SqlResult booker = runSql(main, QString::fromUtf8(kReservation), {reservationNumber});
-    if (!booker.ok()) {
-        fill.error = booker.error;
-        return fill;
-    }
-    if (!booker.query.next())
-        return fill;
+    const auto booker = readFirstRow(runSql(main, kReservation, {reservationNumber}), [](RowReader& row) {
+        return std::pair{row.text("预订人姓名"), row.text("地址")};
+    });
+    if (!booker.ok())
+        return Fill::failure(booker.error);
+    if (!booker.value)
+        return {};
     fill.found = true;
-    fill.guestName = booker.query.value(0).toString();
-    fill.address = booker.query.value(1).toString();
-    booker.query.finish();
+    fill.guestName = booker.value->first;
+    fill.address = booker.value->second;
     fill.remark = CheckInFormText::reservationRemark + QString::number(reservationNumber);
     fill.documentKind = CheckInFormText::otherDocument;
 
@@ -266,58 +233,40 @@ ReservationFill fillFromReservation(const QSqlDatabase& main, qint64 reservation
         QString unit;
         double price;
     };
-    std::vector<ReservedRoom> reserved;
-    SqlResult rooms = runSql(main, QString::fromUtf8(kReservedRooms), {reservationNumber});
-    if (!rooms.ok()) {
-        fill.error = rooms.error;
-        return fill;
-    }
-    while (rooms.query.next())
-        reserved.push_back({rooms.query.value(0).toString(), rooms.query.value(1).toDouble(),
-                            rooms.query.value(2).toString(), rooms.query.value(3).toDouble()});
-    rooms.query.finish();
+    const auto reserved = readRows(runSql(main, kReservedRooms, {reservationNumber}), [](RowReader& row) {
+        return ReservedRoom{row.text("房间号"), row.number("预住时间"), row.text("时间单位"), row.number("单价")};
+    });
+    if (!reserved.ok())
+        return Fill::failure(reserved.error);
 
     TransactionGuard tx(main);
-    if (!tx.begun()) {
-        fill.error = tx.error();
-        return fill;
-    }
-    int picked = 0;
-    int unavailable = 0;
-    double deposit = 0;
-    for (const ReservedRoom& r : reserved) {
-        const ScalarResult type = queryScalar(main, QString::fromUtf8(kRoomType), {r.room});
-        if (!type.ok()) {
-            fill.error = type.error;
-            return fill;
-        }
-        if (!type.value.isValid()) {
-            ++unavailable;
+    if (!tx.begun())
+        return Fill::failure(tx.error());
+    PreparedStatement typeOfRoom(main, kRoomType);
+    for (const ReservedRoom& r : reserved.value) {
+        const auto type = readFirstRow(typeOfRoom, {r.room}, [](RowReader& row) { return row.text("房间类型"); });
+        if (!type.ok())
+            return Fill::failure(type.error);
+        if (!type.value) {
+            ++fill.unavailable;
             continue;
         }
         const double estimate = r.price * r.plannedStay;
         // Only a room still clean is picked: a room listed twice, or picked by another desk
         // since the opening, would otherwise be let twice.
         const PickWrite written = writePick(main,
-            {r.room, type.value.toString(), r.price, 0.0,
+            {r.room, *type.value, r.price, 0.0,
              r.unit == BillingMode::byHour ? BillingMode::byHour : BillingMode::byDay, r.plannedStay, estimate});
-        if (!written.ok()) {
-            fill.error = written.error;
-            return fill;
-        }
+        if (!written.ok())
+            return Fill::failure(written.error);
         if (!written.written) {
-            ++unavailable;
+            ++fill.unavailable;
             continue;
         }
-        ++picked;
-        deposit += estimate;
+        ++fill.picked;
+        fill.deposit += estimate;
     }
-    if (!tx.commit()) {
-        fill.error = tx.error();
-        return fill;
-    }
-    fill.picked = picked;
-    fill.unavailable = unavailable;
-    fill.deposit = deposit;
-    return fill;
+    if (!tx.commit())
+        return Fill::failure(tx.error());
+    return {fill, QString()};
 }

@@ -4,6 +4,8 @@
 // history, member card, region of the ID number, signing unit) and the fill from a
 // reservation. The confirm itself is check_in.h.
 
+#include "schema/result.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
@@ -44,10 +46,9 @@ struct CheckInDefaults {
     double deposit = 100;          // 默认押金
     QString nativePlace;           // 酒店所在地
     bool earlyPriceOffered = false;  // 凌晨房价 is 1
-    QString error;
-    bool ok() const { return error.isEmpty(); }
 };
-CheckInDefaults readCheckInDefaults(const QSqlDatabase& main);
+// The defaults above when there is no base-data row, or the read failed.
+Result<CheckInDefaults> readCheckInDefaults(const QSqlDatabase& main);
 
 // ---- Deposit ----
 
@@ -117,13 +118,8 @@ struct GuestHistoryRow {
     QString nativePlace;
     QString address;
 };
-struct GuestHistoryLookup {
-    std::vector<GuestHistoryRow> rows;  // table order
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-// The guest history rows of exactly this name.
-GuestHistoryLookup findGuestHistory(const QSqlDatabase& main, const QString& name);
+// The guest history rows of exactly this name, in table order.
+Result<std::vector<GuestHistoryRow>> findGuestHistory(const QSqlDatabase& main, const QString& name);
 
 // What taking a history row puts into the guest panel (the name stays as typed).
 struct TakenGuest {
@@ -140,48 +136,39 @@ enum class SexMatch {
 };
 TakenGuest takeGuest(const GuestHistoryRow& row, SexMatch match);
 
-struct MemberCardLookup {
-    bool found = false;
+struct MemberCard {
     double roomRate = 0;  // 客房折扣
     QString name;
     QString documentKind;
     QString documentNumber;
     QString sex;          // "女" unless 性别 is "男"
     QString address;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
 };
-// The card with this number: its 储值卡 row when paying by 储值卡, else its first row.
-MemberCardLookup findMemberCard(const QSqlDatabase& main, const QString& number, const QString& paymentKind);
+// The card with this number: its 储值卡 row when paying by 储值卡, else its first row. None
+// when no card has the number.
+Result<std::optional<MemberCard>> findMemberCard(const QSqlDatabase& main, const QString& number,
+                                                 const QString& paymentKind);
 
-struct RegionFill {
-    bool found = false;
-    QString place;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-// The region of a resident ID number's first six characters: only for "身份证" and only
-// when the number holds exactly six characters.
-RegionFill regionOfIdNumber(const HotelDb& db, const QString& documentKind, const QString& number);
+// The place of a resident ID number's first six characters: only for "身份证" and only
+// when the number holds exactly six characters; none otherwise or for an unknown code.
+Result<std::optional<QString>> regionOfIdNumber(const HotelDb& db, const QString& documentKind,
+                                                const QString& number);
 
 // A change of the signing-unit text.
 struct SigningUnitChoice {
     std::optional<QString> replacedText;  // a 3-character code of a unit: that unit's name
     bool unitFound = false;  // a unit has the (replaced) name: its rate applies
     double rate = 100;       // the unit's 折扣率, else 100
-    QString error;
-    bool ok() const { return error.isEmpty(); }
 };
-SigningUnitChoice chooseSigningUnit(const QSqlDatabase& main, const QString& typed);
+Result<SigningUnitChoice> chooseSigningUnit(const QSqlDatabase& main, const QString& typed);
 
 // The two pictures of a room type (房间图片, 房间图片二) that the customer display shows.
 struct RoomTypePictures {
     QByteArray first;
     QByteArray second;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
 };
-RoomTypePictures readRoomTypePictures(const QSqlDatabase& main, const QString& type);
+// Both empty when no type has the name.
+Result<RoomTypePictures> readRoomTypePictures(const QSqlDatabase& main, const QString& type);
 
 // ---- Reservation fill ----
 
@@ -194,9 +181,7 @@ struct ReservationFill {
     int picked = 0;
     int unavailable = 0;  // reserved rooms not picked: one message each, after the commit
     double deposit = 0;   // 单价 × 预住时间 of the picked rooms
-    QString error;
-    bool ok() const { return error.isEmpty(); }
 };
 // Picks every reserved room of the reservation that is still clean, at the reserved price and
 // time (no conflict check), in one transaction. The reservation is not changed.
-ReservationFill fillFromReservation(const QSqlDatabase& main, qint64 reservationNumber);
+Result<ReservationFill> fillFromReservation(const QSqlDatabase& main, qint64 reservationNumber);

@@ -126,7 +126,7 @@ SlipStayResult readSlipStay(const QSqlDatabase& main, qint64 stayNumber)
     SlipStay& stay = result.stay;
     stay.stayNumber = stayNumber;
 
-    SqlResult stayRow = runSql(main, QString::fromUtf8(kStayRow), {stayNumber});
+    SqlResult stayRow = runSql(main, kStayRow, {stayNumber});
     if (!stayRow.ok()) {
         result.error = stayRow.error;
         return result;
@@ -141,7 +141,7 @@ SlipStayResult readSlipStay(const QSqlDatabase& main, qint64 stayNumber)
     stay.memberCard = stayRow.query.value(3).toString();
     stay.signingUnit = stayRow.query.value(4).toString();
 
-    SqlResult rooms = runSql(main, QString::fromUtf8(kRoomRows), {stayNumber});
+    SqlResult rooms = runSql(main, kRoomRows, {stayNumber});
     if (!rooms.ok()) {
         result.error = rooms.error;
         return result;
@@ -157,7 +157,7 @@ SlipStayResult readSlipStay(const QSqlDatabase& main, qint64 stayNumber)
     for (SlipStayRoom& room : stay.rooms) {
         auto known = types.find(room.roomType);
         if (known == types.end()) {
-            SqlResult type = runSql(main, QString::fromUtf8(kRoomType), {room.roomType});
+            SqlResult type = runSql(main, kRoomType, {room.roomType});
             if (!type.ok()) {
                 result.error = type.error;
                 return result;

@@ -1,5 +1,6 @@
 #include "roomdesk/checkin/check_in_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/row_colour_delegate.h"
@@ -16,7 +17,6 @@
 #include "roomdesk/desk/customer_display_window.h"
 #include "roomdesk/desk/desk_services.h"
 #include "schema/database.h"
-#include "schema/sql_run.h"
 #include "schema/vocabulary.h"
 
 #include <QComboBox>
@@ -288,9 +288,10 @@ void CheckInWindow::showLogic()
     move(kWindowLeft, y());
     setComboText(*m_signingUnit, CheckInText::signingUnitPlaceholder);
 
-    const CheckInDefaults defaults = readCheckInDefaults(m_db.main());
-    if (!defaults.ok())
-        showFailure(defaults.error);
+    const Result<CheckInDefaults> read = readCheckInDefaults(m_db.main());
+    if (!read.ok())
+        showFailure(read.error);
+    const CheckInDefaults& defaults = read.value;
     m_name->setFocus();
     m_confirm->setEnabled(true);
     m_running.start(defaults.deposit);
@@ -298,22 +299,22 @@ void CheckInWindow::showLogic()
     m_historyPanel->hide();
     setDeposit(defaults.deposit);
 
-    const CounterResult reserved = reserveStayNumber(m_db.main());
+    const Result<qint64> reserved = reserveStayNumber(m_db.main());
     m_stayNumberReserved = reserved.ok();
-    m_stayNumber = reserved.ok() ? reserved.number : 0;
+    m_stayNumber = reserved.ok() ? reserved.value : 0;
     if (!reserved.ok())
         showFailure(reserved.error);
     m_stayNumberLabel->setText(reserved.ok() ? QString::number(m_stayNumber) : QString());
 
     resetGuestPanel(defaults);
 
-    const SigningUnitNames units = readSigningUnitNames(m_db.main());
+    const Result<QStringList> units = readSigningUnitNames(m_db.main());
     if (!units.ok())
         showFailure(units.error);
     {
         const QSignalBlocker quiet(m_signingUnit);
         m_signingUnit->clear();
-        m_signingUnit->addItems(units.names);
+        m_signingUnit->addItems(units.value);
         m_signingUnit->setCurrentIndex(-1);
         m_signingUnit->setEditText(CheckInText::signingUnitPlaceholder);
     }
@@ -357,12 +358,13 @@ void CheckInWindow::fillFromReservation()
     const std::optional<qint64> reservation = m_services.board.currentReservation();
     if (!reservation)
         return;
-    const ReservationFill fill = ::fillFromReservation(m_db.main(), *reservation);
-    if (!fill.ok()) {
-        showFailure(fill.error);
+    const Result<ReservationFill> filled = ::fillFromReservation(m_db.main(), *reservation);
+    if (!filled.ok()) {
+        showFailure(filled.error);
         m_picker->reread();
         return;
     }
+    const ReservationFill& fill = filled.value;
     if (!fill.found)
         return;
     m_name->setText(fill.guestName);
@@ -405,8 +407,7 @@ void CheckInWindow::closeLogic()
 
 void CheckInWindow::showFailure(const QString& error)
 {
-    qWarning() << "check-in window:" << error;
-    m_messages.info(databaseFailureText(error));
+    reportDatabaseFailure(m_messages, "check-in window", error);
 }
 
 // ---- Confirm and cancel ----
@@ -523,12 +524,12 @@ void CheckInWindow::nameChanged(const QString& name)
     m_historyPanel->hide();
     if (name.isEmpty())
         return;
-    const GuestHistoryLookup lookup = findGuestHistory(m_db.main(), name);
+    const Result<std::vector<GuestHistoryRow>> lookup = findGuestHistory(m_db.main(), name);
     if (!lookup.ok()) {
         showFailure(lookup.error);
         return;
     }
-    m_history = lookup.rows;
+    m_history = lookup.value;
     if (m_history.empty())
         return;
     m_historyGrid->setRowCount(int(m_history.size()));
@@ -560,13 +561,13 @@ void CheckInWindow::takeHistoryRow(int row, SexMatch match)
 
 void CheckInWindow::documentNumberChanged(const QString& number)
 {
-    const RegionFill region = regionOfIdNumber(m_db, m_documentKind->currentText(), number);
+    const Result<std::optional<QString>> region = regionOfIdNumber(m_db, m_documentKind->currentText(), number);
     if (!region.ok()) {
         showFailure(region.error);
         return;
     }
-    if (region.found)
-        m_address->setText(region.place);
+    if (region.value)
+        m_address->setText(*region.value);
 }
 
 void CheckInWindow::sharedEntryChanged(const QString& text)
@@ -574,13 +575,14 @@ void CheckInWindow::sharedEntryChanged(const QString& text)
     // Emptying the entry names no card.
     if (text.isEmpty())
         return;
-    const MemberCardLookup card = findMemberCard(m_db.main(), text, m_paymentKind->currentText());
-    if (!card.ok()) {
-        showFailure(card.error);
+    const Result<std::optional<MemberCard>> lookup = findMemberCard(m_db.main(), text, m_paymentKind->currentText());
+    if (!lookup.ok()) {
+        showFailure(lookup.error);
         return;
     }
-    if (!card.found)
+    if (!lookup.value)
         return;
+    const MemberCard& card = *lookup.value;
     // The card's rate stands for the next price computed; the price shown stays.
     m_picker->setRate(card.roomRate);
     m_name->setText(card.name);
@@ -655,11 +657,12 @@ void CheckInWindow::guestKindChanged(const QString& kind)
 
 void CheckInWindow::signingUnitChanged(const QString& text)
 {
-    const SigningUnitChoice choice = chooseSigningUnit(m_db.main(), text);
-    if (!choice.ok()) {
-        showFailure(choice.error);
+    const Result<SigningUnitChoice> chosen = chooseSigningUnit(m_db.main(), text);
+    if (!chosen.ok()) {
+        showFailure(chosen.error);
         return;
     }
+    const SigningUnitChoice& choice = chosen.value;
     if (choice.replacedText) {
         const QSignalBlocker quiet(m_signingUnit);
         m_signingUnit->setEditText(*choice.replacedText);
@@ -716,9 +719,10 @@ void CheckInWindow::showCurrentRoomOnDisplay()
     if (!m_services.customerDisplay || m_picker->currentRoom().isEmpty())
         return;
     const QString type = m_picker->currentRoomValue(QStringLiteral("房间类型")).toString();
-    const RoomTypePictures pictures = readRoomTypePictures(m_db.main(), type);
-    if (!pictures.ok())
-        qWarning() << "customer display:" << pictures.error;
+    const Result<RoomTypePictures> read = readRoomTypePictures(m_db.main(), type);
+    if (!read.ok())
+        qWarning() << "customer display:" << read.error;
+    const RoomTypePictures& pictures = read.value;
     m_services.customerDisplay->setCurrentRoom(
         {m_picker->currentRoom(), type, numberText(m_picker->currentRoomValue(QStringLiteral("房间单价")).toDouble()),
          numberText(m_picker->currentRoomValue(QStringLiteral("钟点房价")).toDouble()), pictures.first,

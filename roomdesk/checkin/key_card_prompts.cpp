@@ -22,7 +22,7 @@ constexpr auto kCardRooms =
 
 QString promptKeyCards(const HotelDb& db, qint64 stayNumber, MessageService& messages)
 {
-    const ScalarResult writer = queryScalar(db.settings(), QString::fromUtf8(kCardWriter));
+    const Result<QVariant> writer = queryScalar(db.settings(), kCardWriter);
     if (!writer.ok())
         return writer.error;
     if (writer.value.toInt() != 1)
@@ -33,7 +33,7 @@ QString promptKeyCards(const HotelDb& db, qint64 stayNumber, MessageService& mes
         return QString();
     }
 
-    SqlResult hours = runSql(db.main(), QString::fromUtf8(kDayHours));
+    SqlResult hours = runSql(db.main(), kDayHours);
     if (!hours.ok())
         return hours.error;
     const bool haveHours = hours.query.next();
@@ -41,7 +41,7 @@ QString promptKeyCards(const HotelDb& db, qint64 stayNumber, MessageService& mes
     const int checkOutHour = haveHours ? hours.query.value(1).toInt() : 0;
 
     // Read everything first: no statement stays open while a box waits for the operator.
-    SqlResult records = runSql(db.main(), QString::fromUtf8(kCardRooms), {stayNumber});
+    SqlResult records = runSql(db.main(), kCardRooms, {stayNumber});
     if (!records.ok())
         return records.error;
     std::vector<QString> boxes;

@@ -68,7 +68,7 @@ std::vector<HourlyPackage> hourlyPackages(const RoomTypeTariff& tariff)
 
 TariffLoad readRoomTypeTariff(const QSqlDatabase& main, const QString& type)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kTariff), {type});
+    SqlResult read = runSql(main, kTariff, {type});
     if (!read.ok())
         return {std::nullopt, read.error};
     if (!read.query.next())
@@ -112,7 +112,7 @@ bool reservationConflicts(const QString& arrival, const QDateTime& now, double p
 ConflictCheck roomReservationConflict(const QSqlDatabase& main, const QString& room, const QDateTime& now,
                                       double plannedDays, ConflictBounds bounds)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kArrivals), {room});
+    SqlResult read = runSql(main, kArrivals, {room});
     if (!read.ok())
         return {false, read.error};
     while (read.query.next()) {
@@ -155,7 +155,7 @@ BoardViewDefinition pickListDefinition()
 
 PickCount countPicks(const QSqlDatabase& main)
 {
-    const ScalarResult count = queryScalar(main, QString::fromUtf8(kPickCount));
+    const Result<QVariant> count = queryScalar(main, kPickCount);
     if (!count.ok())
         return {0, count.error};
     return {count.value.toInt(), QString()};
@@ -230,7 +230,7 @@ MoveResult moveOut(const QSqlDatabase& main, std::optional<qint64> pickRid, cons
     TransactionGuard tx(main);
     if (!tx.begun())
         return failed(tx.error());
-    SqlResult read = runSql(main, QString::fromUtf8(kPick), {*pickRid});
+    SqlResult read = runSql(main, kPick, {*pickRid});
     if (!read.ok())
         return failed(read.error);
     // Another desk's opening may have emptied the list meanwhile: nothing left to move.
@@ -242,7 +242,7 @@ MoveResult moveOut(const QSqlDatabase& main, std::optional<qint64> pickRid, cons
     // A room another program occupied meanwhile keeps its state; its pick goes all the same.
     if (const StateChangeResult r = unpickRoom(main, room); r.outcome == StateChangeOutcome::Failed)
         return failed(r.error);
-    if (SqlResult r = runSql(main, QString::fromUtf8(kDeletePick), {*pickRid}); !r.ok())
+    if (SqlResult r = runSql(main, kDeletePick, {*pickRid}); !r.ok())
         return failed(r.error);
     if (!tx.commit())
         return failed(tx.error());
@@ -257,7 +257,7 @@ QString releasePicks(const QSqlDatabase& main, bool emptyPickList)
     if (const StateChangeResult r = releasePickedRooms(main); r.outcome == StateChangeOutcome::Failed)
         return r.error;
     if (emptyPickList) {
-        if (SqlResult r = runSql(main, QString::fromUtf8(kEmptyPickList)); !r.ok())
+        if (SqlResult r = runSql(main, kEmptyPickList); !r.ok())
             return r.error;
     }
     if (!tx.commit())

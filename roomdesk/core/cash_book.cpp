@@ -1,7 +1,7 @@
 #include "roomdesk/core/cash_book.h"
 
 #include "schema/date_time_text.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 
 namespace {
@@ -40,37 +40,28 @@ const QStringList& all()
 
 LastCashEntry lastCashEntry(const QSqlDatabase& main)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kLastEntry));
-    if (!read.ok())
-        return {std::nullopt, read.error};
-    if (!read.query.next())
-        return {std::nullopt, QString()};
-    const QSqlQuery& q = read.query;
-    CashEntry entry;
-    entry.id = q.value(0).toLongLong();
-    entry.time = q.value(1).toString();
-    entry.category = q.value(2).toString();
-    entry.amount = q.value(3).toDouble();
-    entry.before = q.value(4).toDouble();
-    entry.balance = q.value(5).toDouble();
-    entry.operatorTag = q.value(6).toString();
-    entry.documentNumber = q.value(7).toLongLong();
-    return {entry, QString()};
+    const auto read = readFirstRow(runSql(main, kLastEntry), [](RowReader& row) {
+        return CashEntry{row.integer("ID"),       row.text("时间"),     row.text("类别"),
+                         row.number("收支现金数"), row.number("原现金数"), row.number("当前现金"),
+                         row.text("操作员"),       row.integer("业务单编号")};
+    });
+    return {read.value, read.error};
 }
 
-CashAppendResult appendCashEntry(const QSqlDatabase& main, const QString& category, double amount,
-                                 const QString& operatorTag, const QDateTime& systemNow,
-                                 std::optional<qint64> documentNumber)
+Result<AppendedCash> appendCashEntry(const QSqlDatabase& main, const QString& category, double amount,
+                                     const QString& operatorTag, const QDateTime& systemNow,
+                                     std::optional<qint64> documentNumber)
 {
+    using Appended = Result<AppendedCash>;
     if (!CashCategory::writable().contains(category))
-        return {0, 0, QStringLiteral("unknown cash category: %1").arg(category)};
+        return Appended::failure(QStringLiteral("unknown cash category: %1").arg(category));
     // Read and insert under one write lock: two desks never read the same last balance.
     TransactionGuard tx(main);
     if (!tx.begun())
-        return {0, 0, tx.error()};
+        return Appended::failure(tx.error());
     const LastCashEntry last = lastCashEntry(main);
     if (!last.ok())
-        return {0, 0, last.error};
+        return Appended::failure(last.error);
     const double before = noNegativeZero(last.balance());
     const double moved = noNegativeZero(amount);
     const double after = noNegativeZero(before + moved);
@@ -83,10 +74,10 @@ CashAppendResult appendCashEntry(const QSqlDatabase& main, const QString& catego
          {QStringLiteral("操作员"), operatorTag},
          {QStringLiteral("业务单编号"), documentNumber.value_or(0)}});
     if (!inserted.ok())
-        return {0, 0, inserted.error};
+        return Appended::failure(inserted.error);
     const qint64 id = inserted.query.lastInsertId().toLongLong();
     inserted.query.finish();
     if (!tx.commit())
-        return {0, 0, tx.error()};
-    return {id, after, QString()};
+        return Appended::failure(tx.error());
+    return {{id, after}, QString()};
 }

@@ -3,6 +3,8 @@
 // after its amount. Every movement of desk cash goes through appendCashEntry, which reads the
 // last row and appends the next under one write lock, so two desks never share a balance.
 
+#include "schema/result.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -49,20 +51,20 @@ struct CashEntry {
     qint64 documentNumber = 0;
 };
 
-struct CashAppendResult {
+struct AppendedCash {
     qint64 id = 0;
-    double balance = 0;
-    QString error;  // refusal or the driver's text; nothing was written
-    bool ok() const { return error.isEmpty(); }
+    double balance = 0;  // 当前现金 after the movement
 };
 
 // Appends one movement: 原现金数 = the last row's 当前现金 (0 for an empty book), 当前现金 =
 // that + amount. Joins the caller's transaction when one is open (and rolls back with it),
-// else runs in its own. systemNow is the computer's clock, never the desk clock.
-CashAppendResult appendCashEntry(const QSqlDatabase& main, const QString& category, double amount,
+// else runs in its own. systemNow is the computer's clock, never the desk clock. A refusal or
+// the driver's text leaves nothing written.
+Result<AppendedCash> appendCashEntry(const QSqlDatabase& main, const QString& category, double amount,
                                  const QString& operatorTag, const QDateTime& systemNow,
                                  std::optional<qint64> documentNumber = std::nullopt);
 
+// Besides the entry, the rule that an empty book holds no cash.
 struct LastCashEntry {
     std::optional<CashEntry> entry;  // empty for an empty book
     QString error;

@@ -2,6 +2,8 @@
 // The two cash labels of the main window: every five seconds they alternate between the
 // last cash movement and the cash now at the desk, read from the cash book's last row.
 
+#include "schema/result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -15,9 +17,7 @@ inline const QString yuan = QStringLiteral("￥");
 
 struct CashDisplayTexts {
     QString title;
-    QString value;
-    QString error;  // the driver's text; the labels stay as they were
-    bool ok() const { return error.isEmpty(); }
+    QString amount;
 };
 
 class CashDisplay {
@@ -28,8 +28,8 @@ public:
 
     // Advances the phase, then reads the last row: phase 1 gives "上一次操作:  " + its
     // category and its amount, phase 0 "当前前台现金:  " and its balance. An empty book
-    // shows an empty category and "￥0".
-    CashDisplayTexts next(const QSqlDatabase& main);
+    // shows an empty category and "￥0". On the driver's text the labels stay as they were.
+    Result<CashDisplayTexts> next(const QSqlDatabase& main);
 
 private:
     int m_phase = 0;

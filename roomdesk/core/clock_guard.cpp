@@ -1,8 +1,9 @@
 #include "roomdesk/core/clock_guard.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "schema/date_time_text.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 
 namespace {
 constexpr auto kReadMark = R"(SELECT "rid", "系统时间" FROM "sjk" ORDER BY "rid" LIMIT 1)";
@@ -14,17 +15,21 @@ ClockGuardOutcome runClockGuard(const QSqlDatabase& settings, MainWindowState& m
 {
     if (!mainWindow.isVisible())
         return ClockGuardOutcome::NotVisible;
-    SqlResult read = runSql(settings, QString::fromUtf8(kReadMark));
+    struct Mark {
+        qint64 rid;
+        std::optional<QDateTime> time;  // a missing or malformed mark is not later than now: writing now mends it
+    };
+    const auto read = readFirstRow(runSql(settings, kReadMark), [](RowReader& row) {
+        return Mark{row.integer("rid"), row.dateTime("系统时间")};
+    });
     if (!read.ok()) {
-        messages.info(databaseFailureText(read.error));
+        reportDatabaseFailure(messages, "clock guard: read the mark", read.error);
         return ClockGuardOutcome::Failed;
     }
-    if (!read.query.next())
+    if (!read.value)
         return ClockGuardOutcome::NoSettingsRow;
-    const qint64 rid = read.query.value(0).toLongLong();
-    // A missing or malformed mark is not later than now: writing now mends it.
-    const auto mark = DateTimeText::parse(read.query.value(1).toString());
-    read.query.finish();
+    const qint64 rid = read.value->rid;
+    const std::optional<QDateTime>& mark = read.value->time;
 
     if (mark && *mark > systemNow) {
         mainWindow.lock(MainWindowState::Lock::Login);
@@ -36,9 +41,9 @@ ClockGuardOutcome runClockGuard(const QSqlDatabase& settings, MainWindowState& m
             login.show();
         return ClockGuardOutcome::Fired;
     }
-    const SqlResult written = runSql(settings, QString::fromUtf8(kWriteMark), {DateTimeText::format(systemNow), rid});
+    const SqlResult written = runSql(settings, kWriteMark, {DateTimeText::format(systemNow), rid});
     if (!written.ok()) {
-        messages.info(databaseFailureText(written.error));
+        reportDatabaseFailure(messages, "clock guard: write the mark", written.error);
         return ClockGuardOutcome::Failed;
     }
     return ClockGuardOutcome::MarkWritten;

@@ -1,7 +1,8 @@
 #include "roomdesk/core/counters.h"
 
 #include "schema/catalogue.h"
-#include "schema/sql_run.h"
+#include "schema/prepared_statement.h"
+#include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
@@ -11,6 +12,11 @@
 namespace {
 
 const QString kMissingRow = QStringLiteral("the base-data row (ywdbh) is missing");
+
+// %1: the counter's quoted column.
+constexpr auto kReadBaseRow = R"(SELECT "rid", %1 AS "counter", "跳单" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
+constexpr auto kWriteCounter = R"(UPDATE "ywdbh" SET %1 = ? WHERE "rid" = ?)";
+constexpr auto kCountRecordsOfStay = R"(SELECT COUNT(*) AS "records" FROM "rzjl" WHERE "业务单编号" = ?)";
 
 struct BaseRow {
     qint64 rid = 0;
@@ -22,28 +28,24 @@ struct BaseRow {
 // The counters live in the first base-data row: update that row by rid, never every row.
 BaseRow readBaseRow(const QSqlDatabase& main, Counter counter)
 {
-    SqlResult read = runSql(main, QStringLiteral("SELECT \"rid\", %1, \"跳单\" FROM \"ywdbh\" ORDER BY \"rid\" LIMIT 1")
-                                      .arg(quoteIdentifier(counterColumn(counter))));
+    const auto read = readFirstRow(
+        runSql(main, QString::fromUtf8(kReadBaseRow).arg(quoteIdentifier(counterColumn(counter)))),
+        [](RowReader& row) { return BaseRow{row.integer("rid"), row.integer("counter"), row.text("跳单"), QString()}; });
     if (!read.ok())
         return {0, 0, QString(), read.error};
-    if (!read.query.next())
-        return {0, 0, QString(), kMissingRow};
-    return {read.query.value(0).toLongLong(), read.query.value(1).toLongLong(), read.query.value(2).toString(),
-            QString()};
+    return read.value.value_or(BaseRow{0, 0, QString(), kMissingRow});
 }
 
 QString writeCounter(const QSqlDatabase& main, Counter counter, qint64 rid, qint64 value)
 {
-    return runSql(main, QStringLiteral("UPDATE \"ywdbh\" SET %1 = ? WHERE \"rid\" = ?")
-                            .arg(quoteIdentifier(counterColumn(counter))),
-                  {value, rid})
+    return runSql(main, QString::fromUtf8(kWriteCounter).arg(quoteIdentifier(counterColumn(counter))), {value, rid})
         .error;
 }
 
 // Reads, changes and posts one counter under the write lock; change returns the new value
 // and the number to hand back.
 template <typename Change>
-CounterResult underLock(const QSqlDatabase& main, Counter counter, Change change)
+Result<qint64> underLock(const QSqlDatabase& main, Counter counter, Change change)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
@@ -80,24 +82,24 @@ QString counterColumn(Counter counter)
     return QString();
 }
 
-CounterResult readCounter(const QSqlDatabase& main, Counter counter)
+Result<qint64> readCounter(const QSqlDatabase& main, Counter counter)
 {
     const BaseRow row = readBaseRow(main, counter);
     return {row.value, row.error};
 }
 
-CounterResult reserveStayNumber(const QSqlDatabase& main)
+Result<qint64> reserveStayNumber(const QSqlDatabase& main)
 {
     return underLock(main, Counter::StayNumber, [&](const BaseRow& row, qint64& handedOut, std::optional<qint64>& posted) {
         // Numbers below 10000 belong to the fixed document numbers, never to a stay.
         qint64 number = std::max<qint64>(row.value, StayNumberRule::first) + 1;
         // A counter set back by hand must not hand out a number that has check-in records.
+        PreparedStatement records(main, kCountRecordsOfStay);
         for (;;) {
-            ScalarResult used = queryScalar(
-                main, QStringLiteral("SELECT COUNT(*) FROM \"rzjl\" WHERE \"业务单编号\" = ?"), {number});
+            const auto used = readFirstRow(records, {number}, [](RowReader& row) { return row.integer("records"); });
             if (!used.ok())
                 return used.error;
-            if (used.value.toLongLong() == 0)
+            if (used.value.value_or(0) == 0)
                 break;
             ++number;
         }
@@ -127,7 +129,7 @@ QString releaseStayNumber(const QSqlDatabase& main)
         .error;
 }
 
-CounterResult takeNextNumber(const QSqlDatabase& main, Counter counter)
+Result<qint64> takeNextNumber(const QSqlDatabase& main, Counter counter)
 {
     return underLock(main, counter, [&](const BaseRow& row, qint64& handedOut, std::optional<qint64>& posted) {
         handedOut = row.value;

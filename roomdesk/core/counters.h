@@ -6,6 +6,8 @@
 // 业务单编号 holds the last StayNumber handed out; 预订单号 and the stock counters hold the
 // next number to hand out.
 
+#include "schema/result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -21,19 +23,15 @@ enum class Counter {
 
 QString counterColumn(Counter counter);
 
-struct CounterResult {
-    qint64 number = 0;
-    QString error;  // the driver's text, or the missing base-data row
-    bool ok() const { return error.isEmpty(); }
-};
+// Each gives a number, or the driver's text or the missing base-data row.
 
 // The current value, for display.
-CounterResult readCounter(const QSqlDatabase& main, Counter counter);
+Result<qint64> readCounter(const QSqlDatabase& main, Counter counter);
 
 // StayNumber numbering, three steps:
 // reserve, when a check-in window opens: N + 1 (a counter below 10000 counts as 10000),
 // stepping past every number that already has a check-in record; posts and returns it (M).
-CounterResult reserveStayNumber(const QSqlDatabase& main);
+Result<qint64> reserveStayNumber(const QSqlDatabase& main);
 // commit, inside the check-in's transaction: when 跳单 is exactly "否" the counter := M + 1.
 QString commitStayNumber(const QSqlDatabase& main, qint64 stayNumber);
 // give back, at every close of the window: when 跳单 is exactly "否" the counter := its current
@@ -41,4 +39,4 @@ QString commitStayNumber(const QSqlDatabase& main, qint64 stayNumber);
 QString releaseStayNumber(const QSqlDatabase& main);
 
 // Reservation and stock counters: returns the stored value and posts value + 1.
-CounterResult takeNextNumber(const QSqlDatabase& main, Counter counter);
+Result<qint64> takeNextNumber(const QSqlDatabase& main, Counter counter);

@@ -7,15 +7,14 @@
 #include "roomdesk/core/state_pictures.h"
 #include "roomdesk/core/stay_fee_loader.h"
 #include "roomdesk/core/stay_fee_rule.h"
+#include "platform/database_failure.h"
 #include "schema/date_time_text.h"
-#include "schema/sql_run.h"
+#include "schema/prepared_statement.h"
+#include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QtDebug>
 #include <optional>
 #include <vector>
 
@@ -28,7 +27,7 @@ enum DepositPicture { OtherPicture = 0, SufficientPicture = 1, ShortPicture = 2 
 
 constexpr auto kRooms =
     R"(SELECT "rid", "客房号", "房间单价", "开关2", "开关3", "费用不足",
-              CASE WHEN "客房图2" = ? THEN 1 WHEN "客房图2" = ? THEN 2 ELSE 0 END
+              CASE WHEN "客房图2" = ? THEN 1 WHEN "客房图2" = ? THEN 2 ELSE 0 END AS "picture"
        FROM "kfztk" ORDER BY "rid")";
 constexpr auto kStayRooms =
     R"(SELECT "rid", "业务单编号", "所开房间号", "房间类型", "计费方式", "开房时间", "开房价",
@@ -36,11 +35,11 @@ constexpr auto kStayRooms =
        FROM "krrzk" ORDER BY "rid")";
 constexpr auto kStays =
     R"(SELECT "rid", "业务单编号", "预收款", "付款方式", "开关1", "费用不足", "当前房费", "剩余款",
-              CASE WHEN "客人图1" = ? THEN 1 WHEN "客人图1" = ? THEN 2 ELSE 0 END
+              CASE WHEN "客人图1" = ? THEN 1 WHEN "客人图1" = ? THEN 2 ELSE 0 END AS "picture"
        FROM "zzkrk" ORDER BY "rid")";
 // The pending lines of the rooms in the house, by room number whatever their stay.
 constexpr auto kPendingSums =
-    R"(SELECT 1, "房间号", SUM("合计") FROM "splsk"
+    R"(SELECT 1 AS "kind", "房间号", SUM("合计") AS "sum" FROM "splsk"
        WHERE "房间号" IN (SELECT "所开房间号" FROM "krrzk") GROUP BY "房间号"
        UNION ALL
        SELECT 2, "房间号", SUM("合计") FROM "shlsk"
@@ -51,7 +50,7 @@ constexpr auto kPendingSums =
 // The calls of each stay room: the extension is the room's code, and a call counts when it
 // ended after the check-in and before now. The room is its first row by room number.
 constexpr auto kPhoneSums =
-    R"(SELECT k."rid", SUM(h."话费")
+    R"(SELECT k."rid" AS "rid", SUM(h."话费") AS "sum"
        FROM "krrzk" k
        JOIN "kfztk" f ON f."客房号" = k."所开房间号"
        JOIN "hfzk" h ON h."分机号" = f."客房代码"
@@ -75,41 +74,6 @@ constexpr auto kSwitchRecord =
 
 // Two amounts are the same when they differ by less than half a fen.
 constexpr double kMoneyTolerance = 0.005;
-
-// A write statement prepared once and run for many rows.
-class Statement
-{
-public:
-    Statement(const QSqlDatabase& db, const char* sql) : m_query(db), m_sql(sql) {}
-
-    // Rows changed, or -1 with the driver's text in error.
-    int run(const QVariantList& values, QString& error)
-    {
-        if (!m_prepared) {
-            if (!m_query.prepare(QString::fromUtf8(m_sql)))
-                return failed(error);
-            m_prepared = true;
-        }
-        for (qsizetype i = 0; i < values.size(); ++i)
-            m_query.bindValue(int(i), values[i]);
-        if (!m_query.exec())
-            return failed(error);
-        return m_query.numRowsAffected();
-    }
-
-private:
-    int failed(QString& error)
-    {
-        error = m_query.lastError().text();
-        if (error.isEmpty())
-            error = QStringLiteral("cannot run: ") + QString::fromUtf8(m_sql);
-        return -1;
-    }
-
-    QSqlQuery m_query;
-    const char* m_sql;
-    bool m_prepared = false;
-};
 
 struct Room {  // kfztk
     qint64 rid = 0;
@@ -171,81 +135,81 @@ public:
 private:
     QString readBase()
     {
-        const StayFeeLoad<StayFeeBase> base = loadStayFeeBase(m_main);
+        const Result<StayFeeBase> base = loadStayFeeBase(m_main);
         if (!base.ok())
             return base.error;
-        m_base = *base.value;
+        m_base = base.value;
         return QString();
     }
 
     QString readRooms()
     {
-        SqlResult read = runSql(m_main, QString::fromUtf8(kRooms), {m_sufficient, m_short});
+        SqlResult read = runSql(m_main, kRooms, {m_sufficient, m_short});
         if (!read.ok())
             return read.error;
-        while (read.query.next()) {
-            const QSqlQuery& q = read.query;
+        RowReader row(read.query);
+        while (row.next()) {
             Room room;
-            room.rid = q.value(0).toLongLong();
-            room.number = q.value(1).toString();
-            room.dayPrice = q.value(2).toDouble();
-            room.markLatch = q.value(3).toInt();
-            room.dueLatch = q.value(4).toInt();
-            room.mark = q.value(5).toString();
-            room.picture = q.value(6).toInt();
+            room.rid = row.integer("rid");
+            room.number = row.text("客房号");
+            room.dayPrice = row.number("房间单价");
+            room.markLatch = int(row.integer("开关2"));
+            room.dueLatch = int(row.integer("开关3"));
+            room.mark = row.text("费用不足");
+            room.picture = int(row.integer("picture"));
             // A room is located by its number: the first row counts.
             if (!m_roomByNumber.contains(room.number))
                 m_roomByNumber.insert(room.number, int(m_rooms.size()));
             m_rooms.push_back(room);
         }
-        return QString();
+        return row.error();
     }
 
     QString readStayRooms()
     {
-        SqlResult read = runSql(m_main, QString::fromUtf8(kStayRooms));
+        SqlResult read = runSql(m_main, kStayRooms);
         if (!read.ok())
             return read.error;
-        while (read.query.next()) {
-            const QSqlQuery& q = read.query;
-            StayRoom row;
-            row.rid = q.value(0).toLongLong();
-            row.stay = q.value(1).toLongLong();
-            row.room = q.value(2).toString();
-            row.type = q.value(3).toString();
-            row.fee.billingMode = q.value(4).toString();
-            row.fee.checkInTime = q.value(5).toString();
-            row.fee.openingPrice = q.value(6).toDouble();
-            row.fee.earlyMorningPrice = q.value(7).toDouble();
-            row.fee.plannedStay = q.value(8).toDouble();
-            row.mark = q.value(9).toString();
-            row.roomIndex = m_roomByNumber.value(row.room, -1);
-            m_roomsOfStay[row.stay].push_back(int(m_stayRooms.size()));
-            m_stayRooms.push_back(row);
+        RowReader row(read.query);
+        while (row.next()) {
+            StayRoom stayRoom;
+            stayRoom.rid = row.integer("rid");
+            stayRoom.stay = row.integer("业务单编号");
+            stayRoom.room = row.text("所开房间号");
+            stayRoom.type = row.text("房间类型");
+            stayRoom.fee.billingMode = row.text("计费方式");
+            stayRoom.fee.checkInTime = row.text("开房时间");
+            stayRoom.fee.openingPrice = row.number("开房价");
+            stayRoom.fee.earlyMorningPrice = row.number("凌晨房价");
+            stayRoom.fee.plannedStay = row.number("预住时间");
+            stayRoom.mark = row.text("费用不足");
+            stayRoom.roomIndex = m_roomByNumber.value(stayRoom.room, -1);
+            m_roomsOfStay[stayRoom.stay].push_back(int(m_stayRooms.size()));
+            m_stayRooms.push_back(stayRoom);
         }
-        return QString();
+        return row.error();
     }
 
     QString readStays()
     {
-        SqlResult read = runSql(m_main, QString::fromUtf8(kStays), {m_sufficient, m_short});
+        SqlResult read = runSql(m_main, kStays, {m_sufficient, m_short});
         if (!read.ok())
             return read.error;
-        while (read.query.next()) {
-            const QSqlQuery& q = read.query;
+        RowReader row(read.query);
+        while (row.next()) {
             Stay stay;
-            stay.rid = q.value(0).toLongLong();
-            stay.number = q.value(1).toLongLong();
-            stay.deposit = q.value(2).toDouble();
-            stay.payment = q.value(3).toString();
-            stay.shortLatch = q.value(4).toInt();
-            stay.mark = q.value(5).toString();
-            stay.currentFee = q.value(6).toDouble();
-            stay.balance = q.value(7).toDouble();
-            stay.picture = q.value(8).toInt();
+            stay.rid = row.integer("rid");
+            stay.number = row.integer("业务单编号");
+            stay.deposit = row.number("预收款");
+            stay.payment = row.text("付款方式");
+            stay.shortLatch = int(row.integer("开关1"));
+            stay.mark = row.text("费用不足");
+            stay.currentFee = row.number("当前房费");
+            stay.balance = row.number("剩余款");
+            stay.picture = int(row.integer("picture"));
             m_stays.push_back(stay);
         }
-        return QString();
+        return row.error();
     }
 
     // The type of an hourly room, read once per pass so that changed types are seen.
@@ -256,7 +220,7 @@ private:
             type = *known;
             return QString();
         }
-        const StayFeeLoad<StayFeeRoomType> load = loadStayFeeRoomType(m_main, name);
+        const Result<std::optional<StayFeeRoomType>> load = loadStayFeeRoomType(m_main, name);
         if (!load.ok())
             return load.error;
         m_types.insert(name, load.value);
@@ -269,22 +233,28 @@ private:
     {
         QHash<QString, double> goods, damages, services;
         {
-            SqlResult read = runSql(m_main, QString::fromUtf8(kPendingSums));
+            SqlResult read = runSql(m_main, kPendingSums);
             if (!read.ok())
                 return read.error;
-            while (read.query.next()) {
-                const int kind = read.query.value(0).toInt();
+            RowReader row(read.query);
+            while (row.next()) {
+                const qint64 kind = row.integer("kind");
                 QHash<QString, double>& sums = kind == 1 ? goods : kind == 2 ? damages : services;
-                sums.insert(read.query.value(1).toString(), read.query.value(2).toDouble());
+                sums.insert(row.text("房间号"), row.number("sum"));
             }
+            if (!row.ok())
+                return row.error();
         }
         QHash<qint64, double> phone;
         {
-            SqlResult read = runSql(m_main, QString::fromUtf8(kPhoneSums), {m_systemNow});
+            SqlResult read = runSql(m_main, kPhoneSums, {m_systemNow});
             if (!read.ok())
                 return read.error;
-            while (read.query.next())
-                phone.insert(read.query.value(0).toLongLong(), read.query.value(1).toDouble());
+            RowReader row(read.query);
+            while (row.next())
+                phone.insert(row.integer("rid"), row.number("sum"));
+            if (!row.ok())
+                return row.error();
         }
         for (StayRoom& row : m_stayRooms) {
             std::optional<StayFeeRoomType> type;
@@ -303,9 +273,8 @@ private:
     // The stays, their stay rooms, and what their rooms are to show.
     QString markStays()
     {
-        Statement setStay(m_main, kSetStay);
-        Statement setStayRoom(m_main, kSetStayRoomMark);
-        QString error;
+        PreparedStatement setStay(m_main, kSetStay);
+        PreparedStatement setStayRoom(m_main, kSetStayRoomMark);
         for (const Stay& stay : m_stays) {
             const QList<int> rows = m_roomsOfStay.value(stay.number);
             double total = 0;
@@ -319,9 +288,8 @@ private:
             const double balance = stay.deposit - total;
             if (mark != stay.mark || latch != stay.shortLatch || picture != stay.picture ||
                 total != stay.currentFee || balance != stay.balance) {
-                if (!count(setStay.run(
-                        {mark, latch, isShort ? m_short : m_sufficient, total, balance, stay.rid}, error)))
-                    return error;
+                if (!count(setStay.run({mark, latch, isShort ? m_short : m_sufficient, total, balance, stay.rid})))
+                    return m_writeError;
             }
 
             for (int i : rows) {
@@ -338,8 +306,8 @@ private:
                 }
                 // Short: every row "是"; covered: only the rows marked "是" go back to "否".
                 if (isShort != (row.mark == Mark::yes)) {
-                    if (!count(setStayRoom.run({mark, row.rid}, error)))
-                        return error;
+                    if (!count(setStayRoom.run({mark, row.rid})))
+                        return m_writeError;
                     row.mark = mark;
                 }
             }
@@ -350,16 +318,15 @@ private:
     // Every room of the house shows "否" and the sufficient picture unless a short stay holds it.
     QString writeRoomMarks()
     {
-        Statement setRoom(m_main, kSetRoomMark);
-        QString error;
+        PreparedStatement setRoom(m_main, kSetRoomMark);
         for (Room& room : m_rooms) {
             const QString mark = room.markShort ? Mark::yes : Mark::no;
             const int picture = room.markShort ? ShortPicture : SufficientPicture;
             const int latch = room.setMarkLatch ? 1 : room.markLatch;
             if (mark == room.mark && picture == room.picture && latch == room.markLatch)
                 continue;
-            if (!count(setRoom.run({mark, latch, room.markShort ? m_short : m_sufficient, room.rid}, error)))
-                return error;
+            if (!count(setRoom.run({mark, latch, room.markShort ? m_short : m_sufficient, room.rid})))
+                return m_writeError;
         }
         return QString();
     }
@@ -369,11 +336,10 @@ private:
     {
         const QByteArray due = statePictureBytes(StatePicture::DueToLeave);
         const QByteArray dailyRoom = statePictureBytes(StatePicture::DailyRoom);
-        Statement setDue(m_main, kSetDue);
-        Statement switchStayRoom(m_main, kSwitchStayRoom);
-        Statement switchRoom(m_main, kSwitchRoomPicture);
-        Statement switchRecord(m_main, kSwitchRecord);
-        QString error;
+        PreparedStatement setDue(m_main, kSetDue);
+        PreparedStatement switchStayRoom(m_main, kSwitchStayRoom);
+        PreparedStatement switchRoom(m_main, kSwitchRoomPicture);
+        PreparedStatement switchRecord(m_main, kSwitchRecord);
         for (const StayRoom& row : m_stayRooms) {
             if (row.roomIndex < 0)
                 continue;
@@ -387,8 +353,8 @@ private:
             }
             // An hourly room is due from its first pass.
             if (room.dueLatch == 0 && (isDue || byHour)) {
-                if (!count(setDue.run({due, room.rid}, error)))
-                    return error;
+                if (!count(setDue.run({due, room.rid})))
+                    return m_writeError;
                 room.dueLatch = 1;
             }
             if (!byHour)
@@ -399,20 +365,22 @@ private:
             if (!StayFeeRule::switchesToDayBilling(row.fee, type, m_base, m_deskNow))
                 continue;
             // The check-in time stays, so the day rule counts from it on the next pass.
-            if (!count(switchStayRoom.run({BillingMode::byDay, room.dayPrice, row.rid}, error)) ||
-                !count(switchRoom.run({dailyRoom, room.rid}, error)) ||
-                !count(switchRecord.run(
-                    {BillingMode::byDay, room.dayPrice, row.stay, row.room, row.fee.checkInTime}, error)))
-                return error;
+            if (!count(switchStayRoom.run({BillingMode::byDay, room.dayPrice, row.rid})) ||
+                !count(switchRoom.run({dailyRoom, room.rid})) ||
+                !count(switchRecord.run({BillingMode::byDay, room.dayPrice, row.stay, row.room, row.fee.checkInTime})))
+                return m_writeError;
         }
         return QString();
     }
 
-    bool count(int rows)
+    // Adds the rows a write changed; false, with its text kept, when it failed.
+    bool count(const Result<int>& written)
     {
-        if (rows < 0)
+        if (!written.ok()) {
+            m_writeError = written.error;
             return false;
-        m_rowsWritten += rows;
+        }
+        m_rowsWritten += written.value;
         return true;
     }
 
@@ -429,24 +397,25 @@ private:
     std::vector<Stay> m_stays;
     QHash<QString, std::optional<StayFeeRoomType>> m_types;
     int m_rowsWritten = 0;
+    QString m_writeError;
 };
 
 }  // namespace
 
-FeeMonitorResult runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow, const QString& systemNow)
+Result<int> runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow, const QString& systemNow)
 {
     const auto desk = DateTimeText::wallClock(deskNow);
     if (!desk || !DateTimeText::isWellFormed(systemNow))
-        return {0,
-                QStringLiteral("the desk or system time is not a date-time: %1, %2").arg(deskNow, systemNow)};
+        return Result<int>::failure(
+            QStringLiteral("the desk or system time is not a date-time: %1, %2").arg(deskNow, systemNow));
     TransactionGuard tx(main);
     if (!tx.begun())
-        return {0, tx.error()};
+        return Result<int>::failure(tx.error());
     Pass pass(main, *desk, systemNow);
     if (const QString error = pass.run(); !error.isEmpty())
-        return {0, error};
+        return Result<int>::failure(error);
     if (!tx.commit())
-        return {0, tx.error()};
+        return Result<int>::failure(tx.error());
     return {pass.rowsWritten(), QString()};
 }
 
@@ -466,11 +435,10 @@ void FeeMonitor::pass()
     // The timers already hold the pass back in these cases; a direct call must not slip past.
     if (!m_session.mainWindow().isEnabled() || m_messages.isShowing())
         return;
-    const FeeMonitorResult result =
+    const Result<int> result =
         runFeeMonitorPass(m_main, m_session.deskClock().text(), DateTimeText::format(m_clock.now()));
     if (!result.ok()) {
-        qWarning() << "fee monitor pass:" << result.error;
-        m_messages.info(databaseFailureText(result.error));
+        reportDatabaseFailure(m_messages, "fee monitor pass", result.error);
         return;
     }
     if (m_session.mainWindow().isEnabled() && m_recount)

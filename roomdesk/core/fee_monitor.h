@@ -16,6 +16,8 @@
 // (开关1, 开关2) are still set when a stay or room is marked, since the windows that change a
 // stay's money or rooms reset them; 开关3 keeps the due picture from being set twice.
 
+#include "schema/result.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -26,15 +28,11 @@ class DeskTimers;
 class MessageService;
 class SystemClock;
 
-struct FeeMonitorResult {
-    int rowsWritten = 0;  // rows whose values changed; a pass over an unchanged house writes none
-    QString error;        // the driver's text; the whole pass was rolled back
-    bool ok() const { return error.isEmpty(); }
-};
-
 // One pass in one transaction. deskNow (DeskClock) prices the rooms, sets the due pictures and
-// decides the switch; systemNow bounds the phone records. Shows nothing.
-FeeMonitorResult runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow,
+// decides the switch; systemNow bounds the phone records. Shows nothing. The rows whose values
+// changed (a pass over an unchanged house writes none), or the driver's text, the whole pass
+// then rolled back.
+Result<int> runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow,
                                    const QString& systemNow);
 
 class FeeMonitor : public QObject

@@ -1,8 +1,9 @@
 #include "roomdesk/core/first_showing.h"
 
+#include "roomdesk/core/hotel_header.h"
 #include "roomdesk/core/room_fine_rights.h"
 #include "schema/rounding.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 
 namespace {
 
@@ -23,11 +24,21 @@ void run(const FirstShowingHooks::Step& step)
         step();
 }
 
-int copies(const QVariant& stored)
+int copies(double stored)
 {
     // The counts are stored as numbers; a fraction goes to the even neighbour.
-    return int(roundHalfEvenToInteger(stored.toDouble()));
+    return int(roundHalfEvenToInteger(stored));
 }
+
+struct BaseValues {
+    int cashCheckInSlips;
+    int cashBills;
+    int signedBillSlips;
+    QString lockVendorCode;
+    int lockInterface;
+    int cardKind;
+};
+
 
 }  // namespace
 
@@ -42,35 +53,30 @@ QString runFirstShowing(const QSqlDatabase& main, const QSqlDatabase& settings,
     run(hooks.reopenBoardViews);
     run(hooks.startDeskClock);
 
-    SqlResult base = runSql(main, QString::fromUtf8(kReadBaseData));
+    const auto base = readFirstRow(runSql(main, kReadBaseData), [](RowReader& row) {
+        return BaseValues{copies(row.number("现金入住单份数")), copies(row.number("现金结账单份数")),
+                          copies(row.number("签单票据打印份数")), row.text("厂商授权编码"),
+                          int(row.integer("接口")), int(row.integer("卡型"))};
+    });
     if (!base.ok())
         return databaseFailureText(base.error);
-    if (!base.query.next())
+    if (!base.value)
         return databaseFailureText(QStringLiteral("ywdbh 表中没有基础数据记录"));
-    const int cashCheckInSlips = copies(base.query.value(0));
-    const int cashBills = copies(base.query.value(1));
-    const int signedBillSlips = copies(base.query.value(2));
-    const QString lockVendorCode = base.query.value(3).toString();
-    const int lockInterface = base.query.value(4).toInt();
-    const int cardKind = base.query.value(5).toInt();
-    base.query.finish();
     if (hooks.holdPrintCopies)
-        hooks.holdPrintCopies(cashCheckInSlips, cashBills, signedBillSlips);
+        hooks.holdPrintCopies(base.value->cashCheckInSlips, base.value->cashBills, base.value->signedBillSlips);
     run(hooks.sortAndFilterBoardViews);
 
-    SqlResult header = runSql(main, QString::fromUtf8(kReadHotelHeader));
+    const auto header = readFirstRow(runSql(main, kReadHotelHeader), [](RowReader& row) {
+        return HotelHeader{row.text("酒店宾馆名称"), row.text("地址"), row.text("前台电话")};
+    });
     if (!header.ok())
         return databaseFailureText(header.error);
-    if (!header.query.next())
+    if (!header.value)
         return databaseFailureText(QStringLiteral("dysz 表中没有打印设置记录"));
-    const QString hotelName = header.query.value(0).toString();
-    const QString address = header.query.value(1).toString();
-    const QString phone = header.query.value(2).toString();
-    header.query.finish();
     if (hooks.holdHotelHeader)
-        hooks.holdHotelHeader(hotelName, address, phone);
+        hooks.holdHotelHeader(header.value->name, header.value->address, header.value->phone);
     if (hooks.holdDoorLockValues)
-        hooks.holdDoorLockValues(lockVendorCode, lockInterface, cardKind);
+        hooks.holdDoorLockValues(base.value->lockVendorCode, base.value->lockInterface, base.value->cardKind);
 
     if (hooks.showCashLabels)
         hooks.showCashLabels(FirstShowingText::cashTitle, FirstShowingText::loggedIn);
@@ -84,13 +90,13 @@ QString runFirstShowing(const QSqlDatabase& main, const QSqlDatabase& settings,
     run(hooks.enableMainWindow);
     run(hooks.filterReservations);
 
-    if (SqlResult zeroed = runSql(main, QString::fromUtf8(kZeroDayCounts), {today.day()}); !zeroed.ok())
+    if (SqlResult zeroed = runSql(main, kZeroDayCounts, {today.day()}); !zeroed.ok())
         return databaseFailureText(zeroed.error);
 
     run(hooks.focusCleanRoomSearch);
     run(hooks.createRoomMapTiles);
 
-    ScalarResult display = queryScalar(settings, QString::fromUtf8(kReadCustomerDisplay));
+    Result<QVariant> display = queryScalar(settings, kReadCustomerDisplay);
     if (!display.ok())
         return databaseFailureText(display.error);
     if (display.value.toInt() == 1)

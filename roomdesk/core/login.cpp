@@ -2,7 +2,7 @@
 
 #include "schema/date_time_text.h"
 #include "schema/password.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 #include "schema/vocabulary.h"
 
 namespace {
@@ -43,27 +43,28 @@ LoginResult logIn(const QSqlDatabase& main, const QSqlDatabase& settings, const 
                   const QString& password, const SystemClock& clock, MessageService& messages,
                   const LoginHooks& hooks)
 {
-    SqlResult found = runSql(main, QString::fromUtf8(kFindOperator), {userName});
+    const auto found = readFirstRow(runSql(main, kFindOperator, {userName}), [](RowReader& row) {
+        return std::pair{OperatorRow{row.text("用户名"), row.text("姓名"), row.text("客房管理级别"),
+                                     row.text("客房细化权限")},
+                         row.text("密码")};
+    });
     if (!found.ok())
         return failed(found.error);
-    if (!found.query.next())
+    if (!found.value)
         return refused(LoginText::unknownUser);
-    OperatorRow op{found.query.value(0).toString(), found.query.value(1).toString(),
-                   found.query.value(3).toString(), found.query.value(4).toString()};
-    const QString storedPassword = found.query.value(2).toString();
-    found.query.finish();
+    const auto& [op, storedPassword] = *found.value;
     if (!verifyPassword(password, storedPassword))
         return refused(LoginText::wrongPassword);
 
     // The workstation's clock mark only moves forward; a clock behind it was set back.
-    SqlResult mark = runSql(settings, QString::fromUtf8(kReadClockMark));
+    const auto mark = readFirstRow(runSql(settings, kReadClockMark), [](RowReader& row) {
+        return std::pair{row.integer("rid"), row.text("系统时间")};
+    });
     if (!mark.ok())
         return failed(mark.error);
-    if (!mark.query.next())
+    if (!mark.value)
         return failed(QStringLiteral("sjk 表中没有工作站设置记录"));
-    const QVariant settingsRow = mark.query.value(0);
-    const QString storedMark = mark.query.value(1).toString();
-    mark.query.finish();
+    const auto& [settingsRow, storedMark] = *mark.value;
     const QString now = DateTimeText::format(clock.now());
     // Text order is time order.
     if (storedMark > now) {
@@ -71,7 +72,7 @@ LoginResult logIn(const QSqlDatabase& main, const QSqlDatabase& settings, const 
             return refused(LoginText::administratorOnly);
         if (op.level == OperatorLevel::systemAdministrator
             && messages.question(LoginText::resetClockQuestion) == MessageService::Yes) {
-            SqlResult written = runSql(settings, QString::fromUtf8(kWriteClockMark),
+            SqlResult written = runSql(settings, kWriteClockMark,
                                        {now, settingsRow});
             if (!written.ok())
                 return failed(written.error);

@@ -1,8 +1,9 @@
 #include "roomdesk/core/message_board.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "schema/date_time_text.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 #include "schema/vocabulary.h"
 
 namespace {
@@ -11,26 +12,20 @@ constexpr auto kLoad = R"(SELECT "rid", "时间", "留言人", "性质", "内容
 constexpr auto kClear = R"(DELETE FROM "lyb")";
 constexpr auto kDeleteOne = R"(DELETE FROM "lyb" WHERE "rid" = ?)";
 
-bool failed(const QString& error, MessageService& messages)
+bool failed(const char* step, const QString& error, MessageService& messages)
 {
-    messages.info(databaseFailureText(error));
+    reportDatabaseFailure(messages, step, error);
     return false;
 }
 
 }  // namespace
 
-BoardLoad loadMessageBoard(const QSqlDatabase& main)
+Result<std::vector<BoardMessage>> loadMessageBoard(const QSqlDatabase& main)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kLoad));
-    if (!read.ok())
-        return {{}, read.error};
-    BoardLoad load;
-    while (read.query.next()) {
-        const QSqlQuery& q = read.query;
-        load.messages.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                                 q.value(3).toString(), q.value(4).toString()});
-    }
-    return load;
+    return readRows(runSql(main, kLoad), [](RowReader& row) {
+        return BoardMessage{row.integer("rid"), row.text("时间"), row.text("留言人"), row.text("性质"),
+                            row.text("内容")};
+    });
 }
 
 bool mayEditMessageBoard(const QString& operatorLevel)
@@ -51,7 +46,7 @@ bool sendBoardMessage(const QSqlDatabase& main, const QString& text, bool urgent
          {QStringLiteral("性质"), urgent ? MessageBoardText::urgent : MessageBoardText::normal},
          {QStringLiteral("内容"), text}});
     if (!inserted.ok())
-        return failed(inserted.error, messages);
+        return failed("message board: send", inserted.error, messages);
     return true;
 }
 
@@ -63,9 +58,9 @@ bool clearMessageBoard(const QSqlDatabase& main, const QString& operatorLevel, M
     }
     if (messages.question(MessageBoardText::clearQuestion) != MessageService::Yes)
         return false;
-    const SqlResult cleared = runSql(main, QString::fromUtf8(kClear));
+    const SqlResult cleared = runSql(main, kClear);
     if (!cleared.ok())
-        return failed(cleared.error, messages);
+        return failed("message board: clear", cleared.error, messages);
     return true;
 }
 
@@ -78,9 +73,9 @@ bool deleteBoardMessage(const QSqlDatabase& main, const QString& operatorLevel, 
     }
     if (!key)
         return false;
-    const SqlResult deleted = runSql(main, QString::fromUtf8(kDeleteOne), {*key});
+    const SqlResult deleted = runSql(main, kDeleteOne, {*key});
     if (!deleted.ok())
-        return failed(deleted.error, messages);
+        return failed("message board: delete", deleted.error, messages);
     return deleted.query.numRowsAffected() > 0;
 }
 

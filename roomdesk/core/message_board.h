@@ -2,6 +2,8 @@
 // The front-desk message board (lyb): operators leave short notes for each other. Every
 // desk reloads it every five seconds, so a note appears on the other workstations.
 
+#include "schema/result.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -29,13 +31,8 @@ struct BoardMessage {
     friend bool operator==(const BoardMessage&, const BoardMessage&) = default;
 };
 
-struct BoardLoad {
-    std::vector<BoardMessage> messages;  // oldest first
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-
-BoardLoad loadMessageBoard(const QSqlDatabase& main);
+// Oldest first.
+Result<std::vector<BoardMessage>> loadMessageBoard(const QSqlDatabase& main);
 
 // Whether the operator level may clear or delete messages.
 bool mayEditMessageBoard(const QString& operatorLevel);

@@ -1,7 +1,7 @@
 #include "roomdesk/core/password_change.h"
 
 #include "schema/password.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 
 namespace {
 constexpr auto kFindOperator =
@@ -25,19 +25,20 @@ PasswordChangeResult changePassword(const QSqlDatabase& main, const PasswordChan
     if (request.confirmation.isEmpty())
         return refused(PasswordChangeText::noConfirmation);
 
-    SqlResult found = runSql(main, QString::fromUtf8(kFindOperator), {request.userName});
+    const auto found = readFirstRow(runSql(main, kFindOperator, {request.userName}), [](RowReader& row) {
+        return std::pair{row.integer("rid"), row.text("密码")};
+    });
     if (!found.ok())
         return {PasswordChangeOutcome::Failed, databaseFailureText(found.error), false};
-    if (!found.query.next())
+    if (!found.value)
         return refused(PasswordChangeText::unknownUser);
-    if (!verifyPassword(request.oldPassword, found.query.value(1).toString()))
+    const auto& [rid, storedPassword] = *found.value;
+    if (!verifyPassword(request.oldPassword, storedPassword))
         return refused(PasswordChangeText::wrongOldPassword);
     if (request.newPassword != request.confirmation)
         return {PasswordChangeOutcome::Refused, PasswordChangeText::mismatch, true};
 
-    const QVariant rid = found.query.value(0);
-    found.query.finish();
-    SqlResult written = runSql(main, QString::fromUtf8(kWritePassword),
+    SqlResult written = runSql(main, kWritePassword,
                                {hashPassword(request.newPassword), rid});
     if (!written.ok())
         return {PasswordChangeOutcome::Failed, databaseFailureText(written.error), false};

@@ -2,7 +2,7 @@
 
 #include "roomdesk/core/room_fine_rights.h"
 #include "schema/password.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 
 namespace {
 constexpr auto kFindOperator =
@@ -17,15 +17,18 @@ const QString kCorrectionReady4 = QStringLiteral("权限确认完毕，请修改
 PermissionResult confirmPermission(const QSqlDatabase& main, const QString& userName,
                                    const QString& password, ConfirmTrigger trigger)
 {
-    SqlResult found = runSql(main, QString::fromUtf8(kFindOperator), {userName});
+    const auto found = readFirstRow(runSql(main, kFindOperator, {userName}), [](RowReader& row) {
+        return std::pair{row.text("密码"), row.text("客房管理级别")};
+    });
     if (!found.ok())
         return {false, databaseFailureText(found.error)};
-    if (!found.query.next())
+    if (!found.value)
         return {false, PermissionText::unknownUser};
-    if (!verifyPassword(password, found.query.value(0).toString()))
+    const auto& [storedPassword, level] = *found.value;
+    if (!verifyPassword(password, storedPassword))
         return {false, trigger == ConfirmTrigger::Enter ? PermissionText::wrongPasswordByEnter
                                                         : PermissionText::wrongPassword};
-    if (!isManagerLevel(found.query.value(1).toString()))
+    if (!isManagerLevel(level))
         return {false, PermissionText::managerOnly};
     return {true, QString()};
 }

@@ -1,6 +1,7 @@
 #include "roomdesk/core/room_state_counts.h"
 
-#include "schema/sql_run.h"
+#include "schema/prepared_statement.h"
+#include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
@@ -9,7 +10,7 @@
 namespace {
 
 constexpr auto kCountByState =
-    R"(SELECT "客房状态", COUNT(*) FROM "kfztk" WHERE "客房状态" IN (?, ?, ?, ?) GROUP BY "客房状态")";
+    R"(SELECT "客房状态", COUNT(*) AS "rooms" FROM "kfztk" WHERE "客房状态" IN (?, ?, ?, ?) GROUP BY "客房状态")";
 constexpr auto kStoredCounts = R"(SELECT "rid", "房间数" FROM "kfztktj" ORDER BY "rid" LIMIT 4)";
 constexpr auto kWriteCount = R"(UPDATE "kfztktj" SET "房间数" = ? WHERE "rid" = ?)";
 
@@ -20,13 +21,14 @@ struct StoredRow {
 
 QString countRooms(const QSqlDatabase& main, RoomStateCounts& counts)
 {
-    SqlResult rows = runSql(main, QString::fromUtf8(kCountByState),
+    SqlResult rows = runSql(main, kCountByState,
                             {RoomState::cleaning, RoomState::clean, RoomState::repair, RoomState::occupied});
     if (!rows.ok())
         return rows.error;
-    while (rows.query.next()) {
-        const QString state = rows.query.value(0).toString();
-        const int n = rows.query.value(1).toInt();
+    RowReader row(rows.query);
+    while (row.next()) {
+        const QString state = row.text("客房状态");
+        const int n = int(row.integer("rooms"));
         if (state == RoomState::cleaning)
             counts.cleaning = n;
         else if (state == RoomState::clean)
@@ -36,16 +38,17 @@ QString countRooms(const QSqlDatabase& main, RoomStateCounts& counts)
         else if (state == RoomState::occupied)
             counts.occupied = n;
     }
-    return QString();
+    return row.error();
 }
 
 QString storedRows(const QSqlDatabase& main, std::vector<StoredRow>& rows)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kStoredCounts));
+    auto read = readRows(runSql(main, kStoredCounts), [](RowReader& row) {
+        return StoredRow{row.integer("rid"), int(row.integer("房间数"))};
+    });
     if (!read.ok())
         return read.error;
-    while (read.query.next())
-        rows.push_back({read.query.value(0).toLongLong(), read.query.value(1).toInt()});
+    rows = std::move(read.value);
     if (rows.size() != 4)
         return QStringLiteral("kfztktj holds %1 rows instead of 4").arg(rows.size());
     return QString();
@@ -65,10 +68,11 @@ RoomStateCountResult writeRoomStateCounts(const QSqlDatabase& main, CountWrite m
     if (QString error = storedRows(main, rows); !error.isEmpty())
         return {{}, 0, error};
     const auto wanted = result.counts.inRowOrder();
+    PreparedStatement writeCount(main, kWriteCount);
     for (size_t i = 0; i < rows.size(); ++i) {
         if (mode == CountWrite::ChangedRows && rows[i].count == wanted[i])
             continue;
-        if (SqlResult w = runSql(main, QString::fromUtf8(kWriteCount), {wanted[i], rows[i].rid}); !w.ok())
+        if (const Result<int> w = writeCount.run({wanted[i], rows[i].rid}); !w.ok())
             return {{}, 0, w.error};
         ++result.rowsWritten;
     }

@@ -3,7 +3,7 @@
 #include "platform/window_host.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/room_fine_rights.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 
 namespace {
 
@@ -17,15 +17,19 @@ const QString kReminderWindow = QStringLiteral("ReservationReminderWindow");
 ShiftOperatorSwitch switchShiftOperator(const QSqlDatabase& main, const QString& userName, DeskSession& session,
                                         const CommandSwitches& commands, WindowHost& host)
 {
-    SqlResult found = runSql(main, QString::fromUtf8(kFindOperator), {userName});
+    struct Found {
+        QString name;
+        QString level;
+        QString rights;
+    };
+    const auto found = readFirstRow(runSql(main, kFindOperator, {userName}), [](RowReader& row) {
+        return Found{row.text("姓名"), row.text("客房管理级别"), row.text("客房细化权限")};
+    });
     if (!found.ok())
         return {false, databaseFailureText(found.error)};
-    if (!found.query.next())
+    if (!found.value)
         return {false, ShiftOperatorText::unknownUser};
-    const QString name = found.query.value(0).toString();
-    const QString level = found.query.value(1).toString();
-    const QString rights = found.query.value(2).toString();
-    found.query.finish();
+    const auto& [name, level, rights] = *found.value;
 
     session.roomFineRights = rights;
     ApplyRoomFineRights(RoomFineRights(rights), commands);

@@ -1,6 +1,6 @@
 #include "roomdesk/core/signing_units.h"
 
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 
 namespace {
 
@@ -12,46 +12,37 @@ constexpr auto kByName =
 
 constexpr int kCodeLength = 3;
 
-SigningUnit firstUnit(const QSqlDatabase& main, const char* sql, const QString& value)
+Result<std::optional<SigningUnit>> firstUnit(const QSqlDatabase& main, const char* sql, const QString& value)
 {
-    SigningUnit unit;
-    SqlResult read = runSql(main, QString::fromUtf8(sql), {value});
-    if (!read.ok()) {
-        unit.error = read.error;
-        return unit;
-    }
-    if (read.query.next()) {
-        unit.found = true;
-        unit.name = read.query.value(0).toString();
-        unit.discountRate = read.query.value(1).toDouble();
-        unit.parentUnit = read.query.value(2).toString();
-    }
-    return unit;
+    return readFirstRow(runSql(main, sql, {value}), [](RowReader& row) {
+        return SigningUnit{row.text("签单单位名称"), row.number("折扣率"), row.text("上级单位")};
+    });
 }
 
 }  // namespace
 
-SigningUnitNames readSigningUnitNames(const QSqlDatabase& main)
+Result<QStringList> readSigningUnitNames(const QSqlDatabase& main)
 {
-    SigningUnitNames list;
-    SqlResult read = runSql(main, QString::fromUtf8(kNames));
-    if (!read.ok()) {
-        list.error = read.error;
-        return list;
-    }
-    while (read.query.next())
-        list.names << read.query.value(0).toString();
-    return list;
+    SqlResult read = runSql(main, kNames);
+    if (!read.ok())
+        return Result<QStringList>::failure(read.error);
+    QStringList names;
+    RowReader row(read.query);
+    while (row.next())
+        names << row.text("签单单位名称");
+    if (!row.ok())
+        return Result<QStringList>::failure(row.error());
+    return {names, QString()};
 }
 
-SigningUnit signingUnitByCode(const QSqlDatabase& main, const QString& typed)
+Result<std::optional<SigningUnit>> signingUnitByCode(const QSqlDatabase& main, const QString& typed)
 {
     if (typed.size() != kCodeLength)
         return {};
     return firstUnit(main, kByCode, typed);
 }
 
-SigningUnit signingUnitByName(const QSqlDatabase& main, const QString& name)
+Result<std::optional<SigningUnit>> signingUnitByName(const QSqlDatabase& main, const QString& name)
 {
     return firstUnit(main, kByName, name);
 }

@@ -3,30 +3,25 @@
 // them: the names for a choice list in table order, the unit a typed code names, and the
 // discount and parent unit of a unit by name. Reads only; the signing-units window edits them.
 
+#include "schema/result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
-struct SigningUnitNames {
-    QStringList names;  // table order
-    QString error;      // the driver's text
-    bool ok() const { return error.isEmpty(); }
-};
+#include <optional>
 
 struct SigningUnit {
-    bool found = false;
     QString name;
     double discountRate = 0;  // 折扣率, percent
     QString parentUnit;       // 上级单位
-    QString error;            // the driver's text
-    bool ok() const { return error.isEmpty(); }
 };
 
-SigningUnitNames readSigningUnitNames(const QSqlDatabase& main);
+// In table order.
+Result<QStringList> readSigningUnitNames(const QSqlDatabase& main);
 
 // A typed text of exactly three characters is a code: the first unit in table order whose
 // 代码 equals it exactly. Any other text names no unit.
-SigningUnit signingUnitByCode(const QSqlDatabase& main, const QString& typed);
+Result<std::optional<SigningUnit>> signingUnitByCode(const QSqlDatabase& main, const QString& typed);
 
 // The first unit in table order with this 签单单位名称.
-SigningUnit signingUnitByName(const QSqlDatabase& main, const QString& name);
+Result<std::optional<SigningUnit>> signingUnitByName(const QSqlDatabase& main, const QString& name);

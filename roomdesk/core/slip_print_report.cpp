@@ -22,13 +22,13 @@ std::vector<PrintJob> jobsOfCopy(const Layout& layout, int)
 
 }  // namespace
 
-SlipPreviewSwitch readSlipPreviewSwitch(const QSqlDatabase& main)
+Result<bool> readSlipPreviewSwitch(const QSqlDatabase& main)
 {
-    const ScalarResult read = queryScalar(main, QString::fromUtf8(kReadPreviewSwitch));
+    const Result<QVariant> read = queryScalar(main, kReadPreviewSwitch);
     if (!read.ok())
         return {true, databaseFailureText(read.error)};
     const bool prints = read.value.isValid() && !read.value.isNull() && read.value.toLongLong() == 0;
-    return {!prints, {}};
+    return {!prints, QString()};
 }
 
 SlipPrintReport::SlipPrintReport(QSqlDatabase main, PrintOutput& output) : m_main(std::move(main)), m_output(output)
@@ -36,16 +36,16 @@ SlipPrintReport::SlipPrintReport(QSqlDatabase main, PrintOutput& output) : m_mai
 }
 
 template <class Layout>
-SlipPrintResult SlipPrintReport::printCopies(const Layout& layout, int copies)
+Result<int> SlipPrintReport::printCopies(const Layout& layout, int copies)
 {
-    SlipPrintResult result;
+    Result<int> result;
     for (int copy = 1; copy <= copies && result.ok(); ++copy) {
         for (const PrintJob& job : jobsOfCopy(layout, copy)) {
-            const SlipPreviewSwitch mode = readSlipPreviewSwitch(m_main);
-            result.error = mode.ok() ? m_output.output(job, mode.preview) : mode.error;
+            const Result<bool> preview = readSlipPreviewSwitch(m_main);
+            result.error = preview.ok() ? m_output.output(job, preview.value) : preview.error;
             if (!result.ok())
                 break;
-            ++result.jobs;
+            ++result.value;
         }
     }
     // Also after a failure: the files already written are named.
@@ -53,18 +53,18 @@ SlipPrintResult SlipPrintReport::printCopies(const Layout& layout, int copies)
     return result;
 }
 
-SlipPrintResult SlipPrintReport::print(const CheckInSlip& slip, int copies) { return printCopies(slip, copies); }
-SlipPrintResult SlipPrintReport::print(const SignedForm& form, int copies) { return printCopies(form, copies); }
-SlipPrintResult SlipPrintReport::print(const SignedFormAddedRooms& overprint, int copies)
+Result<int> SlipPrintReport::print(const CheckInSlip& slip, int copies) { return printCopies(slip, copies); }
+Result<int> SlipPrintReport::print(const SignedForm& form, int copies) { return printCopies(form, copies); }
+Result<int> SlipPrintReport::print(const SignedFormAddedRooms& overprint, int copies)
 {
     return printCopies(overprint, copies);
 }
-SlipPrintResult SlipPrintReport::print(const CheckOutBill& bill, int copies) { return printCopies(bill, copies); }
-SlipPrintResult SlipPrintReport::print(const SignedFormSettlement& overprint, int copies)
+Result<int> SlipPrintReport::print(const CheckOutBill& bill, int copies) { return printCopies(bill, copies); }
+Result<int> SlipPrintReport::print(const SignedFormSettlement& overprint, int copies)
 {
     return printCopies(overprint, copies);
 }
-SlipPrintResult SlipPrintReport::print(const InterimBill& bill, int copies) { return printCopies(bill, copies); }
-SlipPrintResult SlipPrintReport::print(const GoodsList& list, int copies) { return printCopies(list, copies); }
-SlipPrintResult SlipPrintReport::print(const ServiceList& list, int copies) { return printCopies(list, copies); }
-SlipPrintResult SlipPrintReport::print(const PhoneList& list, int copies) { return printCopies(list, copies); }
+Result<int> SlipPrintReport::print(const InterimBill& bill, int copies) { return printCopies(bill, copies); }
+Result<int> SlipPrintReport::print(const GoodsList& list, int copies) { return printCopies(list, copies); }
+Result<int> SlipPrintReport::print(const ServiceList& list, int copies) { return printCopies(list, copies); }
+Result<int> SlipPrintReport::print(const PhoneList& list, int copies) { return printCopies(list, copies); }

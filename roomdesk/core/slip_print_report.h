@@ -9,6 +9,7 @@
 // commit, and the committed change stands.
 
 #include "roomdesk/core/slip_layouts.h"
+#include "schema/result.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -18,20 +19,10 @@ class PrintOutput;
 // The one text every caller shows when a print fails.
 inline const QString kSlipPrintFailureText = QStringLiteral("票据打印失败，请检查打印机！\n\r\n\r");
 
-struct SlipPreviewSwitch {
-    bool preview = true;
-    QString error;  // the failure text of the read; preview is then meaningless
-    bool ok() const { return error.isEmpty(); }
-};
+// ywdbh.票据打印预览: 0 prints straight away (false), any other value (or no row) previews
+// (true). Or the failure text of the read.
+Result<bool> readSlipPreviewSwitch(const QSqlDatabase& main);
 
-// ywdbh.票据打印预览: 0 prints straight away, any other value (or no row) previews.
-SlipPreviewSwitch readSlipPreviewSwitch(const QSqlDatabase& main);
-
-struct SlipPrintResult {
-    int jobs = 0;   // jobs printed or previewed
-    QString error;  // the first failure; nothing after it was printed
-    bool ok() const { return error.isEmpty(); }
-};
 
 class SlipPrintReport {
 public:
@@ -39,19 +30,21 @@ public:
 
     // Copies below 1 print nothing. The signed form carries the part marks of each copy.
     // After the run, one message names the PDF files written where there is no printer.
-    SlipPrintResult print(const CheckInSlip& slip, int copies);
-    SlipPrintResult print(const SignedForm& form, int copies);
-    SlipPrintResult print(const SignedFormAddedRooms& overprint, int copies);
-    SlipPrintResult print(const CheckOutBill& bill, int copies);
-    SlipPrintResult print(const SignedFormSettlement& overprint, int copies);
-    SlipPrintResult print(const InterimBill& bill, int copies);
-    SlipPrintResult print(const GoodsList& list, int copies);
-    SlipPrintResult print(const ServiceList& list, int copies);
-    SlipPrintResult print(const PhoneList& list, int copies);
+    // Each gives the jobs printed or previewed; with the first failure, the jobs before it
+    // (nothing after it was printed).
+    Result<int> print(const CheckInSlip& slip, int copies);
+    Result<int> print(const SignedForm& form, int copies);
+    Result<int> print(const SignedFormAddedRooms& overprint, int copies);
+    Result<int> print(const CheckOutBill& bill, int copies);
+    Result<int> print(const SignedFormSettlement& overprint, int copies);
+    Result<int> print(const InterimBill& bill, int copies);
+    Result<int> print(const GoodsList& list, int copies);
+    Result<int> print(const ServiceList& list, int copies);
+    Result<int> print(const PhoneList& list, int copies);
 
 private:
     template <class Layout>
-    SlipPrintResult printCopies(const Layout& layout, int copies);
+    Result<int> printCopies(const Layout& layout, int copies);
 
     QSqlDatabase m_main;
     PrintOutput& m_output;

@@ -1,12 +1,10 @@
 #include "roomdesk/core/stay_fee_loader.h"
 
-#include "schema/sql_run.h"
-
-#include <QSqlQuery>
+#include "schema/row_reader.h"
 
 namespace {
 
-// The same columns in both tables; the loaders read them by position.
+// The same columns in both tables.
 constexpr auto kStayRoom =
     R"(SELECT "计费方式", "开房时间", "开房价", "凌晨房价", "预住时间", "房间类型"
        FROM "krrzk" WHERE "业务单编号" = ? AND "所开房间号" = ? ORDER BY "rid" LIMIT 1)";
@@ -23,85 +21,84 @@ constexpr auto kBase =
     R"(SELECT "时间一", "时间二", "时间三", "计费天数", "最高时数"
        FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
 
-StayFeeLoad<StayFeeInputs> loadRoom(const QSqlDatabase& main, const char* sql,
-                                    const QVariantList& key)
-{
-    SqlResult read = runSql(main, QString::fromUtf8(sql), key);
-    if (!read.ok())
-        return {std::nullopt, read.error};
-    if (!read.query.next())
-        return {};
-    const QSqlQuery& q = read.query;
-    StayFeeInputs inputs;
-    inputs.room.billingMode = q.value(0).toString();
-    inputs.room.checkInTime = q.value(1).toString();
-    inputs.room.openingPrice = q.value(2).toDouble();
-    inputs.room.earlyMorningPrice = q.value(3).toDouble();
-    inputs.room.plannedStay = q.value(4).toDouble();
-    inputs.roomType = q.value(5).toString();
-    read.query.finish();
+constexpr const char* kBandEnds[] = {"计时1", "计时2", "计时3", "计时4", "计时5"};
+constexpr const char* kBandCharges[] = {"收费1", "收费2", "收费3", "收费4", "收费5"};
 
-    StayFeeLoad<StayFeeRoomType> type = loadStayFeeRoomType(main, inputs.roomType);
+Result<std::optional<StayFeeInputs>> loadRoom(const QSqlDatabase& main, const char* sql, const QVariantList& key)
+{
+    using Load = Result<std::optional<StayFeeInputs>>;
+    const auto read = readFirstRow(runSql(main, sql, key), [](RowReader& row) {
+        StayFeeInputs inputs;
+        inputs.room.billingMode = row.text("计费方式");
+        inputs.room.checkInTime = row.text("开房时间");
+        inputs.room.openingPrice = row.number("开房价");
+        inputs.room.earlyMorningPrice = row.number("凌晨房价");
+        inputs.room.plannedStay = row.number("预住时间");
+        inputs.roomType = row.text("房间类型");
+        return inputs;
+    });
+    if (!read.ok() || !read.value)
+        return read;
+    StayFeeInputs inputs = *read.value;
+
+    const Result<std::optional<StayFeeRoomType>> type = loadStayFeeRoomType(main, inputs.roomType);
     if (!type.ok())
-        return {std::nullopt, type.error};
+        return Load::failure(type.error);
     inputs.type = type.value;
-    StayFeeLoad<StayFeeBase> base = loadStayFeeBase(main);
+    const Result<StayFeeBase> base = loadStayFeeBase(main);
     if (!base.ok())
-        return {std::nullopt, base.error};
-    inputs.base = *base.value;
+        return Load::failure(base.error);
+    inputs.base = base.value;
     return {inputs, QString()};
 }
 
 }  // namespace
 
-StayFeeLoad<StayFeeInputs> loadStayFeeFromStay(const QSqlDatabase& main, qint64 stayNumber,
-                                               const QString& room)
+Result<std::optional<StayFeeInputs>> loadStayFeeFromStay(const QSqlDatabase& main, qint64 stayNumber,
+                                                         const QString& room)
 {
     return loadRoom(main, kStayRoom, {stayNumber, room});
 }
 
-StayFeeLoad<StayFeeInputs> loadStayFeeFromRecord(const QSqlDatabase& main, qint64 stayNumber,
-                                                 const QString& room, const QString& checkInTime)
+Result<std::optional<StayFeeInputs>> loadStayFeeFromRecord(const QSqlDatabase& main, qint64 stayNumber,
+                                                           const QString& room, const QString& checkInTime)
 {
     return loadRoom(main, kRecordRoom, {stayNumber, room, checkInTime});
 }
 
-StayFeeLoad<StayFeeRoomType> loadStayFeeRoomType(const QSqlDatabase& main, const QString& roomType)
+Result<std::optional<StayFeeRoomType>> loadStayFeeRoomType(const QSqlDatabase& main, const QString& roomType)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kRoomType), {roomType});
-    if (!read.ok())
-        return {std::nullopt, read.error};
-    if (!read.query.next())
-        return {};
-    const QSqlQuery& q = read.query;
-    StayFeeRoomType type;
-    type.rule = q.value(0).toInt();
-    type.rule1Rounding = q.value(1).toDouble();
-    type.rule1MinimumHours = q.value(2).toDouble();
-    type.rule1MinimumFee = q.value(3).toDouble();
-    type.rule1BandEnd = q.value(4).toDouble();
-    type.rule1BandFee = q.value(5).toDouble();
-    type.rule2Rounding = q.value(6).toDouble();
-    for (int i = 0; i < 5; ++i) {
-        type.bandEnds[i] = q.value(7 + i).toDouble();
-        type.bandCharges[i] = q.value(12 + i).toDouble();
-    }
-    return {type, QString()};
+    return readFirstRow(runSql(main, kRoomType, {roomType}), [](RowReader& row) {
+        StayFeeRoomType type;
+        type.rule = int(row.integer("计费规则"));
+        type.rule1Rounding = row.number("规则1舍入标准");
+        type.rule1MinimumHours = row.number("规则1计时1");
+        type.rule1MinimumFee = row.number("规则1计费1");
+        type.rule1BandEnd = row.number("规则1计时2");
+        type.rule1BandFee = row.number("规则1计费2");
+        type.rule2Rounding = row.number("计时舍入标准");
+        for (size_t i = 0; i < type.bandEnds.size(); ++i) {
+            type.bandEnds[i] = row.number(kBandEnds[i]);
+            type.bandCharges[i] = row.number(kBandCharges[i]);
+        }
+        return type;
+    });
 }
 
-StayFeeLoad<StayFeeBase> loadStayFeeBase(const QSqlDatabase& main)
+Result<StayFeeBase> loadStayFeeBase(const QSqlDatabase& main)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kBase));
+    const auto read = readFirstRow(runSql(main, kBase), [](RowReader& row) {
+        StayFeeBase base;
+        base.earlyMorningHour = int(row.integer("时间一"));
+        base.noonHour = int(row.integer("时间二"));
+        base.afternoonHour = int(row.integer("时间三"));
+        base.partDay = row.number("计费天数");
+        base.hourlyCeiling = row.number("最高时数");
+        return base;
+    });
     if (!read.ok())
-        return {std::nullopt, read.error};
-    if (!read.query.next())
-        return {std::nullopt, QStringLiteral("no base-data row in ywdbh")};
-    const QSqlQuery& q = read.query;
-    StayFeeBase base;
-    base.earlyMorningHour = q.value(0).toInt();
-    base.noonHour = q.value(1).toInt();
-    base.afternoonHour = q.value(2).toInt();
-    base.partDay = q.value(3).toDouble();
-    base.hourlyCeiling = q.value(4).toDouble();
-    return {base, QString()};
+        return Result<StayFeeBase>::failure(read.error);
+    if (!read.value)
+        return Result<StayFeeBase>::failure(QStringLiteral("no base-data row in ywdbh"));
+    return {*read.value, QString()};
 }

@@ -1,19 +1,14 @@
 #pragma once
 // Reads StayFeeRule's inputs for one room: its krrzk row (an open stay) or its rzjl row (the
-// permanent check-in record), the fjlx row of its type and the base-data row.
+// permanent check-in record), the fjlx row of its type and the base-data row. Each gives none
+// when the row is missing, or the driver's text.
 
 #include "roomdesk/core/stay_fee_rule.h"
+#include "schema/result.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
-
-template <typename T>
-struct StayFeeLoad {
-    std::optional<T> value;  // empty when the row is missing
-    QString error;           // the driver's text; nothing was read
-    bool ok() const { return error.isEmpty(); }
-};
 
 struct StayFeeInputs {
     StayFeeRoom room;
@@ -23,13 +18,13 @@ struct StayFeeInputs {
 };
 
 // The krrzk row of the stay's room.
-StayFeeLoad<StayFeeInputs> loadStayFeeFromStay(const QSqlDatabase& main, qint64 stayNumber,
-                                               const QString& room);
+Result<std::optional<StayFeeInputs>> loadStayFeeFromStay(const QSqlDatabase& main, qint64 stayNumber,
+                                                         const QString& room);
 // The rzjl row of the stay's room with that check-in time (stored text).
-StayFeeLoad<StayFeeInputs> loadStayFeeFromRecord(const QSqlDatabase& main, qint64 stayNumber,
-                                                 const QString& room, const QString& checkInTime);
+Result<std::optional<StayFeeInputs>> loadStayFeeFromRecord(const QSqlDatabase& main, qint64 stayNumber,
+                                                           const QString& room, const QString& checkInTime);
 
 // The shared rows alone, for callers that evaluate many rooms and read them once.
-StayFeeLoad<StayFeeRoomType> loadStayFeeRoomType(const QSqlDatabase& main, const QString& roomType);
+Result<std::optional<StayFeeRoomType>> loadStayFeeRoomType(const QSqlDatabase& main, const QString& roomType);
 // Missing only in a damaged database: reported as an error, since no fee is sound without it.
-StayFeeLoad<StayFeeBase> loadStayFeeBase(const QSqlDatabase& main);
+Result<StayFeeBase> loadStayFeeBase(const QSqlDatabase& main);

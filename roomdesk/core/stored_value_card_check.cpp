@@ -1,7 +1,7 @@
 #include "roomdesk/core/stored_value_card_check.h"
 
 #include "schema/password.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 #include "schema/vocabulary.h"
 
 #include <cmath>
@@ -26,16 +26,19 @@ StoredValueCardCheck checkStoredValueCard(const QSqlDatabase& main, const QStrin
         return {false, StoredValueCardText::numberMissing};
     if (password.isEmpty())
         return {false, StoredValueCardText::passwordMissing};
-    SqlResult read = runSql(main, QString::fromUtf8(kCards), {number, CardKind::storedValue});
+    SqlResult read = runSql(main, kCards, {number, CardKind::storedValue});
     if (!read.ok())
         return {false, databaseFailureText(read.error)};
     // The password is compared here, through the one hash function, never in SQL.
-    while (read.query.next()) {
-        if (!verifyPassword(password, read.query.value(0).toString()))
+    RowReader row(read.query);
+    while (row.next()) {
+        if (!verifyPassword(password, row.text("密码")))
             continue;
-        if (!covers(read.query.value(1).toDouble(), deposit))
+        if (!covers(row.number("储值金额"), deposit))
             return {false, StoredValueCardText::balanceTooLow};
         return {true, QString()};
     }
+    if (!row.ok())
+        return {false, databaseFailureText(row.error())};
     return {false, StoredValueCardText::wrongNumberOrPassword};
 }

@@ -122,7 +122,7 @@ void BoardCommands::switchLongDistance(bool on)
     const QString room = m_views.currentRoom(BoardPage::Occupied);
     if (room.isEmpty())
         return;
-    SqlResult update = runSql(m_main, QString::fromUtf8(kSetLongDistance), {on ? Mark::yes : Mark::no, room});
+    SqlResult update = runSql(m_main, kSetLongDistance, {on ? Mark::yes : Mark::no, room});
     if (!update.ok())
         showFailure(update.error);
 }

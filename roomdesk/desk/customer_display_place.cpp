@@ -11,7 +11,7 @@ QPoint customerDisplayPosition(const QList<QRect>& screens)
 
 CustomerDisplaySetting readCustomerDisplaySetting(const QSqlDatabase& settings)
 {
-    const ScalarResult read = queryScalar(
+    const Result<QVariant> read = queryScalar(
         settings, QStringLiteral(R"(SELECT "是否使用客显屏" FROM "sjk" ORDER BY "rid" LIMIT 1)"));
     if (!read.ok())
         return {false, read.error};

@@ -154,7 +154,7 @@ bool DeskCommands::passes(const CommandRow& row)
             refused = !boardHasRows(BoardPage::Reservations);
             break;
         case CheckKind::InspectionOff: {
-            const ScalarResult setting = queryScalar(m_main, QString::fromUtf8(kReadInspectionSetting));
+            const Result<QVariant> setting = queryScalar(m_main, kReadInspectionSetting);
             if (!setting.ok()) {
                 m_messages.info(databaseFailureText(setting.error));
                 return false;

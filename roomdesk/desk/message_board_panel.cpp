@@ -1,9 +1,9 @@
 #include "roomdesk/desk/message_board_panel.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/core/desk_session.h"
-#include "schema/sql_run.h"
 
 #include <QAbstractTableModel>
 #include <QEvent>
@@ -140,18 +140,19 @@ std::optional<qint64> MessageBoardPanel::selectedKey() const
 void MessageBoardPanel::reload()
 {
     const std::optional<qint64> selected = selectedKey();
-    BoardLoad load = loadMessageBoard(m_main);
+    Result<std::vector<BoardMessage>> load = loadMessageBoard(m_main);
     if (!load.ok()) {
-        m_messages.info(databaseFailureText(load.error));
+        reportDatabaseFailure(m_messages, "message board: reload", load.error);
         return;
     }
+    std::vector<BoardMessage>& messages = load.value;
     // Unchanged: leave the list alone, so the operator's scrolling is not undone.
-    if (load.messages == m_model->messages() && (selected || load.messages.empty()))
+    if (messages == m_model->messages() && (selected || messages.empty()))
         return;
-    const int row = rowAfterReload(load.messages, selected, m_newestSeen);
-    if (!load.messages.empty())
-        m_newestSeen = std::max(m_newestSeen, load.messages.back().key);
-    m_model->setMessages(std::move(load.messages));
+    const int row = rowAfterReload(messages, selected, m_newestSeen);
+    if (!messages.empty())
+        m_newestSeen = std::max(m_newestSeen, messages.back().key);
+    m_model->setMessages(std::move(messages));
     selectRow(row);
 }
 

@@ -1,5 +1,6 @@
 #include "roomdesk/desk/room_desk_main_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "platform/window_host.h"
@@ -12,7 +13,6 @@
 #include "schema/database.h"
 
 #include <QCloseEvent>
-#include "schema/sql_run.h"
 
 #include <QAction>
 #include <QFrame>
@@ -226,12 +226,12 @@ void RoomDeskMainWindow::fiveSecondWork()
     m_messageBoard->reload();
     const int stayRooms = m_stayRoomCount ? m_stayRoomCount() : 0;
     m_stayRooms->setText(QStringLiteral("所开在住房间列表：共 ") + QString::number(stayRooms) + QStringLiteral(" 间"));
-    const CashDisplayTexts cash = m_cashDisplay.next(m_db.main());
+    const Result<CashDisplayTexts> cash = m_cashDisplay.next(m_db.main());
     if (cash.ok()) {
-        m_cashTitle->setText(cash.title);
-        m_cashValue->setText(cash.value);
+        m_cashTitle->setText(cash.value.title);
+        m_cashValue->setText(cash.value.amount);
     } else {
-        m_messages.info(databaseFailureText(cash.error));
+        reportDatabaseFailure(m_messages, "cash labels", cash.error);
     }
     runClockGuard(m_db.settings(), m_session.mainWindow(), m_clock.now(), m_messages, m_login);
 }

@@ -57,7 +57,7 @@ double storedCopyCount(double typed)
 
 BaseDataLoad loadBaseData(const QSqlDatabase& main, const QSqlDatabase& settings)
 {
-    SqlResult base = runSql(main, QString::fromUtf8(kReadBase));
+    SqlResult base = runSql(main, kReadBase);
     if (!base.ok())
         return {std::nullopt, databaseFailureText(base.error)};
     if (!base.query.next())
@@ -83,7 +83,7 @@ BaseDataLoad loadBaseData(const QSqlDatabase& main, const QSqlDatabase& settings
     e.reminderMinutes = int(q.value(16).toDouble());
     base.query.finish();
 
-    SqlResult station = runSql(settings, QString::fromUtf8(kReadWorkstation));
+    SqlResult station = runSql(settings, kReadWorkstation);
     if (!station.ok())
         return {std::nullopt, databaseFailureText(station.error)};
     if (!station.query.next())
@@ -125,7 +125,7 @@ SettingsResult<BaseDataField> saveBaseData(const QSqlDatabase& main, const QSqlD
         return failed(base.error);
     if (base.query.numRowsAffected() < 1)
         return failed(kNoBaseRow);
-    SqlResult station = runSql(settings, QString::fromUtf8(kWriteWorkstation),
+    SqlResult station = runSql(settings, kWriteWorkstation,
                                {int(e.scanner), e.customerDisplay ? 1 : 0});
     if (!station.ok())
         return failed(station.error);

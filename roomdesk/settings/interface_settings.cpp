@@ -49,7 +49,7 @@ struct StationRow {
 
 std::optional<StationRow> readStation(const QSqlDatabase& settings, QString& error)
 {
-    SqlResult read = runSql(settings, QString::fromUtf8(kReadStation));
+    SqlResult read = runSql(settings, kReadStation);
     if (!read.ok()) {
         error = databaseFailureText(read.error);
         return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<StationRow> readStation(const QSqlDatabase& settings, QString& err
 
 DoorLockLoad loadDoorLockSettings(const QSqlDatabase& main, const QSqlDatabase& settings)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kReadDoorLockCodes));
+    SqlResult read = runSql(main, kReadDoorLockCodes);
     if (!read.ok())
         return {std::nullopt, databaseFailureText(read.error)};
     if (!read.query.next())

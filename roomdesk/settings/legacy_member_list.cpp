@@ -47,7 +47,7 @@ SettingsResult<MemberField> addMemberCard(const QSqlDatabase& main, const Member
 
 SettingsResult<NoField> deleteMemberCard(const QSqlDatabase& main, qint64 rid)
 {
-    SqlResult deleted = runSql(main, QString::fromUtf8(kDelete), {rid});
+    SqlResult deleted = runSql(main, kDelete, {rid});
     if (!deleted.ok())
         return {SettingsOutcome::Failed, databaseFailureText(deleted.error)};
     return {SettingsOutcome::Deleted, QString()};
@@ -62,7 +62,7 @@ SqlResult memberCardList(const QSqlDatabase& main, const std::optional<QString>&
 
 CardTypeNames memberCardTypes(const QSqlDatabase& main)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kTypes));
+    SqlResult read = runSql(main, kTypes);
     if (!read.ok())
         return {{}, read.error};
     CardTypeNames types;

@@ -71,14 +71,14 @@ SettingsResult<RoomField> saveRoom(const QSqlDatabase& main, const RoomEntry& en
         TransactionGuard tx(main);
         if (!tx.begun())
             return failed(tx.error());
-        SqlResult found = runSql(main, QString::fromUtf8(kFindRoom), {entry.roomNumber});
+        SqlResult found = runSql(main, kFindRoom, {entry.roomNumber});
         if (!found.ok())
             return failed(found.error);
         const qint64 rid = found.query.next() ? found.query.value(0).toLongLong() : 0;  // rids start at 1
         found.query.finish();
         SqlResult written;
         if (rid > 0) {
-            written = runSql(main, QString::fromUtf8(kUpdateRoom),
+            written = runSql(main, kUpdateRoom,
                              {entry.roomType, entry.dayPrice, entry.hourlyPrice, entry.earlyPrice, entry.code,
                               entry.cardParameter, entry.cleaningFee, rid});
         } else {
@@ -110,7 +110,7 @@ SettingsResult<RoomField> saveRoom(const QSqlDatabase& main, const RoomEntry& en
 
 SettingsResult<NoField> deleteRoom(const QSqlDatabase& main, const QString& roomNumber)
 {
-    SqlResult deleted = runSql(main, QString::fromUtf8(kDeleteRoom), {roomNumber, RoomState::clean, RoomState::repair});
+    SqlResult deleted = runSql(main, kDeleteRoom, {roomNumber, RoomState::clean, RoomState::repair});
     if (!deleted.ok())
         return {SettingsOutcome::Failed, databaseFailureText(deleted.error)};
     if (deleted.query.numRowsAffected() < 1)
@@ -120,7 +120,7 @@ SettingsResult<NoField> deleteRoom(const QSqlDatabase& main, const QString& room
 
 RoomLoad loadRoom(const QSqlDatabase& main, qint64 rid)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kLoadRoom), {rid});
+    SqlResult read = runSql(main, kLoadRoom, {rid});
     if (!read.ok())
         return {std::nullopt, read.error};
     if (!read.query.next())
@@ -141,7 +141,7 @@ SqlResult roomList(const QSqlDatabase& main, const SortChoice& order)
 
 RoomTypeNames roomTypeNames(const QSqlDatabase& main)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kTypeNames));
+    SqlResult read = runSql(main, kTypeNames);
     if (!read.ok())
         return {{}, read.error};
     RoomTypeNames names;
@@ -152,7 +152,7 @@ RoomTypeNames roomTypeNames(const QSqlDatabase& main)
 
 RoomTypePriceLoad roomTypePrices(const QSqlDatabase& main, const QString& roomType)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kTypePrices), {roomType});
+    SqlResult read = runSql(main, kTypePrices, {roomType});
     if (!read.ok())
         return {std::nullopt, read.error};
     if (!read.query.next())

@@ -90,7 +90,7 @@ SettingsResult<RoomTypeField> saveRoomType(const QSqlDatabase& main, const RoomT
         TransactionGuard tx(main);
         if (!tx.begun())
             return failed(tx.error());
-        SqlResult found = runSql(main, QString::fromUtf8(kFindType), {entry.name});
+        SqlResult found = runSql(main, kFindType, {entry.name});
         if (!found.ok())
             return failed(found.error);
         const qint64 rid = found.query.next() ? found.query.value(0).toLongLong() : 0;  // rids start at 1
@@ -126,12 +126,12 @@ SettingsResult<NoField> deleteRoomType(const QSqlDatabase& main, const QString& 
     TransactionGuard tx(main);
     if (!tx.begun())
         return {SettingsOutcome::Failed, databaseFailureText(tx.error())};
-    ScalarResult used = queryScalar(main, QString::fromUtf8(kTypeInUse), {name});
+    Result<QVariant> used = queryScalar(main, kTypeInUse, {name});
     if (!used.ok())
         return {SettingsOutcome::Failed, databaseFailureText(used.error)};
     if (used.value.toLongLong() > 0)
         return {SettingsOutcome::Refused, RoomTypeSettingsText::deleteRefused};
-    if (SqlResult deleted = runSql(main, QString::fromUtf8(kDeleteType), {name}); !deleted.ok())
+    if (SqlResult deleted = runSql(main, kDeleteType, {name}); !deleted.ok())
         return {SettingsOutcome::Failed, databaseFailureText(deleted.error)};
     if (!tx.commit())
         return {SettingsOutcome::Failed, databaseFailureText(tx.error())};

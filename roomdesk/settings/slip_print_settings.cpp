@@ -43,7 +43,7 @@ LimitedValue limitSlipHeight(int typed)
 
 SlipPrintLoad loadSlipPrintSettings(const QSqlDatabase& main)
 {
-    SqlResult read = runSql(main, QString::fromUtf8(kRead));
+    SqlResult read = runSql(main, kRead);
     if (!read.ok())
         return {std::nullopt, databaseFailureText(read.error)};
     if (!read.query.next())
@@ -64,7 +64,7 @@ SlipPrintLoad loadSlipPrintSettings(const QSqlDatabase& main)
 
 SettingsResult<NoField> saveSlipPrintSettings(const QSqlDatabase& main, const SlipPrintSettings& s)
 {
-    SqlResult written = runSql(main, QString::fromUtf8(kWrite),
+    SqlResult written = runSql(main, kWrite,
                                {s.hotel.name, s.hotel.address, s.hotel.phone, s.printer, s.width, s.height,
                                 s.cashCheckInCopies, s.signedCheckInCopies, s.cashBillCopies, s.signedBillCopies,
                                 s.listCopies});

@@ -28,20 +28,20 @@ int main(int argc, char** argv)
     const int count = args[3].toInt();
     for (int i = 1; i <= count; ++i) {
         if (args[2] == QLatin1String("cash")) {
-            const CashAppendResult r = appendCashEntry(db.main(), CashCategory::smallCashReceipt, i * 1.25,
+            const Result<AppendedCash> r = appendCashEntry(db.main(), CashCategory::smallCashReceipt, i * 1.25,
                                                        QStringLiteral("stress"), QDateTime::currentDateTime());
             if (!r.ok()) {
                 err << r.error << "\n";
                 return 1;
             }
-            out << r.id << "\n";
+            out << r.value.id << "\n";
         } else {
-            const CounterResult r = reserveStayNumber(db.main());
+            const Result<qint64> r = reserveStayNumber(db.main());
             if (!r.ok()) {
                 err << r.error << "\n";
                 return 1;
             }
-            out << r.number << "\n";
+            out << r.value << "\n";
         }
     }
     return 0;

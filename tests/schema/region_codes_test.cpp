@@ -20,10 +20,10 @@ TEST(RegionCodes, ExactCodesGiveFullPaths)
     HotelFixture hotel;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const RegionLookup found = regionName(hotel.db(), QString::fromLatin1(c.code));
+        const auto found = regionName(hotel.db(), QString::fromLatin1(c.code));
         EXPECT_TRUE(found.error.isEmpty()) << found.error.toStdString();
-        EXPECT_TRUE(found.found);
-        EXPECT_EQ(found.name.toStdString(), c.place);
+        EXPECT_TRUE(found.value.has_value());
+        EXPECT_EQ(found.value.value_or(QString()).toStdString(), c.place);
     }
 }
 
@@ -32,10 +32,10 @@ TEST(RegionCodes, ShortOrUnknownCodesFindNothing)
     HotelFixture hotel;
     for (const char* code : {"33", "3301", "33010", "3301060", "", "999999", "330106 "}) {
         SCOPED_TRACE(code);
-        const RegionLookup found = regionName(hotel.db(), QString::fromLatin1(code));
+        const auto found = regionName(hotel.db(), QString::fromLatin1(code));
         EXPECT_TRUE(found.error.isEmpty());
-        EXPECT_FALSE(found.found);
-        EXPECT_TRUE(found.name.isEmpty());
+        EXPECT_FALSE(found.value.has_value());
+        EXPECT_TRUE(found.value.value_or(QString()).isEmpty());
     }
 }
 

@@ -10,6 +10,11 @@
 
 namespace {
 
+constexpr auto kSetHotelHeader =
+    R"(UPDATE "dysz" SET "酒店宾馆名称" = ?, "地址" = ?, "前台电话" = ?
+       WHERE "rid" = (SELECT MIN("rid") FROM "dysz"))";
+constexpr auto kCountRooms = R"(SELECT COUNT(*) FROM "kfztk")";
+
 struct SampleType {
     const char* name;
     double dayPrice;
@@ -142,9 +147,7 @@ QString insertAll(const QSqlDatabase& main, QTextStream& out)
     const QString hotelName = QStringLiteral("西湖悦来宾馆");
     const QString address = QStringLiteral("浙江省杭州市西湖区文三路 128 号");
     const QString phone = QStringLiteral("0571-88861234");
-    SqlResult header = runSql(main, QStringLiteral(
-        "UPDATE \"dysz\" SET \"酒店宾馆名称\" = ?, \"地址\" = ?, \"前台电话\" = ? "
-        "WHERE \"rid\" = (SELECT MIN(\"rid\") FROM \"dysz\")"), {hotelName, address, phone});
+    SqlResult header = runSql(main, kSetHotelHeader, {hotelName, address, phone});
     if (!header.ok())
         return header.error;
     if (header.query.numRowsAffected() != 1)
@@ -161,7 +164,7 @@ SampleResult addSampleHotel(const HotelDb& db)
     TransactionGuard tx(main);
     if (!tx.begun())
         return {false, tx.error()};
-    ScalarResult rooms = queryScalar(main, QStringLiteral("SELECT COUNT(*) FROM \"kfztk\""));
+    const Result<QVariant> rooms = queryScalar(main, kCountRooms);
     if (!rooms.ok())
         return {false, rooms.error};
     if (rooms.value.toInt() > 0)

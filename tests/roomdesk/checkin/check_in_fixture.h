@@ -16,9 +16,9 @@ class CheckInTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const CounterResult reserved = reserveStayNumber(hotel.main());
+        const Result<qint64> reserved = reserveStayNumber(hotel.main());
         ASSERT_TRUE(reserved.ok()) << reserved.error.toStdString();
-        stayNumber = reserved.number;
+        stayNumber = reserved.value;
     }
 
     // Puts a room on the pick list and marks it picked on the board.

@@ -122,17 +122,18 @@ TEST_F(LookupTest, GuestHistoryFindsANameWithAQuoteExactly)
     addGuest(QStringLiteral("O'Brien"), QStringLiteral("P2"), QStringLiteral("女"));
     addGuest(QStringLiteral("O'Brie"), QStringLiteral("P3"), QStringLiteral("男"));
 
-    const GuestHistoryLookup found = findGuestHistory(hotel.main(), QStringLiteral("O'Brien"));
-    ASSERT_TRUE(found.ok()) << found.error.toStdString();
-    ASSERT_EQ(found.rows.size(), 2u);
-    EXPECT_EQ(found.rows[0].documentNumber, QStringLiteral("P1"));
-    EXPECT_EQ(found.rows[0].stays, 3);
-    EXPECT_TRUE(findGuestHistory(hotel.main(), QStringLiteral("O'")).rows.empty());
+    const auto lookup = findGuestHistory(hotel.main(), QStringLiteral("O'Brien"));
+    ASSERT_TRUE(lookup.ok()) << lookup.error.toStdString();
+    const std::vector<GuestHistoryRow>& found = lookup.value;
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].documentNumber, QStringLiteral("P1"));
+    EXPECT_EQ(found[0].stays, 3);
+    EXPECT_TRUE(findGuestHistory(hotel.main(), QStringLiteral("O'")).value.empty());
 
     // "选 择" looks at the first character of 性别 only, a double click at the whole text.
-    EXPECT_EQ(takeGuest(found.rows[0], SexMatch::FirstCharacter).sex, QStringLiteral("男"));
-    EXPECT_EQ(takeGuest(found.rows[0], SexMatch::WholeText).sex, QStringLiteral("女"));
-    const TakenGuest taken = takeGuest(found.rows[1], SexMatch::WholeText);
+    EXPECT_EQ(takeGuest(found[0], SexMatch::FirstCharacter).sex, QStringLiteral("男"));
+    EXPECT_EQ(takeGuest(found[0], SexMatch::WholeText).sex, QStringLiteral("女"));
+    const TakenGuest taken = takeGuest(found[1], SexMatch::WholeText);
     EXPECT_EQ(taken.remark, QStringLiteral("VIP   无烟"));
     EXPECT_EQ(taken.documentKind, QStringLiteral("护照"));
     EXPECT_EQ(taken.nativePlace, QStringLiteral("美国"));
@@ -146,17 +147,19 @@ TEST_F(LookupTest, MemberCardIsFoundWhateverTheSharedEntryServes)
 
     // Typed while the entry holds a group name or a credit card: the first card of the number.
     for (const QString& kind : {PaymentKind::cash, PaymentKind::creditCard}) {
-        const MemberCardLookup card = findMemberCard(hotel.main(), QStringLiteral("8001"), kind);
-        ASSERT_TRUE(card.found);
+        const auto lookup = findMemberCard(hotel.main(), QStringLiteral("8001"), kind);
+        ASSERT_TRUE(lookup.value.has_value());
+        const MemberCard& card = *lookup.value;
         EXPECT_EQ(card.name, QStringLiteral("积分客"));
         EXPECT_EQ(card.roomRate, 90);
         EXPECT_EQ(card.sex, QStringLiteral("女")) << "only 男 exactly is male";
         EXPECT_EQ(card.address, QStringLiteral("北京"));
     }
     // Paying by stored value: that card's row.
-    EXPECT_EQ(findMemberCard(hotel.main(), QStringLiteral("8001"), PaymentKind::storedValueCard).name,
+    EXPECT_EQ(findMemberCard(hotel.main(), QStringLiteral("8001"), PaymentKind::storedValueCard)
+                  .value.value_or(MemberCard()).name,
               QStringLiteral("储值客"));
-    EXPECT_FALSE(findMemberCard(hotel.main(), QStringLiteral("800"), PaymentKind::cash).found);
+    EXPECT_FALSE(findMemberCard(hotel.main(), QStringLiteral("800"), PaymentKind::cash).value.has_value());
 }
 
 TEST_F(LookupTest, RegionOnlyAtExactlySixCharactersOfAResidentId)
@@ -165,13 +168,13 @@ TEST_F(LookupTest, RegionOnlyAtExactlySixCharactersOfAResidentId)
                                       QStringLiteral(R"(SELECT "BM" FROM "sfz" ORDER BY "rid" LIMIT 1)"))
                              .toString();
     ASSERT_EQ(code.size(), 6);
-    const RegionFill six = regionOfIdNumber(hotel.db(), QStringLiteral("身份证"), code);
+    const auto six = regionOfIdNumber(hotel.db(), QStringLiteral("身份证"), code);
     ASSERT_TRUE(six.ok()) << six.error.toStdString();
-    EXPECT_TRUE(six.found);
-    EXPECT_FALSE(six.place.isEmpty());
-    EXPECT_FALSE(regionOfIdNumber(hotel.db(), QStringLiteral("身份证"), code.left(5)).found);
-    EXPECT_FALSE(regionOfIdNumber(hotel.db(), QStringLiteral("身份证"), code + QStringLiteral("1")).found);
-    EXPECT_FALSE(regionOfIdNumber(hotel.db(), QStringLiteral("护照"), code).found);
+    EXPECT_TRUE(six.value.has_value());
+    EXPECT_FALSE(six.value.value_or(QString()).isEmpty());
+    EXPECT_FALSE(regionOfIdNumber(hotel.db(), QStringLiteral("身份证"), code.left(5)).value.has_value());
+    EXPECT_FALSE(regionOfIdNumber(hotel.db(), QStringLiteral("身份证"), code + QStringLiteral("1")).value.has_value());
+    EXPECT_FALSE(regionOfIdNumber(hotel.db(), QStringLiteral("护照"), code).value.has_value());
 }
 
 TEST_F(LookupTest, SigningUnitByCodeGivesItsNameAndRate)
@@ -183,16 +186,16 @@ TEST_F(LookupTest, SigningUnitByCodeGivesItsNameAndRate)
                                {QStringLiteral("折扣率"), rate}})
                         .ok());
 
-    const SigningUnitChoice byCode = chooseSigningUnit(hotel.main(), QStringLiteral("B02"));
+    const SigningUnitChoice byCode = chooseSigningUnit(hotel.main(), QStringLiteral("B02")).value;
     EXPECT_EQ(byCode.replacedText, QStringLiteral("东方公司"));
     EXPECT_TRUE(byCode.unitFound);
     EXPECT_EQ(byCode.rate, 90);
 
-    const SigningUnitChoice byName = chooseSigningUnit(hotel.main(), QStringLiteral("西湖集团"));
+    const SigningUnitChoice byName = chooseSigningUnit(hotel.main(), QStringLiteral("西湖集团")).value;
     EXPECT_FALSE(byName.replacedText.has_value());
     EXPECT_EQ(byName.rate, 85);
 
-    const SigningUnitChoice none = chooseSigningUnit(hotel.main(), QStringLiteral("C03"));
+    const SigningUnitChoice none = chooseSigningUnit(hotel.main(), QStringLiteral("C03")).value;
     EXPECT_FALSE(none.unitFound);
     EXPECT_EQ(none.rate, 100);
 }
@@ -220,8 +223,9 @@ TEST_F(LookupTest, ReservationFillPicksTheCleanRoomsAndCountsTheOthers)
     reserve(QStringLiteral("205"), 3, QStringLiteral("小时"), 40);
     execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "kfztk" SET "客房状态" = '有客' WHERE "客房号" = '202')"));
 
-    const ReservationFill fill = fillFromReservation(hotel.main(), 12);
-    ASSERT_TRUE(fill.ok()) << fill.error.toStdString();
+    const auto filled = fillFromReservation(hotel.main(), 12);
+    ASSERT_TRUE(filled.ok()) << filled.error.toStdString();
+    const ReservationFill& fill = filled.value;
     EXPECT_TRUE(fill.found);
     EXPECT_EQ(fill.guestName, QStringLiteral("李四"));
     EXPECT_EQ(fill.address, QStringLiteral("上海"));
@@ -252,7 +256,7 @@ TEST_F(LookupTest, ReservationFillPicksTheCleanRoomsAndCountsTheOthers)
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT COUNT(*) FROM "ydfxk" WHERE "预订单号" = 12)")).toInt(), 3)
         << "the reservation stays as it was";
 
-    EXPECT_FALSE(fillFromReservation(hotel.main(), 99).found);
+    EXPECT_FALSE(fillFromReservation(hotel.main(), 99).value.found);
 }
 
 }  // namespace

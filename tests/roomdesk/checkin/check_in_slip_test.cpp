@@ -394,7 +394,7 @@ TEST_F(CheckInSlipPrintTest, NoCopiesPrintNothingAndAFailedPrintLeavesTheStay)
         messages.infos.clear();
         answerYesToCheckInAndSlip();
         CheckInRequest request = cashRequest();
-        request.stayNumber = reserveStayNumber(hotel.main()).number;
+        request.stayNumber = reserveStayNumber(hotel.main()).value;
         request.paymentKind = c.kind;
         request.signingUnit = QStringLiteral("西湖集团");
 

@@ -124,9 +124,9 @@ TEST_F(CheckInTest, CashStayWithSeveralRoomsWritesEveryRowInOrder)
     EXPECT_EQ(cash[0]["时间"], kNow);
     EXPECT_EQ(count("czjl"), 0);
 
-    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).number, stayNumber + 1);
+    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).value, stayNumber + 1);
     ASSERT_TRUE(releaseStayNumber(hotel.main()).isEmpty());
-    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).number, stayNumber);
+    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).value, stayNumber);
 }
 
 TEST_F(CheckInTest, RoomsPickedElsewhereStayPickedAndTheEarlyPriceFollowsTheSwitch)
@@ -435,7 +435,7 @@ TEST_P(CheckInRefusals, ShowTheTextAndWriteNothing)
     for (const char* table : {"lskr", "lsrzkr", "czjl", "dqxjk"})
         EXPECT_EQ(count(table), 0) << table;
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT SUM(\"储值金额\") FROM \"hyzl\"")).toDouble(), 1150);
-    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).number, stayNumber);
+    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).value, stayNumber);
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckInRefusals, ::testing::ValuesIn(kRefusalCases),
@@ -530,7 +530,7 @@ TEST_P(CheckInFailures, RollBackEverythingAndTheCloseGivesTheNumberBack)
 
     execOrFail(hotel.main(), QStringLiteral("DROP TRIGGER \"fail\""));
     ASSERT_TRUE(releaseStayNumber(hotel.main()).isEmpty());
-    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).number, stayNumber - 1);
+    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).value, stayNumber - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forced, CheckInFailures, ::testing::ValuesIn(kFailureCases),

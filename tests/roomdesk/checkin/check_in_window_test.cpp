@@ -90,7 +90,7 @@ protected:
         return scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "客房状态" FROM "kfztk" WHERE "客房号" = ?)"), {room})
             .toString();
     }
-    qint64 counter() { return readCounter(hotel.main(), Counter::StayNumber).number; }
+    qint64 counter() { return readCounter(hotel.main(), Counter::StayNumber).value; }
     bool displayShows(const QString& text)
     {
         for (const QLabel* label : display.findChildren<QLabel*>())

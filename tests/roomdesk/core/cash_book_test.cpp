@@ -22,13 +22,13 @@ TEST(CashBook, FirstEntryOfAnEmptyBookStartsFromZero)
     EXPECT_FALSE(lastCashEntry(hotel.main()).entry.has_value());
     EXPECT_EQ(lastCashEntry(hotel.main()).balance(), 0.0);
 
-    const CashAppendResult appended =
+    const Result<AppendedCash> appended =
         appendCashEntry(hotel.main(), CashCategory::checkInReceipt, 300, QStringLiteral("王丽    "), kNow, 10001);
     ASSERT_TRUE(appended.ok()) << appended.error.toStdString();
-    EXPECT_EQ(appended.balance, 300.0);
+    EXPECT_EQ(appended.value.balance, 300.0);
     const auto last = lastCashEntry(hotel.main()).entry;
     ASSERT_TRUE(last);
-    EXPECT_EQ(last->id, appended.id);
+    EXPECT_EQ(last->id, appended.value.id);
     EXPECT_EQ(last->time, QStringLiteral("2024-03-01 14:00:05"));
     EXPECT_EQ(last->category, QStringLiteral("入住收款"));
     EXPECT_EQ(last->before, 0.0);
@@ -43,9 +43,9 @@ TEST(CashBook, AppendFollowsTheHighestIdNotTheLatestTime)
     ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::checkInReceipt, 100, QString(), kNow, 10001).ok());
     ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::checkOutRefund, -40.5, QString(), kNow.addSecs(-3600), 10001).ok());
     // Desk sales leave the document number unset.
-    const CashAppendResult sale = appendCashEntry(hotel.main(), CashCategory::goodsRetail, 0.1 + 0.2, QString(), kNow.addDays(-1));
+    const Result<AppendedCash> sale = appendCashEntry(hotel.main(), CashCategory::goodsRetail, 0.1 + 0.2, QString(), kNow.addDays(-1));
     ASSERT_TRUE(sale.ok());
-    EXPECT_NEAR(sale.balance, 59.8, 1e-9);
+    EXPECT_NEAR(sale.value.balance, 59.8, 1e-9);
     const auto last = lastCashEntry(hotel.main()).entry;
     EXPECT_NEAR(last->before, 59.5, 1e-9);
     EXPECT_EQ(last->documentNumber, 0);
@@ -68,9 +68,9 @@ TEST(CashBook, AppendInsideARolledBackTransactionLeavesNoRow)
     ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::checkInReceipt, 100, QString(), kNow).ok());
     {
         TransactionGuard tx(hotel.main());
-        const CashAppendResult inner = appendCashEntry(hotel.main(), CashCategory::topUpReceipt, 50, QString(), kNow);
+        const Result<AppendedCash> inner = appendCashEntry(hotel.main(), CashCategory::topUpReceipt, 50, QString(), kNow);
         ASSERT_TRUE(inner.ok());
-        EXPECT_EQ(inner.balance, 150.0);
+        EXPECT_EQ(inner.value.balance, 150.0);
         EXPECT_TRUE(TransactionGuard::isOpen(hotel.main()));
     }
     EXPECT_EQ(cashRows(hotel.main()), 1);

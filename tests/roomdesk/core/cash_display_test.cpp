@@ -6,10 +6,10 @@
 
 namespace {
 
-QStringList shown(const CashDisplayTexts& texts)
+QStringList shown(const Result<CashDisplayTexts>& texts)
 {
     EXPECT_TRUE(texts.ok()) << texts.error.toStdString();
-    return {texts.title, texts.value};
+    return {texts.value.title, texts.value.amount};
 }
 
 TEST(CashDisplay, AlternatesLastMovementAndCurrentCash)
@@ -29,7 +29,7 @@ TEST(CashDisplay, AlternatesLastMovementAndCurrentCash)
     EXPECT_EQ(shown(display.next(hotel.main())), QStringList({"当前前台现金:  ", "￥180.1"}));
 
     display.reset();  // a first showing starts over with the last movement
-    EXPECT_EQ(display.next(hotel.main()).title, QStringLiteral("上一次操作:  商品零售"));
+    EXPECT_EQ(display.next(hotel.main()).value.title, QStringLiteral("上一次操作:  商品零售"));
 }
 
 TEST(CashDisplay, EmptyCashBookShowsNoCategoryAndZero)

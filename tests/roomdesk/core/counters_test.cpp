@@ -16,7 +16,7 @@ void setBase(const QSqlDatabase& db, qint64 counter, const QVariant& skip)
 
 qint64 stayCounter(const QSqlDatabase& db)
 {
-    return readCounter(db, Counter::StayNumber).number;
+    return readCounter(db, Counter::StayNumber).value;
 }
 
 void addCheckInRecord(const QSqlDatabase& db, qint64 number)
@@ -46,13 +46,13 @@ TEST(StayNumbering, NetEffectsOfReserveCommitAndGiveBack)
         SCOPED_TRACE(c.name);
         HotelFixture hotel;
         setBase(hotel.main(), 10000, c.skip);
-        const CounterResult reserved = reserveStayNumber(hotel.main());
+        const Result<qint64> reserved = reserveStayNumber(hotel.main());
         ASSERT_TRUE(reserved.ok()) << reserved.error.toStdString();
-        EXPECT_EQ(reserved.number, 10001);
+        EXPECT_EQ(reserved.value, 10001);
         EXPECT_EQ(stayCounter(hotel.main()), 10001);
         if (c.committed) {
             TransactionGuard tx(hotel.main());
-            EXPECT_TRUE(commitStayNumber(hotel.main(), reserved.number).isEmpty());
+            EXPECT_TRUE(commitStayNumber(hotel.main(), reserved.value).isEmpty());
             ASSERT_TRUE(tx.commit());
         }
         EXPECT_TRUE(releaseStayNumber(hotel.main()).isEmpty());
@@ -68,17 +68,17 @@ TEST(StayNumbering, StepsPastNumbersWithCheckInRecordsAndKeepsTheFloor)
         addCheckInRecord(hotel.main(), used);
     // Only check-in records count: a stay row alone does not block a number.
     ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("zzkrk"), {{QStringLiteral("业务单编号"), 10007}}).ok());
-    EXPECT_EQ(reserveStayNumber(hotel.main()).number, 10007);
+    EXPECT_EQ(reserveStayNumber(hotel.main()).value, 10007);
     EXPECT_EQ(stayCounter(hotel.main()), 10007);
 
     setBase(hotel.main(), 37, QStringLiteral("否"));
-    EXPECT_EQ(reserveStayNumber(hotel.main()).number, 10001);
+    EXPECT_EQ(reserveStayNumber(hotel.main()).value, 10001);
 }
 
 TEST(StayNumbering, CommitInsideARolledBackTransactionLeavesTheCounter)
 {
     HotelFixture hotel;
-    const qint64 number = reserveStayNumber(hotel.main()).number;
+    const qint64 number = reserveStayNumber(hotel.main()).value;
     {
         TransactionGuard tx(hotel.main());
         EXPECT_TRUE(commitStayNumber(hotel.main(), number).isEmpty());
@@ -93,9 +93,9 @@ TEST(Counters, NextNumberTakesReturnTheStoredValueAndPostTheNext)
     HotelFixture hotel;
     for (Counter counter : counters) {
         SCOPED_TRACE(counterColumn(counter).toStdString());
-        EXPECT_EQ(takeNextNumber(hotel.main(), counter).number, 1);
-        EXPECT_EQ(takeNextNumber(hotel.main(), counter).number, 2);
-        EXPECT_EQ(readCounter(hotel.main(), counter).number, 3);
+        EXPECT_EQ(takeNextNumber(hotel.main(), counter).value, 1);
+        EXPECT_EQ(takeNextNumber(hotel.main(), counter).value, 2);
+        EXPECT_EQ(readCounter(hotel.main(), counter).value, 3);
     }
     EXPECT_EQ(stayCounter(hotel.main()), 10000);  // the others stay put
 }
@@ -104,7 +104,7 @@ TEST(Counters, OnlyTheFirstBaseRowCounts)
 {
     HotelFixture hotel;
     execOrFail(hotel.main(), QStringLiteral("INSERT INTO \"ywdbh\" (\"预订单号\") VALUES (500)"));
-    EXPECT_EQ(takeNextNumber(hotel.main(), Counter::Reservation).number, 1);
+    EXPECT_EQ(takeNextNumber(hotel.main(), Counter::Reservation).value, 1);
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"预订单号\" FROM \"ywdbh\" ORDER BY \"rid\" DESC LIMIT 1")).toInt(), 500);
 }
 
@@ -130,8 +130,8 @@ TEST(Counters, TwoConnectionsInterleavedNeverShareANumber)
             {
                 const QSqlDatabase db = QSqlDatabase::database(name, false);
                 for (int i = 0; i < 30; ++i) {
-                    taken[t].push_back(reserveStayNumber(db).number);
-                    taken[t].push_back(takeNextNumber(db, Counter::Reservation).number + 1000000);
+                    taken[t].push_back(reserveStayNumber(db).value);
+                    taken[t].push_back(takeNextNumber(db, Counter::Reservation).value + 1000000);
                 }
             }
             closeSqliteConnection(name);

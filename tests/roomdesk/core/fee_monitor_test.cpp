@@ -133,9 +133,9 @@ protected:
 
     int pass(const QString& deskNow = kDeskNow, const QString& systemNow = kDeskNow)
     {
-        const FeeMonitorResult result = runFeeMonitorPass(db(), deskNow, systemNow);
+        const Result<int> result = runFeeMonitorPass(db(), deskNow, systemNow);
         EXPECT_TRUE(result.ok()) << result.error.toStdString();
-        return result.rowsWritten;
+        return result.value;
     }
 
     StayFigures stay(qint64 number) const

@@ -100,7 +100,7 @@ protected:
 TEST_F(SlipPrintReportTest, SwitchIsReadBeforeEveryJob)
 {
     printers.available = true;
-    EXPECT_TRUE(readSlipPreviewSwitch(hotel.main()).preview);  // the new database's 1
+    EXPECT_TRUE(readSlipPreviewSwitch(hotel.main()).value);  // the new database's 1
 
     setPreviewSwitch(0);
     EXPECT_TRUE(report.print(checkInSlip(1), 1).ok());
@@ -110,9 +110,9 @@ TEST_F(SlipPrintReportTest, SwitchIsReadBeforeEveryJob)
     // Previewing page 1 switches to printing: page 2 prints.
     setPreviewSwitch(2);
     preview.onShow = [this] { setPreviewSwitch(0); };
-    const SlipPrintResult result = report.print(checkInSlip(9), 1);
+    const Result<int> result = report.print(checkInSlip(9), 1);
     EXPECT_TRUE(result.ok());
-    EXPECT_EQ(result.jobs, 2);
+    EXPECT_EQ(result.value, 2);
     ASSERT_EQ(preview.shown.size(), 1u);
     EXPECT_EQ(preview.shown[0].pages[0].textAt(27.5, 135.5)->text, QStringLiteral(" ￥500"));
     ASSERT_EQ(printers.printed.size(), 2u);
@@ -124,18 +124,18 @@ TEST_F(SlipPrintReportTest, CopiesRepeatEveryPageInOrder)
 {
     printers.available = true;
     setPreviewSwitch(0);
-    EXPECT_EQ(report.print(checkInSlip(9), 0).jobs, 0);
-    EXPECT_EQ(report.print(checkInSlip(9), -1).jobs, 0);
+    EXPECT_EQ(report.print(checkInSlip(9), 0).value, 0);
+    EXPECT_EQ(report.print(checkInSlip(9), -1).value, 0);
     EXPECT_TRUE(printers.printed.empty());
 
-    ASSERT_EQ(report.print(checkInSlip(9), 2).jobs, 4);
+    ASSERT_EQ(report.print(checkInSlip(9), 2).value, 4);
     QStringList deposits;
     for (const PrintJob& job : printers.printed)
         deposits << job.pages[0].textAt(27.5, 135.5)->text;
     EXPECT_EQ(deposits, (QStringList{" ￥500", " 见首页   ", " ￥500", " 见首页   "}));
 
     printers.printed.clear();
-    ASSERT_EQ(report.print(signedForm(8), 4).jobs, 4);
+    ASSERT_EQ(report.print(signedForm(8), 4).value, 4);
     QStringList marks;
     for (const PrintJob& job : printers.printed)
         marks << marksOf(job);
@@ -148,13 +148,13 @@ TEST_F(SlipPrintReportTest, FailuresAreReturnedAndStopTheRun)
     printers.available = true;
     printers.failWith = QStringLiteral("printer offline");
     setPreviewSwitch(0);
-    const SlipPrintResult failed = report.print(checkInSlip(9), 2);
+    const Result<int> failed = report.print(checkInSlip(9), 2);
     EXPECT_EQ(failed.error, QStringLiteral("printer offline"));
-    EXPECT_EQ(failed.jobs, 0);
+    EXPECT_EQ(failed.value, 0);
     EXPECT_EQ(kSlipPrintFailureText, QStringLiteral("票据打印失败，请检查打印机！\n\r\n\r"));
 
     execOrFail(hotel.main(), QStringLiteral(R"(ALTER TABLE "ywdbh" RENAME TO "ywdbh_gone")"));
-    const SlipPreviewSwitch unreadable = readSlipPreviewSwitch(hotel.main());
+    const Result<bool> unreadable = readSlipPreviewSwitch(hotel.main());
     EXPECT_TRUE(unreadable.error.startsWith(QStringLiteral("数据库操作失败：")));
     printers.failWith.clear();
     EXPECT_FALSE(report.print(checkInSlip(1), 1).ok());

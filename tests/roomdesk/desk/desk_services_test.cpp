@@ -38,9 +38,9 @@ protected:
 
 TEST_F(SigningUnitsTest, NamesInTableOrder)
 {
-    const SigningUnitNames list = readSigningUnitNames(hotel.main());
+    const Result<QStringList> list = readSigningUnitNames(hotel.main());
     ASSERT_TRUE(list.ok()) << list.error.toStdString();
-    EXPECT_EQ(list.names, QStringList({"东方公司", "南方公司", "O'Neil商行", "西方公司"}));
+    EXPECT_EQ(list.value, QStringList({"东方公司", "南方公司", "O'Neil商行", "西方公司"}));
 }
 
 TEST_F(SigningUnitsTest, AThreeCharacterCodeNamesTheFirstUnitWithExactlyThatCode)
@@ -55,21 +55,21 @@ TEST_F(SigningUnitsTest, AThreeCharacterCodeNamesTheFirstUnitWithExactlyThatCode
         {"XYZ", nullptr},
     };
     for (const auto& [typed, name] : cases) {
-        const SigningUnit unit = signingUnitByCode(hotel.main(), QString::fromUtf8(typed));
+        const auto unit = signingUnitByCode(hotel.main(), QString::fromUtf8(typed));
         ASSERT_TRUE(unit.ok()) << typed;
-        EXPECT_EQ(unit.found, name != nullptr) << typed;
-        EXPECT_EQ(unit.name, QString::fromUtf8(name)) << typed;
+        EXPECT_EQ(unit.value.has_value(), name != nullptr) << typed;
+        EXPECT_EQ(unit.value ? unit.value->name : QString(), QString::fromUtf8(name)) << typed;
     }
 }
 
 TEST_F(SigningUnitsTest, ANameGivesItsDiscountAndParent)
 {
-    const SigningUnit quoted = signingUnitByName(hotel.main(), QStringLiteral("O'Neil商行"));
-    ASSERT_TRUE(quoted.found);
-    EXPECT_DOUBLE_EQ(quoted.discountRate, 80);
-    EXPECT_EQ(quoted.parentUnit, QStringLiteral("东方公司"));
-    EXPECT_EQ(signingUnitByName(hotel.main(), QStringLiteral("南方公司")).discountRate, 85);
-    EXPECT_FALSE(signingUnitByName(hotel.main(), QStringLiteral("南方")).found);
+    const auto quoted = signingUnitByName(hotel.main(), QStringLiteral("O'Neil商行"));
+    ASSERT_TRUE(quoted.value.has_value());
+    EXPECT_DOUBLE_EQ(quoted.value->discountRate, 80);
+    EXPECT_EQ(quoted.value->parentUnit, QStringLiteral("东方公司"));
+    EXPECT_EQ(signingUnitByName(hotel.main(), QStringLiteral("南方公司")).value.value_or(SigningUnit()).discountRate, 85);
+    EXPECT_FALSE(signingUnitByName(hotel.main(), QStringLiteral("南方")).value.has_value());
 
     execOrFail(hotel.main(), QStringLiteral(R"(DROP TABLE "qddw")"));
     EXPECT_FALSE(signingUnitByName(hotel.main(), QStringLiteral("南方公司")).ok());

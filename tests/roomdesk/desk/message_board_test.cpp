@@ -41,15 +41,15 @@ TEST_F(MessageBoardTest, SendStoresTheTextWithTheSystemTimeOperatorAndKind)
     EXPECT_FALSE(sendBoardMessage(hotel.main(), QString(), true, QStringLiteral("李四    "), clock.now(), messages));
 
     EXPECT_EQ(messages.all, QStringList{QStringLiteral("留言内容不能为空！      \n\r\n\r")});
-    const BoardLoad load = loadMessageBoard(hotel.main());
+    const auto load = loadMessageBoard(hotel.main());
     ASSERT_TRUE(load.ok());
-    ASSERT_EQ(load.messages.size(), 2u);
-    EXPECT_EQ(load.messages[0].time, QStringLiteral("2024-03-01 14:05:09"));
-    EXPECT_EQ(load.messages[0].author, QStringLiteral("张三    "));
-    EXPECT_EQ(load.messages[0].kind, QStringLiteral("普通"));
-    EXPECT_EQ(load.messages[0].text, QStringLiteral("302房客人要求叫醒 "));
-    EXPECT_EQ(load.messages[1].kind, QStringLiteral("紧急"));
-    EXPECT_EQ(load.messages[1].text, QStringLiteral("留言内容....."));
+    ASSERT_EQ(load.value.size(), 2u);
+    EXPECT_EQ(load.value[0].time, QStringLiteral("2024-03-01 14:05:09"));
+    EXPECT_EQ(load.value[0].author, QStringLiteral("张三    "));
+    EXPECT_EQ(load.value[0].kind, QStringLiteral("普通"));
+    EXPECT_EQ(load.value[0].text, QStringLiteral("302房客人要求叫醒 "));
+    EXPECT_EQ(load.value[1].kind, QStringLiteral("紧急"));
+    EXPECT_EQ(load.value[1].text, QStringLiteral("留言内容....."));
 }
 
 TEST_F(MessageBoardTest, OnlyManagersClearOrDeleteAndClearingAsksFirst)
@@ -63,7 +63,7 @@ TEST_F(MessageBoardTest, OnlyManagersClearOrDeleteAndClearingAsksFirst)
         runSql(hotel.main(), QStringLiteral(R"(DELETE FROM "lyb")"));
         addMessages(3);
         messages.all.clear();
-        const qint64 second = loadMessageBoard(hotel.main()).messages[1].key;
+        const qint64 second = loadMessageBoard(hotel.main()).value[1].key;
 
         EXPECT_EQ(deleteBoardMessage(hotel.main(), level, second, messages), c.allowed);
         if (c.allowed) {
@@ -144,11 +144,11 @@ TEST_F(MessageBoardPanelTest, PlaceholderIsClearedOnEnteringAndSentWhenNeverEnte
     entry().setText(QStringLiteral("会议室已订"));
     emit entry().returnPressed();  // Enter sends too
     EXPECT_EQ(selectedText(), QStringLiteral("会议室已订"));
-    const BoardLoad load = loadMessageBoard(hotel.main());
-    ASSERT_EQ(load.messages.size(), 2u);
-    EXPECT_EQ(load.messages[0].kind, QStringLiteral("紧急"));
-    EXPECT_EQ(load.messages[1].author, QStringLiteral("王五    "));
-    EXPECT_EQ(load.messages[1].kind, QStringLiteral("普通"));
+    const auto load = loadMessageBoard(hotel.main());
+    ASSERT_EQ(load.value.size(), 2u);
+    EXPECT_EQ(load.value[0].kind, QStringLiteral("紧急"));
+    EXPECT_EQ(load.value[1].author, QStringLiteral("王五    "));
+    EXPECT_EQ(load.value[1].kind, QStringLiteral("普通"));
 }
 
 TEST_F(MessageBoardPanelTest, ReloadKeepsTheChosenRowSoDeleteHitsIt)
@@ -162,9 +162,9 @@ TEST_F(MessageBoardPanelTest, ReloadKeepsTheChosenRowSoDeleteHitsIt)
 
     click("deleteButton");
     EXPECT_EQ(selectedText(), QStringLiteral("第2条"));
-    const BoardLoad afterDelete = loadMessageBoard(hotel.main());
-    ASSERT_EQ(afterDelete.messages.size(), 2u);
-    EXPECT_EQ(afterDelete.messages[0].text, QStringLiteral("第2条"));
+    const auto afterDelete = loadMessageBoard(hotel.main());
+    ASSERT_EQ(afterDelete.value.size(), 2u);
+    EXPECT_EQ(afterDelete.value[0].text, QStringLiteral("第2条"));
 
     addMessages(1);  // from another desk
     panel.reload();

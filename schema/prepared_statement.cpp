@@ -1,0 +1,25 @@
+#include "schema/prepared_statement.h"
+
+#include <QSqlError>
+
+Result<int> PreparedStatement::run(const QVariantList& values)
+{
+    if (!m_prepared) {
+        if (!m_query.prepare(QString::fromUtf8(m_sql)))
+            return failed();
+        m_prepared = true;
+    }
+    for (qsizetype i = 0; i < values.size(); ++i)
+        m_query.bindValue(int(i), values[i]);
+    if (!m_query.exec())
+        return failed();
+    return {m_query.numRowsAffected(), QString()};
+}
+
+Result<int> PreparedStatement::failed() const
+{
+    QString error = m_query.lastError().text();
+    if (error.isEmpty())
+        error = QStringLiteral("cannot run: ") + QString::fromUtf8(m_sql);
+    return Result<int>::failure(error);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A statement run many times with different values: prepared at its first run and kept, so a
+// loop over the house's rooms parses the SQL once. A statement run once goes through runSql.
+
+#include "schema/result.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+
+class PreparedStatement {
+public:
+    PreparedStatement(const QSqlDatabase& db, const char* sql) : m_query(db), m_sql(sql) {}
+
+    // Binds the values in order and runs. The rows a write changed, or the driver's text.
+    Result<int> run(const QVariantList& values = {});
+
+    // The rows of the last run of a SELECT, for a RowReader.
+    QSqlQuery& query() { return m_query; }
+
+private:
+    Result<int> failed() const;
+
+    QSqlQuery m_query;
+    const char* m_sql;
+    bool m_prepared = false;
+};

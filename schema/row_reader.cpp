@@ -1,0 +1,50 @@
+#include "schema/row_reader.h"
+
+#include "schema/date_time_text.h"
+
+#include <QSqlRecord>
+
+bool RowReader::next()
+{
+    m_cursor = 0;
+    return ok() && m_query.next();
+}
+
+std::optional<QDateTime> RowReader::dateTime(const char* column)
+{
+    return DateTimeText::parse(text(column));
+}
+
+QVariant RowReader::value(const char* column)
+{
+    const int index = indexOf(column);
+    return index < 0 ? QVariant() : m_query.value(index);
+}
+
+int RowReader::indexOf(const char* column)
+{
+    // The same literal asked for in the same order on every row: the common case, and cheap.
+    if (m_cursor < m_columns.size() && m_columns[m_cursor].name == column)
+        return m_columns[m_cursor++].index;
+    return resolve(column);
+}
+
+int RowReader::resolve(const char* column)
+{
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].name == column) {
+            m_cursor = i + 1;
+            return m_columns[i].index;
+        }
+    }
+    const QString name = QString::fromUtf8(column);
+    const int index = m_query.record().indexOf(name);
+    if (index < 0) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("the result has no column \"%1\"").arg(name);
+        return -1;
+    }
+    m_columns.push_back({column, index});
+    m_cursor = m_columns.size();
+    return index;
+}
