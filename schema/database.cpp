@@ -180,6 +180,32 @@ QString HotelDb::openFile(DbFile file)
     return error;
 }
 
+QStringList HotelDb::closeToOtherUsers(QStringList& errors) const
+{
+    constexpr QFileDevice::Permissions others =
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QStringList paths{m_folder};
+    for (DbFile file : kAllDbFiles)
+        for (const char* suffix : {"", "-wal", "-shm"})
+            paths << filePath(file) + QLatin1String(suffix);
+    QStringList closed;
+    for (const QString& path : paths) {
+        if (!QFileInfo::exists(path))
+            continue;
+        const QFileDevice::Permissions now = QFile::permissions(path);
+        if (!(now & others))
+            continue;
+        // The "user" flags describe this process's access, not the file's mode bits.
+        constexpr QFileDevice::Permissions user =
+            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        if (QFile::setPermissions(path, now & ~others & ~user))
+            closed << QStringLiteral("%1: no longer open to other users").arg(QFileInfo(path).fileName());
+        else
+            errors << QStringLiteral("%1: cannot take other users' rights away").arg(path);
+    }
+    return closed;
+}
+
 void HotelDb::close()
 {
     for (const auto& [file, name] : m_connections)

@@ -31,6 +31,10 @@ public:
     QString create();
     // The last open() stopped at a missing or empty main database.
     bool mainDatabaseMissing() const { return m_mainDatabaseMissing; }
+    // Takes every right of other users from the folder and its database files (with their
+    // -wal and -shm), for folders made before the files were kept from them. One line for
+    // each path changed; errors for a path that could not be.
+    QStringList closeToOtherUsers(QStringList& errors) const;
     void close();
     bool isOpen() const { return !m_connections.empty(); }
 

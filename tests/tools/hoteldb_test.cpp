@@ -350,6 +350,18 @@ TEST(Hoteldb, DataFilesAreForTheOwnerAndGroupOnly)
         for (const QString& file : files)
             EXPECT_EQ(modeOf(QDir(folder).filePath(file)), 0660) << file.toStdString();
     }
+    // A folder made before: the check takes other users' rights away and leaves the group's.
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(QDir(folder).filePath(QStringLiteral("sj.db"))).constData(), 0644), 0);
+    const ToolRun checked = hoteldb({QStringLiteral("check"), folder});
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
+    // The check's own connection made the journal files with the file's mode then.
+    EXPECT_EQ(checked.out.toStdString(), "mended: hotel: no longer open to other users\n"
+                                         "mended: sj.db: no longer open to other users\n"
+                                         "mended: sj.db-wal: no longer open to other users\n"
+                                         "mended: sj.db-shm: no longer open to other users\n");
+    EXPECT_EQ(modeOf(folder), 0750);
+    EXPECT_EQ(modeOf(QDir(folder).filePath(QStringLiteral("sj.db"))), 0640);
     umask(saved);
 }
 

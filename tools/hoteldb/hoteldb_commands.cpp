@@ -74,7 +74,8 @@ int check(HotelDb& db, bool full, const QDateTime& now, QTextStream& out, QTextS
         err << "damaged: " << problem << "\n";
     if (!damage.isEmpty())
         return 1;
-    const SchemaReport report = ensureSchema(db, now);
+    SchemaReport report = ensureSchema(db, now);
+    report.mends << db.closeToOtherUsers(report.errors);
     for (const QString& mend : report.mends)
         out << "mended: " << mend << "\n";
     const int code = printProblems(report, err);
