@@ -66,7 +66,7 @@ AdminRestoreResult restoreAdminOperator(const QSqlDatabase& main, const QString&
     if (!admins.ok())
         return restoreFailed(admins.error);
     if (admins.value.toInt() > 0)
-        return restoreRefused(QStringLiteral("operator admin exists; its password is changed at the front desk"));
+        return restoreRefused(kAdminExistsText);
     if (const QString error = insertAdminOperator(main, hash); !error.isEmpty())
         return restoreFailed(error);
     if (!tx.commit())

@@ -8,6 +8,8 @@
 #include <QString>
 
 inline const QString kAdminUser = QStringLiteral("admin");
+inline const QString kAdminExistsText =
+    QStringLiteral("operator admin exists; its password is changed at the front desk");
 
 // Inserts the admin row with every right and the given stored password. Returns the error.
 QString insertAdminOperator(const QSqlDatabase& main, const QString& passwordHash);

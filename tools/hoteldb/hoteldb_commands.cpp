@@ -106,6 +106,11 @@ int restoreAdmin(HotelDb& db, const QDateTime& now, QTextStream& in, QTextStream
         return 1;
     if (const SchemaReport report = ensureSchema(db, now); !report.ok())
         return printProblems(report, err);
+    QString error;
+    if (missingAdminFinding(db.main(), db.folder(), error).isEmpty() && error.isEmpty()) {
+        err << "refused: " << kAdminExistsText << "\n";
+        return 1;
+    }
     out << "new password for admin: " << Qt::flush;
     const QString password = in.readLine();
     out << "\nthe same again: " << Qt::flush;
