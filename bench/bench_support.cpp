@@ -12,7 +12,7 @@ BenchDatabase makeBenchDatabase(bool sampleHotel)
     BenchDatabase bench;
     bench.dir = std::make_unique<QTemporaryDir>(QDir::currentPath() + QStringLiteral("/bench-XXXXXX"));
     bench.db = std::make_unique<HotelDb>(bench.dir->path(), HotelDb::uniqueTag(QStringLiteral("bench")));
-    const SchemaReport report = openHotelDatabases(*bench.db, QDateTime::currentDateTime());
+    const SchemaReport report = createHotelDatabases(*bench.db, QDateTime::currentDateTime());
     if (!report.ok())
         std::fprintf(stderr, "%s\n", qPrintable(report.errors.join(QLatin1Char('\n'))));
     if (sampleHotel)

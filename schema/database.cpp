@@ -1,9 +1,48 @@
 #include "schema/database.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+
+namespace {
+
+constexpr QFileDevice::Permissions kFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+constexpr QFileDevice::Permissions kFolderPermissions =
+    kFilePermissions | QFileDevice::ExeOwner | QFileDevice::ExeGroup;
+
+// SQLite would make the file 0644 and copies the file's mode to its -wal and -shm files, so
+// the file is made here first. The mode is set after creation: the umask would take the
+// group's write away.
+bool makeDataFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFilePermissions))
+        return false;
+    file.close();
+    return file.setPermissions(kFilePermissions);
+}
+
+// The number of tables; the driver's text in error when it cannot be read.
+int tableCount(const QSqlDatabase& db, QString& error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")) || !query.next()) {
+        error = query.lastError().text();
+        return -1;
+    }
+    return query.value(0).toInt();
+}
+
+QString mainMissingText(const QString& path)
+{
+    return QStringLiteral("%1 is missing or empty; \"hoteldb create\" makes a new hotel").arg(path);
+}
+
+}  // namespace
 
 QString openSqliteConnection(const QString& path, const QString& connectionName)
 {
@@ -16,6 +55,12 @@ QString openSqliteConnection(const QString& path, const QString& connectionName)
         QSqlDatabase::removeDatabase(connectionName);
         return error.isEmpty() ? QStringLiteral("cannot open %1").arg(path) : error;
     }
+    auto fail = [&](const QString& error) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        return error;
+    };
     // WAL lets the five programs read while one writes; FULL sync keeps a committed
     // cash entry through a power cut.
     static const char* const pragmas[] = {
@@ -29,12 +74,20 @@ QString openSqliteConnection(const QString& path, const QString& connectionName)
         if (!query.exec(QString::fromLatin1(pragma))) {
             const QString error = query.lastError().text();
             query = QSqlQuery();
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName);
-            return error;
+            return fail(error);
         }
     }
+    // Where the file system gives no shared memory SQLite keeps its old journal without an
+    // error, and the programs would then block each other.
+    QString mode;
+    {
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next())
+            mode = query.value(0).toString();
+    }
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return fail(QStringLiteral("日志模式未能设为 WAL（现为 %1），数据文件夹所在的文件系统可能不支持共享内存")
+                        .arg(mode.isEmpty() ? QStringLiteral("未知") : mode));
     return QString();
 }
 
@@ -73,19 +126,84 @@ QString HotelDb::filePath(DbFile file) const
 
 QString HotelDb::open()
 {
+    return openFiles(false);
+}
+
+QString HotelDb::create()
+{
     close();
-    if (!QDir().mkpath(m_folder))
+    // Guests' ID numbers and password hashes: the owner and the desks' group only.
+    if (!QFileInfo::exists(m_folder)
+        && !(QDir().mkpath(m_folder) && QFile::setPermissions(m_folder, kFolderPermissions)))
         return QStringLiteral("cannot create the folder %1").arg(m_folder);
+    return openFiles(true);
+}
+
+QString HotelDb::openFiles(bool newHotel)
+{
+    close();
+    m_mainDatabaseMissing = false;
+    const QString mainPath = filePath(DbFile::Main);
+    // Checked before anything is opened: SQLite would make a new, empty file.
+    if (!newHotel && QFileInfo(mainPath).size() == 0) {
+        m_mainDatabaseMissing = true;
+        return mainMissingText(mainPath);
+    }
     for (DbFile file : kAllDbFiles) {
-        const QString name = connectionName(file);
-        const QString error = openSqliteConnection(filePath(file), name);
+        QString error = openFile(file);
+        // An existing file without a table is as good as missing: stop before the others.
+        if (error.isEmpty() && file == DbFile::Main && !newHotel) {
+            const int tables = tableCount(main(), error);
+            m_mainDatabaseMissing = tables == 0;
+            if (m_mainDatabaseMissing) {
+                close();
+                return mainMissingText(mainPath);
+            }
+        }
         if (!error.isEmpty()) {
             close();
             return dbFileName(file) + QStringLiteral(": ") + error;
         }
-        m_connections[file] = name;
     }
     return QString();
+}
+
+QString HotelDb::openFile(DbFile file)
+{
+    const QString path = filePath(file);
+    if (!QFileInfo::exists(path) && !makeDataFile(path))
+        return QStringLiteral("cannot create %1").arg(path);
+    const QString name = connectionName(file);
+    const QString error = openSqliteConnection(path, name);
+    if (error.isEmpty())
+        m_connections[file] = name;
+    return error;
+}
+
+QStringList HotelDb::closeToOtherUsers(QStringList& errors) const
+{
+    constexpr QFileDevice::Permissions others =
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QStringList paths{m_folder};
+    for (DbFile file : kAllDbFiles)
+        for (const char* suffix : {"", "-wal", "-shm"})
+            paths << filePath(file) + QLatin1String(suffix);
+    QStringList closed;
+    for (const QString& path : paths) {
+        if (!QFileInfo::exists(path))
+            continue;
+        const QFileDevice::Permissions now = QFile::permissions(path);
+        if (!(now & others))
+            continue;
+        // The "user" flags describe this process's access, not the file's mode bits.
+        constexpr QFileDevice::Permissions user =
+            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        if (QFile::setPermissions(path, now & ~others & ~user))
+            closed << QStringLiteral("%1: no longer open to other users").arg(QFileInfo(path).fileName());
+        else
+            errors << QStringLiteral("%1: cannot take other users' rights away").arg(path);
+    }
+    return closed;
 }
 
 void HotelDb::close()

@@ -21,8 +21,20 @@ public:
     HotelDb(const HotelDb&) = delete;
     HotelDb& operator=(const HotelDb&) = delete;
 
-    // Opens (creating empty files where missing) every database file. Returns the error text.
+    // Opens every database file of an existing hotel. The main database must be there and
+    // hold tables: a missing or empty one is refused untouched (mainDatabaseMissing()), since
+    // only create() makes a hotel. The other files are made where missing, as they hold
+    // settings and look-up data. Returns the error text.
     QString open();
+    // Makes the folder (0770) and every missing file (0660): a new hotel, or the files an
+    // existing one lacks. Returns the error text.
+    QString create();
+    // The last open() stopped at a missing or empty main database.
+    bool mainDatabaseMissing() const { return m_mainDatabaseMissing; }
+    // Takes every right of other users from the folder and its database files (with their
+    // -wal and -shm), for folders made before the files were kept from them. One line for
+    // each path changed; errors for a path that could not be.
+    QStringList closeToOtherUsers(QStringList& errors) const;
     void close();
     bool isOpen() const { return !m_connections.empty(); }
 
@@ -38,7 +50,11 @@ public:
     static QString uniqueTag(const QString& prefix);
 
 private:
+    QString openFiles(bool newHotel);
+    QString openFile(DbFile file);
+
     QString m_folder;
     QString m_tag;
     std::map<DbFile, QString> m_connections;
+    bool m_mainDatabaseMissing = false;
 };

@@ -1,5 +1,6 @@
 #include "schema/schema_setup.h"
 
+#include "schema/admin_operator.h"
 #include "schema/row_reader.h"
 #include "schema/seed_rows.h"
 #include "schema/sql_run.h"
@@ -150,16 +151,33 @@ SchemaReport ensureSchema(const HotelDb& db, const QDateTime& now)
         if (!error.isEmpty())
             report.errors << QString::fromUtf8(rule.what) + QStringLiteral(": ") + error;
     }
+    QString error;
+    if (const QString finding = missingAdminFinding(db.main(), db.folder(), error); !finding.isEmpty())
+        report.findings << finding;
+    if (!error.isEmpty())
+        report.errors << QStringLiteral("operator admin: ") + error;
     return report;
 }
 
+namespace {
+
+SchemaReport openedThen(const QString& openError, const HotelDb& db, const QDateTime& now)
+{
+    if (openError.isEmpty())
+        return ensureSchema(db, now);
+    SchemaReport report;
+    report.errors << openError;
+    return report;
+}
+
+}  // namespace
+
 SchemaReport openHotelDatabases(HotelDb& db, const QDateTime& now)
 {
-    const QString error = db.open();
-    if (!error.isEmpty()) {
-        SchemaReport report;
-        report.errors << error;
-        return report;
-    }
-    return ensureSchema(db, now);
+    return openedThen(db.open(), db, now);
+}
+
+SchemaReport createHotelDatabases(HotelDb& db, const QDateTime& now)
+{
+    return openedThen(db.create(), db, now);
 }

@@ -1,5 +1,6 @@
 #include "schema/seed_rows.h"
 
+#include "schema/admin_operator.h"
 #include "schema/date_time_text.h"
 #include "schema/password.h"
 #include "schema/region_codes.h"
@@ -17,7 +18,7 @@ constexpr auto kCountBaseDataRows = R"(SELECT COUNT(*) FROM "ywdbh")";
 constexpr auto kCountWorkstationRows = R"(SELECT COUNT(*) FROM "sjk")";
 constexpr auto kCountStateCountRows = R"(SELECT COUNT(*) FROM "kfztktj")";
 constexpr auto kClearStateCountRows = R"(DELETE FROM "kfztktj")";
-constexpr auto kCountOperatorsNamed = R"(SELECT COUNT(*) FROM "czyglk" WHERE "用户名" = ?)";
+constexpr auto kCountOperators = R"(SELECT COUNT(*) FROM "czyglk")";
 constexpr auto kCountPrintSettingsRows = R"(SELECT COUNT(*) FROM "dysz")";
 constexpr auto kCountTargetsRows = R"(SELECT COUNT(*) FROM "sjk")";
 constexpr auto kCountRegionCodes = R"(SELECT COUNT(*) FROM "sfz")";
@@ -116,28 +117,20 @@ QString ensureStateCountRows(const HotelDb& db, const QDateTime&, QStringList& m
     });
 }
 
+// Only a table without any operator gets admin back with the published password: then
+// nobody could log in. When admin alone is gone, ensureSchema reports it instead.
 QString ensureAdminOperator(const HotelDb& db, const QDateTime&, QStringList& mends)
 {
     const QSqlDatabase main = db.main();
     return underLock(main, mends, [&](QStringList& made) {
         QString error;
-        if (countRows(main, kCountOperatorsNamed, {QStringLiteral("admin")}, error) > 0
+        if (countRows(main, kCountOperators, {}, error) > 0
             || !error.isEmpty())
             return error;
-        SqlResult inserted = insertRow(main, DbFile::Main, QStringLiteral("czyglk"),
-            {{QStringLiteral("用户名"), QStringLiteral("admin")},
-             {QStringLiteral("姓名"), QStringLiteral("admin")},
-             {QStringLiteral("工号"), QStringLiteral("0000")},
-             {QStringLiteral("密码"), hashPassword(QStringLiteral("794"))},
-             {QStringLiteral("客房管理级别"), OperatorLevel::systemAdministrator},
-             {QStringLiteral("会员管理"), ModuleRight::granted},
-             {QStringLiteral("库房管理"), ModuleRight::granted},
-             {QStringLiteral("服务管理"), ModuleRight::granted},
-             {QStringLiteral("单据管理"), ModuleRight::granted},
-             {QStringLiteral("客房细化权限"), QString(kRoomFineRightsLength, QLatin1Char('1'))}});
-        if (inserted.ok())
-            made << QStringLiteral("roomdesk0615.db:czyglk: operator admin made");
-        return inserted.error;
+        error = insertAdminOperator(main, defaultPasswordHash());
+        if (error.isEmpty())
+            made << QStringLiteral("roomdesk0615.db:czyglk: no operator at all; operator admin made with password 794");
+        return error;
     });
 }
 

@@ -3,6 +3,8 @@
 #include "schema/date_time_text.h"
 #include "schema/password.h"
 #include "schema/row_reader.h"
+#include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
 namespace {
@@ -12,6 +14,8 @@ constexpr auto kFindOperator =
     R"( WHERE "用户名" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kReadClockMark = R"(SELECT "rid", "系统时间" FROM "sjk" ORDER BY "rid" LIMIT 1)";
 constexpr auto kWriteClockMark = R"(UPDATE "sjk" SET "系统时间" = ? WHERE "rid" = ?)";
+// Conditional on the hash just verified: a password changed meanwhile stays as it was changed.
+constexpr auto kRehashPassword = R"(UPDATE "czyglk" SET "密码" = ? WHERE "用户名" = ? AND "密码" = ?)";
 
 const QString kFourBlanks = QStringLiteral("    ");
 
@@ -79,6 +83,9 @@ LoginResult logIn(const QSqlDatabase& main, const QSqlDatabase& settings, const 
         }
     }
 
+    // An older hash is made again with today's count, here, before any write begins.
+    const QString rehashed = passwordNeedsRehash(storedPassword) ? hashPassword(password) : QString();
+
     const bool firstTime = !(hooks.mainWindowShown && hooks.mainWindowShown());
     if (hooks.showMainWindow)
         hooks.showMainWindow();
@@ -90,12 +97,22 @@ LoginResult logIn(const QSqlDatabase& main, const QSqlDatabase& settings, const 
         hooks.showOperator(op, loginCaptions(op.name, op.level));
 
     const QString tag = hooks.operatorTag ? hooks.operatorTag() : QString();
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return failed(tx.error(), op);
+    if (!rehashed.isEmpty()) {
+        SqlResult renewed = runSql(main, kRehashPassword, {rehashed, op.userName, storedPassword});
+        if (!renewed.ok())
+            return failed(renewed.error, op);
+    }
     SqlResult logged = insertRow(main, DbFile::Main, QStringLiteral("dljl"),
                                  {{QStringLiteral("登录时间"), DateTimeText::format(clock.now())},
                                   {QStringLiteral("登录名"), tag},
                                   {QStringLiteral("登录模块"), LoginModule::roomDesk}});
     if (!logged.ok())
         return failed(logged.error, op);
+    if (!tx.commit())
+        return failed(tx.error(), op);
 
     if (hooks.applyRoomFineRights)
         hooks.applyRoomFineRights(op.roomFineRights);

@@ -51,7 +51,9 @@ DeskStart::Begin DeskStart::begin()
     m_db = std::make_unique<HotelDb>(m_options.dataFolder, HotelDb::uniqueTag(QStringLiteral("roomdesk")));
     const SchemaReport report = openHotelDatabases(*m_db, m_clock.now());
     if (!report.ok()) {
-        m_options.showPlainText(databaseFailureText(report.errors.join(QLatin1Char('\n'))));
+        m_options.showPlainText(m_db->mainDatabaseMissing()
+                                    ? SchemaText::mainDatabaseMissing
+                                    : databaseFailureText(report.errors.join(QLatin1Char('\n'))));
         return Begin::DatabaseFailed;
     }
     return Begin::Started;

@@ -34,6 +34,16 @@ TEST(Connection, EveryFileGetsThePragmas)
     }
 }
 
+TEST(Connection, AJournalThatDidNotBecomeWalIsRefused)
+{
+    // SQLite answers the WAL pragma with the mode it kept, without an error: "memory" here, as
+    // "delete" on a file system without shared memory.
+    const QString name = QStringLiteral("no-wal");
+    const QString error = openSqliteConnection(QStringLiteral(":memory:"), name);
+    EXPECT_TRUE(error.contains(QStringLiteral("WAL")) && error.contains(QStringLiteral("memory"))) << error.toStdString();
+    EXPECT_FALSE(QSqlDatabase::contains(name));
+}
+
 TEST(TransactionGuard, CommitsOnlyWhenAsked)
 {
     HotelFixture hotel;

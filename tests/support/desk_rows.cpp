@@ -4,8 +4,34 @@
 #include "schema/sql_run.h"
 #include "tests/support/hotel_fixture.h"
 
+#include <QCryptographicHash>
+#include <QHash>
+#include <QPasswordDigestor>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+
+namespace {
+
+QString cachedHash(const QString& password)
+{
+    static QHash<QString, QString> hashes;
+    auto it = hashes.find(password);
+    if (it == hashes.end())
+        it = hashes.insert(password, hashPassword(password));
+    return *it;
+}
+
+}  // namespace
+
+QString passwordHashWithIterations(const QString& plain, int iterations)
+{
+    const QByteArray salt = QByteArrayLiteral("older-build-salt");
+    const QByteArray key =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, iterations, 32);
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
+}
 
 void addOperator(const QSqlDatabase& main, const QString& user, const QString& name, const QString& password,
                  const QString& level, const QString& fineRights)
@@ -13,7 +39,7 @@ void addOperator(const QSqlDatabase& main, const QString& user, const QString& n
     const SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("czyglk"),
                                   {{QStringLiteral("用户名"), user},
                                    {QStringLiteral("姓名"), name},
-                                   {QStringLiteral("密码"), hashPassword(password)},
+                                   {QStringLiteral("密码"), cachedHash(password)},
                                    {QStringLiteral("客房管理级别"), level},
                                    {QStringLiteral("客房细化权限"), fineRights}});
     ASSERT_TRUE(r.ok()) << r.error.toStdString();

@@ -12,7 +12,7 @@ HotelFixture::HotelFixture(Content content, const QString& now)
     : m_now(*DateTimeText::parse(now)),
       m_db(std::make_unique<HotelDb>(m_dir.path(), HotelDb::uniqueTag(QStringLiteral("fixture"))))
 {
-    const SchemaReport report = openHotelDatabases(*m_db, m_now);
+    const SchemaReport report = createHotelDatabases(*m_db, m_now);
     EXPECT_TRUE(report.ok()) << report.errors.join(QLatin1Char('\n')).toStdString();
     if (content == Content::SampleHotel) {
         const SampleResult sample = addSampleHotel(*m_db);

@@ -1,10 +1,16 @@
+#include "schema/password.h"
 #include "schema/schema_setup.h"
 #include "schema/sql_run.h"
 #include "tests/support/hotel_fixture.h"
 #include "tools/hoteldb/hoteldb_commands.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,13 +20,15 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun hoteldb(const QStringList& arguments)
+// typed: what the tool reads from its input (restore-admin's passwords).
+ToolRun hoteldb(const QStringList& arguments, QString typed = QString())
 {
     QString out;
     QString err;
+    QTextStream inStream(&typed);
     QTextStream outStream(&out);
     QTextStream errStream(&err);
-    const int code = runHoteldb(arguments, outStream, errStream,
+    const int code = runHoteldb(arguments, inStream, outStream, errStream,
                                 QDateTime(QDate(2024, 3, 1), QTime(14, 0)));
     outStream.flush();
     errStream.flush();
@@ -227,6 +235,7 @@ TEST(Hoteldb, MissingTableAndIndexAreRemade)
 TEST(Hoteldb, SampleFillsTheHotelOnce)
 {
     QTemporaryDir dir;
+    ASSERT_EQ(hoteldb({QStringLiteral("create"), dir.path()}).code, 0);
     const ToolRun sample = hoteldb({QStringLiteral("sample"), dir.path()});
     ASSERT_EQ(sample.code, 0) << sample.err.toStdString();
     EXPECT_TRUE(sample.out.contains(QStringLiteral("标准间")));
@@ -256,4 +265,242 @@ TEST(Hoteldb, UsageIsRefused)
 {
     EXPECT_EQ(hoteldb({}).code, 2);
     EXPECT_EQ(hoteldb({QStringLiteral("drop"), QStringLiteral("/tmp/x")}).code, 2);
+    EXPECT_EQ(hoteldb({QStringLiteral("create"), QStringLiteral("--full"), QStringLiteral("/tmp/x")}).code, 2);
+}
+
+TEST(Hoteldb, OnlyCreateMakesAHotel)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> prepare;  // the folder does not exist before
+    };
+    const QString mainFile = QStringLiteral("roomdesk0615.db");
+    const Case cases[] = {
+        {"no folder", [](const QString&) {}},
+        {"an empty folder", [](const QString& folder) { ASSERT_TRUE(QDir().mkpath(folder)); }},
+        {"an empty main file", [&](const QString& folder) {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             QFile file(QDir(folder).filePath(mainFile));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+        {"a main database without tables", [&](const QString& folder) {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(openSqliteConnection(QDir(folder).filePath(mainFile), QStringLiteral("bare")).isEmpty());
+             closeSqliteConnection(QStringLiteral("bare"));
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"check", "sample", "restore-admin"}) {
+            SCOPED_TRACE(std::string(c.name) + " / " + command);
+            QTemporaryDir dir;
+            const QString folder = QDir(dir.path()).filePath(QStringLiteral("hotel"));
+            c.prepare(folder);
+            const bool folderThere = QFileInfo::exists(folder);
+            const QStringList before = QDir(folder).entryList(QDir::Files);
+            const ToolRun run = hoteldb({QString::fromLatin1(command), folder}, QStringLiteral("pw\npw\n"));
+            EXPECT_EQ(run.code, 1);
+            EXPECT_EQ(run.out, QString());
+            EXPECT_EQ(run.err, QStringLiteral("error: roomdesk0615.db is missing or empty in %1; "
+                                              "\"hoteldb create %1\" makes a new hotel\n").arg(folder));
+            EXPECT_EQ(QFileInfo::exists(folder), folderThere);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+        }
+    }
+}
+
+TEST(Hoteldb, TheOtherFilesAreStillMadeWhenMissing)
+{
+    HotelFixture hotel;
+    hotel.db().close();
+    for (const char* file : {"sj.db", "fk.db", "sfz.db", "rbb.db", "zbk.db"})
+        ASSERT_TRUE(QFile::remove(QDir(hotel.folder()).filePath(QString::fromLatin1(file))));
+    const ToolRun checked = hoteldb({QStringLiteral("check"), hotel.folder()});
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
+    EXPECT_TRUE(checked.out.contains(QStringLiteral("sj.db:sjk: workstation row made"))) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains(QStringLiteral("sfz.db:sfz: "))) << checked.out.toStdString();
+}
+
+namespace {
+
+// The permission bits of a path.
+int modeOf(const QString& path)
+{
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 0777);
+}
+
+}  // namespace
+
+TEST(Hoteldb, DataFilesAreForTheOwnerAndGroupOnly)
+{
+    const mode_t saved = umask(022);  // the usual umask: it would take the group's write away
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("hotel"));
+    ASSERT_EQ(hoteldb({QStringLiteral("create"), folder}).code, 0);
+    EXPECT_EQ(modeOf(folder), 0770);
+    {
+        // A file made again later, and the journal files of an open connection.
+        ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("rbb.db"))));
+        HotelDb db(folder, HotelDb::uniqueTag(QStringLiteral("modes")));
+        ASSERT_TRUE(openHotelDatabases(db, QDateTime::currentDateTime()).ok());
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        EXPECT_EQ(files.size(), 18) << files.join(' ').toStdString();  // six files with -wal and -shm
+        for (const QString& file : files)
+            EXPECT_EQ(modeOf(QDir(folder).filePath(file)), 0660) << file.toStdString();
+    }
+    // A folder made before: the check takes other users' rights away and leaves the group's.
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(QDir(folder).filePath(QStringLiteral("sj.db"))).constData(), 0644), 0);
+    const ToolRun checked = hoteldb({QStringLiteral("check"), folder});
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
+    // The check's own connection made the journal files with the file's mode then.
+    EXPECT_EQ(checked.out.toStdString(), "mended: hotel: no longer open to other users\n"
+                                         "mended: sj.db: no longer open to other users\n"
+                                         "mended: sj.db-wal: no longer open to other users\n"
+                                         "mended: sj.db-shm: no longer open to other users\n");
+    EXPECT_EQ(modeOf(folder), 0750);
+    EXPECT_EQ(modeOf(QDir(folder).filePath(QStringLiteral("sj.db"))), 0640);
+    umask(saved);
+}
+
+namespace {
+
+// A scratch table with an index, one row, in the main file of a closed hotel.
+struct ProbeFile {
+    QByteArray bytes;
+    qsizetype tablePage;  // offset of the table's one page
+    int pageSize;
+};
+
+ProbeFile probeFile(HotelFixture& hotel)
+{
+    execOrFail(hotel.main(), QStringLiteral("CREATE TABLE \"probe\" (\"t\" TEXT)"));
+    execOrFail(hotel.main(), QStringLiteral("CREATE INDEX \"probe_t\" ON \"probe\" (\"t\")"));
+    execOrFail(hotel.main(), QStringLiteral("INSERT INTO \"probe\" VALUES ('marker-0001')"));
+    const int root = scalarOrFail(hotel.main(), QStringLiteral(
+        "SELECT \"rootpage\" FROM sqlite_master WHERE \"name\" = 'probe'")).toInt();
+    const int pageSize = scalarOrFail(hotel.main(), QStringLiteral("PRAGMA page_size")).toInt();
+    hotel.db().close();  // the last connection folds the WAL into the file
+    QFile file(hotel.db().filePath(DbFile::Main));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return {file.readAll(), qsizetype(root - 1) * pageSize, pageSize};
+}
+
+void writeBack(HotelFixture& hotel, const QByteArray& bytes)
+{
+    QFile file(hotel.db().filePath(DbFile::Main));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+TEST(Hoteldb, CheckFindsDamagedFilesAndMendsNothingInThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ProbeFile&)> spoil;
+        bool foundByQuickCheck;
+    };
+    const Case cases[] = {
+        // A page that is no b-tree page any more.
+        {"page header", [](ProbeFile& f) { f.bytes[f.tablePage] = 0; }, true},
+        // The row's text changed under its index entry: only the full check compares them.
+        {"row against its index", [](ProbeFile& f) {
+             const qsizetype at = f.bytes.indexOf("marker-0001", f.tablePage);
+             ASSERT_GE(at, f.tablePage);
+             ASSERT_LT(at, f.tablePage + f.pageSize);
+             f.bytes[at + 10] = '2';
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HotelFixture hotel;
+        execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"ywdbh\""));  // would be mended in a sound file
+        ProbeFile file = probeFile(hotel);
+        c.spoil(file);
+        writeBack(hotel, file.bytes);
+        for (bool full : {false, true}) {
+            QStringList arguments{QStringLiteral("check"), hotel.folder()};
+            if (full)
+                arguments.insert(1, QStringLiteral("--full"));
+            const ToolRun checked = hoteldb(arguments);
+            const bool expectFound = full || c.foundByQuickCheck;
+            EXPECT_EQ(checked.code, expectFound ? 1 : 0) << full << checked.err.toStdString();
+            EXPECT_EQ(checked.err.startsWith(QStringLiteral("damaged: roomdesk0615.db: ")), expectFound)
+                << full << checked.err.toStdString();
+            if (expectFound) {
+                EXPECT_FALSE(checked.out.contains(QStringLiteral("mended"))) << checked.out.toStdString();
+            }
+        }
+    }
+}
+
+namespace {
+
+int adminRows(const QSqlDatabase& main)
+{
+    return scalarOrFail(main, QStringLiteral("SELECT COUNT(*) FROM \"czyglk\" WHERE \"用户名\" = 'admin'")).toInt();
+}
+
+QString adminPassword(const QSqlDatabase& main)
+{
+    return scalarOrFail(main, QStringLiteral("SELECT \"密码\" FROM \"czyglk\" WHERE \"用户名\" = 'admin'")).toString();
+}
+
+}  // namespace
+
+TEST(Hoteldb, AdminComesBackOnlyWhenNoOperatorIsLeft)
+{
+    HotelFixture hotel(HotelFixture::Content::SampleHotel);
+    execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"czyglk\" WHERE \"用户名\" = 'admin'"));
+    const ToolRun reported = hoteldb({QStringLiteral("check"), hotel.folder()});
+    EXPECT_EQ(reported.code, 1);
+    EXPECT_EQ(reported.out, QString());
+    EXPECT_EQ(reported.err, QStringLiteral("problem: roomdesk0615.db:czyglk: operator admin is missing and was not "
+                                           "made again; \"hoteldb restore-admin %1\" makes it with a new password\n")
+                                .arg(hotel.folder()));
+    EXPECT_EQ(adminRows(hotel.main()), 0);
+
+    execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"czyglk\""));
+    const ToolRun mended = hoteldb({QStringLiteral("check"), hotel.folder()});
+    EXPECT_EQ(mended.code, 0) << mended.err.toStdString();
+    EXPECT_EQ(mended.out, QStringLiteral("mended: roomdesk0615.db:czyglk: no operator at all; operator admin made "
+                                         "with password 794\n"));
+    EXPECT_EQ(adminRows(hotel.main()), 1);
+    EXPECT_TRUE(verifyPassword(QStringLiteral("794"), adminPassword(hotel.main())));
+}
+
+TEST(Hoteldb, RestoreAdminAsksTwiceAndGivesEveryRight)
+{
+    HotelFixture hotel(HotelFixture::Content::SampleHotel);
+    const QString everyRight = QStringLiteral(
+        "SELECT \"姓名\" || '|' || \"工号\" || '|' || \"客房管理级别\" || '|' || \"会员管理\" || \"库房管理\" || "
+        "\"服务管理\" || \"单据管理\" || '|' || \"客房细化权限\" FROM \"czyglk\" WHERE \"用户名\" = 'admin'");
+    const QString seeded = scalarOrFail(hotel.main(), everyRight).toString();
+    EXPECT_EQ(seeded, QStringLiteral("admin|0000|系统管理员|有权有权有权有权|") + QString(71, QLatin1Char('1')));
+
+    const QStringList restore{QStringLiteral("restore-admin"), hotel.folder()};
+    const ToolRun present = hoteldb(restore, QStringLiteral("n3w pass\nn3w pass\n"));
+    EXPECT_EQ(present.code, 1);
+    EXPECT_TRUE(present.err.startsWith(QStringLiteral("refused: operator admin exists"))) << present.err.toStdString();
+
+    execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"czyglk\" WHERE \"用户名\" = 'admin'"));
+    for (const char* typed : {"n3w pass\nn3w pas\n", "\n\n", ""}) {
+        SCOPED_TRACE(typed);
+        const ToolRun refused = hoteldb(restore, QString::fromLatin1(typed));
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.startsWith(QStringLiteral("refused: "))) << refused.err.toStdString();
+        EXPECT_EQ(adminRows(hotel.main()), 0);
+    }
+
+    const ToolRun restored = hoteldb(restore, QStringLiteral("n3w pass\nn3w pass\n"));
+    EXPECT_EQ(restored.code, 0) << restored.err.toStdString();
+    EXPECT_EQ(scalarOrFail(hotel.main(), everyRight).toString(), seeded);
+    const QString stored = adminPassword(hotel.main());
+    EXPECT_TRUE(verifyPassword(QStringLiteral("n3w pass"), stored));
+    EXPECT_FALSE(verifyPassword(QStringLiteral("794"), stored));
+    EXPECT_EQ(hoteldb({QStringLiteral("check"), hotel.folder()}).out, QStringLiteral("ok: nothing to mend\n"));
 }

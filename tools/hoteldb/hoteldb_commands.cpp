@@ -1,57 +1,146 @@
 #include "tools/hoteldb/hoteldb_commands.h"
 
+#include "schema/admin_operator.h"
+#include "schema/integrity_check.h"
 #include "schema/schema_setup.h"
 #include "tools/hoteldb/sample_hotel.h"
+
+#include <optional>
 
 namespace {
 
 const char kUsage[] =
-    "usage: hoteldb create <folder>   make the databases of a data folder\n"
-    "       hoteldb check <folder>    verify them and mend what is missing\n"
-    "       hoteldb sample <folder>   add the sample hotel to a folder without rooms\n";
+    "usage: hoteldb create <folder>          make the databases of a new hotel\n"
+    "       hoteldb check [--full] <folder>  verify the files (--full: every index too) and mend what is missing\n"
+    "       hoteldb sample <folder>          add the sample hotel to a hotel without rooms\n"
+    "       hoteldb restore-admin <folder>   make the operator admin again with a new password\n";
 
-int reportErrors(const SchemaReport& report, QTextStream& err)
+struct Command {
+    QString name;
+    QString folder;
+    bool full = false;
+};
+
+std::optional<Command> parse(const QStringList& arguments)
 {
+    static const QStringList names{QStringLiteral("create"), QStringLiteral("check"), QStringLiteral("sample"),
+                                   QStringLiteral("restore-admin")};
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("check") && arguments[1] == QLatin1String("--full"))
+        return Command{arguments[0], arguments[2], true};
+    if (arguments.size() == 2 && names.contains(arguments[0]))
+        return Command{arguments[0], arguments[1], false};
+    return std::nullopt;
+}
+
+// Prints what a schema run left wrong; 1 when anything is.
+int printProblems(const SchemaReport& report, QTextStream& err)
+{
+    for (const QString& finding : report.findings)
+        err << "problem: " << finding << "\n";
     for (const QString& error : report.errors)
         err << "error: " << error << "\n";
-    return report.ok() ? 0 : 1;
+    return report.ok() && report.findings.isEmpty() ? 0 : 1;
+}
+
+// Opens an existing hotel; false (with the reason printed) when there is none or it fails.
+bool openExisting(HotelDb& db, QTextStream& err)
+{
+    const QString error = db.open();
+    if (error.isEmpty())
+        return true;
+    if (db.mainDatabaseMissing())
+        err << "error: roomdesk0615.db is missing or empty in " << db.folder() << "; \"hoteldb create "
+            << db.folder() << "\" makes a new hotel\n";
+    else
+        err << "error: " << error << "\n";
+    return false;
+}
+
+int create(HotelDb& db, const QDateTime& now, QTextStream& out, QTextStream& err)
+{
+    const SchemaReport report = createHotelDatabases(db, now);
+    if (report.ok())
+        out << "databases ready in " << db.folder() << " (" << report.mends.size() << " items made)\n";
+    return printProblems(report, err);
+}
+
+// A damaged file is reported and nothing is mended: writing into it could spread the damage.
+int check(HotelDb& db, bool full, const QDateTime& now, QTextStream& out, QTextStream& err)
+{
+    if (!openExisting(db, err))
+        return 1;
+    const QStringList damage = findFileDamage(db, full);
+    for (const QString& problem : damage)
+        err << "damaged: " << problem << "\n";
+    if (!damage.isEmpty())
+        return 1;
+    SchemaReport report = ensureSchema(db, now);
+    report.mends << db.closeToOtherUsers(report.errors);
+    for (const QString& mend : report.mends)
+        out << "mended: " << mend << "\n";
+    const int code = printProblems(report, err);
+    if (code == 0 && report.mends.isEmpty())
+        out << "ok: nothing to mend\n";
+    return code;
+}
+
+int sample(HotelDb& db, const QDateTime& now, QTextStream& out, QTextStream& err)
+{
+    if (!openExisting(db, err))
+        return 1;
+    const SchemaReport report = ensureSchema(db, now);
+    if (!report.ok())
+        return printProblems(report, err);
+    const SampleResult added = addSampleHotel(db);
+    if (!added.added) {
+        err << "refused: " << added.text << "\n";
+        return 1;
+    }
+    out << added.text;
+    return 0;
+}
+
+int restoreAdmin(HotelDb& db, const QDateTime& now, QTextStream& in, QTextStream& out, QTextStream& err)
+{
+    if (!openExisting(db, err))
+        return 1;
+    if (const SchemaReport report = ensureSchema(db, now); !report.ok())
+        return printProblems(report, err);
+    QString error;
+    if (missingAdminFinding(db.main(), db.folder(), error).isEmpty() && error.isEmpty()) {
+        err << "refused: " << kAdminExistsText << "\n";
+        return 1;
+    }
+    out << "new password for admin: " << Qt::flush;
+    const QString password = in.readLine();
+    out << "\nthe same again: " << Qt::flush;
+    const QString confirmation = in.readLine();
+    out << "\n";
+    const AdminRestoreResult result = restoreAdminOperator(db.main(), password, confirmation);
+    if (result.outcome != AdminRestoreOutcome::Restored) {
+        err << (result.outcome == AdminRestoreOutcome::Refused ? "refused: " : "error: ") << result.text << "\n";
+        return 1;
+    }
+    out << "operator admin made with every right\n";
+    return 0;
 }
 
 }  // namespace
 
-int runHoteldb(const QStringList& arguments, QTextStream& out, QTextStream& err, const QDateTime& now)
+int runHoteldb(const QStringList& arguments, QTextStream& in, QTextStream& out, QTextStream& err,
+               const QDateTime& now)
 {
-    if (arguments.size() != 2) {
+    const std::optional<Command> command = parse(arguments);
+    if (!command) {
         err << kUsage;
         return 2;
     }
-    const QString& command = arguments[0];
-    if (command != QLatin1String("create") && command != QLatin1String("check")
-        && command != QLatin1String("sample")) {
-        err << kUsage;
-        return 2;
-    }
-    HotelDb db(arguments[1], HotelDb::uniqueTag(QStringLiteral("hoteldb")));
-    const SchemaReport report = openHotelDatabases(db, now);
-    if (command == QLatin1String("create")) {
-        if (report.ok())
-            out << "databases ready in " << arguments[1] << " (" << report.mends.size() << " items made)\n";
-        return reportErrors(report, err);
-    }
-    if (command == QLatin1String("check")) {
-        for (const QString& mend : report.mends)
-            out << "mended: " << mend << "\n";
-        if (report.ok() && report.mends.isEmpty())
-            out << "ok: nothing to mend\n";
-        return reportErrors(report, err);
-    }
-    if (!report.ok())
-        return reportErrors(report, err);
-    const SampleResult sample = addSampleHotel(db);
-    if (!sample.added) {
-        err << "refused: " << sample.text << "\n";
-        return 1;
-    }
-    out << sample.text;
-    return 0;
+    HotelDb db(command->folder, HotelDb::uniqueTag(QStringLiteral("hoteldb")));
+    if (command->name == QLatin1String("create"))
+        return create(db, now, out, err);
+    if (command->name == QLatin1String("check"))
+        return check(db, command->full, now, out, err);
+    if (command->name == QLatin1String("sample"))
+        return sample(db, now, out, err);
+    return restoreAdmin(db, now, in, out, err);
 }

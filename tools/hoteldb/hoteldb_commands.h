@@ -1,9 +1,11 @@
 #pragma once
-// hoteldb create|check|sample <folder>
+// hoteldb create|check [--full]|sample|restore-admin <folder>
 
 #include <QDateTime>
 #include <QStringList>
 #include <QTextStream>
 
-// Returns the process exit code: 0 done, 1 something could not be done, 2 usage.
-int runHoteldb(const QStringList& arguments, QTextStream& out, QTextStream& err, const QDateTime& now);
+// in: the typed passwords of restore-admin, one a line.
+// Returns the process exit code: 0 done, 1 something could not be done or was found wrong, 2 usage.
+int runHoteldb(const QStringList& arguments, QTextStream& in, QTextStream& out, QTextStream& err,
+               const QDateTime& now);

@@ -131,7 +131,7 @@ QString insertAll(const QSqlDatabase& main, QTextStream& out)
             {{QStringLiteral("用户名"), QString::fromUtf8(op.user)},
              {QStringLiteral("姓名"), QString::fromUtf8(op.name)},
              {QStringLiteral("工号"), QString::fromUtf8(op.staffNumber)},
-             {QStringLiteral("密码"), hashPassword(QStringLiteral("794"))},
+             {QStringLiteral("密码"), defaultPasswordHash()},
              {QStringLiteral("客房管理级别"), op.level},
              {QStringLiteral("会员管理"), right},
              {QStringLiteral("库房管理"), right},

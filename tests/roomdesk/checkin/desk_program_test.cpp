@@ -17,18 +17,17 @@
 
 #include <QLineEdit>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 TEST(DeskProgram, AfterTheLoginTheMenuOpensTheRegisteredWindowsOnTheBoard)
 {
-    QTemporaryDir folder;
+    HotelFixture hotel;  // only the tool makes a hotel; the start opens it
     FakeSystemClock clock(QStringLiteral("2024-03-01 14:00:00"));
     RecordingMessageService messages;
     const QString instance = QStringLiteral("hotel-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    DeskStart start({folder.path(), instance, [](const QString&) {}, [] {}}, clock, messages);
+    DeskStart start({hotel.folder(), instance, [](const QString&) {}, [] {}}, clock, messages);
     ASSERT_EQ(start.begin(), DeskStart::Begin::Started);
     prepareStartTables(start.db().main());
     execOrFail(start.db().main(),

@@ -1,5 +1,6 @@
 #include "roomdesk/core/login.h"
 #include "schema/date_time_text.h"
+#include "schema/password.h"
 #include "tests/support/desk_rows.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
@@ -199,6 +200,50 @@ TEST_F(LoginTest, AMissingWorkstationRowIsAFailureNotARefusal)
     EXPECT_TRUE(result.text.startsWith(QStringLiteral("数据库操作失败："))) << result.text.toStdString();
     EXPECT_TRUE(trace.isEmpty());
     EXPECT_EQ(loginLogRows(hotel.main()), 0);
+}
+
+TEST_F(LoginTest, AnOlderHashIsMadeAgainOnlyWithASuccessfulLogin)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* level;
+        const char* clockMark;
+        bool breakLoginLog;
+        LoginOutcome outcome;
+    };
+    const Case cases[] = {
+        {"logged in", "Old794", "操作员", "2024-03-01 13:00:00", false, LoginOutcome::LoggedIn},
+        {"a wrong password", "Old795", "操作员", "2024-03-01 13:00:00", false, LoginOutcome::Refused},
+        {"refused by the level", "Old794", "操作员", "2024-03-01 15:00:00", false, LoginOutcome::Refused},
+        // The new hash goes in the login row's transaction: without the row, without the hash.
+        {"the login row fails", "Old794", "操作员", "2024-03-01 13:00:00", true, LoginOutcome::Failed},
+    };
+    const QString older = passwordHashWithIterations(QStringLiteral("Old794"), 10000);
+    const QString readStored = QStringLiteral("SELECT \"密码\" FROM \"czyglk\" WHERE \"用户名\" = 'veteran'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"czyglk\" WHERE \"用户名\" = 'veteran'"));
+        execOrFail(hotel.main(), QStringLiteral("INSERT INTO \"czyglk\" (\"用户名\", \"姓名\", \"密码\", \"客房管理级别\") "
+                                                "VALUES ('veteran', '老员工', ?, ?)"),
+                   {older, QString::fromUtf8(c.level)});
+        setClockMark(hotel.db().settings(), QString::fromLatin1(c.clockMark));
+        if (c.breakLoginLog)
+            execOrFail(hotel.main(), QStringLiteral("ALTER TABLE \"dljl\" RENAME TO \"dljl_away\""));
+
+        const LoginResult result = logInAs(QStringLiteral("veteran"), QString::fromLatin1(c.typed));
+
+        EXPECT_EQ(result.outcome, c.outcome) << result.text.toStdString();
+        const QString stored = scalarOrFail(hotel.main(), readStored).toString();
+        if (c.outcome == LoginOutcome::LoggedIn) {
+            EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$100000$"))) << stored.toStdString();
+            EXPECT_TRUE(verifyPassword(QStringLiteral("Old794"), stored));
+        } else {
+            EXPECT_EQ(stored, older);
+        }
+        if (c.breakLoginLog)
+            execOrFail(hotel.main(), QStringLiteral("ALTER TABLE \"dljl_away\" RENAME TO \"dljl\""));
+    }
 }
 
 TEST(LoginCaptions, NameAndLevelWithFourBlanks)

@@ -4,8 +4,10 @@
 #include "schema/database.h"
 #include "tests/support/desk_rows.h"
 #include "tests/support/fakes.h"
+#include "tests/support/hotel_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QProcess>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,7 +31,7 @@ protected:
     void SetUp() override
     {
         start = std::make_unique<DeskStart>(
-            DeskStart::Options{folder.path(), instance, [this](const QString& text) { plainTexts << text; },
+            DeskStart::Options{hotel.folder(), instance, [this](const QString& text) { plainTexts << text; },
                                [this] { ++quits; }},
             clock, messages);
         ASSERT_EQ(start->begin(), DeskStart::Begin::Started);
@@ -44,7 +47,7 @@ protected:
         QTest::keyClick(login.passwordEdit(), Qt::Key_Return);
     }
 
-    QTemporaryDir folder;
+    HotelFixture hotel;
     const QString instance = freshInstanceName();
     FakeSystemClock clock{QStringLiteral("2024-03-01 14:00:00")};
     RecordingMessageService messages;
@@ -156,6 +159,40 @@ TEST_F(DeskStartTest, ASecondStartIsRefusedBeforeItOpensAnything)
     EXPECT_TRUE(raised.wait(2000));
 }
 
+TEST(DeskStartMissingHotel, AMissingOrEmptyMainDatabaseStopsTheStartAndMakesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> prepare;
+    };
+    const Case cases[] = {
+        {"no main database", [](const QString&) {}},
+        {"an empty file", [](const QString& folder) {
+             QFile file(QDir(folder).filePath(QStringLiteral("roomdesk0615.db")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+        {"a database without tables", [](const QString& folder) {
+             const QString name = QStringLiteral("tableless");
+             ASSERT_TRUE(openSqliteConnection(QDir(folder).filePath(QStringLiteral("roomdesk0615.db")), name).isEmpty());
+             closeSqliteConnection(name);
+         }},
+    };
+    FakeSystemClock clock{QStringLiteral("2024-03-01 14:00:00")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        c.prepare(folder.path());
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+        RecordingMessageService messages;
+        QStringList shown;
+        DeskStart start({folder.path(), freshInstanceName(), [&](const QString& text) { shown << text; }, {}}, clock,
+                        messages);
+        EXPECT_EQ(start.begin(), DeskStart::Begin::DatabaseFailed);
+        EXPECT_EQ(shown, QStringList{QStringLiteral("数据库文件 roomdesk0615.db 不存在或为空，请检查数据文件夹！")});
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before) << "the refused start made files";
+    }
+}
+
 namespace {
 
 // Reads a child's output until a line arrives or the time is up.
@@ -179,11 +216,12 @@ bool waitForLine(QProcess& process, const QByteArray& line, int ms = 20000)
 TEST(DeskStartProcesses, OneCopyPerUserAndAKilledCopyBlocksNothing)
 {
     const QString instance = freshInstanceName();
-    QTemporaryDir firstFolder;
+    HotelFixture firstHotel;
+    const QString firstFolder = firstHotel.folder();
     QTemporaryDir secondFolder;
 
     QProcess first;
-    first.start(QStringLiteral(DESK_START_PROBE), {instance, firstFolder.path()});
+    first.start(QStringLiteral(DESK_START_PROBE), {instance, firstFolder});
     ASSERT_TRUE(waitForLine(first, "login shown")) << first.readAllStandardError().toStdString();
 
     QProcess second;
@@ -198,7 +236,7 @@ TEST(DeskStartProcesses, OneCopyPerUserAndAKilledCopyBlocksNothing)
     first.kill();  // no clean-up: the socket file stays behind
     first.waitForFinished();
     QProcess third;
-    third.start(QStringLiteral(DESK_START_PROBE), {instance, firstFolder.path()});
+    third.start(QStringLiteral(DESK_START_PROBE), {instance, firstFolder});
     EXPECT_TRUE(waitForLine(third, "login shown")) << third.readAllStandardError().toStdString();
     third.kill();
     third.waitForFinished();
