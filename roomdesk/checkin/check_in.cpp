@@ -4,7 +4,7 @@
 #include "platform/system_clock.h"
 #include "platform/text_format.h"
 #include "roomdesk/checkin/check_in_sql.h"
-#include "roomdesk/checkin/default_id_photo.h"
+#include "roomdesk/checkin/guest_master.h"
 #include "roomdesk/checkin/id_number.h"
 #include "roomdesk/checkin/key_card_prompts.h"
 #include "roomdesk/core/cash_book.h"
@@ -27,7 +27,6 @@ constexpr auto kPickList =
     R"(SELECT "客房号", "房间类型", "开房价", "凌晨房价", "计费方式", "预住时间" FROM "kflsk" ORDER BY "rid")";
 constexpr auto kEarlyPriceSwitch = R"(SELECT "凌晨房价" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
 constexpr auto kChargeCard = R"(UPDATE "hyzl" SET "储值金额" = "储值金额" - ? WHERE "rid" = ?)";
-constexpr auto kGuestReturns = R"(UPDATE "lskr" SET "入住次数" = "入住次数" + 1 WHERE "rid" = ?)";
 
 const QString kIdCard = QStringLiteral("身份证");
 
@@ -243,33 +242,6 @@ WriteOutcome chargeStoredValueCard(const QSqlDatabase& main, const CheckInReques
     return {};
 }
 
-// Step 3: a returning guest (same name and number) only counts one more stay.
-WriteOutcome recordGuest(const QSqlDatabase& main, const CheckInRequest& request)
-{
-    SqlResult known = runSql(main, QString::fromUtf8(CheckInSql::kGuest), {request.guestName, request.documentNumber});
-    if (!known.ok())
-        return failedStep("read guest", known.error);
-    if (known.query.next()) {
-        const qint64 rid = known.query.value(0).toLongLong();
-        known.query.finish();
-        if (SqlResult r = runSql(main, kGuestReturns, {rid}); !r.ok())
-            return failedStep("guest returns", r.error);
-        return {};
-    }
-    SqlResult added = insertRow(main, DbFile::Main, QStringLiteral("lskr"),
-        {{QStringLiteral("姓名"), request.guestName},
-         {QStringLiteral("地址"), request.address},
-         {QStringLiteral("籍贯"), request.nativePlace},
-         {QStringLiteral("性别"), request.sex},
-         {QStringLiteral("证件类型"), request.documentKind},
-         {QStringLiteral("证件号码"), request.documentNumber},
-         {QStringLiteral("入住次数"), 1},
-         {QStringLiteral("身份证头像"), defaultIdPhoto()}});
-    if (!added.ok())
-        return failedStep("new guest", added.error);
-    return {};
-}
-
 WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, const std::vector<PickedRoom>& rooms,
                        const CheckInContext& context, const QDateTime& systemNow)
 {
@@ -284,8 +256,10 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
             return charged;
     }
 
-    if (WriteOutcome guest = recordGuest(main, request); !guest.error.isEmpty())
-        return guest;
+    if (const QString error = recordGuest(main, {request.guestName, request.address, request.nativePlace, request.sex,
+                                                 request.documentKind, request.documentNumber});
+        !error.isEmpty())
+        return {QString(), error};
 
     SqlResult history = insertRow(main, DbFile::Main, QStringLiteral("lsrzkr"),
         {{QStringLiteral("姓名"), request.guestName},

@@ -1,10 +1,14 @@
 #include "roomdesk/checkin/checkin_windows.h"
 
 #include "roomdesk/checkin/check_in_window.h"
+#include "roomdesk/checkin/companion_guests_window.h"
+#include "roomdesk/checkin/in_house_list_window.h"
 #include "roomdesk/desk/window_registration.h"
 
 void registerCheckinWindows(DeskCommands& commands, DeskServices& services)
 {
     // Opened by "  入  住    " and by "预订转入住登记": one window for both.
     registerWindow<CheckInWindow>(commands, services);
+    registerWindow<CompanionGuestsWindow>(commands, services);
+    registerWindow<InHouseListWindow>(commands, services);
 }

@@ -1,0 +1,96 @@
+#include "roomdesk/checkin/in_house_list_window.h"
+
+#include "platform/database_failure.h"
+#include "platform/form_widgets.h"
+#include "platform/grid_printer.h"
+#include "platform/grid_sort.h"
+#include "platform/message_service.h"
+#include "roomdesk/core/desk_session.h"
+#include "roomdesk/desk/board_view.h"
+#include "roomdesk/desk/desk_services.h"
+#include "roomdesk/settings/settings_grid.h"
+#include "schema/database.h"
+
+#include <QKeyEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("在住客人列表");
+
+// rid first, hidden: the key that keeps the current row across a sort.
+const QString kColumns = QStringLiteral(
+    R"("rid", "业务单编号", "客人姓名", "预收款", "当前房费", "剩余款", "费用不足", "证件类型", "证件号码", "国籍", )"
+    R"("地址", "付款方式", "签单单位", "开户银行", "信用卡号", "支票账号", "开房日期", "开房时间")");
+
+GridPrintSettings printSettings()
+{
+    GridPrintSettings settings;
+    settings.title = QStringLiteral("在住客人查询");
+    settings.headerRight = QStringLiteral("第 %PageNo/%PageCount 页");
+    settings.footerRight = QStringLiteral("共有 %RecordCount 条记录");
+    settings.orientation = GridPrintSettings::Orientation::Landscape;
+    return settings;
+}
+
+}  // namespace
+
+InHouseListWindow::InHouseListWindow(DeskServices& services, QWidget* parent)
+    : DeskWindow(services.host, parent),
+      m_services(services),
+      m_messages(services.messages),
+      m_printer(services.gridPrinter)
+{
+    setWindowTitle(kCaption);
+    m_stays = new BoardView(services.db.main(), {kColumns, QStringLiteral("zzkrk"), QString(), QString(),
+                                                 QStringLiteral("业务单编号"), {}},
+                            {}, this);
+    m_grid = settingsGrid(this, "stayGrid", *m_stays);
+    installTitleClickSort(*m_grid, services.session.sortAscending, [this](int, const SortChoice& choice) {
+        if (const QString error = m_stays->sortBy(choice); !error.isEmpty())
+            reportDatabaseFailure(m_messages, "in-house list sort", error);
+        m_grid->hideColumn(0);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttonRow(this, {{"printButton", QStringLiteral("    打印列表"), [this] { printList(); }},
+                                       {"returnButton", QStringLiteral("  返回主界面"), [this] { host().close(*this); }}}));
+    setFixedSize(1000, 600);
+}
+
+void InHouseListWindow::showLogic()
+{
+    // Before the read, so the list shows the fees and marks as of now.
+    if (m_services.feeMonitorPass)
+        m_services.feeMonitorPass();
+    reread();
+    selectGridRow(*m_grid, 0);
+    m_grid->setFocus();
+}
+
+void InHouseListWindow::reread()
+{
+    if (const QString error = m_stays->reread(); !error.isEmpty())
+        reportDatabaseFailure(m_messages, "in-house list", error);
+    m_grid->hideColumn(0);
+}
+
+void InHouseListWindow::printList()
+{
+    std::vector<GridPrintColumn> columns;
+    for (int column = 1; column < m_stays->columnCount(); ++column)
+        columns.push_back({column, false});
+    if (const QString error = m_printer.preview(*m_stays, columns, printSettings()); !error.isEmpty())
+        m_messages.info(error);
+}
+
+void InHouseListWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        host().close(*this);
+        return;
+    }
+    DeskWindow::keyPressEvent(event);
+}
