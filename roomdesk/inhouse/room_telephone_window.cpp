@@ -53,7 +53,7 @@ PhoneLanguage chosen(const QRadioButton* english)
 }  // namespace
 
 RoomTelephoneWindow::RoomTelephoneWindow(DeskServices& services, QWidget* parent)
-    : DeskWindow(services.host, parent), m_services(services), m_replyWait(UdpExchange::kDefaultWait)
+    : DeskWindow(services.host, parent), m_services(services)
 {
     setWindowTitle(QStringLiteral("有客房间电话相关操作"));
     m_roomLabel = named(new QLabel(kRoomCaption, this), "roomLabel");
@@ -175,7 +175,7 @@ RoomPhoneSettings RoomTelephoneWindow::readSettings() const
 void RoomTelephoneWindow::confirm()
 {
     const RoomPhoneResult result = sendRoomPhoneSettings(m_services.db.main(), m_room, readSettings(),
-                                                         UdpExchange(m_replyWait), m_services.messages);
+                                                         UdpExchange(), m_services.messages);
     if (result.outcome != RoomPhoneOutcome::Refused)
         host().close(*this);
 }

@@ -8,7 +8,6 @@
 #include "roomdesk/inhouse/room_phone_commands.h"
 
 #include <array>
-#include <chrono>
 
 class QCheckBox;
 class QDateEdit;
@@ -23,9 +22,6 @@ class RoomTelephoneWindow : public DeskWindow {
     Q_OBJECT
 public:
     explicit RoomTelephoneWindow(DeskServices& services, QWidget* parent = nullptr);
-
-    // How long each command waits for its reply; tests shorten it.
-    void setReplyWait(std::chrono::milliseconds wait) { m_replyWait = wait; }
 
 public slots:
     void confirm();
@@ -43,7 +39,6 @@ private:
 
     DeskServices& m_services;
     QString m_room;
-    std::chrono::milliseconds m_replyWait;
     QLabel* m_roomLabel = nullptr;
     std::array<QRadioButton*, 4> m_rights{};  // by digit - 1
     QRadioButton* m_serviceChinese = nullptr;
