@@ -9,6 +9,7 @@
 #include "roomdesk/desk/desk_program.h"
 #include "roomdesk/desk/desk_start.h"
 #include "roomdesk/desk/desk_windows.h"
+#include "roomdesk/inhouse/inhouse_windows.h"
 #include "roomdesk/settings/settings_windows.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     registerDeskWindows(desk.commands(), desk.services());
     registerSettingsWindows(desk.commands(), desk.services());
     registerCheckinWindows(desk.commands(), desk.services());
+    registerInhouseWindows(desk.commands(), desk.services());
 
     desk.start();
     return app.exec();

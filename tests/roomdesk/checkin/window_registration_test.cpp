@@ -7,6 +7,7 @@
 #include "roomdesk/checkin/checkin_windows.h"
 #include "roomdesk/desk/desk_commands.h"
 #include "roomdesk/desk/desk_windows.h"
+#include "roomdesk/inhouse/inhouse_windows.h"
 #include "roomdesk/settings/settings_windows.h"
 #include "tests/roomdesk/desk/desk_command_fakes.h"
 #include "tests/roomdesk/desk/desk_services_fixture.h"
@@ -79,7 +80,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("RoomChangeWindow"),
     QStringLiteral("RoomGoodsQueryWindow"),
     QStringLiteral("RoomInspectionWindow"),
-    QStringLiteral("RoomOrderPickerWindow"),
     QStringLiteral("RoomServiceQueryWindow"),
     QStringLiteral("RoomTelephoneWindow"),
     QStringLiteral("SettlementListWindow"),
@@ -119,6 +119,7 @@ protected:
         registerDeskWindows(commands, desk.services);
         registerSettingsWindows(commands, desk.services);
         registerCheckinWindows(commands, desk.services);
+        registerInhouseWindows(commands, desk.services);
     }
 
     QSet<QString> registered() const

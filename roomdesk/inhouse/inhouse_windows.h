@@ -1,0 +1,7 @@
+#pragma once
+// The in-house service windows.
+
+class DeskCommands;
+struct DeskServices;
+
+void registerInhouseWindows(DeskCommands& commands, DeskServices& services);
