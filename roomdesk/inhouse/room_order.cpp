@@ -15,7 +15,8 @@
 namespace {
 
 constexpr auto kStayRoom =
-    R"(SELECT "业务单编号", "所开房间号", "客人姓名", "开房时间" FROM "krrzk" WHERE "rid" = ?)";
+    R"(SELECT "业务单编号", "所开房间号", "客人姓名", "开房时间" FROM "krrzk"
+       WHERE "业务单编号" = ? AND "所开房间号" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kGoods =
     R"(SELECT "商品名称" AS "name", "所属部门", "商品类别", "提成金额1", "提成金额2", "提成金额3"
        FROM "kfspk" WHERE "ID" = ?)";
@@ -117,7 +118,8 @@ ColumnValues lineColumns(OrderKind kind, const StayRoom& stay, const Item& item,
     row.emplace_back(QStringLiteral("单价"), request.price);
     row.emplace_back(QStringLiteral("数量"), request.quantity);
     row.emplace_back(QStringLiteral("合计"), request.quantity * request.price);
-    row.emplace_back(QStringLiteral("单据编号"), request.voucher);
+    // Empty, never NULL: the readers compare the text.
+    row.emplace_back(QStringLiteral("单据编号"), request.voucher.isEmpty() ? QStringLiteral("") : request.voucher);
     row.emplace_back(QStringLiteral("点单员"), operatorTag);
     row.emplace_back(QStringLiteral("点单时间"), now);
     // A commission is per unit, and only a ticked person earns one.
@@ -140,13 +142,13 @@ struct Written {
     QString lowStock;
 };
 
-Written writeOrder(const QSqlDatabase& main, OrderKind kind, qint64 stayRoomKey, const OrderRequest& request,
+Written writeOrder(const QSqlDatabase& main, OrderKind kind, const RoomOrderContext& context, const OrderRequest& request,
                    const QString& operatorTag, const QString& now)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
         return {Failure{"begin", tx.error()}, {}, {}};
-    const auto stay = readFirstRow(runSql(main, kStayRoom, {stayRoomKey}), [](RowReader& row) {
+    const auto stay = readFirstRow(runSql(main, kStayRoom, {context.stayNumber, context.room}), [](RowReader& row) {
         return StayRoom{row.integer("业务单编号"), row.text("所开房间号"), row.text("客人姓名"), row.text("开房时间")};
     });
     if (!stay.ok())
@@ -202,7 +204,7 @@ OrderResult order(const QSqlDatabase& main, OrderKind kind, const RoomOrderConte
                      kind == OrderKind::Goods ? RoomOrderText::goodsQuantity : RoomOrderText::serviceQuantity);
 
     const QString now = DateTimeText::format(services.systemClock.now());
-    const Written written = writeOrder(main, kind, context.stayRoomKey, request, services.operatorTag, now);
+    const Written written = writeOrder(main, kind, context, request, services.operatorTag, now);
     if (written.failure)
         return failed(messages, failedText(kind), *written.failure);
     if (!written.refusal.isEmpty())

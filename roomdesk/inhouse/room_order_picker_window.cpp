@@ -99,7 +99,7 @@ void RoomOrderPickerWindow::showPickedRoom()
         QStringLiteral("客人姓名：") + room.guestName,
         QStringLiteral("开房时间：") + room.checkInTime,
         QStringLiteral("开房价：") + numberText(room.openingPrice),
-        QStringLiteral("业务单编号：") + (room.stayRoomKey ? QString::number(room.stayNumber) : QString()),
+        QStringLiteral("业务单编号：") + (room.hasStay ? QString::number(room.stayNumber) : QString()),
     };
     m_details->setText(lines.join(QLatin1Char('\n')));
 }
@@ -125,7 +125,7 @@ void RoomOrderPickerWindow::openOrder(const QString& windowId)
         return;
     }
     // A room without its stay row has nothing to charge.
-    if (!picked.value || !picked.value->stayRoomKey)
+    if (!picked.value || !picked.value->hasStay)
         return;
     const Result<bool> blocked = inspectionBlocksOrders(m_services.db.main(), picked.value->inspected);
     if (!blocked.ok()) {
@@ -137,5 +137,5 @@ void RoomOrderPickerWindow::openOrder(const QString& windowId)
         return;
     }
     // The picker takes no total back: the main window recomputes nothing on its close.
-    openRoomOrderWindow(host(), windowId, RoomOrderContext{*picked.value->stayRoomKey, {}}, this);
+    openRoomOrderWindow(host(), windowId, RoomOrderContext{picked.value->stayNumber, picked.value->room, {}}, this);
 }

@@ -10,10 +10,9 @@ constexpr auto kOccupiedRooms =
 constexpr auto kPickedRoom =
     R"(SELECT "客房号", "房间类型", "房间单价", "客房状态", "是否查房" FROM "kfztk" WHERE "rid" = ?)";
 constexpr auto kStayRoomOf =
-    R"(SELECT "rid", "客人姓名", "开房时间", "开房价", "业务单编号" FROM "krrzk"
+    R"(SELECT "客人姓名", "开房时间", "开房价", "业务单编号" FROM "krrzk"
        WHERE "所开房间号" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kInspectionInUse = R"(SELECT "使用查房功能" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
-constexpr auto kChargedRoom = R"(SELECT "所开房间号" FROM "krrzk" WHERE "rid" = ?)";
 constexpr auto kStores = R"(SELECT "部门名称" AS "entry" FROM "bmmc" ORDER BY "rid")";
 constexpr auto kClasses = R"(SELECT "服务类别" AS "entry" FROM "fwlb" ORDER BY "rid")";
 // %1: the ORDER BY of one of the list's own fields.
@@ -70,7 +69,7 @@ Result<std::optional<PickedOrderRoom>> readPickedOrderRoom(const QSqlDatabase& m
         return room;
     PickedOrderRoom& picked = *room.value;
     const auto stay = readFirstRow(runSql(main, kStayRoomOf, {picked.room}), [&picked](RowReader& row) {
-        picked.stayRoomKey = row.integer("rid");
+        picked.hasStay = true;
         picked.guestName = row.text("客人姓名");
         picked.checkInTime = row.text("开房时间");
         picked.openingPrice = row.number("开房价");
@@ -90,11 +89,6 @@ Result<bool> inspectionBlocksOrders(const QSqlDatabase& main, const QString& ins
     if (!inUse.ok())
         return Result<bool>::failure(inUse.error);
     return {inUse.value.toLongLong() == 1, QString()};
-}
-
-Result<std::optional<QString>> chargedRoomNumber(const QSqlDatabase& main, qint64 stayRoomKey)
-{
-    return readFirstRow(runSql(main, kChargedRoom, {stayRoomKey}), [](RowReader& row) { return row.text("所开房间号"); });
 }
 
 Result<QStringList> itemFilterEntries(const QSqlDatabase& main, OrderKind kind)

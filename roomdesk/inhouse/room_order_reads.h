@@ -32,7 +32,7 @@ struct PickedOrderRoom {
     double price = 0;
     QString state;
     QString inspected;  // 是否查房
-    std::optional<qint64> stayRoomKey;
+    bool hasStay = false;  // the room has a stay row
     QString guestName;
     QString checkInTime;
     double openingPrice = 0;
@@ -42,9 +42,6 @@ Result<std::optional<PickedOrderRoom>> readPickedOrderRoom(const QSqlDatabase& m
 
 // True when inspection is in use (使用查房功能 exactly 1) and the room is marked "查".
 Result<bool> inspectionBlocksOrders(const QSqlDatabase& main, const QString& inspectedMark);
-
-// 所开房间号 of the stay room; none when the row is gone.
-Result<std::optional<QString>> chargedRoomNumber(const QSqlDatabase& main, qint64 stayRoomKey);
 
 // The filter entries after "所有部门仓库" / "所有服务类别": bmmc.部门名称 or fwlb.服务类别, table order.
 Result<QStringList> itemFilterEntries(const QSqlDatabase& main, OrderKind kind);

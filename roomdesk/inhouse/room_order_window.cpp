@@ -190,10 +190,7 @@ void RoomOrderWindow::showLogic()
         m_quantity->setValue(1);
     m_shownBefore = true;
 
-    const Result<std::optional<QString>> room = chargedRoomNumber(main, m_context.stayRoomKey);
-    if (!room.ok())
-        reportDatabaseFailure(m_services.messages, "charged room", room.error);
-    m_room = room.value.value_or(QString());
+    m_room = m_context.room;
     m_roomLabel->setText(m_room);
     reloadLines();
     {
