@@ -143,6 +143,8 @@ QLayout* RoomOrderWindow::buildPersons()
         person.amounts = choiceBox(this, "commissionBox" + n);
         person.amounts->setEnabled(false);
         person.staffNumber->installEventFilter(this);
+        person.staffNumber->setFixedWidth(80);
+        person.name->setMinimumWidth(110);
         grid->addWidget(person.ticked, i * 2, 0, 1, 3);
         grid->addWidget(new QLabel(QStringLiteral("工号"), this), i * 2 + 1, 0);
         grid->addWidget(person.staffNumber, i * 2 + 1, 1);
