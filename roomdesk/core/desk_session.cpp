@@ -4,8 +4,9 @@
 
 DeskSession::DeskSession(QObject* parent) : QObject(parent) {}
 
-void DeskSession::setOperator(const QString& name, const QString& level)
+void DeskSession::setOperator(const QString& name, const QString& level, const QString& userName)
 {
+    m_userName = userName;
     m_operatorCaption = ::operatorCaption(name);
     m_operatorLevel = level;
     emit operatorChanged();

@@ -21,12 +21,14 @@ class DeskSession : public QObject {
 public:
     explicit DeskSession(QObject* parent = nullptr);
 
-    // Sets the caption (name + four blanks) and the level, as a login does.
-    void setOperator(const QString& name, const QString& level);
+    // Sets the caption (name + four blanks), the level and the login's 用户名, as a login does.
+    void setOperator(const QString& name, const QString& level, const QString& userName = QString());
     const QString& operatorCaption() const { return m_operatorCaption; }
     // The first 8 characters of the caption.
     QString operatorTag() const;
     const QString& operatorLevel() const { return m_operatorLevel; }
+    // The logged-in row of the operator table: names are not unique, user names are.
+    const QString& userName() const { return m_userName; }
 
     MainWindowState& mainWindow() { return m_mainWindow; }
     const MainWindowState& mainWindow() const { return m_mainWindow; }
@@ -47,6 +49,7 @@ signals:
 private:
     QString m_operatorCaption;
     QString m_operatorLevel;
+    QString m_userName;
     MainWindowState m_mainWindow;
     DeskClock m_deskClock;
 };

@@ -4,6 +4,7 @@
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/pending_totals.h"
 #include "roomdesk/core/state_pictures.h"
 #include "roomdesk/core/stay_fee_loader.h"
 #include "roomdesk/core/stay_fee_rule.h"
@@ -37,16 +38,6 @@ constexpr auto kStays =
     R"(SELECT "rid", "业务单编号", "预收款", "付款方式", "开关1", "费用不足", "当前房费", "剩余款",
               CASE WHEN "客人图1" = ? THEN 1 WHEN "客人图1" = ? THEN 2 ELSE 0 END AS "picture"
        FROM "zzkrk" ORDER BY "rid")";
-// The pending lines of the rooms in the house, by room number whatever their stay.
-constexpr auto kPendingSums =
-    R"(SELECT 1 AS "kind", "房间号", SUM("合计") AS "sum" FROM "splsk"
-       WHERE "房间号" IN (SELECT "所开房间号" FROM "krrzk") GROUP BY "房间号"
-       UNION ALL
-       SELECT 2, "房间号", SUM("合计") FROM "shlsk"
-       WHERE "房间号" IN (SELECT "所开房间号" FROM "krrzk") GROUP BY "房间号"
-       UNION ALL
-       SELECT 3, "房间号", SUM("合计") FROM "fwlsk"
-       WHERE "房间号" IN (SELECT "所开房间号" FROM "krrzk") GROUP BY "房间号")";
 // The calls of each stay room: the extension is the room's code, and a call counts when it
 // ended after the check-in and before now. The room is its first row by room number.
 constexpr auto kPhoneSums =
@@ -231,20 +222,9 @@ private:
     // Each stay room's room fee plus the pending lines and the calls of its room.
     QString readCharges()
     {
-        QHash<QString, double> goods, damages, services;
-        {
-            SqlResult read = runSql(m_main, kPendingSums);
-            if (!read.ok())
-                return read.error;
-            RowReader row(read.query);
-            while (row.next()) {
-                const qint64 kind = row.integer("kind");
-                QHash<QString, double>& sums = kind == 1 ? goods : kind == 2 ? damages : services;
-                sums.insert(row.text("房间号"), row.number("sum"));
-            }
-            if (!row.ok())
-                return row.error();
-        }
+        const Result<QHash<QString, PendingTotals>> pending = pendingTotalsOfStayRooms(m_main);
+        if (!pending.ok())
+            return pending.error;
         QHash<qint64, double> phone;
         {
             SqlResult read = runSql(m_main, kPhoneSums, {m_systemNow});
@@ -264,8 +244,8 @@ private:
                 return error;
             // A room the rule gives no fee still counts its lines and calls.
             const std::optional<StayFee> fee = StayFeeRule::evaluate(row.fee, type, m_base, m_deskNow);
-            row.charge = (fee ? fee->fee : 0.0) + goods.value(row.room) + damages.value(row.room) +
-                         phone.value(row.rid) + services.value(row.room);
+            const PendingTotals lines = pending.value.value(row.room);
+            row.charge = (fee ? fee->fee : 0.0) + lines.goods + lines.damages + phone.value(row.rid) + lines.services;
         }
         return QString();
     }

@@ -33,7 +33,7 @@ ShiftOperatorSwitch switchShiftOperator(const QSqlDatabase& main, const QString&
 
     session.roomFineRights = rights;
     ApplyRoomFineRights(RoomFineRights(rights), commands);
-    session.setOperator(name, level);
+    session.setOperator(name, level, userName);
     // From the main window: the handover window closes right after, the reminder stays.
     if (host.isRegistered(kReminderWindow))
         host.open(kReminderWindow);

@@ -57,6 +57,7 @@ DeskServices DeskProgram::makeServices(const SystemClock& clock, MessageService&
         // Through the timers' entry point, so the tick counter moves as with every other caller.
         .feeMonitorPass = [&timers] { timers.minuteTick(); },
         .switches = m_start.commands(),
+        .feeMonitor = &m_feeMonitor,
     };
 }
 
@@ -124,7 +125,7 @@ void DeskProgram::connectLogin()
         mainWindow.showMaximized();
     };
     login.showOperator = [&session](const OperatorRow& row, const LoginCaptions&) {
-        session.setOperator(row.name, row.level);
+        session.setOperator(row.name, row.level, row.userName);
     };
     login.operatorTag = [&session] { return session.operatorTag(); };
     login.applyRoomFineRights = [&session](const QString& rights) { session.roomFineRights = rights; };

@@ -13,6 +13,7 @@
 class CommandSwitches;
 class CustomerDisplayWindow;
 class DeskSession;
+class FeeMonitor;
 class GridPrinter;
 class HotelDb;
 class MessageService;
@@ -49,4 +50,6 @@ struct DeskServices {
     std::function<void()> feeMonitorPass;
     // The rights switches of the desk's commands, by command key.
     CommandSwitches& switches;
+    // Null where there is no monitor (tests): its passFinished re-reads the goods-order window.
+    FeeMonitor* feeMonitor = nullptr;
 };

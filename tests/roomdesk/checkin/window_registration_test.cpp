@@ -78,7 +78,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("RoomChangeWindow"),
     QStringLiteral("RoomGoodsQueryWindow"),
     QStringLiteral("RoomInspectionWindow"),
-    QStringLiteral("RoomOrderPickerWindow"),
     QStringLiteral("RoomServiceQueryWindow"),
     QStringLiteral("SettlementListWindow"),
     QStringLiteral("ShiftHandoverQueryWindow"),

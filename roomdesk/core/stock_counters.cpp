@@ -1,0 +1,60 @@
+#include "roomdesk/core/stock_counters.h"
+
+#include "schema/row_reader.h"
+#include "schema/sql_run.h"
+
+namespace {
+
+constexpr auto kMoveCounters =
+    R"(UPDATE "kfspk" SET "数量" = "数量" - ?, "总销售额" = "总销售额" + ?, "总销售数量" = "总销售数量" + ?,
+              "本班消费数" = "本班消费数" + ?
+       WHERE "ID" = ?)";
+constexpr auto kStockLevel = R"(SELECT "商品名称", "数量", "预警值" FROM "kfspk" WHERE "ID" = ?)";
+
+// The rows one movement changed; signed quantity and amount: a give-back is a negative sale.
+Result<int> move(const QSqlDatabase& main, qint64 goodsId, double quantity, double amount)
+{
+    SqlResult moved = runSql(main, kMoveCounters, {quantity, amount, quantity, quantity, goodsId});
+    if (!moved.ok())
+        return Result<int>::failure(moved.error);
+    return {moved.query.numRowsAffected(), QString()};
+}
+
+}  // namespace
+
+QString StockText::lowStock(const QString& goodsName)
+{
+    return QStringLiteral(" 商品名称： ") + goodsName + QStringLiteral("  库存过低，请通知相关人员增加库存！   ")
+           + QStringLiteral("\n\r\n\r");
+}
+
+Result<QString> StockCounters::sell(const QSqlDatabase& main, qint64 goodsId, double quantity, double amount)
+{
+    const Result<int> moved = move(main, goodsId, quantity, amount);
+    if (!moved.ok())
+        return Result<QString>::failure(moved.error);
+    if (moved.value == 0)
+        return Result<QString>::failure(QStringLiteral("no goods row of ID %1").arg(goodsId));
+    struct Level {
+        QString name;
+        double stock;
+        double threshold;
+    };
+    const auto level = readFirstRow(runSql(main, kStockLevel, {goodsId}), [](RowReader& row) {
+        return Level{row.text("商品名称"), row.number("数量"), row.number("预警值")};
+    });
+    if (!level.ok())
+        return Result<QString>::failure(level.error);
+    // At the threshold already warns.
+    if (level.value && level.value->stock <= level.value->threshold)
+        return {StockText::lowStock(level.value->name), QString()};
+    return {QString(), QString()};
+}
+
+Result<bool> StockCounters::giveBack(const QSqlDatabase& main, qint64 goodsId, double quantity, double amount)
+{
+    const Result<int> moved = move(main, goodsId, -quantity, -amount);
+    if (!moved.ok())
+        return Result<bool>::failure(moved.error);
+    return {moved.value > 0, QString()};
+}
