@@ -1,10 +1,18 @@
 #include "roomdesk/checkin/checkin_windows.h"
 
+#include "roomdesk/checkin/availability_search_window.h"
 #include "roomdesk/checkin/check_in_window.h"
+#include "roomdesk/checkin/reservation_reminder_window.h"
+#include "roomdesk/checkin/reservation_window.h"
 #include "roomdesk/desk/window_registration.h"
 
 void registerCheckinWindows(DeskCommands& commands, DeskServices& services)
 {
     // Opened by "  入  住    " and by "预订转入住登记": one window for both.
     registerWindow<CheckInWindow>(commands, services);
+    registerWindow<ReservationWindow>(commands, services);
+    // Also shown by the shift handover.
+    registerWindow<ReservationReminderWindow>(commands, services);
+    // Opened only from the reservation window.
+    registerWindow<AvailabilitySearchWindow>(commands, services);
 }

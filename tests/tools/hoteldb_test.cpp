@@ -221,7 +221,7 @@ TEST(Hoteldb, MissingTableAndIndexAreRemade)
     const ToolRun checked = hoteldb({QStringLiteral("check"), hotel.folder()});
     EXPECT_EQ(checked.code, 0);
     EXPECT_TRUE(checked.out.contains(QStringLiteral("wxjl: table created"))) << checked.out.toStdString();
-    EXPECT_TRUE(checked.out.contains(QStringLiteral("wxjl: index created"))) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains(QStringLiteral("wxjl: index ix_wxjl_key created"))) << checked.out.toStdString();
 }
 
 TEST(Hoteldb, SampleFillsTheHotelOnce)
