@@ -200,10 +200,9 @@ void ReservationWindow::showLogic()
     m_time->setTime(kDefaultArrivalTime);
     m_mode = Mode::None;
     readList(m_services.board.currentReservation());
-    if (!m_reservations.empty()) {
-        m_stay->setValue(1);
+    m_stay->setValue(1);
+    if (!m_reservations.empty())
         m_price->setValue(0);
-    }
 }
 
 void ReservationWindow::closeLogic()

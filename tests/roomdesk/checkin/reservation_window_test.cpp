@@ -82,6 +82,10 @@ TEST_F(ReservationWindowTest, NewReservationWithARoomEndToEnd)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("预订管理"));
     EXPECT_EQ(child<QTimeEdit>(w, "arrivalTimeEdit")->time(), QTime(12, 0, 1));
+    EXPECT_EQ(child<QDateEdit>(w, "arrivalDateEdit")->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(child<QDoubleSpinBox>(w, "stayBox")->value(), 1.0);
+    // Nothing listed: the first room's price stands.
+    EXPECT_EQ(child<QDoubleSpinBox>(w, "priceBox")->value(), 168.0);
     EXPECT_EQ(child<QComboBox>(w, "companyBox")->currentText(), QStringLiteral("未知"));
     EXPECT_TRUE(child<QLineEdit>(w, "nameEdit")->isReadOnly());
 
