@@ -132,3 +132,18 @@ QString createIndexSql(const TableDef& table)
         .arg(quoteIdentifier(indexName(table)), quoteIdentifier(QString::fromUtf8(table.name)),
              columns.join(QStringLiteral(", ")));
 }
+
+std::vector<IndexDef> tableIndexes(const TableDef& table)
+{
+    std::vector<IndexDef> indexes;
+    if (const QString key = createIndexSql(table); !key.isEmpty())
+        indexes.push_back({indexName(table), key});
+    const QString tableName = QString::fromUtf8(table.name);
+    for (const char* column : table.singleColumnIndexes) {
+        const QString name = QStringLiteral("ix_") + tableName + QLatin1Char('_') + QString::fromUtf8(column);
+        indexes.push_back({name, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                     .arg(quoteIdentifier(name), quoteIdentifier(tableName),
+                                          quoteIdentifier(QString::fromUtf8(column)))});
+    }
+    return indexes;
+}

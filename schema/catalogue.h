@@ -31,6 +31,9 @@ struct TableDef {
     RowKey key;
     std::vector<const char*> keyColumns;  // indexed; uniqueness is left to the writers
     std::vector<ColumnDef> columns;       // without the row key
+    // Further indexes of one column each, for lookups by a column that is not first among
+    // the key columns (a composite index does not serve WHERE on its second column).
+    std::vector<const char*> singleColumnIndexes = {};
 };
 
 const std::vector<TableDef>& tableCatalogue();
@@ -42,6 +45,13 @@ QString quoteIdentifier(const QString& name);
 QString createTableSql(const TableDef& table);
 QString createIndexSql(const TableDef& table);  // empty when the table has no key columns
 QString indexName(const TableDef& table);
+
+// Every index of a table by its name: the key index, then the single-column ones.
+struct IndexDef {
+    QString name;
+    QString sql;
+};
+std::vector<IndexDef> tableIndexes(const TableDef& table);
 
 // Column shorthands for the table lists.
 constexpr ColumnDef txt(const char* name, const char* textDefault = nullptr)

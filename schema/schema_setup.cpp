@@ -121,14 +121,15 @@ void ensureTable(const HotelDb& hotel, const TableDef& table, SchemaReport& repo
             mends << label(table) + QStringLiteral(": column %1 added").arg(expected[i].name);
         }
     }
-    const QString index = createIndexSql(table);
-    if (!index.isEmpty() && !objectExists(db, QStringLiteral("index"), indexName(table), error)) {
-        SqlResult indexed = runSql(db, index);
+    for (const IndexDef& index : tableIndexes(table)) {
+        if (objectExists(db, QStringLiteral("index"), index.name, error))
+            continue;
+        SqlResult indexed = runSql(db, index.sql);
         if (!indexed.ok()) {
             report.errors << label(table) + QStringLiteral(": ") + indexed.error;
             return;
         }
-        mends << label(table) + QStringLiteral(": index created");
+        mends << label(table) + QStringLiteral(": index %1 created").arg(index.name);
     }
     if (!tx.commit()) {
         report.errors << label(table) + QStringLiteral(": ") + tx.error();

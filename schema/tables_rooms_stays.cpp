@@ -51,7 +51,8 @@ void addRoomAndStayTables(std::vector<TableDef>& out)
          txt("开房备注"), txt("客人姓名"), txt("证件类型"), txt("证件号码"), txt("性别"),
          txt("国籍"), txt("地址"), txt("性质"), txt("团队名称"), txt("付款方式"), txt("签单单位"),
          txt("开户银行"), txt("信用卡号"), txt("支票账号"), txt("会员卡号"), num("预收款"),
-         num("合计预收款"), txt("是否查房"), txt("费用不足")}});
+         num("合计预收款"), txt("是否查房"), txt("费用不足")},
+        {"所开房间号"}});
 
     // Located by document, room and check-in time together.
     out.push_back({M, "rzjl", R, {"业务单编号", "所开房间号", "开房时间"},
@@ -83,7 +84,8 @@ void addRoomAndStayTables(std::vector<TableDef>& out)
 
     out.push_back({M, "ydfxk", R, {"预订单号"},
         {integer("预订单号"), txt("房间号"), txt("房型"), dt("入住日期"), num("预住时间"),
-         txt("时间单位"), num("单价")}});
+         txt("时间单位"), num("单价")},
+        {"房间号"}});
 
     out.push_back({M, "tflsk", R, {"业务单编号"},
         {integer("业务单编号"), txt("房间号"), txt("客人姓名"), txt("开房操作员"), txt("房间类型"),

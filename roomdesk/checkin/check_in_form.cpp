@@ -17,7 +17,9 @@ constexpr auto kCardOfKind = R"(SELECT "客房折扣", "姓名", "证件类型",
     FROM "hyzl" WHERE "会员卡号" = ? AND "性质" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kFirstCard = R"(SELECT "客房折扣", "姓名", "证件类型", "证件号码", "性别", "地址"
     FROM "hyzl" WHERE "会员卡号" = ? ORDER BY "rid" LIMIT 1)";
-constexpr auto kReservation = R"(SELECT "预订人姓名", "地址" FROM "ydk" WHERE "预订单号" = ? ORDER BY "rid" LIMIT 1)";
+// Only a valid reservation fills the form: a deleted one has given its rooms up.
+constexpr auto kReservation = R"(SELECT "预订人姓名", "地址" FROM "ydk" WHERE "预订单号" = ? AND "预订有效否" = ?
+    ORDER BY "rid" LIMIT 1)";
 constexpr auto kReservedRooms = R"(SELECT "房间号", "预住时间", "时间单位", "单价"
     FROM "ydfxk" WHERE "预订单号" = ? ORDER BY "rid")";
 constexpr auto kRoomType = R"(SELECT "房间类型" FROM "kfztk" WHERE "客房号" = ? ORDER BY "rid" LIMIT 1)";
@@ -214,7 +216,7 @@ Result<ReservationFill> fillFromReservation(const QSqlDatabase& main, qint64 res
 {
     using Fill = Result<ReservationFill>;
     ReservationFill fill;
-    const auto booker = readFirstRow(runSql(main, kReservation, {reservationNumber}), [](RowReader& row) {
+    const auto booker = readFirstRow(runSql(main, kReservation, {reservationNumber, Mark::yes}), [](RowReader& row) {
         return std::pair{row.text("预订人姓名"), row.text("地址")};
     });
     if (!booker.ok())

@@ -182,6 +182,7 @@ struct ReservationFill {
     int unavailable = 0;  // reserved rooms not picked: one message each, after the commit
     double deposit = 0;   // 单价 × 预住时间 of the picked rooms
 };
-// Picks every reserved room of the reservation that is still clean, at the reserved price and
-// time (no conflict check), in one transaction. The reservation is not changed.
+// Only a valid reservation (预订有效否 "是") is found. Picks every reserved room of it that is
+// still clean, at the reserved price and time (no conflict check), in one transaction. The
+// reservation is not changed.
 Result<ReservationFill> fillFromReservation(const QSqlDatabase& main, qint64 reservationNumber);

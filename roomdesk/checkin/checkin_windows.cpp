@@ -1,8 +1,11 @@
 #include "roomdesk/checkin/checkin_windows.h"
 
+#include "roomdesk/checkin/availability_search_window.h"
 #include "roomdesk/checkin/check_in_window.h"
 #include "roomdesk/checkin/companion_guests_window.h"
 #include "roomdesk/checkin/in_house_list_window.h"
+#include "roomdesk/checkin/reservation_reminder_window.h"
+#include "roomdesk/checkin/reservation_window.h"
 #include "roomdesk/desk/window_registration.h"
 
 void registerCheckinWindows(DeskCommands& commands, DeskServices& services)
@@ -11,4 +14,9 @@ void registerCheckinWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<CheckInWindow>(commands, services);
     registerWindow<CompanionGuestsWindow>(commands, services);
     registerWindow<InHouseListWindow>(commands, services);
+    registerWindow<ReservationWindow>(commands, services);
+    // Also shown by the shift handover.
+    registerWindow<ReservationReminderWindow>(commands, services);
+    // Opened only from the reservation window.
+    registerWindow<AvailabilitySearchWindow>(commands, services);
 }

@@ -229,7 +229,31 @@ TEST(Hoteldb, MissingTableAndIndexAreRemade)
     const ToolRun checked = hoteldb({QStringLiteral("check"), hotel.folder()});
     EXPECT_EQ(checked.code, 0);
     EXPECT_TRUE(checked.out.contains(QStringLiteral("wxjl: table created"))) << checked.out.toStdString();
-    EXPECT_TRUE(checked.out.contains(QStringLiteral("wxjl: index created"))) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains(QStringLiteral("wxjl: index ix_wxjl_key created"))) << checked.out.toStdString();
+}
+
+TEST(Hoteldb, SingleColumnIndexesAreAddedToAnOlderFileAndServeTheirLookups)
+{
+    HotelFixture hotel;
+    execOrFail(hotel.main(), QStringLiteral("DROP INDEX \"ix_ydfxk_房间号\""));
+    execOrFail(hotel.main(), QStringLiteral("DROP INDEX \"ix_krrzk_所开房间号\""));
+    const ToolRun checked = hoteldb({QStringLiteral("check"), hotel.folder()});
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
+    EXPECT_TRUE(checked.out.contains(QStringLiteral("ydfxk: index ix_ydfxk_房间号 created"))) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains(QStringLiteral("krrzk: index ix_krrzk_所开房间号 created")))
+        << checked.out.toStdString();
+    // A connection opened after the check plans with the new indexes.
+    HotelDb reopened(hotel.folder(), HotelDb::uniqueTag(QStringLiteral("indexes")));
+    ASSERT_TRUE(reopened.open().isEmpty());
+    const auto plan = [&](const QString& sql) {
+        QStringList details;
+        for (const QVariantMap& row : rowsOrFail(reopened.main(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+            details << row.value(QStringLiteral("detail")).toString();
+        return details.join(QLatin1Char('\n'));
+    };
+    EXPECT_TRUE(plan(QStringLiteral(R"(SELECT * FROM "ydfxk" WHERE "房间号" = '801')")).contains(QStringLiteral("ix_ydfxk_房间号")));
+    EXPECT_TRUE(plan(QStringLiteral(R"(SELECT * FROM "krrzk" WHERE "所开房间号" = '801' ORDER BY "rid" LIMIT 1)"))
+                    .contains(QStringLiteral("ix_krrzk_所开房间号")));
 }
 
 TEST(Hoteldb, SampleFillsTheHotelOnce)

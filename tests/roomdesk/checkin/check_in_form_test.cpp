@@ -257,6 +257,9 @@ TEST_F(LookupTest, ReservationFillPicksTheCleanRoomsAndCountsTheOthers)
         << "the reservation stays as it was";
 
     EXPECT_FALSE(fillFromReservation(hotel.main(), 99).value.found);
+    // A deleted reservation fills nothing.
+    execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "ydk" SET "预订有效否" = '否' WHERE "预订单号" = 12)"));
+    EXPECT_FALSE(fillFromReservation(hotel.main(), 12).value.found);
 }
 
 }  // namespace

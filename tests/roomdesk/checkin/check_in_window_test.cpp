@@ -346,7 +346,8 @@ TEST_F(CheckInWindowTest, OpeningFromAReservation)
     ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("ydk"),
                           {{QStringLiteral("预订单号"), 12},
                            {QStringLiteral("预订人姓名"), QStringLiteral("李四")},
-                           {QStringLiteral("地址"), QStringLiteral("上海")}})
+                           {QStringLiteral("地址"), QStringLiteral("上海")},
+                           {QStringLiteral("预订有效否"), QStringLiteral("是")}})
                     .ok());
     for (const char* room : {"301", "302"})
         ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("ydfxk"),

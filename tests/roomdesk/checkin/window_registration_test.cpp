@@ -72,8 +72,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("RepairRecordsQueryWindow"),
     QStringLiteral("ReprintLogQueryWindow"),
     QStringLiteral("ReservationHistoryQueryWindow"),
-    QStringLiteral("ReservationReminderWindow"),
-    QStringLiteral("ReservationWindow"),
     QStringLiteral("RoomChangeHistoryQueryWindow"),
     QStringLiteral("RoomChangeWindow"),
     QStringLiteral("RoomGoodsQueryWindow"),
