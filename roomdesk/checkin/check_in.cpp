@@ -278,6 +278,14 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
     if (!tx.begun())
         return failedStep("begin", tx.error());
 
+    // Check 1 again under the write lock: another window may have written a stay under this
+    // number since the checks ran.
+    bool taken = false;
+    if (QString error = stayNumberTaken(main, request.stayNumber, taken); !error.isEmpty())
+        return failedStep("read stay number", error);
+    if (taken)
+        return {CheckInText::stayNumberTaken, QString()};
+
     if (request.paymentKind == PaymentKind::storedValueCard) {
         if (WriteOutcome charged = chargeStoredValueCard(main, request, context, now);
             !charged.refusal.isEmpty() || !charged.error.isEmpty())

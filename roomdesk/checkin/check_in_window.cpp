@@ -390,7 +390,7 @@ void CheckInWindow::closeLogic()
     m_picker->setHourly(false);
     // Only a number this opening took is given back.
     if (m_stayNumberReserved) {
-        if (const QString error = releaseStayNumber(m_db.main()); !error.isEmpty())
+        if (const QString error = releaseStayNumber(m_db.main(), m_stayNumber); !error.isEmpty())
             showFailure(error);
         m_stayNumberReserved = false;
     }

@@ -12,6 +12,12 @@ namespace {
 
 const QString kMissingRow = QStringLiteral("the base-data row (ywdbh) is missing");
 
+// A stay, its check-in records and its guest history all carry the number.
+constexpr auto kStayNumberInUse = R"(SELECT
+    EXISTS (SELECT 1 FROM "rzjl" WHERE "业务单编号" = ?)
+    OR EXISTS (SELECT 1 FROM "zzkrk" WHERE "业务单编号" = ?)
+    OR EXISTS (SELECT 1 FROM "lsrzkr" WHERE "业务单编号" = ?))";
+
 struct BaseRow {
     qint64 rid = 0;
     qint64 value = 0;
@@ -86,18 +92,25 @@ CounterResult readCounter(const QSqlDatabase& main, Counter counter)
     return {row.value, row.error};
 }
 
+StayNumberUse stayNumberInUse(const QSqlDatabase& main, qint64 stayNumber)
+{
+    const ScalarResult used = queryScalar(main, QString::fromUtf8(kStayNumberInUse), {stayNumber, stayNumber, stayNumber});
+    if (!used.ok())
+        return {false, used.error};
+    return {used.value.toLongLong() != 0, QString()};
+}
+
 CounterResult reserveStayNumber(const QSqlDatabase& main)
 {
     return underLock(main, Counter::StayNumber, [&](const BaseRow& row, qint64& handedOut, std::optional<qint64>& posted) {
         // Numbers below 10000 belong to the fixed document numbers, never to a stay.
         qint64 number = std::max<qint64>(row.value, StayNumberRule::first) + 1;
-        // A counter set back by hand must not hand out a number that has check-in records.
+        // A counter set back by hand must not hand out a number a stay already uses.
         for (;;) {
-            ScalarResult used = queryScalar(
-                main, QStringLiteral("SELECT COUNT(*) FROM \"rzjl\" WHERE \"业务单编号\" = ?"), {number});
-            if (!used.ok())
-                return used.error;
-            if (used.value.toLongLong() == 0)
+            const StayNumberUse use = stayNumberInUse(main, number);
+            if (!use.ok())
+                return use.error;
+            if (!use.inUse)
                 break;
             ++number;
         }
@@ -110,18 +123,26 @@ CounterResult reserveStayNumber(const QSqlDatabase& main)
 QString commitStayNumber(const QSqlDatabase& main, qint64 stayNumber)
 {
     return underLock(main, Counter::StayNumber, [&](const BaseRow& row, qint64&, std::optional<qint64>& posted) {
-               if (row.skipNumbers == Mark::no)
-                   posted = stayNumber + 1;
+               // Never lower: numbers above this one may be held by other open windows.
+               if (row.value < stayNumber)
+                   posted = stayNumber;
                return QString();
            })
         .error;
 }
 
-QString releaseStayNumber(const QSqlDatabase& main)
+QString releaseStayNumber(const QSqlDatabase& main, qint64 stayNumber)
 {
     return underLock(main, Counter::StayNumber, [&](const BaseRow& row, qint64&, std::optional<qint64>& posted) {
-               if (row.skipNumbers == Mark::no)
-                   posted = row.value - 1;
+               // Only the last number handed out goes back: lowering the counter under a
+               // number another window was handed since would hand that number out twice.
+               if (row.skipNumbers != Mark::no || row.value != stayNumber)
+                   return QString();
+               const StayNumberUse use = stayNumberInUse(main, stayNumber);
+               if (!use.ok())
+                   return use.error;
+               if (!use.inUse)
+                   posted = stayNumber - 1;
                return QString();
            })
         .error;

@@ -124,8 +124,9 @@ TEST_F(CheckInTest, CashStayWithSeveralRoomsWritesEveryRowInOrder)
     EXPECT_EQ(cash[0]["时间"], kNow);
     EXPECT_EQ(count("czjl"), 0);
 
-    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).number, stayNumber + 1);
-    ASSERT_TRUE(releaseStayNumber(hotel.main()).isEmpty());
+    // The close keeps a committed number.
+    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).number, stayNumber);
+    ASSERT_TRUE(releaseStayNumber(hotel.main(), stayNumber).isEmpty());
     EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).number, stayNumber);
 }
 
@@ -484,6 +485,25 @@ TEST_F(CheckInTest, ACardSpentElsewhereAfterTheChecksIsRefusedInsideTheTransacti
     EXPECT_EQ(count("czjl") + count("zzkrk") + count("krrzk") + count("lskr"), 0);
 }
 
+TEST_F(CheckInTest, ANumberTakenAfterTheChecksIsRefusedInsideTheTransaction)
+{
+    pick(QStringLiteral("201"), QStringLiteral("标准间"), 168);
+    // Another window commits a stay under this number while the operator reads the question.
+    messages.onQuestion = [&](const QString&) {
+        for (const char* table : {"zzkrk", "krrzk", "rzjl"})
+            takeNumberIn(hotel.main(), cashRequest(), table);
+    };
+    messages.answerNext(MessageService::Yes);
+
+    const CheckInResult result = confirm(cashRequest());
+
+    EXPECT_EQ(result.outcome, CheckInOutcome::Refused);
+    EXPECT_EQ(messages.infos, QStringList{CheckInText::stayNumberTaken});
+    EXPECT_EQ(count("zzkrk") + count("krrzk") + count("rzjl"), 3) << "only the other window's rows";
+    EXPECT_EQ(count("lskr") + count("lsrzkr") + count("dqxjk"), 0);
+    EXPECT_EQ(roomState(QStringLiteral("201")), RoomState::opening);
+}
+
 struct FailureCase {
     const char* name;
     QString paymentKind;
@@ -498,9 +518,8 @@ void PrintTo(const FailureCase& c, std::ostream* os)
 const FailureCase kFailureCases[] = {
     {"StoredValueStayRowFails", PaymentKind::storedValueCard,
      R"(CREATE TRIGGER "fail" BEFORE INSERT ON "zzkrk" BEGIN SELECT RAISE(ABORT, 'forced'); END)"},
-    {"CashCounterFails", PaymentKind::cash,
-     R"(CREATE TRIGGER "fail" BEFORE UPDATE ON "ywdbh" WHEN NEW."业务单编号" > OLD."业务单编号"
-        BEGIN SELECT RAISE(ABORT, 'forced'); END)"},
+    {"CashBookFails", PaymentKind::cash,
+     R"(CREATE TRIGGER "fail" BEFORE INSERT ON "dqxjk" BEGIN SELECT RAISE(ABORT, 'forced'); END)"},
 };
 
 class CheckInFailures : public CheckInTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -529,7 +548,7 @@ TEST_P(CheckInFailures, RollBackEverythingAndTheCloseGivesTheNumberBack)
     EXPECT_EQ(roomState(QStringLiteral("202")), RoomState::opening);
 
     execOrFail(hotel.main(), QStringLiteral("DROP TRIGGER \"fail\""));
-    ASSERT_TRUE(releaseStayNumber(hotel.main()).isEmpty());
+    ASSERT_TRUE(releaseStayNumber(hotel.main(), stayNumber).isEmpty());
     EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).number, stayNumber - 1);
 }
 
