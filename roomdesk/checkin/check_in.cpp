@@ -437,6 +437,13 @@ CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const C
         return CheckInResult{CheckInOutcome::Refused, text, QString(), checkInTime};
     };
 
+    // Numbers below 10000 are the fixed document numbers, never a stay's.
+    if (request.stayNumber < StayNumberRule::first) {
+        context.messages.info(CheckInText::failed);
+        reRead();
+        return {CheckInOutcome::Failed, CheckInText::failed, QStringLiteral("no StayNumber reserved"), QString()};
+    }
+
     const PickList picks = readPickList(main);
     if (!picks.error.isEmpty())
         return refuse(databaseFailureText(picks.error), QString());

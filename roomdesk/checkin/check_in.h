@@ -9,7 +9,8 @@
 //               open with its entries and the confirm button enabled;
 //   Declined  - the operator did not answer Yes; re-enable the confirm button;
 //   Committed - the stay is written; the slip and key-card prompts are done; close the window;
-//   Failed    - the transaction was rolled back and the failure text shown; close the window.
+//   Failed    - the transaction was rolled back (or, for a request without a reserved
+//               StayNumber, never begun) and the failure text shown; close the window.
 // After a refusal and at the end of every confirm the board views are asked to re-read.
 
 #include "roomdesk/checkin/check_in_slip.h"

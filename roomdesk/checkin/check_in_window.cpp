@@ -301,9 +301,13 @@ void CheckInWindow::showLogic()
     const CounterResult reserved = reserveStayNumber(m_db.main());
     m_stayNumberReserved = reserved.ok();
     m_stayNumber = reserved.ok() ? reserved.number : 0;
-    if (!reserved.ok())
-        showFailure(reserved.error);
     m_stayNumberLabel->setText(reserved.ok() ? QString::number(m_stayNumber) : QString());
+    if (!reserved.ok()) {
+        // No check-in without its own number: the window closes at once.
+        showFailure(reserved.error);
+        host().close(*this);
+        return;
+    }
 
     resetGuestPanel(defaults);
 

@@ -582,6 +582,23 @@ TEST_P(CheckInFailures, RollBackEverythingAndTheCloseGivesTheNumberBack)
 INSTANTIATE_TEST_SUITE_P(Forced, CheckInFailures, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CheckInTest, ARequestWithoutAReservedNumberWritesNothing)
+{
+    pick(QStringLiteral("201"), QStringLiteral("标准间"), 168);
+    for (qint64 number : {qint64(0), qint64(9999), qint64(888)}) {
+        SCOPED_TRACE(number);
+        CheckInRequest request = cashRequest();
+        request.stayNumber = number;
+        messages.infos.clear();
+        const CheckInResult result = confirm(request);
+        EXPECT_EQ(result.outcome, CheckInOutcome::Failed);
+        EXPECT_EQ(messages.infos, QStringList{CheckInText::failed});
+    }
+    EXPECT_TRUE(messages.questions.isEmpty());
+    for (const char* table : {"zzkrk", "krrzk", "rzjl", "lskr", "lsrzkr", "dqxjk"})
+        EXPECT_EQ(count(table), 0) << table;
+}
+
 TEST_F(CheckInTest, KeyCardBoxesForEveryRecordWhoseRoomExists)
 {
     execOrFail(hotel.db().settings(), QStringLiteral("UPDATE \"sjk\" SET \"是否有刷卡机\" = 1"));

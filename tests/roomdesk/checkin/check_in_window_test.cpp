@@ -272,6 +272,31 @@ TEST_F(CheckInWindowTest, RefusalsAndTheCloseQuestion)
     EXPECT_TRUE(session.mainWindow().isEnabled());
 }
 
+TEST_F(CheckInWindowTest, WithoutANumberTheWindowShowsTheFailureAndCloses)
+{
+    // The counter cannot be posted (as when the database stays busy past its timeout).
+    execOrFail(hotel.main(), QStringLiteral(
+        R"(CREATE TRIGGER "busy" BEFORE UPDATE ON "ywdbh" BEGIN SELECT RAISE(ABORT, 'database is locked'); END)"));
+    execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "kfztk" SET "客房状态" = '开房中' WHERE "客房号" = '301')"));
+    open();
+
+    EXPECT_FALSE(host.isOpen(*window));
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(messages.infos.size(), 1);
+    EXPECT_TRUE(messages.infos[0].startsWith(QStringLiteral("数据库操作失败：database is locked")))
+        << messages.infos[0].toStdString();
+    EXPECT_TRUE(session.mainWindow().isEnabled());
+    EXPECT_EQ(counter(), 10000);
+    EXPECT_EQ(roomState(QStringLiteral("301")), RoomState::clean) << "the close released the picks";
+    EXPECT_EQ(recounts, 1);
+
+    // Once the counter can be posted again, the next opening is an ordinary one.
+    execOrFail(hotel.main(), QStringLiteral(R"(DROP TRIGGER "busy")"));
+    open();
+    EXPECT_TRUE(host.isOpen(*window));
+    EXPECT_EQ(child<QLabel>("stayNumberLabel")->text(), QStringLiteral("10001"));
+}
+
 TEST_F(CheckInWindowTest, StoredValueCardThroughItsDialog)
 {
     addStoredValueCard(500);
