@@ -188,7 +188,7 @@ MemberCardLookup findMemberCard(const QSqlDatabase& main, const QString& number,
         return card;
     const QSqlQuery& q = read.query;
     card.found = true;
-    card.roomRate = q.value(0).toDouble();
+    card.roomRate = acceptedRate(q.value(0).toDouble());
     card.name = q.value(1).toString();
     card.documentKind = q.value(2).toString();
     card.documentNumber = q.value(3).toString();
@@ -224,7 +224,7 @@ SigningUnitChoice chooseSigningUnit(const QSqlDatabase& main, const QString& typ
         return choice;
     }
     choice.unitFound = byName.found;
-    choice.rate = byName.found ? byName.discountRate : 100.0;
+    choice.rate = byName.found ? acceptedRate(byName.discountRate) : 100.0;
     return choice;
 }
 

@@ -142,7 +142,7 @@ TakenGuest takeGuest(const GuestHistoryRow& row, SexMatch match);
 
 struct MemberCardLookup {
     bool found = false;
-    double roomRate = 0;  // 客房折扣
+    double roomRate = 0;  // 客房折扣; below 0 taken as 100
     QString name;
     QString documentKind;
     QString documentNumber;
@@ -168,7 +168,7 @@ RegionFill regionOfIdNumber(const HotelDb& db, const QString& documentKind, cons
 struct SigningUnitChoice {
     std::optional<QString> replacedText;  // a 3-character code of a unit: that unit's name
     bool unitFound = false;  // a unit has the (replaced) name: its rate applies
-    double rate = 100;       // the unit's 折扣率, else 100
+    double rate = 100;       // the unit's 折扣率 (below 0 taken as 100), else 100
     QString error;
     bool ok() const { return error.isEmpty(); }
 };
