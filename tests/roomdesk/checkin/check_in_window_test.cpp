@@ -548,6 +548,34 @@ TEST_F(CheckInWindowTest, GuestHistoryFillsTheGuest)
 
 namespace {
 
+TEST_F(CheckInWindowTest, TheQuickEntryTakesTheRoomsOwnPrice)
+{
+    open();
+    ASSERT_EQ(picker().currentRoom(), QStringLiteral("201"));
+    ASSERT_EQ(price(), 168);
+    auto* quick = child<QLineEdit>("quickRoomEdit");
+
+    // 305 is a 198 room: it moved in at 201's 168.
+    picker().focusQuickEntry();
+    QTest::keyClicks(quick, QStringLiteral("8305"));
+    EXPECT_EQ(picker().currentRoom(), QStringLiteral("305"));
+    EXPECT_EQ(child<QLabel>("dayPriceLabel")->text(), QStringLiteral("198"));
+    EXPECT_EQ(price(), 198);
+    EXPECT_TRUE(child<QDoubleSpinBox>("priceBox")->hasFocus());
+    click("moveInButton");
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "开房价" FROM "kflsk" WHERE "客房号" = '305')"))
+                  .toDouble(),
+              198);
+
+    // With a rate, as a click gives it: not rounded.
+    picker().setRate(85);
+    picker().focusQuickEntry();
+    QTest::keyClicks(quick, QStringLiteral("8307"));
+    EXPECT_EQ(picker().currentRoom(), QStringLiteral("307"));
+    EXPECT_DOUBLE_EQ(price(), 193.8);
+    EXPECT_EQ(rate(), 85);
+}
+
 TEST_F(CheckInWindowTest, EnterMovesThroughTheGuestPanelToTheRooms)
 {
     open();
@@ -575,8 +603,9 @@ TEST_F(CheckInWindowTest, EnterMovesThroughTheGuestPanelToTheRooms)
     EXPECT_TRUE(quick->isVisible());
     EXPECT_EQ(enterOn(child<QDoubleSpinBox>("depositBox")), child<QPushButton>("moveInButton"));
     EXPECT_EQ(enterOn(child<QDoubleSpinBox>("priceBox")), child<QPushButton>("moveInButton"));
-    EXPECT_EQ(enterOn(child<QPushButton>("moveInButton")), quick);
-    EXPECT_EQ(picker().pickCount(), 0) << "Enter on the button opens the quick entry, not a move";
+    EXPECT_EQ(picker().pickCount(), 0);
+    EXPECT_EQ(enterOn(child<QPushButton>("moveInButton")), quick) << "the move done, the quick entry is next";
+    EXPECT_EQ(picker().pickCount(), 1) << "Enter on the button moves the room in";
 
     // Entering the room list hides the quick entry.
     child<QListView>("roomTiles")->setFocus();
