@@ -12,6 +12,7 @@
 #include "roomdesk/core/room_states.h"
 #include "roomdesk/core/slip_print_report.h"
 #include "roomdesk/core/state_pictures.h"
+#include "schema/amounts.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
 #include "schema/sql_run.h"
@@ -105,6 +106,12 @@ QString stayNumberTaken(const QSqlDatabase& main, qint64 stayNumber, bool& taken
 // The checks in their order; the first failing one's text, or empty.
 QString refusal(const QSqlDatabase& main, const CheckInRequest& request, const std::vector<PickedRoom>& rooms)
 {
+    if (!finiteAmounts({request.deposit}))
+        return databaseFailureText(AmountText::invalid);
+    for (const PickedRoom& room : rooms) {
+        if (!finiteAmounts({room.price, room.earlyPrice, room.plannedStay}))
+            return databaseFailureText(AmountText::invalid);
+    }
     bool taken = false;
     if (QString error = stayNumberTaken(main, request.stayNumber, taken); !error.isEmpty())
         return databaseFailureText(error);

@@ -94,5 +94,6 @@ struct CheckInContext {
     CheckInSlipPrinter printSlip;
 };
 
-// The whole confirm, as the window's confirm button runs it.
+// The whole confirm, as the window's confirm button runs it. A deposit or a pick's price that
+// is NaN or infinite is refused before every check, with databaseFailureText(AmountText::invalid).
 CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const CheckInContext& context);

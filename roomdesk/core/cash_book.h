@@ -52,7 +52,7 @@ struct CashEntry {
 struct CashAppendResult {
     qint64 id = 0;
     double balance = 0;
-    QString error;  // refusal or the driver's text; nothing was written
+    QString error;  // refusal (AmountText::invalid for NaN or infinity) or the driver's text; nothing was written
     bool ok() const { return error.isEmpty(); }
 };
 

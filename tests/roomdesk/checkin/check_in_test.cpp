@@ -8,6 +8,7 @@
 #include "tests/roomdesk/checkin/check_in_fixture.h"
 
 #include <QImage>
+#include <cmath>
 
 namespace {
 
@@ -352,6 +353,8 @@ void useCard(CheckInRequest& r, const QString& kind, const QString& entry, doubl
 
 using Db = const QSqlDatabase&;
 
+const QString kInvalidAmount = QStringLiteral("数据库操作失败：金额无效");
+
 const RefusalCase kRefusalCases[] = {
     {"StayNumberHasARoomRow", [](Db db, CheckInRequest& r) { takeNumberIn(db, r, "krrzk"); },
      CheckInText::stayNumberTaken},
@@ -411,6 +414,11 @@ const RefusalCase kRefusalCases[] = {
      CheckInText::storedValueTooLow},
     {"PointsCardWithoutNumber", [](Db, CheckInRequest& r) { useCard(r, PaymentKind::pointsCard, {}); },
      CheckInText::pointsCardMissing},
+    {"DepositNotANumber", [](Db, CheckInRequest& r) { r.deposit = std::nan(""); }, kInvalidAmount},
+    {"DepositInfinite", [](Db, CheckInRequest& r) { r.deposit = -HUGE_VAL; }, kInvalidAmount},
+    {"PickedPriceInfinite",
+     [](Db db, CheckInRequest&) { execOrFail(db, QStringLiteral("UPDATE \"kflsk\" SET \"开房价\" = ?"), {HUGE_VAL}); },
+     kInvalidAmount},
 };
 
 TEST_P(CheckInRefusals, ShowTheTextAndWriteNothing)
