@@ -60,7 +60,7 @@ TEST(ManyDesks, CheckInWindowsWithCancelsGiveEachStayItsOwnNumber)
     HotelFixture hotel;
     // The numbers the open windows hold: a second hold of one number breaks the key.
     execOrFail(hotel.main(), QStringLiteral(R"(CREATE TABLE "stress_holds" ("number" INTEGER PRIMARY KEY))"));
-    const int clients = 6;
+    const int clients = 8;
     const int windows = 30;
     const QStringList lines = runClients(hotel.folder(), "checkin", windows, clients);
     ASSERT_EQ(lines.size(), clients * windows);
