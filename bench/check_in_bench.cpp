@@ -175,7 +175,7 @@ static void CheckInOneCashRoom(benchmark::State& state)
             break;
         }
         // The window's close: the number back, the room free for a later round.
-        releaseStayNumber(main);
+        releaseStayNumber(main, reserved.value);
         runSql(main, QStringLiteral("UPDATE \"kfztk\" SET \"客房状态\" = ? WHERE \"客房号\" = ?"), {RoomState::clean, room});
         ++i;
     }

@@ -52,7 +52,14 @@ void WindowHost::open(HostedWindow& window, HostedWindow* opener)
         window.makeVisible();
         return;
     }
+    m_showing[&window] = false;
     window.showLogic();
+    const bool closedWhileShowing = m_showing[&window];
+    m_showing.erase(&window);
+    if (closedWhileShowing) {
+        window.closeLogic();
+        return;
+    }
     m_openers[&window] = opener;
     block(opener);
     window.makeVisible();
@@ -60,6 +67,10 @@ void WindowHost::open(HostedWindow& window, HostedWindow* opener)
 
 void WindowHost::close(HostedWindow& window)
 {
+    if (const auto showing = m_showing.find(&window); showing != m_showing.end()) {
+        showing->second = true;
+        return;
+    }
     const auto found = m_openers.find(&window);
     if (found == m_openers.end())
         return;

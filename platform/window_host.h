@@ -5,6 +5,8 @@
 //   open:  the window's show logic (its opener still enabled), block the opener, show;
 //   close: the window's close logic (its opener still blocked), hide, unblock the opener.
 // So a fee-monitor call from a show handler is a full pass, from a close handler a tick.
+// A window that cannot work (a failure in its show logic) closes itself from there: it is
+// never shown, its close logic runs and its opener is never blocked.
 //
 // Windows come from factories registered by the program (key -> factory); each is made at
 // its first opening and kept until the host ends.
@@ -71,4 +73,6 @@ private:
     std::map<QString, Entry> m_windows;
     std::map<const HostedWindow*, HostedWindow*> m_openers;  // open window -> its opener
     std::map<const HostedWindow*, int> m_blocks;             // opener -> windows it has open
+    // Windows in their show logic, and whether they asked to close meanwhile.
+    std::map<const HostedWindow*, bool> m_showing;
 };

@@ -12,6 +12,7 @@
 #include "roomdesk/core/room_states.h"
 #include "roomdesk/core/slip_print_report.h"
 #include "roomdesk/core/state_pictures.h"
+#include "schema/amounts.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
 #include "schema/sql_run.h"
@@ -104,6 +105,12 @@ QString stayNumberTaken(const QSqlDatabase& main, qint64 stayNumber, bool& taken
 // The checks in their order; the first failing one's text, or empty.
 QString refusal(const QSqlDatabase& main, const CheckInRequest& request, const std::vector<PickedRoom>& rooms)
 {
+    if (!finiteAmounts({request.deposit}))
+        return databaseFailureText(AmountText::invalid);
+    for (const PickedRoom& room : rooms) {
+        if (!finiteAmounts({room.price, room.earlyPrice, room.plannedStay}))
+            return databaseFailureText(AmountText::invalid);
+    }
     bool taken = false;
     if (QString error = stayNumberTaken(main, request.stayNumber, taken); !error.isEmpty())
         return databaseFailureText(error);
@@ -250,6 +257,14 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
     if (!tx.begun())
         return failedStep("begin", tx.error());
 
+    // Check 1 again under the write lock: another window may have written a stay under this
+    // number since the checks ran.
+    bool taken = false;
+    if (QString error = stayNumberTaken(main, request.stayNumber, taken); !error.isEmpty())
+        return failedStep("read stay number", error);
+    if (taken)
+        return {CheckInText::stayNumberTaken, QString()};
+
     if (request.paymentKind == PaymentKind::storedValueCard) {
         if (WriteOutcome charged = chargeStoredValueCard(main, request, context, now);
             !charged.refusal.isEmpty() || !charged.error.isEmpty())
@@ -335,11 +350,14 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
     if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("zzkrk"), stay); !r.ok())
         return failedStep("stay row", r.error);
 
-    // Only this stay's rooms: a room another desk has picked meanwhile stays picked.
+    // Only this stay's rooms: a room another desk has picked meanwhile stays picked. A pick
+    // another desk released or took since is no room for this stay: nothing is written.
     for (const PickedRoom& room : rooms) {
-        if (const StateChangeResult r = occupyPickedRoom(main, room.roomNumber);
-            r.outcome == StateChangeOutcome::Failed)
+        const StateChangeResult r = occupyPickedRoom(main, room.roomNumber);
+        if (r.outcome == StateChangeOutcome::Failed)
             return failedStep("room state", r.error);
+        if (r.outcome == StateChangeOutcome::ChangedElsewhere)
+            return {RoomStateText::changed, QString()};
     }
 
     const QString& kind = request.paymentKind;
@@ -399,6 +417,13 @@ CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const C
         reRead();
         return CheckInResult{CheckInOutcome::Refused, text, QString(), checkInTime};
     };
+
+    // Numbers below 10000 are the fixed document numbers, never a stay's.
+    if (request.stayNumber < StayNumberRule::first) {
+        context.messages.info(CheckInText::failed);
+        reRead();
+        return {CheckInOutcome::Failed, CheckInText::failed, QStringLiteral("no StayNumber reserved"), QString()};
+    }
 
     const PickList picks = readPickList(main);
     if (!picks.error.isEmpty())

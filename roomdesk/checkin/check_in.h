@@ -9,7 +9,8 @@
 //               open with its entries and the confirm button enabled;
 //   Declined  - the operator did not answer Yes; re-enable the confirm button;
 //   Committed - the stay is written; the slip and key-card prompts are done; close the window;
-//   Failed    - the transaction was rolled back and the failure text shown; close the window.
+//   Failed    - the transaction was rolled back (or, for a request without a reserved
+//               StayNumber, never begun) and the failure text shown; close the window.
 // After a refusal and at the end of every confirm the board views are asked to re-read.
 
 #include "roomdesk/checkin/check_in_slip.h"
@@ -93,5 +94,6 @@ struct CheckInContext {
     CheckInSlipPrinter printSlip;
 };
 
-// The whole confirm, as the window's confirm button runs it.
+// The whole confirm, as the window's confirm button runs it. A deposit or a pick's price that
+// is NaN or infinite is refused before every check, with databaseFailureText(AmountText::invalid).
 CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const CheckInContext& context);

@@ -170,7 +170,7 @@ Result<std::optional<MemberCard>> findMemberCard(const QSqlDatabase& main, const
         ? runSql(main, kCardOfKind, {number, CardKind::storedValue})
         : runSql(main, kFirstCard, {number});
     return readFirstRow(std::move(read), [](RowReader& row) {
-        return MemberCard{row.number("客房折扣"), row.text("姓名"), row.text("证件类型"),
+        return MemberCard{acceptedRate(row.number("客房折扣")), row.text("姓名"), row.text("证件类型"),
                           row.text("证件号码"), sexOf(row.text("性别")), row.text("地址")};
     });
 }
@@ -198,7 +198,7 @@ Result<SigningUnitChoice> chooseSigningUnit(const QSqlDatabase& main, const QStr
     if (!byName.ok())
         return Result<SigningUnitChoice>::failure(byName.error);
     choice.unitFound = byName.value.has_value();
-    choice.rate = byName.value ? byName.value->discountRate : 100.0;
+    choice.rate = byName.value ? acceptedRate(byName.value->discountRate) : 100.0;
     return {choice, QString()};
 }
 

@@ -137,7 +137,7 @@ enum class SexMatch {
 TakenGuest takeGuest(const GuestHistoryRow& row, SexMatch match);
 
 struct MemberCard {
-    double roomRate = 0;  // 客房折扣
+    double roomRate = 0;  // 客房折扣; below 0 taken as 100
     QString name;
     QString documentKind;
     QString documentNumber;
@@ -158,7 +158,7 @@ Result<std::optional<QString>> regionOfIdNumber(const HotelDb& db, const QString
 struct SigningUnitChoice {
     std::optional<QString> replacedText;  // a 3-character code of a unit: that unit's name
     bool unitFound = false;  // a unit has the (replaced) name: its rate applies
-    double rate = 100;       // the unit's 折扣率, else 100
+    double rate = 100;       // the unit's 折扣率 (below 0 taken as 100), else 100
 };
 Result<SigningUnitChoice> chooseSigningUnit(const QSqlDatabase& main, const QString& typed);
 

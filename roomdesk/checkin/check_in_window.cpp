@@ -302,9 +302,13 @@ void CheckInWindow::showLogic()
     const Result<qint64> reserved = reserveStayNumber(m_db.main());
     m_stayNumberReserved = reserved.ok();
     m_stayNumber = reserved.ok() ? reserved.value : 0;
-    if (!reserved.ok())
-        showFailure(reserved.error);
     m_stayNumberLabel->setText(reserved.ok() ? QString::number(m_stayNumber) : QString());
+    if (!reserved.ok()) {
+        // No check-in without its own number: the window closes at once.
+        showFailure(reserved.error);
+        host().close(*this);
+        return;
+    }
 
     resetGuestPanel(defaults);
 
@@ -392,7 +396,7 @@ void CheckInWindow::closeLogic()
     m_picker->setHourly(false);
     // Only a number this opening took is given back.
     if (m_stayNumberReserved) {
-        if (const QString error = releaseStayNumber(m_db.main()); !error.isEmpty())
+        if (const QString error = releaseStayNumber(m_db.main(), m_stayNumber); !error.isEmpty())
             showFailure(error);
         m_stayNumberReserved = false;
     }

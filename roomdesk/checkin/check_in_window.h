@@ -4,7 +4,8 @@
 // below it, the confirm and cancel at the bottom. The confirm is confirmCheckIn; the rules of
 // the panel are check_in_form.h, those of the picker room_picking.h.
 //
-// Each opening reserves a StayNumber, releases every picked room of the house with an
+// Each opening reserves a StayNumber (an opening that cannot shows the failure and closes at
+// once: no confirm without a number), releases every picked room of the house with an
 // emptied pick list, stands on the board's current clean room and, when the command handed
 // a reservation over, fills the window from it. Each close hides the customer display's
 // check-in panel, gives the number back, releases the picks, has the board read again and

@@ -266,7 +266,11 @@ bool RoomPicker::eventFilter(QObject* watched, QEvent* event)
     } else if (list && event->type() == QEvent::FocusOut) {
         if (!m_quickEntry->hasFocus())
             m_quickEntry->hide();
-    } else if ((list || watched == m_moveIn) && isEnterKey(event)) {
+    } else if (watched == m_moveIn && isEnterKey(event)) {
+        // Enter moves the room in, as Space and Alt+A do.
+        moveIn();
+        return true;
+    } else if (list && isEnterKey(event)) {
         focusQuickEntry();
         return true;
     } else if (watched == m_price && event->type() == QEvent::FocusOut) {
@@ -486,15 +490,19 @@ void RoomPicker::quickEntryChanged(const QString& text)
         return;
     if (m_rooms->rowCount() > 0)
         m_rooms->setCurrentRow(0);
-    if (const int row = m_rooms->locate(QStringLiteral("客房代码"), text); row >= 0) {
+    const int row = m_rooms->locate(QStringLiteral("客房代码"), text);
+    if (row >= 0)
         m_rooms->setCurrentRow(row);
-        m_price->setFocus();
-    }
     {
         const QSignalBlocker quiet(m_quickEntry);
         m_quickEntry->clear();
     }
     m_hourly->setChecked(false);
+    // The room the list now stands on takes its price as a click on it gives it: the price
+    // of the room shown before must not move in with this one.
+    listClicked();
+    if (row >= 0)
+        m_price->setFocus();
 }
 
 void RoomPicker::typeFilterChanged(int index)

@@ -56,6 +56,11 @@ double listClickPrice(double rate, double dayPrice)
     return rate * dayPrice / 100.0;
 }
 
+double acceptedRate(double rate)
+{
+    return rate < 0 ? 100.0 : rate;
+}
+
 std::vector<HourlyPackage> hourlyPackages(const RoomTypeTariff& tariff)
 {
     if (tariff.rule != 2)
@@ -187,6 +192,9 @@ MoveResult moveIn(const QSqlDatabase& main, const MoveInRequest& request, const 
 {
     if (request.roomNumber.isEmpty())
         return refused(RoomPickingText::noRoom);
+    // A stay never starts at a negative price (a negative standard price or rate leads there).
+    if (request.price < 0)
+        return refused(RoomPickingText::negativeRate);
 
     const ConflictCheck conflict =
         roomReservationConflict(main, request.roomNumber, systemNow, request.plannedStay, rules.conflictBounds);

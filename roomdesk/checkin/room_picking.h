@@ -64,6 +64,10 @@ RateFromPrice rateFromPrice(double price, double standardPrice);
 // A click on a list: R × 房间单价 / 100, not rounded.
 double listClickPrice(double rate, double dayPrice);
 
+// A rate that comes with a signing unit or a member card: one below 0 counts as 100, as a
+// typed one does (a negative rate would give a negative price).
+double acceptedRate(double rate);
+
 // ---- Room types ----
 
 // The hourly figures of a room type that the picker needs: the packages of rule 2.
@@ -163,7 +167,8 @@ struct MoveResult {
     double estimate = 0;  // the estimate moved in or out
 };
 
-// The checks in order (empty list, reservation conflict, already picked, full list), then
+// The checks in order (empty list, a price below 0 with the negative-rate text, reservation
+// conflict, already picked, full list), then
 // the pick-list row and the room to "开房中" with its pictures, only while the room is still
 // "清洁": a room another program took meanwhile is refused with the room-state text.
 MoveResult moveIn(const QSqlDatabase& main, const MoveInRequest& request, const QDateTime& systemNow,

@@ -1,5 +1,6 @@
 #include "roomdesk/core/cash_book.h"
 
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
@@ -65,6 +66,9 @@ Result<AppendedCash> appendCashEntry(const QSqlDatabase& main, const QString& ca
     const double before = noNegativeZero(last.balance());
     const double moved = noNegativeZero(amount);
     const double after = noNegativeZero(before + moved);
+    // A balance that is no number would break every row after it.
+    if (!finiteAmounts({moved, after}))
+        return {0, 0, AmountText::invalid};
     SqlResult inserted = insertRow(main, DbFile::Main, QStringLiteral("dqxjk"),
         {{QStringLiteral("时间"), DateTimeText::format(systemNow)},
          {QStringLiteral("类别"), category},

@@ -16,7 +16,11 @@ const QString kMissingRow = QStringLiteral("the base-data row (ywdbh) is missing
 // %1: the counter's quoted column.
 constexpr auto kReadBaseRow = R"(SELECT "rid", %1 AS "counter", "跳单" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
 constexpr auto kWriteCounter = R"(UPDATE "ywdbh" SET %1 = ? WHERE "rid" = ?)";
-constexpr auto kCountRecordsOfStay = R"(SELECT COUNT(*) AS "records" FROM "rzjl" WHERE "业务单编号" = ?)";
+// A stay, its check-in records and its guest history all carry the number.
+constexpr auto kStayNumberInUse = R"(SELECT
+    EXISTS (SELECT 1 FROM "rzjl" WHERE "业务单编号" = ?)
+    OR EXISTS (SELECT 1 FROM "zzkrk" WHERE "业务单编号" = ?)
+    OR EXISTS (SELECT 1 FROM "lsrzkr" WHERE "业务单编号" = ?) AS "used")";
 
 struct BaseRow {
     qint64 rid = 0;
@@ -88,18 +92,25 @@ Result<qint64> readCounter(const QSqlDatabase& main, Counter counter)
     return {row.value, row.error};
 }
 
+Result<bool> stayNumberInUse(const QSqlDatabase& main, qint64 stayNumber)
+{
+    const Result<QVariant> used = queryScalar(main, kStayNumberInUse, {stayNumber, stayNumber, stayNumber});
+    if (!used.ok())
+        return Result<bool>::failure(used.error);
+    return {used.value.toLongLong() != 0, QString()};
+}
+
 Result<qint64> reserveStayNumber(const QSqlDatabase& main)
 {
     return underLock(main, Counter::StayNumber, [&](const BaseRow& row, qint64& handedOut, std::optional<qint64>& posted) {
         // Numbers below 10000 belong to the fixed document numbers, never to a stay.
         qint64 number = std::max<qint64>(row.value, StayNumberRule::first) + 1;
-        // A counter set back by hand must not hand out a number that has check-in records.
-        PreparedStatement records(main, kCountRecordsOfStay);
+        // A counter set back by hand must not hand out a number a stay already uses.
         for (;;) {
-            const auto used = readFirstRow(records, {number}, [](RowReader& row) { return row.integer("records"); });
-            if (!used.ok())
-                return used.error;
-            if (used.value.value_or(0) == 0)
+            const Result<bool> use = stayNumberInUse(main, number);
+            if (!use.ok())
+                return use.error;
+            if (!use.value)
                 break;
             ++number;
         }
@@ -112,18 +123,26 @@ Result<qint64> reserveStayNumber(const QSqlDatabase& main)
 QString commitStayNumber(const QSqlDatabase& main, qint64 stayNumber)
 {
     return underLock(main, Counter::StayNumber, [&](const BaseRow& row, qint64&, std::optional<qint64>& posted) {
-               if (row.skipNumbers == Mark::no)
-                   posted = stayNumber + 1;
+               // Never lower: numbers above this one may be held by other open windows.
+               if (row.value < stayNumber)
+                   posted = stayNumber;
                return QString();
            })
         .error;
 }
 
-QString releaseStayNumber(const QSqlDatabase& main)
+QString releaseStayNumber(const QSqlDatabase& main, qint64 stayNumber)
 {
     return underLock(main, Counter::StayNumber, [&](const BaseRow& row, qint64&, std::optional<qint64>& posted) {
-               if (row.skipNumbers == Mark::no)
-                   posted = row.value - 1;
+               // Only the last number handed out goes back: lowering the counter under a
+               // number another window was handed since would hand that number out twice.
+               if (row.skipNumbers != Mark::no || row.value != stayNumber)
+                   return QString();
+               const Result<bool> use = stayNumberInUse(main, stayNumber);
+               if (!use.ok())
+                   return use.error;
+               if (!use.value)
+                   posted = stayNumber - 1;
                return QString();
            })
         .error;

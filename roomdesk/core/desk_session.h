@@ -16,6 +16,15 @@ struct PrintCopies {
     int signedBillSlips = 1;  // 签单票据打印份数
 };
 
+// The door-lock interface values of the base data (ywdbh), held from the first showing. The
+// key-card prompts ask the workstation row (sjk.是否有刷卡机) at each use; no card device is
+// driven, so these are held for the card writer's interface only.
+struct DoorLockValues {
+    QString vendorCode;     // 厂商授权编码
+    int lockInterface = 0;  // 接口, the card writer's port
+    int cardKind = 0;       // 卡型
+};
+
 class DeskSession : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +48,7 @@ public:
     QString roomFineRights;
     PrintCopies printCopies;
     HotelHeader hotelHeader;
+    DoorLockValues doorLock;
     bool sortAscending = true;    // the next title click sorts ascending
     int checkoutFromList = 0;     // the check-out starts from the in-house list's stay
     int reservationToCheckIn = 0; // the check-in starts from the current reservation

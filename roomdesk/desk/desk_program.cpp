@@ -154,6 +154,9 @@ void DeskProgram::connectFirstShowing()
     first.holdHotelHeader = [&session](const QString& name, const QString& address, const QString& phone) {
         session.hotelHeader = {name, address, phone};
     };
+    first.holdDoorLockValues = [&session](const QString& vendorCode, int lockInterface, int cardKind) {
+        session.doorLock = {vendorCode, lockInterface, cardKind};
+    };
     // The opening texts and the display's phase go back together.
     first.showCashLabels = [&mainWindow](const QString&, const QString&) { mainWindow.resetCashDisplay(); };
     first.hideLoginWindow = [&start] {

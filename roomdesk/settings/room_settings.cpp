@@ -2,6 +2,7 @@
 
 #include "platform/text_format.h"
 #include "roomdesk/core/state_pictures.h"
+#include "schema/amounts.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
@@ -42,6 +43,14 @@ RoomResult failed(const QString& error)
 
 std::optional<RoomResult> firstFailedCheck(const RoomEntry& e)
 {
+    // NaN and infinity first: the comparisons below let them through.
+    const QString invalidAmount = databaseFailureText(AmountText::invalid);
+    if (!finiteAmounts({e.dayPrice}))
+        return refused(invalidAmount, RoomField::DayPrice);
+    if (!finiteAmounts({e.hourlyPrice}))
+        return refused(invalidAmount, RoomField::HourlyPrice);
+    if (!finiteAmounts({e.earlyPrice, e.cleaningFee}))
+        return refused(invalidAmount, RoomField::None);
     // The lengths come before the empty checks; texts are taken with their blanks.
     if (gbkByteLength(e.roomNumber) > kRoomNumberMaxBytes)
         return refused(RoomSettingsText::roomNumberTooLong, RoomField::RoomNumber);

@@ -1,6 +1,7 @@
 #include "roomdesk/settings/room_type_settings.h"
 
 #include "platform/text_format.h"
+#include "schema/amounts.h"
 #include "schema/transaction_guard.h"
 
 #include <algorithm>
@@ -38,6 +39,16 @@ QVariantList columnValues(const RoomTypeEntry& e)
     for (double charge : e.bandCharges)
         values << charge;
     return values;
+}
+
+// Prices, hours and minutes alike: a type billed by no number bills every stay wrongly.
+bool finiteFigures(const RoomTypeEntry& e)
+{
+    for (const QVariant& value : columnValues(e)) {
+        if (value.typeId() == QMetaType::Double && !finiteAmounts({value.toDouble()}))
+            return false;
+    }
+    return true;
 }
 
 QString quotedColumns()
@@ -78,6 +89,8 @@ bool rule2CoversDay(const std::array<double, 5>& bandEnds)
 
 SettingsResult<RoomTypeField> saveRoomType(const QSqlDatabase& main, const RoomTypeEntry& entry)
 {
+    if (!finiteFigures(entry))
+        return {SettingsOutcome::Refused, databaseFailureText(AmountText::invalid), RoomTypeField::None};
     if (entry.name.isEmpty())
         return {SettingsOutcome::Refused, RoomTypeSettingsText::nameEmpty, RoomTypeField::Name};
     if (gbkByteLength(entry.name) > kRoomTypeMaxBytes)

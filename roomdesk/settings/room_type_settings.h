@@ -56,7 +56,8 @@ enum class RoomTypeField { None, Name, LastBandEnd };
 // (e4, e5]. Bands whose end is below their start are empty.
 bool rule2CoversDay(const std::array<double, 5>& bandEnds);
 
-// Checks: name empty, name over 12 GBK bytes, then (rule 2) the coverage. Updated or Added
+// Checks: a figure that is NaN or infinite (databaseFailureText(AmountText::invalid)), name
+// empty, name over 12 GBK bytes, then (rule 2) the coverage. Updated or Added
 // with the success text; Refused; Failed with the database failure text.
 SettingsResult<RoomTypeField> saveRoomType(const QSqlDatabase& main, const RoomTypeEntry& entry);
 

@@ -3,6 +3,7 @@
 #include "platform/window_host.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,9 +17,15 @@ public:
     }
     bool blocked = false;
     bool visible = false;
+    std::function<void()> duringShow;
 
 protected:
-    void showLogic() override { m_log << m_name + " show logic, opener " + openerState(); }
+    void showLogic() override
+    {
+        m_log << m_name + " show logic, opener " + openerState();
+        if (duringShow)
+            duringShow();
+    }
     void closeLogic() override { m_log << m_name + " close logic, opener " + openerState(); }
     void makeVisible() override
     {
@@ -77,6 +84,21 @@ TEST_F(WindowHostTest, ShowLogicSeesTheOpenerEnabledAndCloseLogicSeesItDisabled)
     EXPECT_TRUE(main.isEnabled());
     EXPECT_EQ(log, QStringList({"W show logic, opener enabled", "W visible, opener disabled",
                                 "W close logic, opener disabled", "W hidden"}));
+}
+
+TEST_F(WindowHostTest, AWindowClosingItselfInItsShowLogicIsNeverShown)
+{
+    window("W").duringShow = [this] { host.close(window("W")); };
+    ASSERT_TRUE(host.open(QStringLiteral("W")));
+    EXPECT_FALSE(host.isOpen(window("W")));
+    EXPECT_FALSE(window("W").visible);
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(log, QStringList({"W show logic, opener enabled", "W close logic, opener enabled"}));
+
+    window("W").duringShow = nullptr;
+    host.open(QStringLiteral("W"));
+    EXPECT_TRUE(host.isOpen(window("W")));
+    EXPECT_FALSE(main.isEnabled());
 }
 
 TEST_F(WindowHostTest, AWindowOpenedFromAWindowBlocksThatWindowNotTheMainWindow)

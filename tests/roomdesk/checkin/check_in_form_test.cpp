@@ -200,6 +200,24 @@ TEST_F(LookupTest, SigningUnitByCodeGivesItsNameAndRate)
     EXPECT_EQ(none.rate, 100);
 }
 
+TEST_F(LookupTest, ANegativeRateOfAUnitOrACardIsTakenAs100)
+{
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("qddw"),
+                          {{QStringLiteral("签单单位名称"), QStringLiteral("负折公司")},
+                           {QStringLiteral("代码"), QStringLiteral("N01")},
+                           {QStringLiteral("折扣率"), -20.0}})
+                    .ok());
+    addCard(QStringLiteral("8002"), CardKind::points, QStringLiteral("负折客"), -15);
+
+    const SigningUnitChoice unit = chooseSigningUnit(hotel.main(), QStringLiteral("N01")).value;
+    EXPECT_TRUE(unit.unitFound);
+    EXPECT_EQ(unit.rate, 100);
+    const auto card = findMemberCard(hotel.main(), QStringLiteral("8002"), PaymentKind::pointsCard);
+    ASSERT_TRUE(card.ok() && card.value);
+    EXPECT_EQ(card.value->roomRate, 100);
+    EXPECT_EQ(acceptedRate(0), 0) << "a rate of 0 stands";
+}
+
 TEST_F(LookupTest, ReservationFillPicksTheCleanRoomsAndCountsTheOthers)
 {
     ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("ydk"),

@@ -2,11 +2,13 @@
 #include "roomdesk/checkin/default_id_photo.h"
 #include "roomdesk/checkin/key_card_validity.h"
 #include "roomdesk/core/cash_book.h"
+#include "roomdesk/core/room_states.h"
 #include "roomdesk/core/state_pictures.h"
 #include "schema/date_time_text.h"
 #include "tests/roomdesk/checkin/check_in_fixture.h"
 
 #include <QImage>
+#include <cmath>
 
 namespace {
 
@@ -124,8 +126,9 @@ TEST_F(CheckInTest, CashStayWithSeveralRoomsWritesEveryRowInOrder)
     EXPECT_EQ(cash[0]["时间"], kNow);
     EXPECT_EQ(count("czjl"), 0);
 
-    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).value, stayNumber + 1);
-    ASSERT_TRUE(releaseStayNumber(hotel.main()).isEmpty());
+    // The close keeps a committed number.
+    EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).value, stayNumber);
+    ASSERT_TRUE(releaseStayNumber(hotel.main(), stayNumber).isEmpty());
     EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).value, stayNumber);
 }
 
@@ -350,6 +353,8 @@ void useCard(CheckInRequest& r, const QString& kind, const QString& entry, doubl
 
 using Db = const QSqlDatabase&;
 
+const QString kInvalidAmount = QStringLiteral("数据库操作失败：金额无效");
+
 const RefusalCase kRefusalCases[] = {
     {"StayNumberHasARoomRow", [](Db db, CheckInRequest& r) { takeNumberIn(db, r, "krrzk"); },
      CheckInText::stayNumberTaken},
@@ -409,6 +414,11 @@ const RefusalCase kRefusalCases[] = {
      CheckInText::storedValueTooLow},
     {"PointsCardWithoutNumber", [](Db, CheckInRequest& r) { useCard(r, PaymentKind::pointsCard, {}); },
      CheckInText::pointsCardMissing},
+    {"DepositNotANumber", [](Db, CheckInRequest& r) { r.deposit = std::nan(""); }, kInvalidAmount},
+    {"DepositInfinite", [](Db, CheckInRequest& r) { r.deposit = -HUGE_VAL; }, kInvalidAmount},
+    {"PickedPriceInfinite",
+     [](Db db, CheckInRequest&) { execOrFail(db, QStringLiteral("UPDATE \"kflsk\" SET \"开房价\" = ?"), {HUGE_VAL}); },
+     kInvalidAmount},
 };
 
 TEST_P(CheckInRefusals, ShowTheTextAndWriteNothing)
@@ -484,6 +494,51 @@ TEST_F(CheckInTest, ACardSpentElsewhereAfterTheChecksIsRefusedInsideTheTransacti
     EXPECT_EQ(count("czjl") + count("zzkrk") + count("krrzk") + count("lskr"), 0);
 }
 
+TEST_F(CheckInTest, ANumberTakenAfterTheChecksIsRefusedInsideTheTransaction)
+{
+    pick(QStringLiteral("201"), QStringLiteral("标准间"), 168);
+    // Another window commits a stay under this number while the operator reads the question.
+    messages.onQuestion = [&](const QString&) {
+        for (const char* table : {"zzkrk", "krrzk", "rzjl"})
+            takeNumberIn(hotel.main(), cashRequest(), table);
+    };
+    messages.answerNext(MessageService::Yes);
+
+    const CheckInResult result = confirm(cashRequest());
+
+    EXPECT_EQ(result.outcome, CheckInOutcome::Refused);
+    EXPECT_EQ(messages.infos, QStringList{CheckInText::stayNumberTaken});
+    EXPECT_EQ(count("zzkrk") + count("krrzk") + count("rzjl"), 3) << "only the other window's rows";
+    EXPECT_EQ(count("lskr") + count("lsrzkr") + count("dqxjk"), 0);
+    EXPECT_EQ(roomState(QStringLiteral("201")), RoomState::opening);
+}
+
+TEST_F(CheckInTest, APickChangedElsewhereAfterTheChecksRollsTheWholeStayBack)
+{
+    // Another desk's opening released the pick, or another desk's stay took the room.
+    for (const QString& elsewhere : {RoomState::clean, RoomState::occupied}) {
+        SCOPED_TRACE(elsewhere.toStdString());
+        execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"kflsk\""));
+        pick(QStringLiteral("201"), QStringLiteral("标准间"), 168);
+        pick(QStringLiteral("202"), QStringLiteral("标准间"), 168);
+        messages.onQuestion = [&](const QString&) {
+            execOrFail(hotel.main(), QStringLiteral("UPDATE \"kfztk\" SET \"客房状态\" = ? WHERE \"客房号\" = '202'"),
+                       {elsewhere});
+        };
+        messages.answerNext(MessageService::Yes);
+        messages.infos.clear();
+
+        const CheckInResult result = confirm(cashRequest());
+
+        EXPECT_EQ(result.outcome, CheckInOutcome::Refused);
+        EXPECT_EQ(messages.infos, QStringList{RoomStateText::changed});
+        for (const char* table : {"zzkrk", "krrzk", "rzjl", "lskr", "lsrzkr", "dqxjk"})
+            EXPECT_EQ(count(table), 0) << table;
+        EXPECT_EQ(roomState(QStringLiteral("201")), RoomState::opening);
+        EXPECT_EQ(roomState(QStringLiteral("202")), elsewhere);
+    }
+}
+
 struct FailureCase {
     const char* name;
     QString paymentKind;
@@ -498,9 +553,8 @@ void PrintTo(const FailureCase& c, std::ostream* os)
 const FailureCase kFailureCases[] = {
     {"StoredValueStayRowFails", PaymentKind::storedValueCard,
      R"(CREATE TRIGGER "fail" BEFORE INSERT ON "zzkrk" BEGIN SELECT RAISE(ABORT, 'forced'); END)"},
-    {"CashCounterFails", PaymentKind::cash,
-     R"(CREATE TRIGGER "fail" BEFORE UPDATE ON "ywdbh" WHEN NEW."业务单编号" > OLD."业务单编号"
-        BEGIN SELECT RAISE(ABORT, 'forced'); END)"},
+    {"CashBookFails", PaymentKind::cash,
+     R"(CREATE TRIGGER "fail" BEFORE INSERT ON "dqxjk" BEGIN SELECT RAISE(ABORT, 'forced'); END)"},
 };
 
 class CheckInFailures : public CheckInTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -529,12 +583,29 @@ TEST_P(CheckInFailures, RollBackEverythingAndTheCloseGivesTheNumberBack)
     EXPECT_EQ(roomState(QStringLiteral("202")), RoomState::opening);
 
     execOrFail(hotel.main(), QStringLiteral("DROP TRIGGER \"fail\""));
-    ASSERT_TRUE(releaseStayNumber(hotel.main()).isEmpty());
+    ASSERT_TRUE(releaseStayNumber(hotel.main(), stayNumber).isEmpty());
     EXPECT_EQ(readCounter(hotel.main(), Counter::StayNumber).value, stayNumber - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forced, CheckInFailures, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckInTest, ARequestWithoutAReservedNumberWritesNothing)
+{
+    pick(QStringLiteral("201"), QStringLiteral("标准间"), 168);
+    for (qint64 number : {qint64(0), qint64(9999), qint64(888)}) {
+        SCOPED_TRACE(number);
+        CheckInRequest request = cashRequest();
+        request.stayNumber = number;
+        messages.infos.clear();
+        const CheckInResult result = confirm(request);
+        EXPECT_EQ(result.outcome, CheckInOutcome::Failed);
+        EXPECT_EQ(messages.infos, QStringList{CheckInText::failed});
+    }
+    EXPECT_TRUE(messages.questions.isEmpty());
+    for (const char* table : {"zzkrk", "krrzk", "rzjl", "lskr", "lsrzkr", "dqxjk"})
+        EXPECT_EQ(count(table), 0) << table;
+}
 
 TEST_F(CheckInTest, KeyCardBoxesForEveryRecordWhoseRoomExists)
 {
@@ -542,8 +613,13 @@ TEST_F(CheckInTest, KeyCardBoxesForEveryRecordWhoseRoomExists)
     execOrFail(hotel.main(), QStringLiteral("UPDATE \"ywdbh\" SET \"时间二\" = 9"));
     clock.set(QStringLiteral("2024-03-05 22:00:00"));
     pick(QStringLiteral("201"), QStringLiteral("标准间"), 168, BillingMode::byDay, 2);
-    pick(QStringLiteral("999"), QStringLiteral("标准间"), 168);  // no such room on the board
+    pick(QStringLiteral("203"), QStringLiteral("标准间"), 168);
     pick(QStringLiteral("205"), QStringLiteral("大床房"), 60, BillingMode::byHour, 3);
+    // Room 203 leaves the board after the commit: its record gets no card.
+    messages.onQuestion = [&](const QString& text) {
+        if (text == CheckInText::offerSlip)
+            execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"kfztk\" WHERE \"客房号\" = '203'"));
+    };
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);   // no slip: the cards are offered all the same
     messages.answerNext(MessageService::Yes);

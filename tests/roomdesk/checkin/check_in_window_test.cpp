@@ -272,6 +272,31 @@ TEST_F(CheckInWindowTest, RefusalsAndTheCloseQuestion)
     EXPECT_TRUE(session.mainWindow().isEnabled());
 }
 
+TEST_F(CheckInWindowTest, WithoutANumberTheWindowShowsTheFailureAndCloses)
+{
+    // The counter cannot be posted (as when the database stays busy past its timeout).
+    execOrFail(hotel.main(), QStringLiteral(
+        R"(CREATE TRIGGER "busy" BEFORE UPDATE ON "ywdbh" BEGIN SELECT RAISE(ABORT, 'database is locked'); END)"));
+    execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "kfztk" SET "客房状态" = '开房中' WHERE "客房号" = '301')"));
+    open();
+
+    EXPECT_FALSE(host.isOpen(*window));
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(messages.infos.size(), 1);
+    EXPECT_TRUE(messages.infos[0].startsWith(QStringLiteral("数据库操作失败：database is locked")))
+        << messages.infos[0].toStdString();
+    EXPECT_TRUE(session.mainWindow().isEnabled());
+    EXPECT_EQ(counter(), 10000);
+    EXPECT_EQ(roomState(QStringLiteral("301")), RoomState::clean) << "the close released the picks";
+    EXPECT_EQ(recounts, 1);
+
+    // Once the counter can be posted again, the next opening is an ordinary one.
+    execOrFail(hotel.main(), QStringLiteral(R"(DROP TRIGGER "busy")"));
+    open();
+    EXPECT_TRUE(host.isOpen(*window));
+    EXPECT_EQ(child<QLabel>("stayNumberLabel")->text(), QStringLiteral("10001"));
+}
+
 TEST_F(CheckInWindowTest, StoredValueCardThroughItsDialog)
 {
     addStoredValueCard(500);
@@ -524,6 +549,34 @@ TEST_F(CheckInWindowTest, GuestHistoryFillsTheGuest)
 
 namespace {
 
+TEST_F(CheckInWindowTest, TheQuickEntryTakesTheRoomsOwnPrice)
+{
+    open();
+    ASSERT_EQ(picker().currentRoom(), QStringLiteral("201"));
+    ASSERT_EQ(price(), 168);
+    auto* quick = child<QLineEdit>("quickRoomEdit");
+
+    // 305 is a 198 room: it moved in at 201's 168.
+    picker().focusQuickEntry();
+    QTest::keyClicks(quick, QStringLiteral("8305"));
+    EXPECT_EQ(picker().currentRoom(), QStringLiteral("305"));
+    EXPECT_EQ(child<QLabel>("dayPriceLabel")->text(), QStringLiteral("198"));
+    EXPECT_EQ(price(), 198);
+    EXPECT_TRUE(child<QDoubleSpinBox>("priceBox")->hasFocus());
+    click("moveInButton");
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "开房价" FROM "kflsk" WHERE "客房号" = '305')"))
+                  .toDouble(),
+              198);
+
+    // With a rate, as a click gives it: not rounded.
+    picker().setRate(85);
+    picker().focusQuickEntry();
+    QTest::keyClicks(quick, QStringLiteral("8307"));
+    EXPECT_EQ(picker().currentRoom(), QStringLiteral("307"));
+    EXPECT_DOUBLE_EQ(price(), 193.8);
+    EXPECT_EQ(rate(), 85);
+}
+
 TEST_F(CheckInWindowTest, EnterMovesThroughTheGuestPanelToTheRooms)
 {
     open();
@@ -551,8 +604,9 @@ TEST_F(CheckInWindowTest, EnterMovesThroughTheGuestPanelToTheRooms)
     EXPECT_TRUE(quick->isVisible());
     EXPECT_EQ(enterOn(child<QDoubleSpinBox>("depositBox")), child<QPushButton>("moveInButton"));
     EXPECT_EQ(enterOn(child<QDoubleSpinBox>("priceBox")), child<QPushButton>("moveInButton"));
-    EXPECT_EQ(enterOn(child<QPushButton>("moveInButton")), quick);
-    EXPECT_EQ(picker().pickCount(), 0) << "Enter on the button opens the quick entry, not a move";
+    EXPECT_EQ(picker().pickCount(), 0);
+    EXPECT_EQ(enterOn(child<QPushButton>("moveInButton")), quick) << "the move done, the quick entry is next";
+    EXPECT_EQ(picker().pickCount(), 1) << "Enter on the button moves the room in";
 
     // Entering the room list hides the quick entry.
     child<QListView>("roomTiles")->setFocus();

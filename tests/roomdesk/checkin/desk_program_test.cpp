@@ -9,6 +9,7 @@
 #include "roomdesk/desk/desk_program.h"
 #include "roomdesk/desk/desk_start.h"
 #include "roomdesk/desk/desk_windows.h"
+#include "roomdesk/settings/interface_settings.h"
 #include "roomdesk/settings/settings_windows.h"
 #include "schema/database.h"
 #include "tests/support/desk_rows.h"
@@ -33,6 +34,8 @@ TEST(DeskProgram, AfterTheLoginTheMenuOpensTheRegisteredWindowsOnTheBoard)
     execOrFail(start.db().main(),
                QStringLiteral(R"(INSERT INTO "kfztk" ("客房号", "房间类型", "客房状态") VALUES ('201', '标准间', '清洁'))"));
 
+    ASSERT_TRUE(saveDoorLockCodes(start.db().main(), {QStringLiteral("HZ-0001"), 3, 2, false}).done());
+
     DeskProgram desk(start, clock, messages);
     registerDeskWindows(desk.commands(), desk.services());
     registerSettingsWindows(desk.commands(), desk.services());
@@ -41,6 +44,11 @@ TEST(DeskProgram, AfterTheLoginTheMenuOpensTheRegisteredWindowsOnTheBoard)
     start.loginDialog()->passwordEdit()->setText(QStringLiteral("794"));
     QTest::keyClick(start.loginDialog()->passwordEdit(), Qt::Key_Return);
     ASSERT_TRUE(desk.services().session.mainWindow().isEnabled()) << messages.all.join(u'|').toStdString();
+    // The first showing's door-lock values are held for the key-card step.
+    const DoorLockValues& lock = desk.services().session.doorLock;
+    EXPECT_EQ(lock.vendorCode, QStringLiteral("HZ-0001"));
+    EXPECT_EQ(lock.lockInterface, 3);
+    EXPECT_EQ(lock.cardKind, 2);
 
     WindowHost& host = desk.services().host;
     EXPECT_EQ(desk.commands().run(QStringLiteral("CheckInWindow")), DeskCommands::Outcome::Opened)

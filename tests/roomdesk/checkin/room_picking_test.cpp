@@ -217,6 +217,13 @@ TEST_F(MoveTest, ChecksRefuseInOrderAndWriteNothing)
 
     EXPECT_EQ(moveIn(hotel.main(), request(QString()), now, rules).text, RoomPickingText::noRoom);
 
+    // A negative standard price or rate gave a negative price: the price entry's own refusal.
+    MoveInRequest negative = request(QStringLiteral("202"));
+    negative.price = -20;
+    negative.estimate = -20;
+    EXPECT_EQ(moveIn(hotel.main(), negative, now, rules).text, RoomPickingText::negativeRate);
+    EXPECT_EQ(state(QStringLiteral("202")), RoomState::clean);
+
     MoveInRequest picked = request(QStringLiteral("204"));
     picked.shownState = RoomState::opening;
     EXPECT_EQ(moveIn(hotel.main(), picked, now, rules).text, RoomPickingText::alreadyPicked);

@@ -89,6 +89,24 @@ TEST(CashBook, RefusedCategoryWritesNothing)
     EXPECT_EQ(CashCategory::all().size(), 20);
 }
 
+TEST(CashBook, AnAmountOrBalanceThatIsNoNumberIsRefusedAndWritesNothing)
+{
+    HotelFixture hotel;
+    for (double amount : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        const Result<AppendedCash> r =
+            appendCashEntry(hotel.main(), CashCategory::smallCashReceipt, amount, QStringLiteral("op"), hotel.now());
+        EXPECT_EQ(r.error, QStringLiteral("金额无效"));
+        EXPECT_EQ(databaseFailureText(r.error), QStringLiteral("数据库操作失败：金额无效"));
+    }
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"dqxjk\"")).toInt(), 0);
+
+    // A finite amount on a balance that overflows.
+    ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::smallCashReceipt, 1e308, QString(), hotel.now()).ok());
+    EXPECT_EQ(appendCashEntry(hotel.main(), CashCategory::smallCashReceipt, 1e308, QString(), hotel.now()).error,
+              QStringLiteral("金额无效"));
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"dqxjk\"")).toInt(), 1);
+}
+
 TEST(CashBook, ChainCheckFindsAHandBrokenRow)
 {
     HotelFixture hotel;

@@ -3,9 +3,12 @@
 #include "roomdesk/settings/room_type_settings.h"
 #include "tests/support/hotel_fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
+
+const QString kInvalidAmount = QStringLiteral("数据库操作失败：金额无效");
 
 RoomEntry validRoom()
 {
@@ -57,6 +60,16 @@ TEST(RoomSave, ChecksInOrderLengthsBeforeEmptiness)
         {"empty type before an empty code", [](RoomEntry& e) { e.roomType.clear(); e.code.clear(); },
          RoomSettingsText::typeEmpty, RoomField::RoomType},
         {"empty code", [](RoomEntry& e) { e.code.clear(); }, RoomSettingsText::codeEmpty, RoomField::Code},
+        {"a day price that is no number, before the length",
+         [](RoomEntry& e) { e.dayPrice = std::nan(""); e.roomNumber = QStringLiteral("12345678901"); },
+         kInvalidAmount, RoomField::DayPrice},
+        {"an infinite hourly price", [](RoomEntry& e) { e.hourlyPrice = HUGE_VAL; }, kInvalidAmount,
+         RoomField::HourlyPrice},
+        {"minus infinity is no negative price", [](RoomEntry& e) { e.dayPrice = -HUGE_VAL; }, kInvalidAmount,
+         RoomField::DayPrice},
+        {"an early price that is no number", [](RoomEntry& e) { e.earlyPrice = std::nan(""); }, kInvalidAmount,
+         RoomField::None},
+        {"an infinite cleaning fee", [](RoomEntry& e) { e.cleaningFee = HUGE_VAL; }, kInvalidAmount, RoomField::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +260,12 @@ TEST(RoomTypeSave, ChecksNameThenCoverage)
         {"rule 2 ending at 20", [](RoomTypeEntry& e) { e.rule = 2; e.bandEnds[4] = 20; },
          RoomTypeSettingsText::rule2NotCovering, RoomTypeField::LastBandEnd},
         {"rule 1 does not look at the rule-2 bands", [](RoomTypeEntry& e) { e.rule = 1; e.bandEnds[4] = 20; }, {},
+         RoomTypeField::None},
+        {"a day price that is no number", [](RoomTypeEntry& e) { e.dayPrice = std::nan(""); }, kInvalidAmount,
+         RoomTypeField::None},
+        {"an infinite band charge of the other rule", [](RoomTypeEntry& e) { e.rule = 1; e.bandCharges[2] = HUGE_VAL; },
+         kInvalidAmount, RoomTypeField::None},
+        {"a minimum fee of minus infinity", [](RoomTypeEntry& e) { e.rule1MinimumFee = -HUGE_VAL; }, kInvalidAmount,
          RoomTypeField::None},
     };
     for (const Case& c : cases) {

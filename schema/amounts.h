@@ -1,0 +1,22 @@
+#pragma once
+// Amounts on their way to a money column. NaN and ±infinity are no amount: SQLite keeps an
+// infinity (and a NaN turns into NULL, then 0), and either spreads into every sum and
+// balance read after it. Every money path refuses them before it writes, with
+// databaseFailureText(AmountText::invalid).
+
+#include <QString>
+#include <cmath>
+#include <initializer_list>
+
+namespace AmountText {
+inline const QString invalid = QStringLiteral("金额无效");
+}
+
+inline bool finiteAmounts(std::initializer_list<double> amounts)
+{
+    for (double amount : amounts) {
+        if (!std::isfinite(amount))
+            return false;
+    }
+    return true;
+}
