@@ -335,11 +335,14 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
     if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("zzkrk"), stay); !r.ok())
         return failedStep("stay row", r.error);
 
-    // Only this stay's rooms: a room another desk has picked meanwhile stays picked.
+    // Only this stay's rooms: a room another desk has picked meanwhile stays picked. A pick
+    // another desk released or took since is no room for this stay: nothing is written.
     for (const PickedRoom& room : rooms) {
-        if (const StateChangeResult r = occupyPickedRoom(main, room.roomNumber);
-            r.outcome == StateChangeOutcome::Failed)
+        const StateChangeResult r = occupyPickedRoom(main, room.roomNumber);
+        if (r.outcome == StateChangeOutcome::Failed)
             return failedStep("room state", r.error);
+        if (r.outcome == StateChangeOutcome::ChangedElsewhere)
+            return {RoomStateText::changed, QString()};
     }
 
     const QString& kind = request.paymentKind;

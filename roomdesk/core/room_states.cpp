@@ -22,6 +22,17 @@ StateChangeResult conditional(const QSqlDatabase& main, const char* sql, const Q
     return {StateChangeOutcome::Changed, {}};
 }
 
+// Exactly one row: a room number two rows share is no room to change (the caller rolls back).
+StateChangeResult exactlyOne(const QSqlDatabase& main, const char* sql, const QVariantList& values)
+{
+    SqlResult update = runSql(main, QString::fromUtf8(sql), values);
+    if (!update.ok())
+        return {StateChangeOutcome::Failed, update.error};
+    if (update.query.numRowsAffected() != 1)
+        return {StateChangeOutcome::ChangedElsewhere, {}};
+    return {StateChangeOutcome::Changed, {}};
+}
+
 StateChangeResult unconditional(const QSqlDatabase& main, const char* sql, const QVariantList& values)
 {
     SqlResult update = runSql(main, QString::fromUtf8(sql), values);
@@ -70,18 +81,12 @@ StateChangeResult sendRoomToRepair(const QSqlDatabase& main, const QString& room
 StateChangeResult pickRoom(const QSqlDatabase& main, const QString& room, const QString& billingMode)
 {
     const bool hourly = billingMode == BillingMode::byHour;
-    SqlResult update = runSql(main, QString::fromUtf8(RoomStateSql::kPick),
-                              {RoomState::opening,
-                               statePictureBytes(hourly ? StatePicture::HourlyRoom : StatePicture::DailyRoom),
-                               statePictureBytes(StatePicture::DepositSufficient),
-                               statePictureBytes(hourly ? StatePicture::DueToLeave : StatePicture::NormalStay),
-                               room, RoomState::clean});
-    if (!update.ok())
-        return {StateChangeOutcome::Failed, update.error};
-    // Exactly one row: a room number two rows share is no room to pick (the caller rolls back).
-    if (update.query.numRowsAffected() != 1)
-        return {StateChangeOutcome::ChangedElsewhere, {}};
-    return {StateChangeOutcome::Changed, {}};
+    return exactlyOne(main, RoomStateSql::kPick,
+                      {RoomState::opening,
+                       statePictureBytes(hourly ? StatePicture::HourlyRoom : StatePicture::DailyRoom),
+                       statePictureBytes(StatePicture::DepositSufficient),
+                       statePictureBytes(hourly ? StatePicture::DueToLeave : StatePicture::NormalStay), room,
+                       RoomState::clean});
 }
 
 StateChangeResult unpickRoom(const QSqlDatabase& main, const QString& room)
@@ -96,5 +101,5 @@ StateChangeResult releasePickedRooms(const QSqlDatabase& main)
 
 StateChangeResult occupyPickedRoom(const QSqlDatabase& main, const QString& room)
 {
-    return unconditional(main, RoomStateSql::kOccupy, {RoomState::occupied, Mark::no, room});
+    return exactlyOne(main, RoomStateSql::kOccupy, {RoomState::occupied, Mark::no, room, RoomState::opening});
 }

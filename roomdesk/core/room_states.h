@@ -50,9 +50,10 @@ StateChangeResult unpickRoom(const QSqlDatabase& main, const QString& room);
 // Every "开房中" room of the house back to "清洁", other desks' picks too. Never ChangedElsewhere.
 StateChangeResult releasePickedRooms(const QSqlDatabase& main);
 
-// The check-in's confirm: the room to "有客", its switches off and long distance closed,
-// whatever its state: the stay's rows are written by then, and another desk's release may
-// have returned the pick to "清洁" meanwhile. Never ChangedElsewhere.
+// The check-in's confirm (and adding rooms to a stay): the room to "有客", its switches off
+// and long distance closed, only while it is "开房中" and its number names one row. Else
+// ChangedElsewhere (another desk released or took the pick meanwhile), and the caller rolls
+// the whole stay back.
 StateChangeResult occupyPickedRoom(const QSqlDatabase& main, const QString& room);
 
 // The statements that change one room, public so that the tests ask SQLite for their plans:
@@ -65,5 +66,5 @@ inline constexpr const char* kPick =
     WHERE "客房号" = ? AND "客房状态" = ?)";
 inline constexpr const char* kOccupy =
     R"(UPDATE "kfztk" SET "客房状态" = ?, "开关1" = 0, "开关2" = 0, "开关3" = 0, "开关4" = 0, "长途开通" = ?
-       WHERE "客房号" = ?)";
+       WHERE "客房号" = ? AND "客房状态" = ?)";
 }  // namespace RoomStateSql

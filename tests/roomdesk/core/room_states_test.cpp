@@ -61,7 +61,8 @@ const ChangeCase kChangeCases[] = {
     {"Unpick", unpick(), RoomState::opening, kChanged, RoomState::clean},
     {"UnpickOfARoomOccupiedMeanwhile", unpick(), RoomState::occupied, kElsewhere, RoomState::occupied},
     {"Occupy", occupy(), RoomState::opening, kChanged, RoomState::occupied},
-    {"OccupyOfAPickAnotherDeskReleased", occupy(), RoomState::clean, kChanged, RoomState::occupied},
+    {"OccupyOfAPickAnotherDeskReleased", occupy(), RoomState::clean, kElsewhere, RoomState::clean},
+    {"OccupyOfARoomAnotherDeskOccupied", occupy(), RoomState::occupied, kElsewhere, RoomState::occupied},
 };
 
 class RoomStatesTest : public ::testing::Test {
@@ -109,6 +110,17 @@ TEST_F(RoomStatesTest, ReleaseReturnsOnlyThePickedRoomsOfTheHouse)
     EXPECT_EQ(state(QStringLiteral("201")), RoomState::clean);
     EXPECT_EQ(state(QStringLiteral("305")), RoomState::clean);
     EXPECT_EQ(state(QStringLiteral("202")), RoomState::occupied);
+}
+
+TEST_F(RoomStatesTest, APickAndAnOccupyChangeOneRowOrNone)
+{
+    // Two rows under one number: neither change may take both (the caller rolls back).
+    execOrFail(hotel.main(), QStringLiteral(R"(INSERT INTO "kfztk" ("客房号", "客房状态") VALUES (?, ?))"),
+               {kRoom, RoomState::clean});
+    EXPECT_EQ(pick()(hotel.main()).outcome, StateChangeOutcome::ChangedElsewhere);
+    execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房号" = ?)"),
+               {RoomState::opening, kRoom});
+    EXPECT_EQ(occupy()(hotel.main()).outcome, StateChangeOutcome::ChangedElsewhere);
 }
 
 TEST_F(RoomStatesTest, AFailedStatementIsAFailureWithTheDriversText)
