@@ -2,6 +2,7 @@
 #include "roomdesk/checkin/default_id_photo.h"
 #include "roomdesk/checkin/key_card_validity.h"
 #include "roomdesk/core/cash_book.h"
+#include "roomdesk/core/room_states.h"
 #include "roomdesk/core/state_pictures.h"
 #include "schema/date_time_text.h"
 #include "tests/roomdesk/checkin/check_in_fixture.h"
@@ -484,6 +485,32 @@ TEST_F(CheckInTest, ACardSpentElsewhereAfterTheChecksIsRefusedInsideTheTransacti
     EXPECT_EQ(count("czjl") + count("zzkrk") + count("krrzk") + count("lskr"), 0);
 }
 
+TEST_F(CheckInTest, APickChangedElsewhereAfterTheChecksRollsTheWholeStayBack)
+{
+    // Another desk's opening released the pick, or another desk's stay took the room.
+    for (const QString& elsewhere : {RoomState::clean, RoomState::occupied}) {
+        SCOPED_TRACE(elsewhere.toStdString());
+        execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"kflsk\""));
+        pick(QStringLiteral("201"), QStringLiteral("标准间"), 168);
+        pick(QStringLiteral("202"), QStringLiteral("标准间"), 168);
+        messages.onQuestion = [&](const QString&) {
+            execOrFail(hotel.main(), QStringLiteral("UPDATE \"kfztk\" SET \"客房状态\" = ? WHERE \"客房号\" = '202'"),
+                       {elsewhere});
+        };
+        messages.answerNext(MessageService::Yes);
+        messages.infos.clear();
+
+        const CheckInResult result = confirm(cashRequest());
+
+        EXPECT_EQ(result.outcome, CheckInOutcome::Refused);
+        EXPECT_EQ(messages.infos, QStringList{RoomStateText::changed});
+        for (const char* table : {"zzkrk", "krrzk", "rzjl", "lskr", "lsrzkr", "dqxjk"})
+            EXPECT_EQ(count(table), 0) << table;
+        EXPECT_EQ(roomState(QStringLiteral("201")), RoomState::opening);
+        EXPECT_EQ(roomState(QStringLiteral("202")), elsewhere);
+    }
+}
+
 struct FailureCase {
     const char* name;
     QString paymentKind;
@@ -542,8 +569,13 @@ TEST_F(CheckInTest, KeyCardBoxesForEveryRecordWhoseRoomExists)
     execOrFail(hotel.main(), QStringLiteral("UPDATE \"ywdbh\" SET \"时间二\" = 9"));
     clock.set(QStringLiteral("2024-03-05 22:00:00"));
     pick(QStringLiteral("201"), QStringLiteral("标准间"), 168, BillingMode::byDay, 2);
-    pick(QStringLiteral("999"), QStringLiteral("标准间"), 168);  // no such room on the board
+    pick(QStringLiteral("203"), QStringLiteral("标准间"), 168);
     pick(QStringLiteral("205"), QStringLiteral("大床房"), 60, BillingMode::byHour, 3);
+    // Room 203 leaves the board after the commit: its record gets no card.
+    messages.onQuestion = [&](const QString& text) {
+        if (text == CheckInText::offerSlip)
+            execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"kfztk\" WHERE \"客房号\" = '203'"));
+    };
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);   // no slip: the cards are offered all the same
     messages.answerNext(MessageService::Yes);
