@@ -111,12 +111,39 @@ CheckInSlipPrintout fillCheckInSlip(const SlipStay& stay, const CheckInSlipConte
     return printout;
 }
 
+CheckInSlipPrintout fillAddedRoomsOverprint(const SlipStay& stay, const std::vector<AddedRoomLine>& added,
+                                            const CheckInSlipContext& context)
+{
+    CheckInSlipPrintout printout;
+    if (stay.paymentKind != PaymentKind::signedBill)
+        return printout;
+    // The line comes from the record, not from the room's place in the table: after a
+    // check-out or a room change the two no longer agree.
+    const std::vector<QString> prices = priceTexts(stay);
+    SignedFormAddedRooms overprint;
+    for (const AddedRoomLine& line : added) {
+        if (line.printPlace < 1 || line.printPlace > kSlipRoomsPerPage)
+            continue;
+        for (std::size_t i = stay.rooms.size(); i-- > 0;) {
+            if (stay.rooms[i].roomNumber == line.roomNumber) {
+                overprint.lines[std::size_t(line.printPlace - 1)] = SignedFormRoom{line.roomNumber, prices[i]};
+                break;
+            }
+        }
+    }
+    printout.addedRooms = overprint;
+    printout.copies = context.copies.signedBillSlips;
+    return printout;
+}
+
 QString printCheckInSlip(SlipPrintReport& report, const CheckInSlipPrintout& printout)
 {
     if (printout.slip)
         return report.print(*printout.slip, printout.copies).error;
     if (printout.signedForm)
         return report.print(*printout.signedForm, printout.copies).error;
+    if (printout.addedRooms)
+        return report.print(*printout.addedRooms, printout.copies).error;
     return {};
 }
 

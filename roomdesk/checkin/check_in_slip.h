@@ -28,8 +28,9 @@ struct CheckInSlipContext {
 struct CheckInSlipPrintout {
     std::optional<CheckInSlip> slip;        // every payment kind but 签单
     std::optional<SignedForm> signedForm;   // 签单
+    std::optional<SignedFormAddedRooms> addedRooms;  // rooms added to a 签单 stay
     int copies = 0;  // 现金入住单份数 for the slip, 签单票据打印份数 for the form
-    bool empty() const { return !slip && !signedForm; }
+    bool empty() const { return !slip && !signedForm && !addedRooms; }
 };
 
 // Prints or previews the printout. Returns the failure text for the log, empty on success;
@@ -76,6 +77,17 @@ QString slipUnitText(const SlipStayRoom& room, const QString& previous);
 // The stay's layout for its payment kind; empty for a kind the desk does not know.
 CheckInSlipPrintout fillCheckInSlip(const SlipStay& stay, const CheckInSlipContext& context,
                                     const QString& operatorTag);
+
+// A room added to a stay and the line of the signed form it belongs on (rzjl.打印位置).
+struct AddedRoomLine {
+    QString roomNumber;
+    int printPlace = 0;
+};
+// The signed stay's overprint, 签单票据打印份数 copies: each added room on the line of its
+// 打印位置 when that is 7 or less, with the price text of the stay's room row. Empty for
+// another payment kind.
+CheckInSlipPrintout fillAddedRoomsOverprint(const SlipStay& stay, const std::vector<AddedRoomLine>& added,
+                                            const CheckInSlipContext& context);
 
 struct SlipStayResult {
     SlipStay stay;

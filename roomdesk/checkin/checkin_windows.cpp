@@ -1,5 +1,6 @@
 #include "roomdesk/checkin/checkin_windows.h"
 
+#include "roomdesk/checkin/add_room_window.h"
 #include "roomdesk/checkin/availability_search_window.h"
 #include "roomdesk/checkin/check_in_window.h"
 #include "roomdesk/checkin/companion_guests_window.h"
@@ -12,6 +13,7 @@ void registerCheckinWindows(DeskCommands& commands, DeskServices& services)
 {
     // Opened by "  入  住    " and by "预订转入住登记": one window for both.
     registerWindow<CheckInWindow>(commands, services);
+    registerWindow<AddRoomWindow>(commands, services);
     registerWindow<CompanionGuestsWindow>(commands, services);
     registerWindow<InHouseListWindow>(commands, services);
     registerWindow<ReservationWindow>(commands, services);

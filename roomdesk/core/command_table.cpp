@@ -274,6 +274,7 @@ constexpr CommandRoute kRoutes[] = {
     {"DocumentHistoryWindow", RouteKind::PageButton, RoutePage::Stays, "业务单查询 "},
     {"DocumentHistoryWindow", RouteKind::PopupItem, RoutePage::Stays, "业务单查询"},
     {"AddRoomWindow", RouteKind::PopupItem, RoutePage::Stays, "加房登记"},
+    {"AddRoomWindow", RouteKind::GridDoubleClick, RoutePage::Stays, "开房时间"},
     {"CheckOutWindow", RouteKind::PageButton, RoutePage::Stays, " 退房登记 "},
     {"CheckOutFromStayList", RouteKind::PopupItem, RoutePage::Stays, "退房登记"},
     {"DepositTopUpWindow", RouteKind::PageButton, RoutePage::Stays, " 续 费  "},

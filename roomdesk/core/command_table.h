@@ -99,14 +99,16 @@ struct CommandRow {
 };
 
 // The controls of the main window and its board that run a command of the table.
-enum class RouteKind { QuickButton, PageButton, PopupItem, DoubleClick, CashDisplayDoubleClick };
+// GridDoubleClick: a double click on one column of the page's room grid; the caption names
+// that column's field.
+enum class RouteKind { QuickButton, PageButton, PopupItem, DoubleClick, GridDoubleClick, CashDisplayDoubleClick };
 enum class RoutePage { None, Clean, Occupied, Repair, Cleaning, Reservations, Stays };
 
 struct CommandRoute {
     const char* key;
     RouteKind kind;
     RoutePage page;
-    const char* caption;  // UTF-8, exact; null for double-clicks
+    const char* caption;  // UTF-8, exact; null for double-clicks (a grid's: its column field)
 
     QString keyText() const { return QString::fromLatin1(key); }
     QString captionText() const { return QString::fromUtf8(caption); }

@@ -5,6 +5,7 @@
 #include "platform/message_service.h"
 #include "platform/row_colour_delegate.h"
 #include "platform/window_host.h"
+#include "roomdesk/core/command_table.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/operator_tag.h"
 #include "roomdesk/desk/board_item_delegate.h"
@@ -648,6 +649,14 @@ void RoomBoard::buildStayPage()
                            StatePicture::Group},
                           false);
     connect(g.items, &QListView::doubleClicked, this, [this] { runRoute(BoardRoute::documentQuery); });
+    // A double click on a column of the stay's rooms runs that column's command, if any.
+    connect(g.grid, &QTableView::doubleClicked, this, [this, &stayRooms](const QModelIndex& index) {
+        const QString field = stayRooms.record().fieldName(index.column());
+        for (const CommandRoute& route : CommandTable::routes())
+            if (route.kind == RouteKind::GridDoubleClick && route.page == RoutePage::Stays
+                && route.captionText() == field)
+                runRoute(route.keyText());
+    });
 
     layOutPage(g);
 }

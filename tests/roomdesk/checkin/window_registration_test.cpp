@@ -22,7 +22,6 @@ namespace {
 // The windows the command table names that no folder registers yet; each leaves this list
 // when its folder registers it.
 const QSet<QString> kNotBuiltYet = {
-    QStringLiteral("AddRoomWindow"),
     QStringLiteral("BadDebtWriteOffWindow"),
     QStringLiteral("BillReprintWindow"),
     QStringLiteral("BillingStandardChangeWindow"),

@@ -250,6 +250,25 @@ TEST_F(RoomBoardWindowTest, RightClickSelectsBeforeThePopupAndSelectionFollows)
     EXPECT_EQ(board.views().currentRoom(BoardPage::Occupied), QStringLiteral("302")) << "a released key follows too";
 }
 
+TEST_F(RoomBoardWindowTest, DoubleClickOnAStayRoomsCheckInTimeAddsRooms)
+{
+    int addRooms = 0;
+    board.bindCommand(BoardRoute::addRooms, [&addRooms] { ++addRooms; });
+    window.show();
+    board.showPage(BoardPage::Stays);
+    QCoreApplication::processEvents();
+    QTableView& grid = board.grid(BoardPage::Stays);
+    BoardView& rooms = board.views().stayRooms();
+    ASSERT_GT(rooms.rowCount(), 0);
+    for (const char* field : {"所开房间号", "开房时间"}) {
+        const QModelIndex cell = rooms.index(0, rooms.fieldIndex(QString::fromUtf8(field)));
+        const QPoint at = grid.visualRect(cell).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+    }
+    EXPECT_EQ(addRooms, 1) << "only the check-in time column";
+}
+
 TEST_F(RoomBoardWindowTest, MovedToAKeyAsByAClick)
 {
     board.moveTo(BoardPage::Occupied, QStringLiteral("302"));
