@@ -77,7 +77,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("RoomChangeHistoryQueryWindow"),
     QStringLiteral("RoomChangeWindow"),
     QStringLiteral("RoomGoodsQueryWindow"),
-    QStringLiteral("RoomInspectionWindow"),
     QStringLiteral("RoomOrderPickerWindow"),
     QStringLiteral("RoomServiceQueryWindow"),
     QStringLiteral("SettlementListWindow"),
