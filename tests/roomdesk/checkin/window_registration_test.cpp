@@ -36,7 +36,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("CheckInSlipReprintWindow"),
     QStringLiteral("CheckOutRecordsQueryWindow"),
     QStringLiteral("CheckOutWindow"),
-    QStringLiteral("CleaningRecordsQueryWindow"),
     QStringLiteral("DailyAverageRentWindow"),
     QStringLiteral("DailyBusinessStatsWindow"),
     QStringLiteral("DailyRevenueReportWindow"),
