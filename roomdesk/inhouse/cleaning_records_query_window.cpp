@@ -121,7 +121,9 @@ QGroupBox* CleaningRecordsQueryWindow::buildCorrectionPanel()
     // The record keeps its date: only its time is corrected.
     m_correctDate = dateEdit(m_correction, "correctDateEdit");
     m_correctDate->setReadOnly(true);
+    m_correctDate->setCalendarPopup(false);
     m_correctDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_correctDate->setMinimumWidth(90);
     m_correctTime = timeEdit(m_correction, "correctTimeEdit");
     m_correctWage = moneyBox(m_correction, "correctWageBox");
     m_correctNote = lineEdit(m_correction, "correctNoteEdit");

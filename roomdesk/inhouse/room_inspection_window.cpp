@@ -31,6 +31,8 @@ QGroupBox* linesGroup(QWidget* parent, const QString& title, const char* name, B
     auto* group = new QGroupBox(title, parent);
     auto* layout = new QVBoxLayout(group);
     QTableView* grid = settingsGrid(group, name, lines);
+    // rid stands for the row only.
+    QObject::connect(&lines, &QAbstractItemModel::modelReset, grid, [grid] { grid->hideColumn(0); });
     layout->addWidget(grid);
     return group;
 }

@@ -1,7 +1,8 @@
 // The housekeeping windows under the offscreen platform, opened through the window host over
 // the board's rooms as the board hands them over: a cleaner typed by staff number, the
 // registrations through their buttons, and the cleaning records queried, corrected after a
-// (fake) confirmation and printed to a PDF that is read back.
+// (fake) confirmation and printed to a PDF that is read back. With WINDOW_SHOTS set to a
+// folder, a picture of each window is written there.
 
 #include "platform/page_renderer.h"
 #include "roomdesk/access/permission_confirm_dialog.h"
@@ -58,6 +59,12 @@ protected:
         return found;
     }
     static void click(QWidget& window, const char* name) { child<QPushButton>(window, name)->click(); }
+    static void shoot(QWidget& window, const char* name)
+    {
+        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
+        if (!folder.isEmpty())
+            window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-01 14:00:00")};
@@ -89,6 +96,7 @@ TEST_F(HousekeepingWindowsTest, CleaningAllRoomsWithACleanerTypedByStaffNumber)
     QTest::keyClicks(cleaner->lineEdit(), QStringLiteral("0103"));
     QTest::keyClick(cleaner->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(cleaner->currentText(), QStringLiteral("赵芳"));
+    shoot(window, "room_cleaning_window");
     click(window, "confirmButton");
 
     EXPECT_EQ(messages.infos.value(1), QStringLiteral("房间清洁登记成功！     \n\r\n\r"));
@@ -123,6 +131,7 @@ TEST_F(HousekeepingWindowsTest, OccupiedRoomCleaningRecordsWithoutAStateChange)
     click(window, "confirmButton");
     EXPECT_EQ(messages.infos.value(0), QStringLiteral("请选择清洁该房间的保洁人员！              \n\r\n\r"));
     child<QComboBox>(window, "cleanerBox")->setCurrentIndex(0);
+    shoot(window, "occupied_room_cleaning_window");
     click(window, "confirmButton");
     EXPECT_EQ(messages.infos.value(1), QStringLiteral("房间清洁登记成功！     \n\r\n\r"));
     EXPECT_EQ(cleanings(), 1);
@@ -151,6 +160,7 @@ TEST_F(HousekeepingWindowsTest, RepairEndShowsTheOpenRecordOrDisablesTheConfirm)
     QTest::keyClick(child<QLineEdit>(window, "repairerEdit"), Qt::Key_Return);
     EXPECT_EQ(child<QLineEdit>(window, "repairerEdit")->text(), QStringLiteral("赵芳"));
     child<QRadioButton>(window, "toCleaningRadio")->setChecked(true);
+    shoot(window, "repair_completion_window");
     click(window, "confirmButton");
     EXPECT_EQ(messages.infos.last(), QStringLiteral("维修登记成功！   \n\r\n\r"));
     EXPECT_EQ(state(QStringLiteral("201")), RoomState::cleaning);
@@ -173,6 +183,7 @@ TEST_F(HousekeepingWindowsTest, InspectionStartsOnTheBoardsRoomAndMarksIt)
                                             QStringLiteral("该房间已查房登记，不能再进行查房登记操作！        \n\r\n\r")}));
     EXPECT_EQ(window.rooms().currentValue(QStringLiteral("是否查房")).toString(), QStringLiteral("查"));
     EXPECT_TRUE(window.isVisible());
+    shoot(window, "room_inspection_window");
     desk.host.close(window);
     EXPECT_EQ(desk.boardReads, 1);
 }
@@ -202,6 +213,7 @@ TEST_F(HousekeepingWindowsTest, CleaningRecordsQueryCorrectionAndPrint)
     EXPECT_TRUE(child<QGroupBox>(window, "correctionPanel")->isVisible());
     EXPECT_EQ(child<QDateEdit>(window, "correctDateEdit")->date(), QDate(2024, 3, 1));
     child<QTimeEdit>(window, "correctTimeEdit")->setTime(QTime(11, 5, 0));
+    shoot(window, "cleaning_records_query_window");
     // A query before the save: the panel's record is saved all the same.
     child<QComboBox>(window, "cleanerBox")->setEditText(QStringLiteral("钱红"));
     click(window, "queryButton");
