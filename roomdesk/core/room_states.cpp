@@ -103,3 +103,15 @@ StateChangeResult occupyPickedRoom(const QSqlDatabase& main, const QString& room
 {
     return exactlyOne(main, RoomStateSql::kOccupy, {RoomState::occupied, Mark::no, room, RoomState::opening});
 }
+
+StateChangeResult finishCleaning(const QSqlDatabase& main, const QString& room)
+{
+    return conditional(main, RoomStateSql::kSetShownStateUninspected, {RoomState::clean, room, RoomState::cleaning});
+}
+
+StateChangeResult finishRepair(const QSqlDatabase& main, const QString& room, RepairEnd end)
+{
+    if (end == RepairEnd::ToClean)
+        return conditional(main, RoomStateSql::kSetShownStateUninspected, {RoomState::clean, room, RoomState::repair});
+    return changeShownState(main, room, RoomState::repair, RoomState::cleaning);
+}

@@ -4,6 +4,7 @@
 //
 //   清洁 ─pick─▶ 开房中 ─occupy─▶ 有客          开房中 ─unpick / release─▶ 清洁
 //   清洁 ─▶ 清扫中          清洁, 清扫中 ─▶ 维修中 (with an open repair record)
+//   清扫中 ─clean─▶ 清洁     维修中 ─repair end─▶ 清洁 or 清扫中
 //
 // A change made from what a view showed updates the room only while it still has that
 // state: another program may have changed it meanwhile. Then nothing is written, the
@@ -56,6 +57,17 @@ StateChangeResult releasePickedRooms(const QSqlDatabase& main);
 // the whole stay back.
 StateChangeResult occupyPickedRoom(const QSqlDatabase& main, const QString& room);
 
+// The cleaning of a vacated room: to "清洁" and not inspected, only while it is "清扫中".
+StateChangeResult finishCleaning(const QSqlDatabase& main, const QString& room);
+
+// Where a room goes at the end of its repair.
+enum class RepairEnd { ToClean, ToCleaning };
+
+// The end of a repair, only while the room is "维修中": to "清洁" and not inspected, or to
+// "清扫中" with its inspection mark left as it was. The caller closes the repair record in
+// the same transaction.
+StateChangeResult finishRepair(const QSqlDatabase& main, const QString& room, RepairEnd end);
+
 // The statements that change one room, public so that the tests ask SQLite for their plans:
 // each finds its row by the index on 客房号.
 namespace RoomStateSql {
@@ -64,6 +76,8 @@ inline constexpr const char* kSetShownState =
 inline constexpr const char* kPick =
     R"(UPDATE "kfztk" SET "客房状态" = ?, "客房图1" = ?, "客房图2" = ?, "客房图3" = ?
     WHERE "客房号" = ? AND "客房状态" = ?)";
+inline constexpr const char* kSetShownStateUninspected =
+    R"(UPDATE "kfztk" SET "客房状态" = ?, "是否查房" = ' ' WHERE "客房号" = ? AND "客房状态" = ?)";
 inline constexpr const char* kOccupy =
     R"(UPDATE "kfztk" SET "客房状态" = ?, "开关1" = 0, "开关2" = 0, "开关3" = 0, "开关4" = 0, "长途开通" = ?
        WHERE "客房号" = ? AND "客房状态" = ?)";

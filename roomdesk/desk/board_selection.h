@@ -5,6 +5,7 @@
 // they open; only the board moves its rows.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The board's pages, in page order.
@@ -17,6 +18,8 @@ public:
     // 客房号 of the current room of a room page (clean, occupied, repair, cleaning); empty
     // when its view has no row, or for another page.
     virtual QString currentRoom(BoardPage page) const = 0;
+    // 客房号 of every room of a room page's view, in the view's row order; empty for another page.
+    virtual QStringList pageRooms(BoardPage page) const = 0;
     // 业务单编号 of the stay of the current occupied room (its krrzk row).
     virtual std::optional<qint64> currentOccupiedRoomStay() const = 0;
     // 预订单号 of the current valid reservation.

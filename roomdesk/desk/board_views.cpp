@@ -201,6 +201,17 @@ QString BoardViews::currentRoom(BoardPage page) const
     return rooms(page).currentValue(QStringLiteral("客房号")).toString();
 }
 
+QStringList BoardViews::pageRooms(BoardPage page) const
+{
+    if (!isRoomPage(page))
+        return {};
+    const BoardView& view = rooms(page);
+    QStringList numbers;
+    for (int row = 0; row < view.rowCount(); ++row)
+        numbers << view.value(row, QStringLiteral("客房号")).toString();
+    return numbers;
+}
+
 std::optional<qint64> BoardViews::currentOccupiedRoomStay() const
 {
     return number(m_occupiedStay->currentValue(QStringLiteral("业务单编号")));

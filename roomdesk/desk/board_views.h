@@ -48,6 +48,7 @@ public:
     bool moveTo(BoardPage page, const QVariant& key);
 
     QString currentRoom(BoardPage page) const override;
+    QStringList pageRooms(BoardPage page) const override;
     std::optional<qint64> currentOccupiedRoomStay() const override;
     std::optional<qint64> currentReservation() const override;
     std::optional<qint64> currentStay() const override;

@@ -1,7 +1,12 @@
 #include "roomdesk/inhouse/inhouse_windows.h"
 
 #include "roomdesk/desk/window_registration.h"
+#include "roomdesk/inhouse/cleaning_records_query_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
+#include "roomdesk/inhouse/occupied_room_cleaning_window.h"
+#include "roomdesk/inhouse/repair_completion_window.h"
+#include "roomdesk/inhouse/room_cleaning_window.h"
+#include "roomdesk/inhouse/room_inspection_window.h"
 #include "roomdesk/inhouse/room_order_picker_window.h"
 #include "roomdesk/inhouse/room_telephone_window.h"
 #include "roomdesk/inhouse/service_order_window.h"
@@ -13,4 +18,9 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<GoodsOrderWindow>(commands, services);
     registerWindow<ServiceOrderWindow>(commands, services);
     registerWindow<RoomTelephoneWindow>(commands, services);
+    registerWindow<RoomCleaningWindow>(commands, services);
+    registerWindow<OccupiedRoomCleaningWindow>(commands, services);
+    registerWindow<RepairCompletionWindow>(commands, services);
+    registerWindow<RoomInspectionWindow>(commands, services);
+    registerWindow<CleaningRecordsQueryWindow>(commands, services);
 }

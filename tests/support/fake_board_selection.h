@@ -13,6 +13,11 @@ public:
         const auto found = rooms.find(page);
         return found == rooms.end() ? QString() : found->second;
     }
+    QStringList pageRooms(BoardPage page) const override
+    {
+        const auto found = pageRoomLists.find(page);
+        return found == pageRoomLists.end() ? QStringList() : found->second;
+    }
     std::optional<qint64> currentOccupiedRoomStay() const override { return occupiedRoomStay; }
     std::optional<qint64> currentReservation() const override { return reservation; }
     std::optional<qint64> currentStay() const override { return stay; }
@@ -27,6 +32,7 @@ public:
 
     std::map<BoardPage, int> rows;
     std::map<BoardPage, QString> rooms;  // the current room of a room page
+    std::map<BoardPage, QStringList> pageRoomLists;
     std::optional<qint64> occupiedRoomStay;
     std::optional<qint64> reservation;
     std::optional<qint64> stay;

@@ -41,6 +41,14 @@ Change unpick()
 {
     return [](const QSqlDatabase& db) { return unpickRoom(db, kRoom); };
 }
+Change finishCleaningOf()
+{
+    return [](const QSqlDatabase& db) { return finishCleaning(db, kRoom); };
+}
+Change endRepair(RepairEnd end)
+{
+    return [end](const QSqlDatabase& db) { return finishRepair(db, kRoom, end); };
+}
 Change occupy()
 {
     return [](const QSqlDatabase& db) { return occupyPickedRoom(db, kRoom); };
@@ -60,6 +68,12 @@ const ChangeCase kChangeCases[] = {
     {"PickOfARoomAnotherDeskPicked", pick(), RoomState::opening, kElsewhere, RoomState::opening},
     {"Unpick", unpick(), RoomState::opening, kChanged, RoomState::clean},
     {"UnpickOfARoomOccupiedMeanwhile", unpick(), RoomState::occupied, kElsewhere, RoomState::occupied},
+    {"FinishCleaning", finishCleaningOf(), RoomState::cleaning, kChanged, RoomState::clean},
+    {"FinishCleaningOfARoomLetMeanwhile", finishCleaningOf(), RoomState::clean, kElsewhere, RoomState::clean},
+    {"RepairEndToClean", endRepair(RepairEnd::ToClean), RoomState::repair, kChanged, RoomState::clean},
+    {"RepairEndToCleaning", endRepair(RepairEnd::ToCleaning), RoomState::repair, kChanged, RoomState::cleaning},
+    {"RepairEndOfARoomNoLongerInRepair", endRepair(RepairEnd::ToClean), RoomState::occupied, kElsewhere,
+     RoomState::occupied},
     {"Occupy", occupy(), RoomState::opening, kChanged, RoomState::occupied},
     {"OccupyOfAPickAnotherDeskReleased", occupy(), RoomState::clean, kElsewhere, RoomState::clean},
     {"OccupyOfARoomAnotherDeskOccupied", occupy(), RoomState::occupied, kElsewhere, RoomState::occupied},
@@ -127,6 +141,7 @@ TEST_F(RoomStatesTest, AFailedStatementIsAFailureWithTheDriversText)
 {
     execOrFail(hotel.main(), QStringLiteral(R"(DROP TABLE "kfztk")"));
     const Change changes[] = {toCleaning(), toRepair(RoomState::clean), pick(), unpick(), occupy(),
+                              finishCleaningOf(), endRepair(RepairEnd::ToCleaning),
                               [](const QSqlDatabase& db) { return releasePickedRooms(db); }};
     for (const Change& change : changes) {
         const StateChangeResult result = change(hotel.main());
@@ -139,7 +154,8 @@ TEST_F(RoomStatesTest, AFailedStatementIsAFailureWithTheDriversText)
 TEST(RoomStateSql, EachChangeOfOneRoomFindsItByItsIndex)
 {
     HotelFixture hotel;
-    for (const char* sql : {RoomStateSql::kSetShownState, RoomStateSql::kPick, RoomStateSql::kOccupy}) {
+    for (const char* sql : {RoomStateSql::kSetShownState, RoomStateSql::kSetShownStateUninspected,
+                            RoomStateSql::kPick, RoomStateSql::kOccupy}) {
         SCOPED_TRACE(sql);
         const QString statement = QString::fromUtf8(sql);
         QVariantList values;
