@@ -1,6 +1,7 @@
 #include "platform/desk_window.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 
 DeskWindow::DeskWindow(WindowHost& host, QWidget* parent) : QWidget(parent, Qt::Window), m_host(host) {}
 
@@ -30,4 +31,14 @@ void DeskWindow::closeEvent(QCloseEvent* event)
     }
     event->accept();
     m_host.close(*this);
+}
+
+void showMaximizedOnScreen(QWidget& window)
+{
+    const bool placed = window.isVisible() && window.isMaximized();
+    if (!placed) {
+        if (const QScreen* screen = window.screen())
+            window.setGeometry(screen->availableGeometry());
+    }
+    window.showMaximized();
 }

@@ -20,8 +20,14 @@ protected:
     void makeVisible() override;
     void makeHidden() override;
     void setBlocked(bool blocked) override;
+    QWidget* shownWidget() override { return this; }
     void closeEvent(QCloseEvent* event) override;
 
 private:
     WindowHost& m_host;
 };
+
+// Shows a window maximized. Where no window manager honours the request the window still
+// fills the screen; a window already maximized and in view keeps the geometry its window
+// manager gave it (set again, the framed window would reach past the screen's bottom).
+void showMaximizedOnScreen(QWidget& window);

@@ -2,6 +2,7 @@
 // and the login; the main window takes over after the first login. Every window is wired
 // to the main window and the session here.
 
+#include "platform/desk_window.h"
 #include "platform/grid_printer.h"
 #include "platform/gui_message_service.h"
 #include "platform/hosted_widget.h"
@@ -71,10 +72,7 @@ void connectLogin(DeskStart& start, DeskSession& session, RoomDeskMainWindow& ma
     login.mainWindowShown = [&state] { return state.isVisible(); };
     login.showMainWindow = [&state, &mainWindow] {
         state.unlock(MainWindowState::Lock::Login);
-        // Fill the screen even where no window manager honours the maximize request.
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            mainWindow.setGeometry(screen->availableGeometry());
-        mainWindow.showMaximized();
+        showMaximizedOnScreen(mainWindow);
     };
     login.showOperator = [&session](const OperatorRow& row, const LoginCaptions&) {
         session.setOperator(row.name, row.level);

@@ -69,6 +69,8 @@ RoomDeskMainWindow::RoomDeskMainWindow(HotelDb& db, DeskSession& session, Window
 {
     setWindowTitle(QStringLiteral("客房管理"));
     setWindowState(Qt::WindowMaximized);
+    // The windows the desk opens stay above it.
+    m_host.setMainWidget(this);
     m_session.sortAscending = true;
     m_session.deskClock().refresh(m_clock.now());
 

@@ -2,7 +2,10 @@
 #include "platform/main_window_state.h"
 #include "platform/window_host.h"
 
+#include <QCoreApplication>
+#include <QScreen>
 #include <QStringList>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,6 +164,58 @@ TEST(DeskWindow, ClosingTheWidgetGoesThroughTheHost)
     EXPECT_EQ(v.closeLogicRuns, 1);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(main.isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeskWindow, AnOpenedWindowIsTransientForItsOpener)
+{
+    MainWindowState main;
+    WindowHost host(main);
+    QWidget mainWidget;
+    host.setMainWidget(&mainWidget);
+    host.registerWindow(QStringLiteral("W"), [&host] { return std::make_unique<PlainDeskWindow>(host); });
+    host.registerWindow(QStringLiteral("V"), [&host] { return std::make_unique<PlainDeskWindow>(host); });
+    auto& w = *static_cast<PlainDeskWindow*>(host.window(QStringLiteral("W")));
+    auto& v = *static_cast<PlainDeskWindow*>(host.window(QStringLiteral("V")));
+    mainWidget.show();
+
+    host.open(QStringLiteral("W"));
+    ASSERT_NE(w.windowHandle(), nullptr);
+    EXPECT_EQ(w.windowHandle()->transientParent(), mainWidget.windowHandle());
+    w.openFromHere(QStringLiteral("V"));
+    EXPECT_EQ(v.windowHandle()->transientParent(), w.windowHandle());
+    EXPECT_EQ(v.parentWidget(), nullptr) << "a child widget would be disabled with its opener";
+    EXPECT_TRUE(v.isEnabled());
+    v.close();
+    w.close();
+}
+
+class GeometryWatch : public QWidget {
+public:
+    int changes = 0;
+
+protected:
+    void moveEvent(QMoveEvent*) override { ++changes; }
+    void resizeEvent(QResizeEvent*) override { ++changes; }
+};
+
+TEST(DeskWindow, AMaximizedWindowInViewIsNotPlacedAgainWhenShownAgain)
+{
+    GeometryWatch window;
+    showMaximizedOnScreen(window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_GT(window.changes, 0);
+
+    // A relogin: the window manager's placement of the framed window stands.
+    window.changes = 0;
+    showMaximizedOnScreen(window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.changes, 0);
 }
 
 }  // namespace
