@@ -1,7 +1,7 @@
 #pragma once
 // Base of the program's windows under the window host: closing the window (its close
 // button, Escape handling of the subclass, close()) goes through the host, so the close
-// logic runs and the opener is unblocked.
+// logic runs and the opener is unblocked. Enter on a focused button presses it.
 
 #include "platform/window_host.h"
 
@@ -31,3 +31,8 @@ private:
 // fills the screen; a window already maximized and in view keeps the geometry its window
 // manager gave it (set again, the framed window would reach past the screen's bottom).
 void showMaximizedOnScreen(QWidget& window);
+
+// Enter on a focused push button presses it, in every window of the program, as Space does
+// (Qt's buttons do so only in dialogs). Installed once on the application; later calls do
+// nothing.
+void installEnterPressesButton();

@@ -2,6 +2,7 @@
 // and the login; the main window takes over after the first login. Every window is wired
 // to the main window and the session here.
 
+#include "platform/desk_application.h"
 #include "platform/desk_window.h"
 #include "platform/grid_printer.h"
 #include "platform/gui_message_service.h"
@@ -224,6 +225,7 @@ void connectCommands(DeskStart& start, RoomDeskMainWindow& mainWindow, DeskComma
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    prepareDeskApplication();
     RealSystemClock clock;
     GuiMessageService messages(DeskStartText::applicationTitle);
     DeskStart start({QDir::currentPath(), SingleInstanceGuard::nameFor(QStringLiteral("roomdesk")), {}, {}},

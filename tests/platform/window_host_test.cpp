@@ -3,6 +3,10 @@
 #include "platform/window_host.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QScreen>
 #include <QStringList>
 #include <QWindow>
@@ -216,6 +220,50 @@ TEST(DeskWindow, AMaximizedWindowInViewIsNotPlacedAgainWhenShownAgain)
     showMaximizedOnScreen(window);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.changes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeskWindow, EnterOnAFocusedButtonPressesItOnce)
+{
+    installEnterPressesButton();
+    installEnterPressesButton();  // once only: a second filter would press twice
+
+    MainWindowState main;
+    WindowHost host(main);
+    PlainDeskWindow window(host);
+    auto* first = new QPushButton(QStringLiteral("移 入 A"), &window);
+    auto* second = new QPushButton(QStringLiteral("确定登记 Y"), &window);
+    second->move(0, 40);
+    auto* edit = new QLineEdit(&window);
+    edit->move(0, 80);
+    int firstClicks = 0;
+    int secondClicks = 0;
+    QObject::connect(first, &QPushButton::clicked, [&] { ++firstClicks; });
+    QObject::connect(second, &QPushButton::clicked, [&] { ++secondClicks; });
+    window.show();
+
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Return);
+    QTest::keyClick(second, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(secondClicks, 2);
+    EXPECT_EQ(firstClicks, 0);
+    QTest::keyClick(edit, Qt::Key_Return);  // not a button: nothing pressed
+    second->setEnabled(false);
+    QTest::keyClick(second, Qt::Key_Return);
+    EXPECT_EQ(secondClicks, 2);
+
+    // In a dialog, where Qt itself presses the focused button, still once.
+    QDialog dialog;
+    auto* ok = new QPushButton(QStringLiteral("确 定"), &dialog);
+    int okClicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okClicks; });
+    dialog.show();
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(okClicks, 1);
 }
 
 }  // namespace

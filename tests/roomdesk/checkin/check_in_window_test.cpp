@@ -587,7 +587,11 @@ TEST_F(CheckInWindowTest, EnterMovesThroughTheGuestPanelToTheRooms)
     EXPECT_EQ(enterOn(child<QDoubleSpinBox>("depositBox")), child<QPushButton>("moveInButton"));
     EXPECT_EQ(enterOn(child<QDoubleSpinBox>("priceBox")), child<QPushButton>("moveInButton"));
     EXPECT_EQ(enterOn(child<QPushButton>("moveInButton")), quick);
-    EXPECT_EQ(picker().pickCount(), 0) << "Enter on the button opens the quick entry, not a move";
+    EXPECT_EQ(picker().pickCount(), 1) << "Enter presses the button; the move ends in the quick entry";
+    enterOn(child<QPushButton>("moveOutButton"));
+    EXPECT_EQ(picker().pickCount(), 0);
+    enterOn(child<QPushButton>("confirmButton"));
+    EXPECT_EQ(messages.infos, QStringList{QStringLiteral("请输入入住客人的姓名！\n\r\n\r")}) << "the confirm ran";
 
     // Entering the room list hides the quick entry.
     child<QListView>("roomTiles")->setFocus();
