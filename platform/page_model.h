@@ -91,4 +91,5 @@ struct PrintJob {
     PageSetup page;
     PreviewZoom zoom = PreviewZoom::PageWidth;
     std::vector<PageContent> pages;
+    QString title;  // the layout's own name, the preview's title; empty: the opener's caption
 };

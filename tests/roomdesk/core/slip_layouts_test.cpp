@@ -104,6 +104,7 @@ TEST(SlipLayouts, CheckInSlipPlacesEveryText)
     EXPECT_EQ(job.page.size, QSizeF(210.06, 106.06));
     EXPECT_EQ(job.page.margins, QMarginsF(2.54, 2.54, 2.54, 2.54));
     EXPECT_EQ(job.zoom, PreviewZoom::WholePage);
+    EXPECT_EQ(job.title, QStringLiteral("宾客入住登记单")) << "the preview's title";
     ASSERT_EQ(job.pages.size(), 1u);
     const PageContent& page = job.pages.front();
     expectTexts(page, {
@@ -273,6 +274,7 @@ TEST(SlipLayouts, OverprintsPrintOnlyTheirLines)
     expectTexts(addedPage, {{45.0, 14.8, u"303"}, {56.1, 38.1, u"￥150元/4小时", "Arial", 8}});
     EXPECT_TRUE(addedPage.lines.empty());
     EXPECT_EQ(addedJob.page.size, QSizeF(210.06, 106.06));
+    EXPECT_TRUE(addedJob.title.isEmpty()) << "the preview takes the printing window's caption";
 
     SignedFormSettlement settlement;
     for (int i = 1; i <= 8; ++i)
@@ -307,6 +309,7 @@ TEST(SlipLayouts, ListsBandTheirRowsFromTheirOwnData)
     goods.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
     const PrintJob job = slipJobs(goods).front();
     EXPECT_EQ(job.name, QStringLiteral("GoodsList"));
+    EXPECT_EQ(job.title, QStringLiteral("房间商品消费清单"));
     EXPECT_EQ(job.page.size, QSizeF(210.6, 99.0));
     EXPECT_EQ(job.page.margins, QMarginsF(3.0, 1.0, 1.0, 1.0));
     ASSERT_EQ(job.pages.size(), 1u);
