@@ -1,6 +1,7 @@
 #include "roomdesk/core/slip_layouts.h"
 
 #include "platform/banded_report.h"
+#include "platform/page_renderer.h"
 #include "platform/text_format.h"
 #include "schema/date_time_text.h"
 
@@ -66,8 +67,12 @@ QString slipTitle(const QString& name)
     return found == titles.end() ? QString() : found->second;
 }
 
+// Each text keeps to its own place: a long name is set smaller or cut short rather than
+// printed over the field beside it.
 PrintJob job(const QString& name, const PageSetup& page, PreviewZoom zoom, std::vector<PageContent> pages)
 {
+    for (PageContent& content : pages)
+        limitTextWidths(content, page.size.width() - page.margins.right());
     return PrintJob{name, page, zoom, std::move(pages), slipTitle(name)};
 }
 
