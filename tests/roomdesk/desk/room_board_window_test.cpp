@@ -16,6 +16,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
@@ -282,10 +286,14 @@ TEST_F(RoomBoardWindowTest, RoomMapPageBuildsRefreshesAndPrints)
     EXPECT_EQ(map.tileLabels()[0]->palette().color(QPalette::Window), QColor(0, 0, 255));
     EXPECT_EQ(map.tileLabels()[2]->palette().color(QPalette::WindowText), QColor(Qt::black)) << "203 维修中";
     EXPECT_EQ(map.tileLabels()[4]->palette().color(QPalette::Window), RoomMapPage::defaultTileColour()) << "205 开房中";
-    EXPECT_EQ(map.tileLabels()[13]->geometry(), QRect(62, 146, 62, 146));
+    EXPECT_EQ(map.tileLabels()[13]->geometry(), QRect(63, 147, 60, 144)) << "62 x 146, a gap between tiles";
     EXPECT_EQ(slices[1]->value(), 24);
     EXPECT_EQ(slices[1]->label(), QStringLiteral("24"));
     EXPECT_EQ(slices[3]->value(), 3);
+    const QList<QLegendMarker*> legend = map.chartView().chart()->legend()->markers(&map.pie());
+    ASSERT_EQ(legend.size(), 4);
+    EXPECT_EQ(legend[1]->label(), QStringLiteral("清洁  24 间  82.76%"));
+    EXPECT_EQ(legend[3]->label(), QStringLiteral("有客  3 间  10.34%"));
 
     setState(hotel.main(), QStringLiteral("203"), RoomState::clean);
     map.refreshButton().click();
