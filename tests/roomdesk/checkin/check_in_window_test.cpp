@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
@@ -530,7 +531,12 @@ TEST_F(CheckInWindowTest, GuestHistoryFillsTheGuest)
     type("nameEdit", QStringLiteral("O'Brien"));
     auto* panel = child<QFrame>("historyPanel");
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_EQ(child<QTableWidget>("historyGrid")->item(0, 1)->text(), QStringLiteral("P778899"));
+    auto* grid = child<QTableWidget>("historyGrid");
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("P778899"));
+    // A resident ID of 18 characters is shown whole.
+    const int idWidth = grid->fontMetrics().horizontalAdvance(QStringLiteral("11010519491231002X"));
+    EXPECT_GE(grid->columnWidth(1), idWidth + 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
+    EXPECT_LE(grid->columnViewportPosition(3) + 40, grid->viewport()->width()) << "the last column in view";
     click("chooseButton");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(child<QLineEdit>("nameEdit")->text(), QStringLiteral("O'Brien"));
