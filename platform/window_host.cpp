@@ -108,6 +108,10 @@ void WindowHost::keepAboveOpener(HostedWindow& window, HostedWindow* opener)
     if (!shown || !below || !shown->isWindow())
         return;
     below = below->window();
+    // Window managers read the transient hint of dialog-type windows only (Qt sets it on X11
+    // for those alone): a plain window becomes one, keeping its other flags.
+    if (shown->windowType() == Qt::Window)
+        shown->setWindowFlags((shown->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     // Set at every opening: a window whose native window was made again has lost it.
     shown->winId();
     below->winId();

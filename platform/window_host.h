@@ -10,8 +10,9 @@
 // its first opening and kept until the host ends.
 //
 // An opened window is transient for its opener (the main window, or the window that opened
-// it), so the window manager keeps it above the greyed opener a click may raise. Only the
-// window system learns of it: a child widget would be disabled with its opener.
+// it), so the window manager keeps it above the greyed opener a click may raise; for that it
+// is a dialog-type window. Only the window system learns of it: a child widget would be
+// disabled with its opener.
 
 #include "platform/main_window_state.h"
 

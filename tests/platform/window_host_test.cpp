@@ -189,6 +189,7 @@ TEST(DeskWindow, AnOpenedWindowIsTransientForItsOpener)
     host.open(QStringLiteral("W"));
     ASSERT_NE(w.windowHandle(), nullptr);
     EXPECT_EQ(w.windowHandle()->transientParent(), mainWidget.windowHandle());
+    EXPECT_EQ(w.windowType(), Qt::Dialog) << "X11 window managers honour the hint on dialogs";
     w.openFromHere(QStringLiteral("V"));
     EXPECT_EQ(v.windowHandle()->transientParent(), w.windowHandle());
     EXPECT_EQ(v.parentWidget(), nullptr) << "a child widget would be disabled with its opener";
