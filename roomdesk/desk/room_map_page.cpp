@@ -102,8 +102,9 @@ RoomMapPage::RoomMapPage(QWidget* parent) : QWidget(parent)
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setMinimumSize(220, 260);
     m_chartView->setMaximumSize(264, kRoomMapHeight);
-    // The pie above, its legend of four lines below it, placed again as the chart resizes.
-    constexpr int legendHeight = 112;
+    // The pie above, its legend of four lines below it (one state a line: each line names its
+    // state, count and share), placed again as the chart resizes.
+    constexpr int legendHeight = 136;
     chart->setMargins(QMargins(8, 8, 8, legendHeight + 8));
     connect(chart, &QChart::geometryChanged, chart, [chart] {
         const QSizeF size = chart->size();
