@@ -252,7 +252,9 @@ TEST(Hoteldb, SampleFillsTheHotelOnce)
     // stored-value card with its password and balance, a points card.
     EXPECT_EQ(rows(db.main(), "qddw"), 2);
     EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
-        "SELECT COUNT(*) FROM \"qddw\" WHERE \"折扣率\" < 100 AND \"折扣率\" > 0 AND \"代码\" <> ''")).toInt(), 1);
+        "SELECT COUNT(*) FROM \"qddw\" WHERE \"折扣率\" < 100 AND \"折扣率\" > 0")).toInt(), 1);
+    EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
+        "SELECT COUNT(*) FROM \"qddw\" WHERE length(\"代码\") = 3")).toInt(), 2) << "a code the check-in takes";
     QSqlQuery cards = execOrFail(db.main(), QStringLiteral(
         "SELECT \"性质\", \"会员卡号\", \"密码\", \"储值金额\", \"积分\", \"次数\" FROM \"hyzl\" ORDER BY \"rid\""));
     QStringList kinds;

@@ -63,8 +63,8 @@ const std::vector<Floor> kFloors{
 
 struct SampleSigningUnit {
     const char* name;
-    const char* code;
-    double rate;  // 折扣率, percent of the price
+    const char* code;  // three characters: typed into the check-in's unit box, it picks the unit
+    double rate;       // 折扣率, percent of the price
 };
 
 struct SampleCard {
@@ -85,8 +85,8 @@ struct SampleCard {
 QString insertSigningUnitsAndCards(const QSqlDatabase& main, QTextStream& out)
 {
     const std::vector<SampleSigningUnit> units{
-        {"西湖区人民政府接待办", "xh01", 85},
-        {"杭州东方贸易有限公司", "df01", 100},
+        {"西湖区人民政府接待办", "a01", 85},
+        {"杭州东方贸易有限公司", "a02", 100},
     };
     out << "签单单位:\n";
     for (const SampleSigningUnit& unit : units) {
@@ -94,7 +94,7 @@ QString insertSigningUnitsAndCards(const QSqlDatabase& main, QTextStream& out)
             {{QStringLiteral("签单单位名称"), QString::fromUtf8(unit.name)},
              {QStringLiteral("代码"), QString::fromUtf8(unit.code)},
              {QStringLiteral("折扣率"), unit.rate},
-             {QStringLiteral("上级单位"), QString()}});
+             {QStringLiteral("上级单位"), QStringLiteral("无")}});
         if (!r.ok())
             return r.error;
         out << "  " << unit.name << "  代码 " << unit.code << "  折扣率 " << unit.rate << "\n";
