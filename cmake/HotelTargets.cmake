@@ -23,5 +23,6 @@ function(hotel_test_folder target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE test_main test_support ${ARG_DEPENDS})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # A test that waits on a box nobody closes fails instead of holding the run.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180)
 endfunction()

@@ -237,6 +237,7 @@ PrintJob gridPrintJob(QAbstractItemModel& model, const std::vector<GridPrintColu
 
     PrintJob job;
     job.name = settings.title.isEmpty() ? QStringLiteral("grid") : settings.title;
+    job.title = settings.title.simplified();
     job.page = PageSetup{size, margins};
     job.zoom = PreviewZoom::PageWidth;
     const int pageCount = int(pageRows.size());

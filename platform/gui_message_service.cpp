@@ -1,8 +1,36 @@
 #include "platform/gui_message_service.h"
 
+#include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace {
+
+// The window the operator is in; else a window kept on top (the login window), which would
+// cover anything else; else the main window. A box is a child of it, so the window manager
+// keeps the box above it: an application-modal box hidden under an on-top window would leave
+// the program looking frozen. Never a disabled window (a window waiting for one it opened):
+// its child would be disabled too.
+QWidget* boxParent()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isEnabled())
+        return active;
+    QWidget* mainWindow = nullptr;
+    QWidget* other = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (!window->isVisible() || !window->isEnabled() || (type != Qt::Window && type != Qt::Dialog))
+            continue;
+        if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return window;
+        if (qobject_cast<QMainWindow*>(window))
+            mainWindow = window;
+        else if (!other)
+            other = window;
+    }
+    return mainWindow ? mainWindow : other;
+}
 
 class OpenBox {
 public:
@@ -21,7 +49,7 @@ GuiMessageService::GuiMessageService(QString title) : m_title(std::move(title)) 
 
 void GuiMessageService::info(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, m_title, messageDisplayText(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, m_title, messageDisplayText(text), QMessageBox::Ok, boxParent());
     box.setTextFormat(Qt::PlainText);
     OpenBox open(m_open);
     box.exec();
@@ -30,7 +58,7 @@ void GuiMessageService::info(const QString& text)
 MessageService::Answer GuiMessageService::question(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, m_title, messageDisplayText(text),
-                    QMessageBox::Yes | QMessageBox::No);
+                    QMessageBox::Yes | QMessageBox::No, boxParent());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);

@@ -1,5 +1,6 @@
 #pragma once
-// The message service on screen: a QMessageBox centred on the screen. Texts keep their
+// The message service on screen: a QMessageBox over the window the operator is in (else
+// the main window), a child of it so that it never opens behind it. Texts keep their
 // exact wording everywhere else; only here are trailing blanks and line breaks dropped,
 // since a box would show them as empty lines.
 

@@ -22,6 +22,7 @@ protected:
     }
     void makeHidden() override { m_widget->hide(); }
     void setBlocked(bool blocked) override { m_widget->setEnabled(!blocked); }
+    QWidget* shownWidget() override { return m_widget.get(); }
 
 private:
     std::unique_ptr<QWidget> m_widget;

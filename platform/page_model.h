@@ -22,12 +22,15 @@ struct PrintFont {
     bool bold = false;
 };
 
-// Left-aligned, sized to its content; the top of the text (not its baseline) is at top.
+// Left-aligned, sized to its content; the top of the text (not its baseline) is at top. A
+// text with a width keeps inside it: a longer text is set smaller, and what still does not
+// fit is left off (fitText in page_renderer.h), so it never runs into its neighbour.
 struct PrintText {
     double top = 0;
     double left = 0;
     QString text;
     PrintFont font;
+    double width = 0;  // 0: as wide as its content
 };
 
 enum class PenStyle { Solid, Dotted };
@@ -91,4 +94,5 @@ struct PrintJob {
     PageSetup page;
     PreviewZoom zoom = PreviewZoom::PageWidth;
     std::vector<PageContent> pages;
+    QString title;  // the layout's own name, the preview's title; empty: the opener's caption
 };

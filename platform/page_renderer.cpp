@@ -1,6 +1,7 @@
 #include "platform/page_renderer.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -73,6 +74,80 @@ void preparePrinter(QPrinter& printer, const PageSetup& page)
                                       QPageLayout::Millimeter));
 }
 
+FittedText fitText(const PrintText& text)
+{
+    // A text made to fit leaves room for a last glyph whose ink reaches past its advance.
+    constexpr double kOverhangMm = 0.3;
+    FittedText fitted{text.font, text.text};
+    if (text.width <= 0)
+        return fitted;
+    const double full = textWidthMm(text.font, text.text);
+    if (full <= text.width)
+        return fitted;
+    const double room = text.width - kOverhangMm;
+    // Widths scale with the size, all but the hinting: a hair below the share that would fit.
+    const double share = std::max(kSmallestTextShare, room / full * 0.995);
+    fitted.font.pointSize = text.font.pointSize * share;
+    while (!fitted.text.isEmpty() && textWidthMm(fitted.font, fitted.text) > room)
+        fitted.text.chop(fitted.text.size() >= 2 && fitted.text.back().isLowSurrogate() ? 2 : 1);
+    return fitted;
+}
+
+void limitTextWidths(PageContent& page, double rightEdge)
+{
+    constexpr double kGapMm = 1.0;
+    std::vector<double> heights;
+    heights.reserve(page.texts.size());
+    for (const PrintText& text : page.texts)
+        heights.push_back(lineHeightMm(text.font));
+    for (std::size_t i = 0; i < page.texts.size(); ++i) {
+        PrintText& text = page.texts[i];
+        double end = rightEdge;
+        for (std::size_t j = 0; j < page.texts.size(); ++j) {
+            const PrintText& other = page.texts[j];
+            if (j == i || other.left <= text.left || other.left - kGapMm >= end)
+                continue;
+            const double overlap = std::min(text.top + heights[i], other.top + heights[j])
+                                   - std::max(text.top, other.top);
+            if (overlap >= std::min(heights[i], heights[j]) / 2)
+                end = other.left - kGapMm;
+        }
+        // A text already past the edge keeps its content width rather than vanishing.
+        text.width = end > text.left ? end - text.left : 0;
+    }
+}
+
+void paintPage(QPainter& painter, const PageContent& page, double unitsPerMm)
+{
+    auto at = [unitsPerMm](const QPointF& mm) { return mm * unitsPerMm; };
+    auto pen = [unitsPerMm](double widthMm, PenStyle style, quint32 colour = kBlackPen) {
+        return QPen(QColor(QRgb(colour)), widthMm * unitsPerMm, qtPenStyle(style), Qt::FlatCap);
+    };
+
+    painter.setBrush(Qt::NoBrush);
+    for (const PrintShape& shape : page.shapes) {
+        painter.setPen(pen(shape.penWidth, shape.style, shape.penColour));
+        const QRectF rect(at(shape.rect.topLeft()), at(shape.rect.bottomRight()));
+        if (shape.kind == PrintShape::Kind::Ellipse)
+            painter.drawEllipse(rect);
+        else
+            painter.drawRect(rect);
+    }
+    for (const PrintLine& line : page.lines) {
+        painter.setPen(pen(line.penWidth, line.style));
+        painter.drawLine(at(line.from), at(line.to));
+    }
+    painter.setPen(QPen(Qt::black));
+    for (const PrintText& text : page.texts) {
+        const FittedText fitted = fitText(text);
+        painter.setFont(printFont(fitted.font));
+        // Aligned to the top: the item's position is the top of the text.
+        const QPointF topLeft = at(QPointF(text.left, text.top));
+        painter.drawText(QRectF(topLeft, QSizeF(1e7, 1e7)),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, fitted.text);
+    }
+}
+
 QString renderJob(QPrinter& printer, const PrintJob& job)
 {
     QPainter painter;
@@ -80,12 +155,6 @@ QString renderJob(QPrinter& printer, const PrintJob& job)
         return QStringLiteral("the printer did not accept the job %1").arg(job.name);
 
     const double unitsPerMm = printer.resolution() / kMmPerInch;
-    auto at = [unitsPerMm](const QPointF& mm) { return mm * unitsPerMm; };
-    auto pen = [unitsPerMm](double widthMm, PenStyle style, quint32 colour = kBlackPen) {
-        QPen qpen(QColor(QRgb(colour)), widthMm * unitsPerMm, qtPenStyle(style), Qt::FlatCap);
-        return qpen;
-    };
-
     bool first = true;
     for (const PageContent& page : job.pages) {
         if (!first && !printer.newPage()) {
@@ -93,29 +162,7 @@ QString renderJob(QPrinter& printer, const PrintJob& job)
             return QStringLiteral("the printer refused a new page of %1").arg(job.name);
         }
         first = false;
-
-        painter.setBrush(Qt::NoBrush);
-        for (const PrintShape& shape : page.shapes) {
-            painter.setPen(pen(shape.penWidth, shape.style, shape.penColour));
-            const QRectF rect(at(shape.rect.topLeft()), at(shape.rect.bottomRight()));
-            if (shape.kind == PrintShape::Kind::Ellipse)
-                painter.drawEllipse(rect);
-            else
-                painter.drawRect(rect);
-        }
-        for (const PrintLine& line : page.lines) {
-            painter.setPen(pen(line.penWidth, line.style));
-            painter.drawLine(at(line.from), at(line.to));
-        }
-        painter.setPen(QPen(Qt::black));
-        for (const PrintText& text : page.texts) {
-            painter.setFont(printFont(text.font));
-            // Aligned to the top: the item's position is the top of the text.
-            const QPointF topLeft = at(QPointF(text.left, text.top));
-            painter.drawText(QRectF(topLeft, QSizeF(1e7, 1e7)),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                             text.text);
-        }
+        paintPage(painter, page, unitsPerMm);
     }
     if (!painter.end())
         return QStringLiteral("the printer could not finish the job %1").arg(job.name);

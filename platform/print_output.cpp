@@ -4,14 +4,14 @@
 #include "platform/page_renderer.h"
 #include "platform/system_clock.h"
 
+#include "platform/print_preview_dialog.h"
+
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QFileInfo>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 
 bool DefaultPrinterAccess::hasPrinter() const
 {
@@ -29,28 +29,16 @@ QString DefaultPrinterAccess::print(const PrintJob& job)
     return renderJob(printer, job);
 }
 
-QString DialogPrintPreview::show(QPrinter& printer, const PrintJob& job)
+QString DialogPrintPreview::show(QPrinter& printer, const PrintJob& job, const std::function<QString()>& print)
 {
-    QPrintPreviewDialog dialog(&printer);
+    PrintPreviewDialog dialog(printer, job, print, QApplication::activeWindow());
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-    QString error;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
-        const QString failed = renderJob(*target, job);
-        if (!failed.isEmpty())
-            error = failed;
-    });
-    if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) {
-        if (job.zoom == PreviewZoom::WholePage)
-            view->fitInView();
-        else
-            view->fitToWidth();
-    }
     // Fill the screen even where no window manager honours the maximize request.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (const QScreen* screen = dialog.screen())
         dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
-    return error;
+    return dialog.error();
 }
 
 QString printsFolderPath(const QString& dataFolder)
@@ -114,7 +102,11 @@ QString PrintOutput::preview(const PrintJob& job)
     }
     printer.setDocName(job.name);
     preparePrinter(printer, job.page);
-    return m_preview.show(printer, job);
+    return m_preview.show(printer, job, [this, &job] {
+        const QString error = print(job);
+        reportSavedPdfs();
+        return error;
+    });
 }
 
 void PrintOutput::reportSavedPdfs()

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class MessageService;
 class QPrinter;
@@ -29,17 +30,18 @@ public:
 };
 
 // Shows a job on a printer prepared for it (the default printer, or a PDF file where there
-// is none), from which the operator may print; returns when the preview is closed.
+// is none); its print button runs print, which prints the job straight away. Returns when the
+// preview is closed: the error of painting the pages or of that print, empty when none.
 class PrintPreview {
 public:
     virtual ~PrintPreview() = default;
-    virtual QString show(QPrinter& printer, const PrintJob& job) = 0;
+    virtual QString show(QPrinter& printer, const PrintJob& job, const std::function<QString()>& print) = 0;
 };
 
-// QPrintPreviewDialog, maximised and on top, zoomed as the job says.
+// PrintPreviewDialog over the window in use, maximised and on top, zoomed as the job says.
 class DialogPrintPreview : public PrintPreview {
 public:
-    QString show(QPrinter& printer, const PrintJob& job) override;
+    QString show(QPrinter& printer, const PrintJob& job, const std::function<QString()>& print) override;
 };
 
 // <data folder>/prints: the PDF files of a machine without a printer.
@@ -58,6 +60,7 @@ public:
     // Straight away: the default printer, or a new PDF file "<job>-yyyyMMdd-HHmmss-<n>.pdf"
     // in the PDF folder (made when needed). Returns the error text, empty on success.
     QString print(const PrintJob& job);
+    // The preview's print button prints straight away and names a PDF file at once.
     QString preview(const PrintJob& job);
     QString output(const PrintJob& job, bool preview) { return preview ? this->preview(job) : print(job); }
 

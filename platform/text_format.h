@@ -4,7 +4,8 @@
 #include <QColor>
 #include <QString>
 
-// Shortest decimal form with at most 15 significant digits: 120, 99.5, 0.3 for 0.1 + 0.2.
+// Shortest decimal form with at most 15 significant digits of the value rounded to 1e-9:
+// 120, 99.5, 0.3 for 0.1 + 0.2, 1.2 for 500 - 498.8.
 QString numberText(double value);
 // Two decimals, no grouping: 99.50.
 QString moneyText(double value);

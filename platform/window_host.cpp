@@ -1,11 +1,19 @@
 #include "platform/window_host.h"
 
+#include <QWidget>
+#include <QWindow>
+
 WindowHost::WindowHost(MainWindowState& mainWindow) : m_mainWindow(mainWindow) {}
 
 WindowHost::~WindowHost()
 {
     m_openers.clear();
     m_windows.clear();
+}
+
+void WindowHost::setMainWidget(QWidget* widget)
+{
+    m_mainWidget = widget;
 }
 
 void WindowHost::registerWindow(const QString& key, Factory factory)
@@ -62,6 +70,7 @@ void WindowHost::open(HostedWindow& window, HostedWindow* opener)
     }
     m_openers[&window] = opener;
     block(opener);
+    keepAboveOpener(window, opener);
     window.makeVisible();
 }
 
@@ -109,4 +118,22 @@ void WindowHost::unblock(HostedWindow* opener)
         m_blocks.erase(found);
         opener->setBlocked(false);
     }
+}
+
+void WindowHost::keepAboveOpener(HostedWindow& window, HostedWindow* opener)
+{
+    QWidget* shown = window.shownWidget();
+    QWidget* below = opener ? opener->shownWidget() : m_mainWidget.data();
+    if (!shown || !below || !shown->isWindow())
+        return;
+    below = below->window();
+    // Window managers read the transient hint of dialog-type windows only (Qt sets it on X11
+    // for those alone): a plain window becomes one, keeping its other flags.
+    if (shown->windowType() == Qt::Window)
+        shown->setWindowFlags((shown->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    // Set at every opening: a window whose native window was made again has lost it.
+    shown->winId();
+    below->winId();
+    if (shown->windowHandle() && below->windowHandle())
+        shown->windowHandle()->setTransientParent(below->windowHandle());
 }

@@ -10,15 +10,22 @@
 //
 // Windows come from factories registered by the program (key -> factory); each is made at
 // its first opening and kept until the host ends.
+//
+// An opened window is transient for its opener (the main window, or the window that opened
+// it), so the window manager keeps it above the greyed opener a click may raise; for that it
+// is a dialog-type window. Only the window system learns of it: a child widget would be
+// disabled with its opener.
 
 #include "platform/main_window_state.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
 
+class QWidget;
 class WindowHost;
 
 class HostedWindow {
@@ -33,6 +40,8 @@ protected:
     virtual void makeHidden() = 0;
     // True while a window it opened is open.
     virtual void setBlocked(bool blocked) = 0;
+    // The top-level widget shown; nullptr for a window without one.
+    virtual QWidget* shownWidget() { return nullptr; }
 };
 
 class WindowHost {
@@ -45,6 +54,8 @@ public:
     WindowHost& operator=(const WindowHost&) = delete;
 
     MainWindowState& mainWindow() { return m_mainWindow; }
+    // The main window's widget, the opener of windows opened without one.
+    void setMainWidget(QWidget* widget);
 
     void registerWindow(const QString& key, Factory factory);
     bool isRegistered(const QString& key) const;
@@ -68,8 +79,10 @@ private:
     };
     void block(HostedWindow* opener);
     void unblock(HostedWindow* opener);
+    void keepAboveOpener(HostedWindow& window, HostedWindow* opener);
 
     MainWindowState& m_mainWindow;
+    QPointer<QWidget> m_mainWidget;
     std::map<QString, Entry> m_windows;
     std::map<const HostedWindow*, HostedWindow*> m_openers;  // open window -> its opener
     std::map<const HostedWindow*, int> m_blocks;             // opener -> windows it has open

@@ -2,6 +2,7 @@
 // and the login; the main window takes over after the first login. The desk builds the
 // services every window takes, each folder registers its windows, and the login starts.
 
+#include "platform/desk_application.h"
 #include "platform/gui_message_service.h"
 #include "platform/single_instance.h"
 #include "platform/system_clock.h"
@@ -18,6 +19,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    prepareDeskApplication();
     RealSystemClock clock;
     GuiMessageService messages(DeskStartText::applicationTitle);
     DeskStart start({QDir::currentPath(), SingleInstanceGuard::nameFor(QStringLiteral("roomdesk")), {}, {}},

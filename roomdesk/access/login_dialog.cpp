@@ -62,10 +62,11 @@ void LoginDialog::requestLogin()
 
 void LoginDialog::showEvent(QShowEvent* event)
 {
-    // What was typed before is gone; the password is never pre-filled.
+    // What was typed before is gone; the password is never pre-filled. The user name is, so
+    // the password is what the clerk types first.
     m_userName->setText(LoginText::defaultUser);
     m_password->clear();
-    m_userName->setFocus();
+    m_password->setFocus();
     QWidget::showEvent(event);
     emit shown();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The login window "登录窗口": frameless, on top, user name and password. It only gathers:
 // the login itself runs where loginRequested is connected. Every showing starts afresh:
-// the user name "admin", an empty password, the focus on the user name.
+// the user name "admin", an empty password, the focus on the password.
 
 #include <QWidget>
 

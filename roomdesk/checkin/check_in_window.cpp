@@ -238,6 +238,11 @@ void CheckInWindow::buildLayout()
     m_historyGrid->verticalHeader()->hide();
     m_historyGrid->horizontalHeader()->setStretchLastSection(true);
     m_historyGrid->setItemDelegate(new RowColourDelegate(m_historyGrid));
+    // The ID number whole: a resident ID has 18 characters.
+    const QFontMetrics digits = m_historyGrid->fontMetrics();
+    m_historyGrid->setColumnWidth(0, 90);
+    m_historyGrid->setColumnWidth(1, digits.horizontalAdvance(QStringLiteral("00000000000000000X")) + 24);
+    m_historyGrid->setColumnWidth(2, 70);
     auto* chooseButton = new QPushButton(QStringLiteral("选 择"), m_historyPanel);
     chooseButton->setObjectName(QStringLiteral("chooseButton"));
     auto* historyLayout = new QVBoxLayout(m_historyPanel);

@@ -234,9 +234,9 @@ void RoomPicker::buildLayout()
     layout->addLayout(middle, 1);
     layout->addLayout(right);
 
+    // Enter on " 移  入 &A" presses it, as on every button; a move ends in the quick entry.
     for (QWidget* entry : {static_cast<QWidget*>(m_price), static_cast<QWidget*>(m_rate),
-                           static_cast<QWidget*>(m_planned), static_cast<QWidget*>(m_earlyPrice),
-                           static_cast<QWidget*>(m_moveIn)})
+                           static_cast<QWidget*>(m_planned), static_cast<QWidget*>(m_earlyPrice)})
         entry->installEventFilter(this);
 
     connect(m_rooms.get(), &BoardView::currentRowChanged, this, [this] {
@@ -266,10 +266,6 @@ bool RoomPicker::eventFilter(QObject* watched, QEvent* event)
     } else if (list && event->type() == QEvent::FocusOut) {
         if (!m_quickEntry->hasFocus())
             m_quickEntry->hide();
-    } else if (watched == m_moveIn && isEnterKey(event)) {
-        // Enter moves the room in, as Space and Alt+A do.
-        moveIn();
-        return true;
     } else if (list && isEnterKey(event)) {
         focusQuickEntry();
         return true;

@@ -1,10 +1,12 @@
 #include "roomdesk/core/slip_layouts.h"
 
 #include "platform/banded_report.h"
+#include "platform/page_renderer.h"
 #include "platform/text_format.h"
 #include "schema/date_time_text.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -48,9 +50,30 @@ const PageSetup kSlipPage{QSizeF(210.06, 106.06), QMarginsF(2.54, 2.54, 2.54, 2.
 const QMarginsF kListMargins(3.0, 1.0, 1.0, 1.0);
 const QSizeF kListPageSize(210.6, 99.0);
 
+// The preview's title: the slip's own name; the overprints have none and take the caption of
+// the window that prints them.
+QString slipTitle(const QString& name)
+{
+    static const std::map<QString, QString> titles = {
+        {QStringLiteral("CheckInSlip"), QStringLiteral("宾客入住登记单")},
+        {QStringLiteral("SignedForm"), QStringLiteral("签单宾客入住登记结算单")},
+        {QStringLiteral("CheckOutBill"), QStringLiteral("宾客退房结账单")},
+        {QStringLiteral("InterimBill"), QStringLiteral("退房结账单（预结单）")},
+        {QStringLiteral("GoodsList"), QStringLiteral("房间商品消费清单")},
+        {QStringLiteral("ServiceList"), QStringLiteral("房间服务消费清单")},
+        {QStringLiteral("PhoneList"), QStringLiteral("房间话费清单")},
+    };
+    const auto found = titles.find(name);
+    return found == titles.end() ? QString() : found->second;
+}
+
+// Each text keeps to its own place: a long name is set smaller or cut short rather than
+// printed over the field beside it.
 PrintJob job(const QString& name, const PageSetup& page, PreviewZoom zoom, std::vector<PageContent> pages)
 {
-    return PrintJob{name, page, zoom, std::move(pages)};
+    for (PageContent& content : pages)
+        limitTextWidths(content, page.size.width() - page.margins.right());
+    return PrintJob{name, page, zoom, std::move(pages), slipTitle(name)};
 }
 
 // ---- Check-in slip ----

@@ -1,5 +1,6 @@
 #include "roomdesk/desk/desk_program.h"
 
+#include "platform/desk_window.h"
 #include "roomdesk/access/login_dialog.h"
 #include "roomdesk/core/room_fine_rights.h"
 #include "roomdesk/desk/desk_menu.h"
@@ -9,8 +10,6 @@
 #include "schema/database.h"
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QScreen>
 
 DeskPrinting::DeskPrinting(HotelDb& db, MessageService& messages, const SystemClock& clock)
     : output(printers, preview, messages, clock, printsFolderPath(db.folder())),
@@ -119,10 +118,7 @@ void DeskProgram::connectLogin()
     login.mainWindowShown = [&state] { return state.isVisible(); };
     login.showMainWindow = [&state, &mainWindow] {
         state.unlock(MainWindowState::Lock::Login);
-        // Fill the screen even where no window manager honours the maximize request.
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            mainWindow.setGeometry(screen->availableGeometry());
-        mainWindow.showMaximized();
+        showMaximizedOnScreen(mainWindow);
     };
     login.showOperator = [&session](const OperatorRow& row, const LoginCaptions&) {
         session.setOperator(row.name, row.level, row.userName);

@@ -43,7 +43,9 @@ DeskStart::Begin DeskStart::begin()
     if (claim == SingleInstanceGuard::Claim::Unguarded)
         qWarning("single-instance guard not set up: %s", qPrintable(m_guard.errorText()));
 
-    QGuiApplication::setApplicationDisplayName(DeskStartText::applicationTitle);
+    // The name, not the display name: a display name would be appended to every window's
+    // title ("入住登记 — 客房管理"); the name only stands in for a window without one.
+    QCoreApplication::setApplicationName(DeskStartText::applicationTitle);
     // The program ends through requestClose(), not when its last window hides: between a
     // login and the main window there may be none.
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -129,5 +129,6 @@ BandedReport printedRoomMapReport(const PrintedRoomMap& map)
 PrintJob printedRoomMapJob(const PrintedRoomMap& map)
 {
     const BandedReport report = printedRoomMapReport(map);
-    return PrintJob{QStringLiteral("RoomMap"), report.page, PreviewZoom::WholePage, layOutBands(report)};
+    return PrintJob{QStringLiteral("RoomMap"), report.page, PreviewZoom::WholePage, layOutBands(report),
+                    QStringLiteral("实时房态图")};
 }

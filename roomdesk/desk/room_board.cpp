@@ -121,6 +121,25 @@ QFormLayout* compactForm()
     return form;
 }
 
+// The rows of a detail form in two columns, the first half on the left (where the long names
+// and addresses are) with more room: the panel keeps its grid in view on a 768-line screen.
+QLayout* inTwoColumns(QFormLayout* form)
+{
+    auto* right = compactForm();
+    const int keep = (form->rowCount() + 1) / 2;
+    while (form->rowCount() > keep) {
+        const QFormLayout::TakeRowResult row = form->takeRow(keep);
+        right->addRow(row.labelItem->widget(), row.fieldItem->widget());
+        delete row.labelItem;
+        delete row.fieldItem;
+    }
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(form, 3);
+    columns->addSpacing(12);
+    columns->addLayout(right, 2);
+    return columns;
+}
+
 // A detail panel scrolls rather than push the board past a 768-line screen.
 QWidget* scrollable(QWidget* panel)
 {
@@ -481,7 +500,7 @@ void RoomBoard::buildRoomPage(BoardPage page)
     g.grid = makeGrid(m_views.roomReservations(page),
                       {QStringLiteral("入住日期"), QStringLiteral("预住时间"), QStringLiteral("时间单位")});
     auto* detailLayout = new QVBoxLayout(detail);
-    detailLayout->addLayout(form);
+    detailLayout->addLayout(inTwoColumns(form));
     detailLayout->addWidget(new QLabel(QStringLiteral("预订记录：")));
     detailLayout->addWidget(g.grid, 1);
     g.detail = scrollable(detail);
@@ -578,7 +597,7 @@ void RoomBoard::buildReservationPage()
                       {QStringLiteral("预订单号"), QStringLiteral("房间号"), QStringLiteral("预住时间"),
                        QStringLiteral("时间单位"), QStringLiteral("单价"), QStringLiteral("入住日期")});
     auto* detailLayout = new QVBoxLayout(detail);
-    detailLayout->addLayout(form);
+    detailLayout->addLayout(inTwoColumns(form));
     detailLayout->addWidget(new QLabel(QStringLiteral("预订房间列表：")));
     detailLayout->addWidget(g.grid, 1);
     g.detail = scrollable(detail);
@@ -626,7 +645,7 @@ void RoomBoard::buildStayPage()
                                   QStringLiteral("开房价"), QStringLiteral("开房时间"), QStringLiteral("预住时间"),
                                   QStringLiteral("计费方式")});
     auto* detailLayout = new QVBoxLayout(detail);
-    detailLayout->addLayout(form);
+    detailLayout->addLayout(inTwoColumns(form));
     detailLayout->addWidget(new QLabel(QStringLiteral("所开在住房间列表：")));
     detailLayout->addWidget(g.grid, 1);
     g.detail = scrollable(detail);

@@ -69,6 +69,8 @@ RoomDeskMainWindow::RoomDeskMainWindow(HotelDb& db, DeskSession& session, Window
 {
     setWindowTitle(QStringLiteral("客房管理"));
     setWindowState(Qt::WindowMaximized);
+    // The windows the desk opens stay above it.
+    m_host.setMainWidget(this);
     m_session.sortAscending = true;
     m_session.deskClock().refresh(m_clock.now());
 
@@ -239,8 +241,12 @@ void RoomDeskMainWindow::fiveSecondWork()
 void RoomDeskMainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        m_session.mainWindow().setVisible(true);
+    if (event->spontaneous())
+        return;
+    m_session.mainWindow().setVisible(true);
+    // The incoming shift reads the notes at once, not at the first 5-second work (which the
+    // fee timer starts only a minute later).
+    m_messageBoard->reload();
 }
 
 void RoomDeskMainWindow::closeEvent(QCloseEvent* event)

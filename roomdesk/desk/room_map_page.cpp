@@ -1,6 +1,7 @@
 #include "roomdesk/desk/room_map_page.h"
 
 #include "roomdesk/desk/printed_room_map.h"
+#include "schema/vocabulary.h"
 
 #include <QChart>
 #include <QChartView>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
@@ -21,10 +23,27 @@ namespace {
 
 constexpr int kPanelWidth = kRoomMapColumns * kRoomMapTileWidth;
 
-// The slices in the row order of kfztktj, in the map's colours.
-const std::optional<QColor> kSliceColours[] = {
-    roomMapTileColour(QStringLiteral("清扫中")), roomMapTileColour(QStringLiteral("清洁")),
-    roomMapTileColour(QStringLiteral("维修中")), roomMapTileColour(QStringLiteral("有客"))};
+// The slices in the row order of kfztktj, named by their state, in the map's colours.
+const QString kSliceStates[] = {RoomState::cleaning, RoomState::clean, RoomState::repair, RoomState::occupied};
+
+// Its colour inside a one-pixel border of a darker shade; the tiles stand a gap apart, so
+// thirty rooms of one state read as thirty rooms rather than one block.
+class RoomTile : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Window).darker(170));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// Half the gap between two tiles.
+constexpr int kTileInset = 1;
 
 void colourTile(QLabel& tile, const RoomMapTile& shown)
 {
@@ -65,9 +84,9 @@ RoomMapPage::RoomMapPage(QWidget* parent) : QWidget(parent)
     m_scroll->setMaximumHeight(kRoomMapHeight);
 
     m_pie = new QPieSeries;
-    for (const std::optional<QColor>& colour : kSliceColours) {
+    for (const QString& state : kSliceStates) {
         QPieSlice* slice = m_pie->append(QStringLiteral("0"), 0);
-        slice->setColor(*colour);
+        slice->setColor(*roomMapTileColour(state));
         slice->setLabelVisible(false);
     }
     auto* chart = new QChart;
@@ -83,8 +102,9 @@ RoomMapPage::RoomMapPage(QWidget* parent) : QWidget(parent)
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setMinimumSize(220, 260);
     m_chartView->setMaximumSize(264, kRoomMapHeight);
-    // The pie above, its legend of four lines below it, placed again as the chart resizes.
-    constexpr int legendHeight = 112;
+    // The pie above, its legend of four lines below it (one state a line: each line names its
+    // state, count and share), placed again as the chart resizes.
+    constexpr int legendHeight = 136;
     chart->setMargins(QMargins(8, 8, 8, legendHeight + 8));
     connect(chart, &QChart::geometryChanged, chart, [chart] {
         const QSizeF size = chart->size();
@@ -130,14 +150,14 @@ void RoomMapPage::showTiles(const RoomMapTiles& tiles)
     }
     for (size_t k = 0; k < shown.size(); ++k) {
         if (k == m_tiles.size()) {
-            auto* tile = new QLabel(m_panel);
+            auto* tile = new RoomTile(m_panel);
             tile->setAlignment(Qt::AlignCenter);
             tile->setAutoFillBackground(true);
             tile->setFrameShape(QFrame::NoFrame);
             m_tiles.push_back(tile);
         }
         QLabel* tile = m_tiles[k];
-        tile->setGeometry(shown[k].rect);
+        tile->setGeometry(shown[k].rect.adjusted(kTileInset, kTileInset, -kTileInset, -kTileInset));
         tile->setText(shown[k].caption);
         colourTile(*tile, shown[k]);
         tile->show();
@@ -157,9 +177,14 @@ void RoomMapPage::showCounts(const RoomStateCounts& counts)
         slices[i]->setLabel(QString::number(values[size_t(i)]));
         slices[i]->setLabelVisible(values[size_t(i)] > 0);
     }
-    // The legend lists each count with its share (0 when there is no room at all).
+    // The legend names each state with its count and share (0 when there is no room at all).
     const QList<QLegendMarker*> markers = m_chartView->chart()->legend()->markers(m_pie);
     for (int i = 0; i < markers.size() && i < int(values.size()); ++i)
-        markers[i]->setLabel(QString::number(values[size_t(i)]) + QStringLiteral("  ")
-                             + roomShareText(values[size_t(i)], total) + QStringLiteral("%"));
+        markers[i]->setLabel(roomMapLegendText(kSliceStates[i], values[size_t(i)], total));
+}
+
+QString roomMapLegendText(const QString& state, int count, int total)
+{
+    return state + QStringLiteral("  ") + QString::number(count) + QStringLiteral(" 间  ")
+           + roomShareText(count, total) + QStringLiteral("%");
 }

@@ -25,7 +25,7 @@ public:
 
     // Shows the tiles as given: made, moved, coloured and captioned; tiles beyond them go.
     void showTiles(const RoomMapTiles& tiles);
-    // The pie: slice labels the counts, the legend the counts with their shares.
+    // The pie: slice labels the counts, the legend each state with its count and share.
     void showCounts(const RoomStateCounts& counts);
 
     QWidget& tilePanel() { return *m_panel; }
@@ -51,3 +51,6 @@ private:
     QPushButton* m_print = nullptr;
     std::function<void()> m_onShow;
 };
+
+// A line of the pie's legend: "清洁  24 间  80%".
+QString roomMapLegendText(const QString& state, int count, int total);

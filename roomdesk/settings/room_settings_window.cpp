@@ -100,6 +100,7 @@ void RoomSettingsWindow::buildLayout()
     connect(m_grid, &QTableView::clicked, this, &RoomSettingsWindow::loadCurrentRoom);
     connect(m_type, &QComboBox::currentIndexChanged, this, &RoomSettingsWindow::typePicked);
     connect(m_state->lineEdit(), &QLineEdit::textEdited, this, &RoomSettingsWindow::keepStateInList);
+    connect(m_roomNumber, &QLineEdit::textChanged, this, &RoomSettingsWindow::offerStateForNewRoomOnly);
 }
 
 void RoomSettingsWindow::showLogic()
@@ -115,6 +116,7 @@ void RoomSettingsWindow::showLogic()
     m_sort = kByRoomNumber;
     reloadGrid();
     m_roomNumber->clear();
+    offerStateForNewRoomOnly();
     m_code->clear();
     m_cardParameter->clear();
     m_state->setCurrentIndex(0);
@@ -193,6 +195,13 @@ void RoomSettingsWindow::typePicked()
     m_earlyPrice->setValue(load.prices->earlyPrice);
 }
 
+// The save writes the state of a new room only: for a room that exists the box shows its
+// state but takes no change, so "修改成功" never hides one that was not stored.
+void RoomSettingsWindow::offerStateForNewRoomOnly()
+{
+    m_state->setEnabled(gridRowWith(*m_model, QStringLiteral("客房号"), m_roomNumber->text()) < 0);
+}
+
 void RoomSettingsWindow::keepStateInList(const QString& typed)
 {
     if (!kStates.contains(typed))
@@ -224,6 +233,7 @@ void RoomSettingsWindow::save()
                                       QStringLiteral("客房状态"));
     if (stored.isValid())
         m_state->setEditText(stored.toString());
+    offerStateForNewRoomOnly();
     m_roomNumber->setFocus();
     selectGridRow(*m_grid, m_model->rowCount() - 1);
 }
@@ -241,6 +251,7 @@ void RoomSettingsWindow::deleteCurrent()
         return;
     reloadGrid();
     selectGridRow(*m_grid, std::min(row, m_model->rowCount() - 1));
+    offerStateForNewRoomOnly();
 }
 
 void RoomSettingsWindow::returnToDesk()

@@ -39,6 +39,7 @@ private:
     void loadCurrentRoom();
     void typePicked();
     void keepStateInList(const QString& typed);
+    void offerStateForNewRoomOnly();
 
     HotelDb& m_db;
     DeskSession& m_session;

@@ -1,6 +1,7 @@
 #include "platform/banded_report.h"
 #include "platform/page_renderer.h"
 #include "platform/print_output.h"
+#include "platform/print_preview_dialog.h"
 #include "tests/support/fakes.h"
 #include "tests/support/print_test_support.h"
 
@@ -9,6 +10,7 @@
 #include <QFontInfo>
 #include <QApplication>
 #include <QPrintPreviewWidget>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -180,22 +182,73 @@ TEST(DialogPrintPreview, OpensMaximisedOnTopZoomedAndReturnsWhenClosed)
         job.zoom = c.zoom;
         bool seen = false;
         QTimer::singleShot(0, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
+            auto* dialog = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             seen = true;
             EXPECT_TRUE(dialog->windowState() & Qt::WindowMaximized);
             EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
-            auto* view = dialog->findChild<QPrintPreviewWidget*>();
-            ASSERT_NE(view, nullptr);
-            EXPECT_EQ(view->zoomMode(), c.mode);
-            EXPECT_EQ(view->pageCount(), 2);
+            EXPECT_EQ(dialog->view().zoomMode(), c.mode);
+            EXPECT_EQ(dialog->view().pageCount(), 2);
             dialog->close();
         });
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         preparePrinter(printer, job.page);
         DialogPrintPreview preview;
-        EXPECT_EQ(preview.show(printer, job), QString());
+        int prints = 0;
+        EXPECT_EQ(preview.show(printer, job, [&] { ++prints; return QString(); }), QString());
         EXPECT_TRUE(seen);
+        EXPECT_EQ(prints, 0) << "closed without printing";
     }
+}
+
+TEST(DialogPrintPreview, TitledByTheLayoutElseByTheWindowItWasOpenedFrom)
+{
+    PrintJob job = sampleJob(1);
+    QWidget opener;
+    opener.setWindowTitle(QStringLiteral("加房登记"));
+    EXPECT_EQ(PrintPreviewDialog::titleFor(job, &opener), QStringLiteral("加房登记"));
+    job.title = QStringLiteral("宾客入住登记单");
+    EXPECT_EQ(PrintPreviewDialog::titleFor(job, &opener), QStringLiteral("宾客入住登记单"));
+}
+
+// The preview's print button prints as "print straight away" does: the slip's own paper,
+// to the default printer, or to a PDF file that a message names.
+TEST_F(PrintOutputTest, PrintingFromThePreviewKeepsTheSlipsPaper)
+{
+    DialogPrintPreview dialogs;
+    PrintOutput shown(printers, dialogs, messages, clock, pdfFolder);
+    const auto pressPrint = [](QSizeF& previewPaper) {
+        QTimer::singleShot(0, [&previewPaper] {
+            auto* dialog = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            const QPageLayout layout = dialog->printer().pageLayout();
+            EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
+            previewPaper = layout.pageSize().size(QPageSize::Millimeter);
+            dialog->printAction().trigger();
+        });
+    };
+
+    QSizeF previewPaper;
+    pressPrint(previewPaper);
+    EXPECT_EQ(shown.preview(sampleJob(1)), QString());
+    EXPECT_NEAR(previewPaper.width(), 210.06, 0.01);
+    EXPECT_NEAR(previewPaper.height(), 106.06, 0.01);
+    ASSERT_EQ(messages.infos.size(), 1) << "no printer: the PDF is named at once";
+    const QStringList pdfs = QDir(pdfFolder).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(messages.infos.first().contains(pdfs.first()));
+    const PdfInfo info = pdfInfo(QDir(pdfFolder).filePath(pdfs.first()));
+    EXPECT_NEAR(info.widthPt, mmToPt(210.06), 1.0);
+    EXPECT_NEAR(info.heightPt, mmToPt(106.06), 1.0);
+
+    printers.available = true;
+    pressPrint(previewPaper);
+    EXPECT_EQ(shown.preview(sampleJob(1)), QString());
+    ASSERT_EQ(printers.printed.size(), 1u);
+    EXPECT_EQ(printers.printed.front().page.size, QSizeF(210.06, 106.06));
+
+    printers.failWith = QStringLiteral("paper jam");
+    pressPrint(previewPaper);
+    EXPECT_EQ(shown.preview(sampleJob(1)), QStringLiteral("paper jam")) << "the caller reports the failure";
 }

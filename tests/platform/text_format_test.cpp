@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-TEST(TextFormat, NumberTextHasFifteenSignificantDigits)
+TEST(TextFormat, NumberTextHasFifteenSignificantDigitsOfTheValueRoundedToNanos)
 {
     struct Case { double value; const char* text; };
     const Case cases[] = {{0.1 + 0.2, "0.3"}, {120, "120"}, {99.5, "99.5"}, {-0.0, "0"}, {-12.25, "-12.25"},
-                          {1.0 / 3.0, "0.333333333333333"}, {123456789012.5, "123456789012.5"}, {0.05, "0.05"}};
+                          {500 - 498.8, "1.2"}, {498.8 - 500, "-1.2"}, {1.0 / 3.0, "0.333333333"},
+                          {1e-10, "0"}, {-4e-10, "0"}, {123456789012.5, "123456789012.5"},
+                          {1234567.123456789, "1234567.12345679"}, {0.05, "0.05"}};
     for (const Case& c : cases)
         EXPECT_EQ(numberText(c.value), QString::fromLatin1(c.text)) << c.value;
 }

@@ -2,8 +2,15 @@
 #include "platform/main_window_state.h"
 #include "platform/window_host.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QScreen>
 #include <QStringList>
 #include <functional>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +190,103 @@ TEST(DeskWindow, ClosingTheWidgetGoesThroughTheHost)
     EXPECT_EQ(v.closeLogicRuns, 1);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(main.isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeskWindow, AnOpenedWindowIsTransientForItsOpener)
+{
+    MainWindowState main;
+    WindowHost host(main);
+    QWidget mainWidget;
+    host.setMainWidget(&mainWidget);
+    host.registerWindow(QStringLiteral("W"), [&host] { return std::make_unique<PlainDeskWindow>(host); });
+    host.registerWindow(QStringLiteral("V"), [&host] { return std::make_unique<PlainDeskWindow>(host); });
+    auto& w = *static_cast<PlainDeskWindow*>(host.window(QStringLiteral("W")));
+    auto& v = *static_cast<PlainDeskWindow*>(host.window(QStringLiteral("V")));
+    mainWidget.show();
+
+    host.open(QStringLiteral("W"));
+    ASSERT_NE(w.windowHandle(), nullptr);
+    EXPECT_EQ(w.windowHandle()->transientParent(), mainWidget.windowHandle());
+    EXPECT_EQ(w.windowType(), Qt::Dialog) << "X11 window managers honour the hint on dialogs";
+    w.openFromHere(QStringLiteral("V"));
+    EXPECT_EQ(v.windowHandle()->transientParent(), w.windowHandle());
+    EXPECT_EQ(v.parentWidget(), nullptr) << "a child widget would be disabled with its opener";
+    EXPECT_TRUE(v.isEnabled());
+    v.close();
+    w.close();
+}
+
+class GeometryWatch : public QWidget {
+public:
+    int changes = 0;
+
+protected:
+    void moveEvent(QMoveEvent*) override { ++changes; }
+    void resizeEvent(QResizeEvent*) override { ++changes; }
+};
+
+TEST(DeskWindow, AMaximizedWindowInViewIsNotPlacedAgainWhenShownAgain)
+{
+    GeometryWatch window;
+    showMaximizedOnScreen(window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_GT(window.changes, 0);
+
+    // A relogin: the window manager's placement of the framed window stands.
+    window.changes = 0;
+    showMaximizedOnScreen(window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.changes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeskWindow, EnterOnAFocusedButtonPressesItOnce)
+{
+    installEnterPressesButton();
+    installEnterPressesButton();  // once only: a second filter would press twice
+
+    MainWindowState main;
+    WindowHost host(main);
+    PlainDeskWindow window(host);
+    auto* first = new QPushButton(QStringLiteral("移 入 A"), &window);
+    auto* second = new QPushButton(QStringLiteral("确定登记 Y"), &window);
+    second->move(0, 40);
+    auto* edit = new QLineEdit(&window);
+    edit->move(0, 80);
+    int firstClicks = 0;
+    int secondClicks = 0;
+    QObject::connect(first, &QPushButton::clicked, [&] { ++firstClicks; });
+    QObject::connect(second, &QPushButton::clicked, [&] { ++secondClicks; });
+    window.show();
+
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Return);
+    QTest::keyClick(second, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(secondClicks, 2);
+    EXPECT_EQ(firstClicks, 0);
+    QTest::keyClick(edit, Qt::Key_Return);  // not a button: nothing pressed
+    second->setEnabled(false);
+    QTest::keyClick(second, Qt::Key_Return);
+    EXPECT_EQ(secondClicks, 2);
+
+    // In a dialog, where Qt itself presses the focused button, still once.
+    QDialog dialog;
+    auto* ok = new QPushButton(QStringLiteral("确 定"), &dialog);
+    int okClicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okClicks; });
+    dialog.show();
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(okClicks, 1);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ HotelFixture::HotelFixture(Content content, const QString& now)
     const SchemaReport report = createHotelDatabases(*m_db, m_now);
     EXPECT_TRUE(report.ok()) << report.errors.join(QLatin1Char('\n')).toStdString();
     if (content == Content::SampleHotel) {
-        const SampleResult sample = addSampleHotel(*m_db);
+        const SampleResult sample = addSampleHotel(*m_db, SampleExtras::None);
         EXPECT_TRUE(sample.added) << sample.text.toStdString();
     }
 }

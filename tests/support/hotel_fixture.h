@@ -12,6 +12,8 @@
 
 class HotelFixture {
 public:
+    // SampleHotel: the sample's rooms, types and operators; tests make their own signing units
+    // and member cards.
     enum class Content { Empty, SampleHotel };
 
     explicit HotelFixture(Content content = Content::Empty,

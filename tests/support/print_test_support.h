@@ -42,13 +42,14 @@ class RecordingPrintPreview : public PrintPreview {
 public:
     std::vector<PrintJob> shown;
     std::function<void()> onShow;  // runs while the preview is "open"
+    bool pressPrint = false;       // the operator prints from the preview
 
-    QString show(QPrinter&, const PrintJob& job) override
+    QString show(QPrinter&, const PrintJob& job, const std::function<QString()>& print) override
     {
         shown.push_back(job);
         if (onShow)
             onShow();
-        return {};
+        return pressPrint ? print() : QString();
     }
 };
 

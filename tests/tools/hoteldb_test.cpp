@@ -1,6 +1,7 @@
 #include "schema/password.h"
 #include "schema/schema_setup.h"
 #include "schema/sql_run.h"
+#include "schema/vocabulary.h"
 #include "tests/support/hotel_fixture.h"
 #include "tools/hoteldb/hoteldb_commands.h"
 
@@ -278,6 +279,26 @@ TEST(Hoteldb, SampleFillsTheHotelOnce)
         EXPECT_FALSE(header.value(i).toString().isEmpty()) << i;
         EXPECT_TRUE(sample.out.contains(header.value(i).toString())) << i;
     }
+
+    // Every payment kind of the check-in can be tried: 签单 with and without a discount, a
+    // stored-value card with its password and balance, a points card.
+    EXPECT_EQ(rows(db.main(), "qddw"), 2);
+    EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
+        "SELECT COUNT(*) FROM \"qddw\" WHERE \"折扣率\" < 100 AND \"折扣率\" > 0")).toInt(), 1);
+    EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
+        "SELECT COUNT(*) FROM \"qddw\" WHERE length(\"代码\") = 3")).toInt(), 2) << "a code the check-in takes";
+    QSqlQuery cards = execOrFail(db.main(), QStringLiteral(
+        "SELECT \"性质\", \"会员卡号\", \"密码\", \"储值金额\", \"积分\", \"次数\" FROM \"hyzl\" ORDER BY \"rid\""));
+    QStringList kinds;
+    while (cards.next()) {
+        kinds << cards.value(0).toString();
+        EXPECT_TRUE(verifyPassword(QStringLiteral("1234"), cards.value(2).toString()));
+        EXPECT_TRUE(sample.out.contains(cards.value(1).toString()));
+        const int valueColumn = kinds.size() + 2;  // 储值金额, 积分, 次数 in the kinds' order
+        EXPECT_GT(cards.value(valueColumn).toDouble(), 0) << kinds.back().toStdString();
+    }
+    EXPECT_EQ(kinds, (QStringList{CardKind::storedValue, CardKind::points, CardKind::useCounts}));
+    EXPECT_EQ(rows(db.main(), "hyklx"), 3);
 
     const ToolRun again = hoteldb({QStringLiteral("sample"), dir.path()});
     EXPECT_NE(again.code, 0);

@@ -56,6 +56,7 @@ const QSet<QString> namedScreens = {
     QStringLiteral("platform/grid_sort"),          // title-click sorting of a grid
     QStringLiteral("platform/gui_message_service"),  // the message box
     QStringLiteral("platform/print_output"),       // the print preview
+    QStringLiteral("platform/window_host"),        // keeps a hosted window above its opener
     QStringLiteral("roomdesk/desk/desk_commands"),  // one QAction per command
     QStringLiteral("roomdesk/desk/desk_menu"),     // the menu bar and quick buttons
     QStringLiteral("roomdesk/desk/message_board_print"),

@@ -66,7 +66,84 @@ const std::vector<Floor> kFloors{
     {8, {1, 1, 1, 2, 2, 2}},
 };
 
-QString insertAll(const QSqlDatabase& main, QTextStream& out)
+struct SampleSigningUnit {
+    const char* name;
+    const char* code;  // three characters: typed into the check-in's unit box, it picks the unit
+    double rate;       // 折扣率, percent of the price
+};
+
+struct SampleCard {
+    const char* number;
+    const char* type;  // 会员卡类型
+    const QString& kind;  // 性质
+    const char* holder;
+    const char* sex;
+    const char* idNumber;
+    double roomRate;  // 客房折扣
+    double storedValue;
+    double points;
+    double uses;
+};
+
+// So that every payment kind of the check-in can be tried: 签单 with and without a
+// discount, a stored-value card (with its password) and a points card.
+QString insertSigningUnitsAndCards(const QSqlDatabase& main, QTextStream& out)
+{
+    const std::vector<SampleSigningUnit> units{
+        {"西湖区人民政府接待办", "a01", 85},
+        {"杭州东方贸易有限公司", "a02", 100},
+    };
+    out << "签单单位:\n";
+    for (const SampleSigningUnit& unit : units) {
+        SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("qddw"),
+            {{QStringLiteral("签单单位名称"), QString::fromUtf8(unit.name)},
+             {QStringLiteral("代码"), QString::fromUtf8(unit.code)},
+             {QStringLiteral("折扣率"), unit.rate},
+             {QStringLiteral("上级单位"), QStringLiteral("无")}});
+        if (!r.ok())
+            return r.error;
+        out << "  " << unit.name << "  代码 " << unit.code << "  折扣率 " << unit.rate << "\n";
+    }
+
+    const std::vector<SampleCard> cards{
+        {"8801", "金卡", CardKind::storedValue, "陈静", "女", "330106198805120028", 90, 2000, 0, 0},
+        {"8802", "银卡", CardKind::points, "刘洋", "男", "330102199002150034", 95, 0, 800, 0},
+        {"8803", "普通卡", CardKind::useCounts, "周敏", "女", "330104199507080042", 100, 0, 0, 10},
+    };
+    out << "会员卡 (密码均为 1234):\n";
+    for (const SampleCard& card : cards) {
+        if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("hyklx"),
+                                    {{QStringLiteral("类型"), QString::fromUtf8(card.type)}});
+            !r.ok())
+            return r.error;
+        SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("hyzl"),
+            {{QStringLiteral("会员卡号"), QString::fromUtf8(card.number)},
+             {QStringLiteral("会员卡类型"), QString::fromUtf8(card.type)},
+             {QStringLiteral("性质"), card.kind},
+             {QStringLiteral("姓名"), QString::fromUtf8(card.holder)},
+             {QStringLiteral("性别"), QString::fromUtf8(card.sex)},
+             {QStringLiteral("证件类型"), QStringLiteral("身份证")},
+             {QStringLiteral("证件号码"), QString::fromUtf8(card.idNumber)},
+             {QStringLiteral("地址"), QStringLiteral("浙江省杭州市")},
+             {QStringLiteral("办卡时间"), QStringLiteral("2024-01-02 09:00:00")},
+             {QStringLiteral("密码"), hashPassword(QStringLiteral("1234"))},
+             {QStringLiteral("客房折扣"), card.roomRate},
+             {QStringLiteral("餐饮折扣"), 100.0},
+             {QStringLiteral("洗浴折扣"), 100.0},
+             {QStringLiteral("储值金额"), card.storedValue},
+             {QStringLiteral("积分"), card.points},
+             {QStringLiteral("次数"), card.uses},
+             {QStringLiteral("折扣"), 100.0}});
+        if (!r.ok())
+            return r.error;
+        out << "  " << card.number << "  " << card.kind << "  " << card.type << "  " << card.holder
+            << "  客房折扣 " << card.roomRate << "  储值 " << card.storedValue << "  积分 " << card.points
+            << "  次数 " << card.uses << "\n";
+    }
+    return QString();
+}
+
+QString insertAll(const QSqlDatabase& main, SampleExtras extras, QTextStream& out)
 {
     const auto types = sampleTypes();
     out << "房间类型:\n";
@@ -143,6 +220,11 @@ QString insertAll(const QSqlDatabase& main, QTextStream& out)
         out << "  " << op.user << "  " << op.name << "  " << op.level << "  细化权限 " << fine << "\n";
     }
 
+    if (extras == SampleExtras::SigningUnitsAndCards) {
+        if (const QString error = insertSigningUnitsAndCards(main, out); !error.isEmpty())
+            return error;
+    }
+
     // The slips' header: name, address and phone live in the print settings row.
     const QString hotelName = QStringLiteral("西湖悦来宾馆");
     const QString address = QStringLiteral("浙江省杭州市西湖区文三路 128 号");
@@ -158,7 +240,7 @@ QString insertAll(const QSqlDatabase& main, QTextStream& out)
 
 }  // namespace
 
-SampleResult addSampleHotel(const HotelDb& db)
+SampleResult addSampleHotel(const HotelDb& db, SampleExtras extras)
 {
     const QSqlDatabase main = db.main();
     TransactionGuard tx(main);
@@ -171,7 +253,7 @@ SampleResult addSampleHotel(const HotelDb& db)
         return {false, QStringLiteral("the database already has %1 rooms; no sample added").arg(rooms.value.toInt())};
     QString printout;
     QTextStream out(&printout);
-    if (const QString error = insertAll(main, out); !error.isEmpty())
+    if (const QString error = insertAll(main, extras, out); !error.isEmpty())
         return {false, error};
     if (!tx.commit())
         return {false, tx.error()};

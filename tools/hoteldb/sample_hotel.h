@@ -1,6 +1,7 @@
 #pragma once
 // A small hotel for a first start and for tests: room types with day, early-morning and
-// hourly tariffs, rooms on several floors, operators of several levels.
+// hourly tariffs, rooms on several floors, operators of several levels, two signing units
+// (one with a discount) and one member card of each kind.
 
 #include "schema/database.h"
 
@@ -11,5 +12,9 @@ struct SampleResult {
     QString text;  // the printout of what was added, or why nothing was
 };
 
+// What the sample holds beside the rooms, types and operators. Tests that make their own
+// signing units and cards take the hotel without them.
+enum class SampleExtras { SigningUnitsAndCards, None };
+
 // Refuses when the database already has rooms. Writes everything in one transaction.
-SampleResult addSampleHotel(const HotelDb& db);
+SampleResult addSampleHotel(const HotelDb& db, SampleExtras extras = SampleExtras::SigningUnitsAndCards);

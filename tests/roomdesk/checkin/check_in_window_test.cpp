@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -520,7 +521,12 @@ TEST_F(CheckInWindowTest, GuestHistoryFillsTheGuest)
     type("nameEdit", QStringLiteral("O'Brien"));
     auto* panel = child<QFrame>("historyPanel");
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_EQ(child<QTableWidget>("historyGrid")->item(0, 1)->text(), QStringLiteral("P778899"));
+    auto* grid = child<QTableWidget>("historyGrid");
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("P778899"));
+    // A resident ID of 18 characters is shown whole.
+    const int idWidth = grid->fontMetrics().horizontalAdvance(QStringLiteral("11010519491231002X"));
+    EXPECT_GE(grid->columnWidth(1), idWidth + 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
+    EXPECT_LE(grid->columnViewportPosition(3) + 40, grid->viewport()->width()) << "the last column in view";
     click("chooseButton");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(child<QLineEdit>("nameEdit")->text(), QStringLiteral("O'Brien"));
@@ -604,9 +610,12 @@ TEST_F(CheckInWindowTest, EnterMovesThroughTheGuestPanelToTheRooms)
     EXPECT_TRUE(quick->isVisible());
     EXPECT_EQ(enterOn(child<QDoubleSpinBox>("depositBox")), child<QPushButton>("moveInButton"));
     EXPECT_EQ(enterOn(child<QDoubleSpinBox>("priceBox")), child<QPushButton>("moveInButton"));
+    EXPECT_EQ(enterOn(child<QPushButton>("moveInButton")), quick);
+    EXPECT_EQ(picker().pickCount(), 1) << "Enter presses the button; the move ends in the quick entry";
+    enterOn(child<QPushButton>("moveOutButton"));
     EXPECT_EQ(picker().pickCount(), 0);
-    EXPECT_EQ(enterOn(child<QPushButton>("moveInButton")), quick) << "the move done, the quick entry is next";
-    EXPECT_EQ(picker().pickCount(), 1) << "Enter on the button moves the room in";
+    enterOn(child<QPushButton>("confirmButton"));
+    EXPECT_EQ(messages.infos, QStringList{QStringLiteral("请输入入住客人的姓名！\n\r\n\r")}) << "the confirm ran";
 
     // Entering the room list hides the quick entry.
     child<QListView>("roomTiles")->setFocus();

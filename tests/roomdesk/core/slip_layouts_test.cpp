@@ -1,7 +1,11 @@
 #include "roomdesk/core/slip_layouts.h"
+#include "platform/page_renderer.h"
 #include "tests/support/print_test_support.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +108,7 @@ TEST(SlipLayouts, CheckInSlipPlacesEveryText)
     EXPECT_EQ(job.page.size, QSizeF(210.06, 106.06));
     EXPECT_EQ(job.page.margins, QMarginsF(2.54, 2.54, 2.54, 2.54));
     EXPECT_EQ(job.zoom, PreviewZoom::WholePage);
+    EXPECT_EQ(job.title, QStringLiteral("宾客入住登记单")) << "the preview's title";
     ASSERT_EQ(job.pages.size(), 1u);
     const PageContent& page = job.pages.front();
     expectTexts(page, {
@@ -273,6 +278,7 @@ TEST(SlipLayouts, OverprintsPrintOnlyTheirLines)
     expectTexts(addedPage, {{45.0, 14.8, u"303"}, {56.1, 38.1, u"￥150元/4小时", "Arial", 8}});
     EXPECT_TRUE(addedPage.lines.empty());
     EXPECT_EQ(addedJob.page.size, QSizeF(210.06, 106.06));
+    EXPECT_TRUE(addedJob.title.isEmpty()) << "the preview takes the printing window's caption";
 
     SignedFormSettlement settlement;
     for (int i = 1; i <= 8; ++i)
@@ -307,6 +313,7 @@ TEST(SlipLayouts, ListsBandTheirRowsFromTheirOwnData)
     goods.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
     const PrintJob job = slipJobs(goods).front();
     EXPECT_EQ(job.name, QStringLiteral("GoodsList"));
+    EXPECT_EQ(job.title, QStringLiteral("房间商品消费清单"));
     EXPECT_EQ(job.page.size, QSizeF(210.6, 99.0));
     EXPECT_EQ(job.page.margins, QMarginsF(3.0, 1.0, 1.0, 1.0));
     ASSERT_EQ(job.pages.size(), 1u);
@@ -396,4 +403,130 @@ TEST(SlipLayouts, InterimBillTotalAndPages)
     // Its printer may size the page to the rows.
     interim.pageSize = QSizeF(210, 8 * 2 + 50);
     EXPECT_EQ(slipJobs(interim).front().pages.size(), 1u);
+}
+
+namespace {
+
+constexpr double kInkDpi = 300;
+constexpr double kInkPerMm = kInkDpi / 25.4;
+
+// Where the ink of one text falls when it is painted alone, in millimetres from the page's
+// corner; an empty rectangle when nothing is painted.
+QRectF inkOf(const PrintText& text, double pageWidth)
+{
+    const double lineHeight = lineHeightMm(text.font);
+    QImage image(int(std::ceil(pageWidth * kInkPerMm)), int(std::ceil(lineHeight * 2 * kInkPerMm)),
+                 QImage::Format_Grayscale8);
+    // The image's resolution sizes the font: the same as the painter's millimetres.
+    image.setDotsPerMeterX(qRound(kInkPerMm * 1000));
+    image.setDotsPerMeterY(qRound(kInkPerMm * 1000));
+    image.fill(Qt::white);
+    const double shift = text.top - lineHeight / 2;
+    PageContent alone;
+    alone.texts.push_back(text);
+    alone.texts.back().top -= shift;
+    QPainter painter(&image);
+    paintPage(painter, alone, kInkPerMm);
+    painter.end();
+
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRectF(left / kInkPerMm, top / kInkPerMm + shift, (right + 1 - left) / kInkPerMm,
+                  (bottom + 1 - top) / kInkPerMm);
+}
+
+const HotelHeader kLongHotel{QStringLiteral("东方国际大酒店集团有限公司西湖湖滨路分店"),
+                             QStringLiteral("浙江省杭州市西湖区北山街道湖滨路一百二十八号东方国际大厦"),
+                             QStringLiteral("0571-88888888 转 8001 或 8002")};
+const QString kLongName = QStringLiteral("阿卜杜勒·穆罕默德·本·拉希德·阿勒马克图姆·Alexander Maximilian von Hohenzollern-Sig");
+
+std::vector<PrintJob> longTextJobs()
+{
+    CheckInSlip slip = checkInSlip(7);
+    slip.hotel = kLongHotel;
+    slip.paymentKind = QStringLiteral("【储值卡  6222020000000001234567】");
+    slip.operatorName = QStringLiteral("欧阳诸葛长孙慕容司马上官");
+    slip.guestName = kLongName;
+    slip.deposit = QStringLiteral(" ￥1234567890.12");
+    for (CheckInSlipRoom& room : slip.rooms) {
+        room.roomType = QStringLiteral("豪华海景行政套房含双早及下午茶");
+        room.price = QStringLiteral("￥123456.78元/4小时");
+    }
+    SignedForm form;
+    form.hotel = kLongHotel;
+    form.stayNumber = QStringLiteral("10024");
+    form.guestName = kLongName;
+    form.signingUnit = QStringLiteral("浙江省杭州市西湖区人民政府办公室接待处");
+    form.rooms = {{QStringLiteral("8888"), QStringLiteral("￥123456.78元/4小时")}};
+    CheckOutBill longBill = bill(3);
+    longBill.hotel = kLongHotel;
+    longBill.guestName = kLongName;
+    longBill.operatorName = slip.operatorName;
+    GoodsList goods;
+    goods.hotel = kLongHotel;
+    goods.rows = {{10023, QStringLiteral("进口法国波尔多红葡萄酒二零一五年份珍藏版礼盒装（两支装）"), QStringLiteral("0101"),
+                   2, 1234.5}};
+    goods.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+
+    std::vector<PrintJob> jobs = slipJobs(slip);
+    for (std::vector<PrintJob> more : {slipJobs(form), slipJobs(longBill), slipJobs(goods)})
+        jobs.insert(jobs.end(), more.begin(), more.end());
+    return jobs;
+}
+
+}  // namespace
+
+TEST(SlipLayouts, LongTextsStayInTheirOwnBoxes)
+{
+    for (const PrintJob& job : longTextJobs()) {
+        for (const PageContent& page : job.pages) {
+            for (const PrintText& text : page.texts) {
+                ASSERT_GT(text.width, 0) << text.text.toStdString();
+                const QRectF ink = inkOf(text, job.page.size.width());
+                if (ink.isEmpty())
+                    continue;
+                // A glyph's ink may reach a hair past its advance, well short of the next field.
+                EXPECT_LE(ink.right(), text.left + text.width + 0.2)
+                    << job.name.toStdString() << ": " << text.text.toStdString() << " crosses its box";
+            }
+        }
+    }
+
+    // The guest name of the check-in slip: smaller, cut short, and clear of "预付费：".
+    const std::vector<PrintJob> jobs = slipJobs(checkInSlip(1));
+    PrintText name = *jobs.front().pages.front().textAt(27.5, 42.3);
+    EXPECT_LE(name.left + name.width, 114.3 - 1.0);
+    name.text = kLongName;
+    const FittedText fitted = fitText(name);
+    EXPECT_EQ(fitted.font.pointSize, 10 * kSmallestTextShare);
+    EXPECT_FALSE(fitted.text.isEmpty());
+    EXPECT_TRUE(kLongName.startsWith(fitted.text));
+    EXPECT_LT(fitted.text.size(), kLongName.size());
+    EXPECT_LT(inkOf(name, 210.06).right(), 114.3);
+}
+
+TEST(SlipLayouts, TextsOfUsualLengthPrintWhole)
+{
+    std::vector<PrintJob> jobs = slipJobs(checkInSlip(7));
+    for (std::vector<PrintJob> more : {slipJobs(bill(7))})
+        jobs.insert(jobs.end(), more.begin(), more.end());
+    for (const PrintJob& job : jobs) {
+        for (const PrintText& text : job.pages.front().texts) {
+            const FittedText fitted = fitText(text);
+            EXPECT_EQ(fitted.text, text.text);
+            EXPECT_EQ(fitted.font.pointSize, text.font.pointSize) << text.text.toStdString();
+        }
+    }
 }

@@ -1,3 +1,4 @@
+#include "platform/gui_message_service.h"
 #include "roomdesk/access/login_dialog.h"
 #include "roomdesk/desk/desk_start.h"
 #include "roomdesk/desk/splash_window.h"
@@ -10,11 +11,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocalServer>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 #include <functional>
 #include <gtest/gtest.h>
@@ -72,6 +75,20 @@ TEST_F(DeskStartTest, TheLoginWindowHidesTheCoverAndStartsAfresh)
     EXPECT_TRUE(plainTexts.isEmpty());
 }
 
+TEST_F(DeskStartTest, TheClerkTypesThePasswordAndEnterAtOnce)
+{
+    QSignalSpy loggedIn(start.get(), &DeskStart::loggedIn);
+    start->showLogin();
+    LoginDialog& login = *start->loginDialog();
+    ASSERT_EQ(login.focusWidget(), login.passwordEdit());
+    QTest::keyClicks(login.focusWidget(), QStringLiteral("794"));
+    QTest::keyClick(login.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(loggedIn.count(), 1) << messages.all.join(QLatin1Char('|')).toStdString();
+
+    start->relogin();
+    EXPECT_EQ(login.focusWidget(), login.passwordEdit()) << "every showing";
+}
+
 TEST_F(DeskStartTest, ARefusalIsShownAndTheTypedTextStays)
 {
     start->showLogin();
@@ -84,6 +101,32 @@ TEST_F(DeskStartTest, ARefusalIsShownAndTheTypedTextStays)
     EXPECT_EQ(login.passwordEdit()->text(), QStringLiteral("794 "));
     EXPECT_EQ(loginLogRows(start->db().main()), 0);
     EXPECT_EQ(firstShowings, 0);
+}
+
+TEST(DeskStartBoxes, ABoxOfTheLoginOpensAsAChildOfTheLoginWindow)
+{
+    HotelFixture hotel;  // a start without a hotel would stop at a real box
+    FakeSystemClock clock{QStringLiteral("2024-03-01 14:00:00")};
+    GuiMessageService messages(QStringLiteral("客房管理"));
+    DeskStart start({hotel.folder(), freshInstanceName(), {}, [] {}}, clock, messages);
+    ASSERT_EQ(start.begin(), DeskStart::Begin::Started);
+    start.showLogin();
+    LoginDialog& login = *start.loginDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+
+    QWidget* parent = nullptr;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        parent = box->parentWidget();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    login.passwordEdit()->setText(QStringLiteral("795"));
+    QTest::keyClick(login.passwordEdit(), Qt::Key_Return);
+    EXPECT_EQ(text, QStringLiteral("密码不正确，请重新输入！"));
+    EXPECT_EQ(parent, &login) << "a box under the on-top login would leave the program looking frozen";
 }
 
 TEST_F(DeskStartTest, ReloginPrefillsAgainAndSkipsTheFirstShowing)

@@ -54,6 +54,17 @@ TEST_F(MainWindowTest, MadeDisabledWithItsWidgetsFollowingTheSessionFlag)
     EXPECT_EQ(text("levelLabel"), QStringLiteral("权  限：管理员    "));
 }
 
+TEST_F(MainWindowTest, TheFirstShowingShowsTheMessagesLeftBefore)
+{
+    ASSERT_TRUE(sendBoardMessage(hotel.main(), QStringLiteral("302房客人要求叫醒"), false, QStringLiteral("李四    "),
+                                 clock.now(), messages));
+    QTableView& grid = window.messageBoard().view();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    window.show();
+    ASSERT_EQ(grid.model()->rowCount(), 1) << "before any 5-second work";
+    EXPECT_EQ(grid.model()->index(0, 3).data().toString(), QStringLiteral("302房客人要求叫醒"));
+}
+
 TEST_F(MainWindowTest, FiveSecondWorkFillsTheCashAndStayLabels)
 {
     ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::checkInReceipt, 200, QStringLiteral("张三    "),

@@ -1,6 +1,9 @@
 #include "platform/print_output.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/room_fine_rights.h"
 #include "roomdesk/core/state_pictures.h"
+#include "roomdesk/desk/desk_commands.h"
+#include "roomdesk/desk/desk_menu.h"
 #include "roomdesk/desk/room_board.h"
 #include "roomdesk/desk/room_desk_main_window.h"
 #include "roomdesk/desk/room_map_page.h"
@@ -16,9 +19,15 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,10 +329,14 @@ TEST_F(RoomBoardWindowTest, RoomMapPageBuildsRefreshesAndPrints)
     EXPECT_EQ(map.tileLabels()[0]->palette().color(QPalette::Window), QColor(0, 0, 255));
     EXPECT_EQ(map.tileLabels()[2]->palette().color(QPalette::WindowText), QColor(Qt::black)) << "203 维修中";
     EXPECT_EQ(map.tileLabels()[4]->palette().color(QPalette::Window), RoomMapPage::defaultTileColour()) << "205 开房中";
-    EXPECT_EQ(map.tileLabels()[13]->geometry(), QRect(62, 146, 62, 146));
+    EXPECT_EQ(map.tileLabels()[13]->geometry(), QRect(63, 147, 60, 144)) << "62 x 146, a gap between tiles";
     EXPECT_EQ(slices[1]->value(), 24);
     EXPECT_EQ(slices[1]->label(), QStringLiteral("24"));
     EXPECT_EQ(slices[3]->value(), 3);
+    const QList<QLegendMarker*> legend = map.chartView().chart()->legend()->markers(&map.pie());
+    ASSERT_EQ(legend.size(), 4);
+    EXPECT_EQ(legend[1]->label(), QStringLiteral("清洁  24 间  82.76%"));
+    EXPECT_EQ(legend[3]->label(), QStringLiteral("有客  3 间  10.34%"));
 
     setState(hotel.main(), QStringLiteral("203"), RoomState::clean);
     map.refreshButton().click();
@@ -381,4 +394,29 @@ TEST_F(RoomBoardWindowTest, MonthTableShowsTypedKeyAndPrintsAPreview)
     EXPECT_TRUE(texts.contains(QStringLiteral("√")));
     EXPECT_TRUE(texts.contains(QStringLiteral("      打印时间：  2024-03-01   14:00:00")));
     EXPECT_TRUE(messages.all.isEmpty());
+}
+
+// On a 1366 x 768 screen, the main window under its title bar: the detail panels of the two
+// pages with a grid show the grid without scrolling.
+TEST_F(RoomBoardWindowTest, DetailPanelsFitWithoutScrollingAt1366By768)
+{
+    CommandSwitches switches;
+    DeskCommands commands{hotel.main(), session, host, messages, switches};
+    installDeskMenu(window, commands, switches);  // the menu bar and the quick buttons take their room
+    window.resize(1366, 768 - 24);
+    window.show();
+    for (BoardPage page : {BoardPage::Occupied, BoardPage::Stays}) {
+        SCOPED_TRACE(int(page));
+        board.showPage(page);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QScrollArea* shown = nullptr;
+        for (QScrollArea* area : board.findChildren<QScrollArea*>(QStringLiteral("detailArea")))
+            if (area->isVisible())
+                shown = area;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->verticalScrollBar()->maximum(), 0)
+            << "panel " << shown->widget()->minimumSizeHint().height() << " in " << shown->viewport()->height();
+        EXPECT_GE(window.findChild<QWidget*>(QStringLiteral("messageGrid"))->height(), 60);
+    }
+    screenshot(QStringLiteral("board_1366x768"));
 }

@@ -86,14 +86,16 @@ TEST_F(SettingsWindowTest, RoomSettingsAddsARoomAndReturnsToTheBoard)
     EXPECT_EQ(grid->model()->rowCount(), 30);
     EXPECT_EQ(gridText(*grid, 0, 1), QStringLiteral("201"));
 
+    // The save leaves an existing room's state alone: the box does not offer a change.
     auto* state = child<QComboBox>(window, "stateBox");
-    state->lineEdit()->clear();
-    QTest::keyClicks(state->lineEdit(), QStringLiteral("x"));
-    EXPECT_EQ(state->currentText(), QStringLiteral("清洁")) << "any other text becomes 清洁";
-
+    EXPECT_FALSE(state->isEnabled()) << "201 exists";
     auto* number = child<QLineEdit>(window, "roomNumberEdit");
     number->clear();
     QTest::keyClicks(number, QStringLiteral("909"));
+    ASSERT_TRUE(state->isEnabled()) << "a new room takes its state from the box";
+    state->lineEdit()->clear();
+    QTest::keyClicks(state->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(state->currentText(), QStringLiteral("清洁")) << "any other text becomes 清洁";
     child<QComboBox>(window, "roomTypeBox")->setCurrentIndex(1);  // 大床房, rule 2
     EXPECT_EQ(child<QDoubleSpinBox>(window, "dayPriceBox")->value(), 198);
     EXPECT_EQ(child<QDoubleSpinBox>(window, "hourlyPriceBox")->value(), 40);
@@ -111,6 +113,7 @@ TEST_F(SettingsWindowTest, RoomSettingsAddsARoomAndReturnsToTheBoard)
     EXPECT_EQ(grid->model()->rowCount(), 31);
     EXPECT_EQ(grid->currentIndex().row(), 30) << "the grid goes to the last room";
     EXPECT_EQ(gridText(*grid, 30, 1), QStringLiteral("909"));
+    EXPECT_FALSE(state->isEnabled()) << "909 exists now";
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"房间类型\" FROM \"kfztk\" WHERE \"客房号\" = '909'")).toString(),
               QStringLiteral("大床房"));
     snap(window, "room_settings");
