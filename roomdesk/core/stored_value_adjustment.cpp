@@ -1,5 +1,6 @@
 #include "roomdesk/core/stored_value_adjustment.h"
 
+#include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
@@ -57,7 +58,7 @@ StoredValueChargeResult chargeStoredValueCard(const QSqlDatabase& main, const St
          {QStringLiteral("业务单号"), charge.documentNumber},
          {QStringLiteral("时间"), charge.time},
          {QStringLiteral("原有金额"), noNegativeZero(before)},
-         {QStringLiteral("充后金额"), noNegativeZero(before - charge.amount)},
+         {QStringLiteral("充后金额"), roundMoney(before - charge.amount)},
          {QStringLiteral("操作员"), charge.operatorTag}});
     if (!movement.ok())
         return failedStep("card movement", movement.error);
