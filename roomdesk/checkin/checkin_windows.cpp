@@ -2,6 +2,7 @@
 
 #include "roomdesk/checkin/check_in_window.h"
 #include "roomdesk/checkin/companion_guests_window.h"
+#include "roomdesk/checkin/deposit_top_up_window.h"
 #include "roomdesk/checkin/in_house_list_window.h"
 #include "roomdesk/desk/window_registration.h"
 
@@ -11,4 +12,8 @@ void registerCheckinWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<CheckInWindow>(commands, services);
     registerWindow<CompanionGuestsWindow>(commands, services);
     registerWindow<InHouseListWindow>(commands, services);
+    // Opens on the stay the command handed over.
+    registerWindow<DepositTopUpWindow>(commands, [&commands, &services] {
+        return std::make_unique<DepositTopUpWindow>(services, [&commands] { return commands.handedStay(); });
+    });
 }

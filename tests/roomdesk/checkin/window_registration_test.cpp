@@ -46,7 +46,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("DataAdjustmentQueryWindow"),
     QStringLiteral("DataAdjustmentWindow"),
     QStringLiteral("DepositTopUpQueryWindow"),
-    QStringLiteral("DepositTopUpWindow"),
     QStringLiteral("DeskCollectedChargesQueryWindow"),
     QStringLiteral("DeskGoodsListWindow"),
     QStringLiteral("DocumentHistoryWindow"),
