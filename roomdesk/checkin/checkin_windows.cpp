@@ -4,6 +4,7 @@
 #include "roomdesk/checkin/companion_guests_window.h"
 #include "roomdesk/checkin/deposit_top_up_window.h"
 #include "roomdesk/checkin/in_house_list_window.h"
+#include "roomdesk/checkin/stay_extension_key_card_window.h"
 #include "roomdesk/desk/window_registration.h"
 
 void registerCheckinWindows(DeskCommands& commands, DeskServices& services)
@@ -16,4 +17,5 @@ void registerCheckinWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<DepositTopUpWindow>(commands, [&commands, &services] {
         return std::make_unique<DepositTopUpWindow>(services, [&commands] { return commands.handedStay(); });
     });
+    registerWindow<StayExtensionKeyCardWindow>(commands, services);
 }

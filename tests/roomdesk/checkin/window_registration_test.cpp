@@ -86,7 +86,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("SigningUnitsWindow"),
     QStringLiteral("SmallCashReceiptWindow"),
     QStringLiteral("SplitMergeDocumentWindow"),
-    QStringLiteral("StayExtensionKeyCardWindow"),
     QStringLiteral("StayFeeChangeQueryWindow"),
     QStringLiteral("StockInQueryWindow"),
     QStringLiteral("TimeAdjustmentQueryWindow"),
