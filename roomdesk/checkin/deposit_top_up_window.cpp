@@ -155,11 +155,10 @@ void DepositTopUpWindow::showLogic()
 
 void DepositTopUpWindow::showStay()
 {
+    // Figures as the desk writes them (no trailing zeros), through the view's own display.
+    const int row = m_stays->currentRow();
     for (const auto& [field, label] : m_figures)
-        label->setText(m_stays->currentRow() >= 0 ? m_stays->currentValue(field).toString() : QString());
-    if (m_stays->currentRow() >= 0)
-        m_figures[QStringLiteral("预收款")]->setText(m_stays->data(m_stays->index(
-            m_stays->currentRow(), m_stays->fieldIndex(QStringLiteral("预收款")))).toString());
+        label->setText(row >= 0 ? m_stays->data(m_stays->index(row, m_stays->fieldIndex(field))).toString() : QString());
 }
 
 void DepositTopUpWindow::confirm()
