@@ -20,6 +20,11 @@ qint64 roundHalfEvenToInteger(double value)
     return static_cast<qint64>(roundHalfEven(value));
 }
 
+double roundMoney(double value)
+{
+    return roundHalfEven(value * 1e9) / 1e9;
+}
+
 QVariant integerValue(double value)
 {
     return QVariant::fromValue<qint64>(roundHalfEvenToInteger(value));

@@ -8,6 +8,10 @@
 double roundHalfEven(double value);
 qint64 roundHalfEvenToInteger(double value);
 
+// A computed money figure (a sum or a difference) rounded to 1e-9, so that 500 - 498.8 is
+// stored as 1.2 and not as 1.19999999999999; never -0.
+double roundMoney(double value);
+
 // The value to bind to an integer column: a fractional amount is rounded half to even,
 // since a STRICT table refuses a fraction there.
 QVariant integerValue(double value);

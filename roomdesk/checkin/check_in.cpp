@@ -13,6 +13,7 @@
 #include "roomdesk/core/slip_print_report.h"
 #include "roomdesk/core/state_pictures.h"
 #include "schema/amounts.h"
+#include "roomdesk/core/stored_value_adjustment.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
 #include "schema/sql_run.h"
@@ -20,27 +21,14 @@
 #include "schema/vocabulary.h"
 
 #include <QDebug>
-#include <cmath>
 
 namespace {
 
 constexpr auto kPickList =
     R"(SELECT "客房号", "房间类型", "开房价", "凌晨房价", "计费方式", "预住时间" FROM "kflsk" ORDER BY "rid")";
 constexpr auto kEarlyPriceSwitch = R"(SELECT "凌晨房价" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
-constexpr auto kChargeCard = R"(UPDATE "hyzl" SET "储值金额" = "储值金额" - ? WHERE "rid" = ?)";
 
 const QString kIdCard = QStringLiteral("身份证");
-
-// Amounts closer than half a fen are equal.
-bool covers(double balance, double amount)
-{
-    return balance >= amount || std::fabs(balance - amount) < 0.005;
-}
-
-double noNegativeZero(double value)
-{
-    return value == 0.0 ? 0.0 : value;
-}
 
 struct PickList {
     std::vector<PickedRoom> rooms;
@@ -61,29 +49,6 @@ PickList readPickList(const QSqlDatabase& main)
                               q.value(3).toDouble(), q.value(4).toString(), q.value(5).toDouble()});
     }
     return list;
-}
-
-struct StoredValueCard {
-    bool found = false;
-    qint64 rid = 0;
-    double balance = 0;
-    QString error;
-};
-
-StoredValueCard readStoredValueCard(const QSqlDatabase& main, const QString& number)
-{
-    StoredValueCard card;
-    SqlResult read = runSql(main, QString::fromUtf8(CheckInSql::kStoredValueCard), {number, CardKind::storedValue});
-    if (!read.ok()) {
-        card.error = read.error;
-        return card;
-    }
-    if (read.query.next()) {
-        card.found = true;
-        card.rid = read.query.value(0).toLongLong();
-        card.balance = read.query.value(1).toDouble();
-    }
-    return card;
 }
 
 // Check 1: another desk may have written a stay under this number since the window opened.
@@ -137,12 +102,12 @@ QString refusal(const QSqlDatabase& main, const CheckInRequest& request, const s
     if (kind == PaymentKind::storedValueCard) {
         if (request.sharedEntry.isEmpty())
             return CheckInText::storedValueCardMissing;
-        const StoredValueCard card = readStoredValueCard(main, request.sharedEntry);
-        if (!card.error.isEmpty())
+        const auto card = findStoredValueCard(main, request.sharedEntry);
+        if (!card.ok())
             return databaseFailureText(card.error);
-        if (!card.found)
+        if (!card.value)
             return CheckInText::storedValueCardUnknown;
-        if (!covers(card.balance, request.deposit))
+        if (!balanceCovers(card.value->balance, request.deposit))
             return CheckInText::storedValueTooLow;
     }
     if (kind == PaymentKind::pointsCard && request.sharedEntry.isEmpty())
@@ -221,32 +186,20 @@ WriteOutcome failedStep(const char* step, const QString& error)
     return {QString(), QStringLiteral("%1: %2").arg(QLatin1String(step), error)};
 }
 
-// Step 2: the stored-value charge. The balance is read again under the write lock, so a
-// payment made elsewhere since the check is not overdrawn.
-WriteOutcome chargeStoredValueCard(const QSqlDatabase& main, const CheckInRequest& request,
-                                   const CheckInContext& context, const QString& now)
+// Step 2: the stored-value charge, the balance checked again under the write lock.
+WriteOutcome chargeCard(const QSqlDatabase& main, const CheckInRequest& request, const CheckInContext& context,
+                        const QString& now)
 {
-    const StoredValueCard card = readStoredValueCard(main, request.sharedEntry);
-    if (!card.error.isEmpty())
-        return failedStep("read card", card.error);
-    if (!card.found)
-        return {CheckInText::storedValueCardUnknown, QString()};
-    if (!covers(card.balance, request.deposit))
-        return {CheckInText::storedValueTooLow, QString()};
-    if (SqlResult r = runSql(main, kChargeCard, {request.deposit, card.rid}); !r.ok())
-        return failedStep("charge card", r.error);
-    SqlResult movement = insertRow(main, DbFile::Main, QStringLiteral("czjl"),
-        {{QStringLiteral("会员卡号"), request.sharedEntry},
-         {QStringLiteral("充值金额"), noNegativeZero(-request.deposit)},
-         {QStringLiteral("事项"), StoredValueEvent::checkInCharge},
-         {QStringLiteral("业务单号"), request.stayNumber},
-         {QStringLiteral("时间"), now},
-         {QStringLiteral("原有金额"), card.balance},
-         {QStringLiteral("充后金额"), noNegativeZero(card.balance - request.deposit)},
-         {QStringLiteral("操作员"), context.operatorTag}});
-    if (!movement.ok())
-        return failedStep("card movement", movement.error);
-    return {};
+    const StoredValueChargeResult charged = chargeStoredValueCard(
+        main, {request.sharedEntry, request.deposit, StoredValueEvent::checkInCharge, request.stayNumber, now,
+               context.operatorTag});
+    switch (charged.outcome) {
+    case StoredValueChargeOutcome::Charged: return {};
+    case StoredValueChargeOutcome::NoCard: return {CheckInText::storedValueCardUnknown, QString()};
+    case StoredValueChargeOutcome::BalanceTooLow: return {CheckInText::storedValueTooLow, QString()};
+    case StoredValueChargeOutcome::Failed: break;
+    }
+    return {QString(), charged.error};
 }
 
 WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, const std::vector<PickedRoom>& rooms,
@@ -266,7 +219,7 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
         return {CheckInText::stayNumberTaken, QString()};
 
     if (request.paymentKind == PaymentKind::storedValueCard) {
-        if (WriteOutcome charged = chargeStoredValueCard(main, request, context, now);
+        if (WriteOutcome charged = chargeCard(main, request, context, now);
             !charged.refusal.isEmpty() || !charged.error.isEmpty())
             return charged;
     }

@@ -4,6 +4,7 @@
 #include "schema/rounding.h"
 #include "schema/vocabulary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,6 +23,8 @@ KeyCardValidity keyCardValidity(const QString& checkInTime, const QString& billi
     if (!checkIn)
         return {};
 
+    // A room change can leave a planned stay below 0; a card never ends before it starts.
+    plannedStay = std::max(0.0, plannedStay);
     KeyCardValidity validity;
     validity.start = DateTimeText::addDays(checkInTime, -1);
     QString shownEnd;

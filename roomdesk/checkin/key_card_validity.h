@@ -16,8 +16,8 @@ struct KeyCardValidity {
 // ends plannedStay hours after check-in. Any other mode counts by the day: the card ends on the
 // check-in date + plannedStay whole days, one day less when checked in before dayStartHour
 // (base data 时间一) o'clock, at checkOutHour (base data 时间二) o'clock, shown without a leading
-// zero. Date arithmetic is naive (no daylight-saving shift). A malformed check-in time gives
-// empty texts.
+// zero. A planned stay below 0 counts as 0. Date arithmetic is naive (no daylight-saving
+// shift). A malformed check-in time gives empty texts.
 KeyCardValidity keyCardValidity(const QString& checkInTime, const QString& billingMode, double plannedStay,
                                 int dayStartHour, int checkOutHour);
 

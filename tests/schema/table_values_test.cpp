@@ -97,6 +97,14 @@ TEST(TableValues, FractionForAnIntegerColumnRoundsHalfToEven)
     EXPECT_FALSE(std::signbit(roundHalfEven(-0.4)));
 }
 
+TEST(TableValues, MoneyFiguresRoundToTheNinthDecimal)
+{
+    EXPECT_EQ(roundMoney(500 - 498.8), 1.2);
+    EXPECT_EQ(roundMoney(0.1 + 0.2), 0.3);
+    EXPECT_EQ(roundMoney(500 - 500.004), -0.004);
+    EXPECT_FALSE(std::signbit(roundMoney(-1e-12)));
+}
+
 TEST(TableValues, RowWriterRefusesUnknownNames)
 {
     HotelFixture hotel;

@@ -1,0 +1,68 @@
+#include "roomdesk/core/stored_value_adjustment.h"
+
+#include "schema/rounding.h"
+#include "schema/row_reader.h"
+#include "schema/transaction_guard.h"
+#include "schema/vocabulary.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr auto kChargeCard = R"(UPDATE "hyzl" SET "储值金额" = "储值金额" - ? WHERE "rid" = ?)";
+
+// A zero amount or balance is stored as 0, never -0, which would print "-0".
+double noNegativeZero(double value)
+{
+    return value == 0.0 ? 0.0 : value;
+}
+
+StoredValueChargeResult failedStep(const char* step, const QString& error)
+{
+    return {StoredValueChargeOutcome::Failed, QStringLiteral("%1: %2").arg(QLatin1String(step), error)};
+}
+
+}  // namespace
+
+Result<std::optional<StoredValueCardRow>> findStoredValueCard(const QSqlDatabase& main, const QString& number)
+{
+    return readFirstRow(runSql(main, StoredValueCardSql::kCard, {number, CardKind::storedValue}), [](RowReader& row) {
+        return StoredValueCardRow{row.integer("rid"), row.number("储值金额")};
+    });
+}
+
+bool balanceCovers(double balance, double amount)
+{
+    return balance >= amount || std::fabs(balance - amount) < 0.005;
+}
+
+StoredValueChargeResult chargeStoredValueCard(const QSqlDatabase& main, const StoredValueCharge& charge)
+{
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return failedStep("begin", tx.error());
+    const auto card = findStoredValueCard(main, charge.cardNumber);
+    if (!card.ok())
+        return failedStep("read card", card.error);
+    if (!card.value)
+        return {StoredValueChargeOutcome::NoCard, QString()};
+    const double before = card.value->balance;
+    if (!balanceCovers(before, charge.amount))
+        return {StoredValueChargeOutcome::BalanceTooLow, QString()};
+    if (SqlResult r = runSql(main, kChargeCard, {charge.amount, card.value->rid}); !r.ok())
+        return failedStep("charge card", r.error);
+    SqlResult movement = insertRow(main, DbFile::Main, QStringLiteral("czjl"),
+        {{QStringLiteral("会员卡号"), charge.cardNumber},
+         {QStringLiteral("充值金额"), noNegativeZero(-charge.amount)},
+         {QStringLiteral("事项"), charge.event},
+         {QStringLiteral("业务单号"), charge.documentNumber},
+         {QStringLiteral("时间"), charge.time},
+         {QStringLiteral("原有金额"), noNegativeZero(before)},
+         {QStringLiteral("充后金额"), roundMoney(before - charge.amount)},
+         {QStringLiteral("操作员"), charge.operatorTag}});
+    if (!movement.ok())
+        return failedStep("card movement", movement.error);
+    if (!tx.commit())
+        return failedStep("commit", tx.error());
+    return {StoredValueChargeOutcome::Charged, QString()};
+}
