@@ -1,5 +1,6 @@
 #include "roomdesk/checkin/check_in.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "platform/text_format.h"
@@ -13,7 +14,7 @@
 #include "roomdesk/core/state_pictures.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
@@ -41,48 +42,23 @@ double noNegativeZero(double value)
     return value == 0.0 ? 0.0 : value;
 }
 
-struct PickList {
-    std::vector<PickedRoom> rooms;
-    QString error;
-};
-
-PickList readPickList(const QSqlDatabase& main)
+Result<std::vector<PickedRoom>> readPickList(const QSqlDatabase& main)
 {
-    PickList list;
-    SqlResult read = runSql(main, kPickList);
-    if (!read.ok()) {
-        list.error = read.error;
-        return list;
-    }
-    while (read.query.next()) {
-        const QSqlQuery& q = read.query;
-        list.rooms.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
-                              q.value(3).toDouble(), q.value(4).toString(), q.value(5).toDouble()});
-    }
-    return list;
+    return readRows(runSql(main, kPickList), [](RowReader& row) {
+        return PickedRoom{row.text("客房号"),   row.text("房间类型"), row.number("开房价"),
+                          row.number("凌晨房价"), row.text("计费方式"), row.number("预住时间")};
+    });
 }
 
 struct StoredValueCard {
-    bool found = false;
     qint64 rid = 0;
     double balance = 0;
-    QString error;
 };
 
-StoredValueCard readStoredValueCard(const QSqlDatabase& main, const QString& number)
+Result<std::optional<StoredValueCard>> readStoredValueCard(const QSqlDatabase& main, const QString& number)
 {
-    StoredValueCard card;
-    SqlResult read = runSql(main, QString::fromUtf8(CheckInSql::kStoredValueCard), {number, CardKind::storedValue});
-    if (!read.ok()) {
-        card.error = read.error;
-        return card;
-    }
-    if (read.query.next()) {
-        card.found = true;
-        card.rid = read.query.value(0).toLongLong();
-        card.balance = read.query.value(1).toDouble();
-    }
-    return card;
+    return readFirstRow(runSql(main, CheckInSql::kStoredValueCard, {number, CardKind::storedValue}),
+                        [](RowReader& row) { return StoredValueCard{row.integer("rid"), row.number("储值金额")}; });
 }
 
 // Check 1: another desk may have written a stay under this number since the window opened.
@@ -90,7 +66,7 @@ QString stayNumberTaken(const QSqlDatabase& main, qint64 stayNumber, bool& taken
 {
     taken = false;
     for (const char* sql : {CheckInSql::kRoomRowsOfStay, CheckInSql::kRecordsOfStay, CheckInSql::kStayRow}) {
-        SqlResult read = runSql(main, QString::fromUtf8(sql), {stayNumber});
+        SqlResult read = runSql(main, sql, {stayNumber});
         if (!read.ok())
             return read.error;
         if (read.query.next()) {
@@ -130,12 +106,12 @@ QString refusal(const QSqlDatabase& main, const CheckInRequest& request, const s
     if (kind == PaymentKind::storedValueCard) {
         if (request.sharedEntry.isEmpty())
             return CheckInText::storedValueCardMissing;
-        const StoredValueCard card = readStoredValueCard(main, request.sharedEntry);
-        if (!card.error.isEmpty())
+        const auto card = readStoredValueCard(main, request.sharedEntry);
+        if (!card.ok())
             return databaseFailureText(card.error);
-        if (!card.found)
+        if (!card.value)
             return CheckInText::storedValueCardUnknown;
-        if (!covers(card.balance, request.deposit))
+        if (!covers(card.value->balance, request.deposit))
             return CheckInText::storedValueTooLow;
     }
     if (kind == PaymentKind::pointsCard && request.sharedEntry.isEmpty())
@@ -219,11 +195,12 @@ WriteOutcome failedStep(const char* step, const QString& error)
 WriteOutcome chargeStoredValueCard(const QSqlDatabase& main, const CheckInRequest& request,
                                    const CheckInContext& context, const QString& now)
 {
-    const StoredValueCard card = readStoredValueCard(main, request.sharedEntry);
-    if (!card.error.isEmpty())
-        return failedStep("read card", card.error);
-    if (!card.found)
+    const auto read = readStoredValueCard(main, request.sharedEntry);
+    if (!read.ok())
+        return failedStep("read card", read.error);
+    if (!read.value)
         return {CheckInText::storedValueCardUnknown, QString()};
+    const StoredValueCard& card = *read.value;
     if (!covers(card.balance, request.deposit))
         return {CheckInText::storedValueTooLow, QString()};
     if (SqlResult r = runSql(main, kChargeCard, {request.deposit, card.rid}); !r.ok())
@@ -245,13 +222,12 @@ WriteOutcome chargeStoredValueCard(const QSqlDatabase& main, const CheckInReques
 // Step 3: a returning guest (same name and number) only counts one more stay.
 WriteOutcome recordGuest(const QSqlDatabase& main, const CheckInRequest& request)
 {
-    SqlResult known = runSql(main, QString::fromUtf8(CheckInSql::kGuest), {request.guestName, request.documentNumber});
+    const auto known = readFirstRow(runSql(main, CheckInSql::kGuest, {request.guestName, request.documentNumber}),
+                                    [](RowReader& row) { return row.integer("rid"); });
     if (!known.ok())
         return failedStep("read guest", known.error);
-    if (known.query.next()) {
-        const qint64 rid = known.query.value(0).toLongLong();
-        known.query.finish();
-        if (SqlResult r = runSql(main, kGuestReturns, {rid}); !r.ok())
+    if (known.value) {
+        if (SqlResult r = runSql(main, kGuestReturns, {*known.value}); !r.ok())
             return failedStep("guest returns", r.error);
         return {};
     }
@@ -390,14 +366,13 @@ void offerSlip(const QSqlDatabase& main, qint64 stayNumber, const CheckInContext
 {
     if (context.messages.question(CheckInText::offerSlip) != MessageService::Yes)
         return;
-    const SlipStayResult stay = readSlipStay(main, stayNumber);
+    const Result<SlipStay> stay = readSlipStay(main, stayNumber);
     if (!stay.ok()) {
-        qWarning() << "check-in slip:" << stay.error;
-        context.messages.info(kSlipPrintFailureText);
+        reportDatabaseFailure(context.messages, QStringLiteral("check-in slip"), stay.error, kSlipPrintFailureText);
         return;
     }
     // Copies are the printing layer's: a printout of no copies still goes to it.
-    const CheckInSlipPrintout printout = fillCheckInSlip(stay.stay, context.slip, context.operatorTag);
+    const CheckInSlipPrintout printout = fillCheckInSlip(stay.value, context.slip, context.operatorTag);
     if (printout.empty() || !context.printSlip)
         return;
     if (const QString error = context.printSlip(printout); !error.isEmpty()) {
@@ -426,10 +401,10 @@ CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const C
         return CheckInResult{CheckInOutcome::Refused, text, QString(), checkInTime};
     };
 
-    const PickList picks = readPickList(main);
-    if (!picks.error.isEmpty())
+    const Result<std::vector<PickedRoom>> picks = readPickList(main);
+    if (!picks.ok())
         return refuse(databaseFailureText(picks.error), QString());
-    if (const QString text = refusal(main, request, picks.rooms); !text.isEmpty())
+    if (const QString text = refusal(main, request, picks.value); !text.isEmpty())
         return refuse(text, QString());
 
     if (context.messages.question(CheckInText::question(request.guestName)) != MessageService::Yes) {
@@ -439,21 +414,19 @@ CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const C
 
     const QDateTime systemNow = context.systemClock.now();
     const QString checkInTime = DateTimeText::format(systemNow);
-    const WriteOutcome written = writeStay(main, request, picks.rooms, context, systemNow);
+    const WriteOutcome written = writeStay(main, request, picks.value, context, systemNow);
     if (!written.refusal.isEmpty())
         return refuse(written.refusal, checkInTime);
     if (!written.error.isEmpty()) {
-        qWarning() << "check-in" << request.stayNumber << written.error;
-        context.messages.info(CheckInText::failed);
+        reportDatabaseFailure(context.messages, QStringLiteral("check-in %1").arg(request.stayNumber), written.error,
+                              CheckInText::failed);
         reRead();
         return {CheckInOutcome::Failed, CheckInText::failed, written.error, checkInTime};
     }
 
     offerSlip(main, request.stayNumber, context);
-    if (const QString error = promptKeyCards(db, request.stayNumber, context.messages); !error.isEmpty()) {
-        qWarning() << "key cards:" << error;
-        context.messages.info(databaseFailureText(error));
-    }
+    if (const QString error = promptKeyCards(db, request.stayNumber, context.messages); !error.isEmpty())
+        reportDatabaseFailure(context.messages, QStringLiteral("key cards"), error);
     reRead();
     return {CheckInOutcome::Committed, QString(), QString(), checkInTime};
 }

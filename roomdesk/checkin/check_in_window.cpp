@@ -425,7 +425,7 @@ void CheckInWindow::closeLogic()
 
 void CheckInWindow::showFailure(const QString& error)
 {
-    reportDatabaseFailure(m_messages, "check-in window", error);
+    reportDatabaseFailure(m_messages, QStringLiteral("check-in window"), error);
 }
 
 // ---- Confirm and cancel ----

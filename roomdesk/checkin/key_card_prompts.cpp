@@ -3,7 +3,7 @@
 #include "platform/message_service.h"
 #include "roomdesk/checkin/key_card_validity.h"
 #include "schema/database.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 
 #include <vector>
 
@@ -33,26 +33,22 @@ QString promptKeyCards(const HotelDb& db, qint64 stayNumber, MessageService& mes
         return QString();
     }
 
-    SqlResult hours = runSql(db.main(), kDayHours);
+    const auto hours = readFirstRow(runSql(db.main(), kDayHours), [](RowReader& row) {
+        return std::pair{int(row.integer("时间一")), int(row.integer("时间二"))};
+    });
     if (!hours.ok())
         return hours.error;
-    const bool haveHours = hours.query.next();
-    const int dayStartHour = haveHours ? hours.query.value(0).toInt() : 0;
-    const int checkOutHour = haveHours ? hours.query.value(1).toInt() : 0;
+    const auto [dayStartHour, checkOutHour] = hours.value.value_or(std::pair{0, 0});
 
     // Read everything first: no statement stays open while a box waits for the operator.
-    SqlResult records = runSql(db.main(), kCardRooms, {stayNumber});
-    if (!records.ok())
-        return records.error;
-    std::vector<QString> boxes;
-    while (records.query.next()) {
-        const QSqlQuery& q = records.query;
-        const KeyCardValidity validity = keyCardValidity(q.value(1).toString(), q.value(2).toString(),
-                                                         q.value(3).toDouble(), dayStartHour, checkOutHour);
-        boxes.push_back(KeyCardPrompt::insertCard(q.value(0).toString(), validity));
-    }
-    records.query.finish();
-    for (const QString& box : boxes)
+    const auto boxes = readRows(runSql(db.main(), kCardRooms, {stayNumber}), [&](RowReader& row) {
+        const KeyCardValidity validity = keyCardValidity(row.text("开房时间"), row.text("计费方式"),
+                                                         row.number("预住时间"), dayStartHour, checkOutHour);
+        return KeyCardPrompt::insertCard(row.text("所开房间号"), validity);
+    });
+    if (!boxes.ok())
+        return boxes.error;
+    for (const QString& box : boxes.value)
         messages.info(box);
     return QString();
 }

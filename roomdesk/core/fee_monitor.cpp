@@ -438,7 +438,7 @@ void FeeMonitor::pass()
     const Result<int> result =
         runFeeMonitorPass(m_main, m_session.deskClock().text(), DateTimeText::format(m_clock.now()));
     if (!result.ok()) {
-        reportDatabaseFailure(m_messages, "fee monitor pass", result.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("fee monitor pass"), result.error);
         return;
     }
     if (m_session.mainWindow().isEnabled() && m_recount)
