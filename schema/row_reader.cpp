@@ -48,3 +48,16 @@ int RowReader::resolve(const char* column)
     m_cursor = m_columns.size();
     return index;
 }
+
+Result<QStringList> readTexts(SqlResult read, const char* column)
+{
+    if (!read.ok())
+        return Result<QStringList>::failure(read.error);
+    QStringList texts;
+    RowReader row(read.query);
+    while (row.next())
+        texts << row.text(column);
+    if (!row.ok())
+        return Result<QStringList>::failure(row.error());
+    return {texts, QString()};
+}

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <type_traits>
@@ -102,6 +103,9 @@ Result<std::optional<RowOf<MakeRow>>> readFirstRow(SqlResult read, MakeRow makeR
         return Result<std::optional<RowOf<MakeRow>>>::failure(read.error);
     return RowReading::firstRow(read.query, makeRow);
 }
+
+// One text column of every row, in the statement's order: the names of a choice list.
+Result<QStringList> readTexts(SqlResult read, const char* column);
 
 // The same for a statement run again and again.
 template <typename MakeRow>

@@ -339,13 +339,13 @@ void RoomPicker::showAllRooms(const QString& room)
 
 void RoomPicker::rebuildTypeFilter()
 {
-    const RoomTypeNames types = roomTypeNames(m_db.main());
+    const Result<QStringList> types = roomTypeNames(m_db.main());
     if (!types.ok())
         showFailure(types.error);
     const QSignalBlocker quiet(m_typeFilter);
     m_typeFilter->clear();
     m_typeFilter->addItem(RoomPickingText::allRoomTypes);
-    m_typeFilter->addItems(types.names);
+    m_typeFilter->addItems(types.value);
     m_typeFilter->setCurrentIndex(0);
 }
 

@@ -323,12 +323,12 @@ QWidget* BaseDataSettingsWindow::buildSlipsGroup()
 
 void BaseDataSettingsWindow::showLogic()
 {
-    const BaseDataLoad load = loadBaseData(m_db.main(), m_db.settings());
+    const Result<BaseDataEntry> load = loadBaseData(m_db.main(), m_db.settings());
     if (!load.ok()) {
         m_messages.info(load.error);
         return;
     }
-    showEntry(*load.entry);
+    showEntry(load.value);
 }
 
 void BaseDataSettingsWindow::showEntry(const BaseDataEntry& e)

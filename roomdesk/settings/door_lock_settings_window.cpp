@@ -58,12 +58,12 @@ DoorLockSettingsWindow::DoorLockSettingsWindow(HotelDb& db, WindowHost& host, Me
 
 void DoorLockSettingsWindow::showLogic()
 {
-    const DoorLockLoad load = loadDoorLockSettings(m_db.main(), m_db.settings());
+    const Result<DoorLockSettings> load = loadDoorLockSettings(m_db.main(), m_db.settings());
     if (load.ok()) {
-        m_vendorCode->setText(load.settings->vendorCode);
-        m_encoderPort->setValue(load.settings->encoderPort);
-        m_cardKind->setValue(load.settings->cardKind);
-        m_encoder->setChecked(load.settings->encoderAttached);
+        m_vendorCode->setText(load.value.vendorCode);
+        m_encoderPort->setValue(load.value.encoderPort);
+        m_cardKind->setValue(load.value.cardKind);
+        m_encoder->setChecked(load.value.encoderAttached);
     } else {
         m_messages.info(load.error);
     }

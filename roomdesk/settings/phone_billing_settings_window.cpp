@@ -47,13 +47,13 @@ PhoneBillingSettingsWindow::PhoneBillingSettingsWindow(HotelDb& db, WindowHost& 
 
 void PhoneBillingSettingsWindow::showLogic()
 {
-    const PhoneBillingLoad load = loadPhoneBillingSettings(m_db.settings());
+    const Result<PhoneBillingSettings> load = loadPhoneBillingSettings(m_db.settings());
     if (!load.ok()) {
         m_messages.info(load.error);
         return;
     }
-    m_use->setChecked(load.settings->useBillingSystem);
-    m_path->setText(load.settings->billingPath);
+    m_use->setChecked(load.value.useBillingSystem);
+    m_path->setText(load.value.billingPath);
 }
 
 void PhoneBillingSettingsWindow::useClicked(bool checked)

@@ -105,13 +105,13 @@ SlipPrintSettingsWindow::SlipPrintSettingsWindow(HotelDb& db, DeskSession& sessi
 
 void SlipPrintSettingsWindow::showLogic()
 {
-    const SlipPrintLoad load = loadSlipPrintSettings(m_db.main());
+    const Result<SlipPrintSettings> load = loadSlipPrintSettings(m_db.main());
     m_loaded = load.ok();
     if (!m_loaded) {
         m_messages.info(load.error);
         return;
     }
-    const SlipPrintSettings& s = *load.settings;
+    const SlipPrintSettings& s = load.value;
     m_loadedPrinter = s.printer;
     for (int i = 0; i < 4; ++i)
         m_printers[size_t(i)]->setChecked(s.printer == i + 1);
@@ -187,9 +187,9 @@ void SlipPrintSettingsWindow::closeLogic()
         return;
     }
     // The next slip carries the hotel texts as stored now.
-    const SlipPrintLoad stored = loadSlipPrintSettings(m_db.main());
+    const Result<SlipPrintSettings> stored = loadSlipPrintSettings(m_db.main());
     if (stored.ok())
-        m_session.hotelHeader = stored.settings->hotel;
+        m_session.hotelHeader = stored.value.hotel;
     else
         m_messages.info(stored.error);
 }
