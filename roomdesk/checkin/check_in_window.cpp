@@ -400,10 +400,10 @@ void CheckInWindow::fillFromReservation()
 void CheckInWindow::closeLogic()
 {
     if (m_links.customerDisplay) {
-        const CustomerDisplaySetting display = readCustomerDisplaySetting(m_db.settings());
+        const Result<bool> display = readCustomerDisplaySetting(m_db.settings());
         if (!display.ok())
             showFailure(display.error);
-        else if (display.inUse)
+        else if (display.value)
             m_links.customerDisplay->hideCheckInPanel();
     }
     m_session.reservationToCheckIn = 0;

@@ -1,5 +1,6 @@
 #include "roomdesk/desk/desk_commands.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "roomdesk/core/command_table.h"
 #include "roomdesk/core/desk_session.h"
@@ -157,7 +158,7 @@ bool DeskCommands::passes(const CommandRow& row)
         case CheckKind::InspectionOff: {
             const Result<QVariant> setting = queryScalar(m_main, kReadInspectionSetting);
             if (!setting.ok()) {
-                m_messages.info(databaseFailureText(setting.error));
+                reportDatabaseFailure(m_messages, QStringLiteral("command check: inspection setting"), setting.error);
                 return false;
             }
             refused = setting.value.toInt() == 0;

@@ -1,5 +1,6 @@
 #include "roomdesk/settings/base_data_settings_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "platform/text_format.h"
 #include "roomdesk/settings/base_data_settings.h"
@@ -325,7 +326,7 @@ void BaseDataSettingsWindow::showLogic()
 {
     const Result<BaseDataEntry> load = loadBaseData(m_db.main(), m_db.settings());
     if (!load.ok()) {
-        m_messages.info(load.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("base data settings: load"), load.error, load.error);
         return;
     }
     showEntry(load.value);

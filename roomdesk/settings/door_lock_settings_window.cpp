@@ -1,5 +1,6 @@
 #include "roomdesk/settings/door_lock_settings_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "roomdesk/settings/interface_settings.h"
 #include "schema/database.h"
@@ -65,7 +66,7 @@ void DoorLockSettingsWindow::showLogic()
         m_cardKind->setValue(load.value.cardKind);
         m_encoder->setChecked(load.value.encoderAttached);
     } else {
-        m_messages.info(load.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("door lock settings: load"), load.error, load.error);
     }
     // No notes file: an empty box.
     m_notes->setPlainText(readDoorLockNotes(m_db.folder()));

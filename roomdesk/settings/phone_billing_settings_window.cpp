@@ -1,5 +1,6 @@
 #include "roomdesk/settings/phone_billing_settings_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "roomdesk/settings/interface_settings.h"
 #include "schema/database.h"
@@ -49,7 +50,7 @@ void PhoneBillingSettingsWindow::showLogic()
 {
     const Result<PhoneBillingSettings> load = loadPhoneBillingSettings(m_db.settings());
     if (!load.ok()) {
-        m_messages.info(load.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("phone billing settings: load"), load.error, load.error);
         return;
     }
     m_use->setChecked(load.value.useBillingSystem);

@@ -1,5 +1,6 @@
 #include "roomdesk/settings/slip_print_settings_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "roomdesk/core/desk_session.h"
@@ -108,7 +109,7 @@ void SlipPrintSettingsWindow::showLogic()
     const Result<SlipPrintSettings> load = loadSlipPrintSettings(m_db.main());
     m_loaded = load.ok();
     if (!m_loaded) {
-        m_messages.info(load.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("slip print settings: load"), load.error, load.error);
         return;
     }
     const SlipPrintSettings& s = load.value;
@@ -191,5 +192,5 @@ void SlipPrintSettingsWindow::closeLogic()
     if (stored.ok())
         m_session.hotelHeader = stored.value.hotel;
     else
-        m_messages.info(stored.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("slip print settings: reload"), stored.error, stored.error);
 }
