@@ -11,7 +11,7 @@ namespace {
 constexpr auto kTableColumns = "PRAGMA table_info(%1)";
 // %1: the quoted table, %2: one column's definition.
 constexpr auto kAddColumn = "ALTER TABLE %1 ADD COLUMN %2";
-constexpr auto kCountObjects = "SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?";
+constexpr auto kCountObjects = R"(SELECT COUNT(*) AS "objects" FROM sqlite_master WHERE type = ? AND name = ?)";
 
 struct ActualColumn {
     QString name;
@@ -69,7 +69,7 @@ QString addColumnSql(const TableDef& table, const ColumnDef& column)
 
 bool objectExists(const QSqlDatabase& db, const QString& type, const QString& name, QString& error)
 {
-    const Result<QVariant> found = queryScalar(db, kCountObjects, {type, name});
+    const Result<QVariant> found = queryScalar(db, kCountObjects, "objects", {type, name});
     if (!found.ok())
         error = found.error;
     return found.value.toInt() > 0;

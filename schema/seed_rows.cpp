@@ -13,16 +13,16 @@
 
 namespace {
 
-constexpr auto kCountBaseDataRows = R"(SELECT COUNT(*) FROM "ywdbh")";
-constexpr auto kCountWorkstationRows = R"(SELECT COUNT(*) FROM "sjk")";
-constexpr auto kCountStateCountRows = R"(SELECT COUNT(*) FROM "kfztktj")";
+constexpr auto kCountBaseDataRows = R"(SELECT COUNT(*) AS "rows" FROM "ywdbh")";
+constexpr auto kCountWorkstationRows = R"(SELECT COUNT(*) AS "rows" FROM "sjk")";
+constexpr auto kCountStateCountRows = R"(SELECT COUNT(*) AS "rows" FROM "kfztktj")";
 constexpr auto kClearStateCountRows = R"(DELETE FROM "kfztktj")";
-constexpr auto kCountOperatorsNamed = R"(SELECT COUNT(*) FROM "czyglk" WHERE "用户名" = ?)";
-constexpr auto kCountPrintSettingsRows = R"(SELECT COUNT(*) FROM "dysz")";
-constexpr auto kCountTargetsRows = R"(SELECT COUNT(*) FROM "sjk")";
-constexpr auto kCountRegionCodes = R"(SELECT COUNT(*) FROM "sfz")";
+constexpr auto kCountOperatorsNamed = R"(SELECT COUNT(*) AS "rows" FROM "czyglk" WHERE "用户名" = ?)";
+constexpr auto kCountPrintSettingsRows = R"(SELECT COUNT(*) AS "rows" FROM "dysz")";
+constexpr auto kCountTargetsRows = R"(SELECT COUNT(*) AS "rows" FROM "sjk")";
+constexpr auto kCountRegionCodes = R"(SELECT COUNT(*) AS "rows" FROM "sfz")";
 // Templates over catalogued names: %1 the column, %2 the table, both quoted.
-constexpr auto kLargestOf = "SELECT MAX(%1) FROM %2";
+constexpr auto kLargestOf = R"(SELECT MAX(%1) AS "largest" FROM %2)";
 constexpr auto kNumbersIn = R"(SELECT DISTINCT %1 AS "number" FROM %2)";
 
 // Runs one rule's check-and-mend under the write lock.
@@ -44,7 +44,7 @@ QString underLock(const QSqlDatabase& db, QStringList& mends, Body body)
 
 qint64 countRows(const QSqlDatabase& db, const char* sql, const QVariantList& values, QString& error)
 {
-    const Result<QVariant> count = queryScalar(db, sql, values);
+    const Result<QVariant> count = queryScalar(db, sql, "rows", values);
     if (!count.ok())
         error = count.error;
     return count.value.toLongLong();
@@ -54,7 +54,8 @@ qint64 largest(const QSqlDatabase& db, const char* table, const char* column, QS
 {
     const Result<QVariant> max = queryScalar(db, QString::fromUtf8(kLargestOf)
                                                      .arg(quoteIdentifier(QString::fromUtf8(column)),
-                                                          quoteIdentifier(QString::fromUtf8(table))));
+                                                          quoteIdentifier(QString::fromUtf8(table))),
+                                             "largest");
     if (!max.ok())
         error = max.error;
     return max.value.toLongLong();

@@ -35,6 +35,9 @@ using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
                     const ColumnValues& values);
 
-// Reads the first value of the first row; an invalid QVariant when there is no row.
-Result<QVariant> queryScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
-Result<QVariant> queryScalar(const QSqlDatabase& db, const char* sql, const QVariantList& values = {});
+// The named column of the first row; an invalid QVariant when there is no row. A computed
+// value (COUNT, MAX) needs an AS name in the statement.
+Result<QVariant> queryScalar(const QSqlDatabase& db, const QString& sql, const char* column,
+                             const QVariantList& values = {});
+Result<QVariant> queryScalar(const QSqlDatabase& db, const char* sql, const char* column,
+                             const QVariantList& values = {});

@@ -278,7 +278,7 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
         return failedStep("guest history", history.error);
 
     // The stored early-morning price follows the switch as it is now; the remark does not.
-    const Result<QVariant> earlySwitch = queryScalar(main, kEarlyPriceSwitch);
+    const Result<QVariant> earlySwitch = queryScalar(main, kEarlyPriceSwitch, "凌晨房价");
     if (!earlySwitch.ok())
         return failedStep("read base data", earlySwitch.error);
     const bool keepEarlyPrice = earlySwitch.value.toInt() == 1;

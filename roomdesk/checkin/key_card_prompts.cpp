@@ -22,7 +22,7 @@ constexpr auto kCardRooms =
 
 QString promptKeyCards(const HotelDb& db, qint64 stayNumber, MessageService& messages)
 {
-    const Result<QVariant> writer = queryScalar(db.settings(), kCardWriter);
+    const Result<QVariant> writer = queryScalar(db.settings(), kCardWriter, "是否有刷卡机");
     if (!writer.ok())
         return writer.error;
     if (writer.value.toInt() != 1)

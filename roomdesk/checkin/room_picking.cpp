@@ -14,7 +14,7 @@ namespace {
 constexpr auto kTariff = R"(SELECT "计费规则", "计时1", "计时3", "计时5", "收费1", "收费3", "收费5"
     FROM "fjlx" WHERE "房型" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kArrivals = R"(SELECT "入住日期" FROM "ydfxk" WHERE "房间号" = ? ORDER BY "rid")";
-constexpr auto kPickCount = R"(SELECT COUNT(*) FROM "kflsk")";
+constexpr auto kPickCount = R"(SELECT COUNT(*) AS "picks" FROM "kflsk")";
 constexpr auto kPick = R"(SELECT "客房号", "单间预计费用" FROM "kflsk" WHERE "rid" = ?)";
 constexpr auto kDeletePick = R"(DELETE FROM "kflsk" WHERE "rid" = ?)";
 constexpr auto kEmptyPickList = R"(DELETE FROM "kflsk")";
@@ -158,7 +158,7 @@ BoardViewDefinition pickListDefinition()
 
 Result<int> countPicks(const QSqlDatabase& main)
 {
-    const Result<QVariant> count = queryScalar(main, kPickCount);
+    const Result<QVariant> count = queryScalar(main, kPickCount, "picks");
     if (!count.ok())
         return {0, count.error};
     return {count.value.toInt(), QString()};

@@ -15,7 +15,7 @@ QPoint customerDisplayPosition(const QList<QRect>& screens)
 
 Result<bool> readCustomerDisplaySetting(const QSqlDatabase& settings)
 {
-    const Result<QVariant> read = queryScalar(settings, kReadCustomerDisplay);
+    const Result<QVariant> read = queryScalar(settings, kReadCustomerDisplay, "是否使用客显屏");
     if (!read.ok())
         return {false, read.error};
     return {read.value.toInt() == 1, QString()};

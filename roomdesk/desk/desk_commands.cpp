@@ -156,7 +156,7 @@ bool DeskCommands::passes(const CommandRow& row)
             refused = !m_board || !m_board->hasValidReservations();
             break;
         case CheckKind::InspectionOff: {
-            const Result<QVariant> setting = queryScalar(m_main, kReadInspectionSetting);
+            const Result<QVariant> setting = queryScalar(m_main, kReadInspectionSetting, "使用查房功能");
             if (!setting.ok()) {
                 reportDatabaseFailure(m_messages, QStringLiteral("command check: inspection setting"), setting.error);
                 return false;

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr auto kFindType = R"(SELECT "rid" FROM "fjlx" WHERE "房型" = ? ORDER BY "rid")";
-constexpr auto kTypeInUse = R"(SELECT COUNT(*) FROM "kfztk" WHERE "房间类型" = ?)";
+constexpr auto kTypeInUse = R"(SELECT COUNT(*) AS "rooms" FROM "kfztk" WHERE "房间类型" = ?)";
 constexpr auto kDeleteType = R"(DELETE FROM "fjlx" WHERE "房型" = ?)";
 constexpr auto kTypeList =
     R"(SELECT "rid", "房型", "房价", "钟点房价", "凌晨房价", "计费规则" FROM "fjlx" ORDER BY %1)";
@@ -132,7 +132,7 @@ SettingsResult<NoField> deleteRoomType(const QSqlDatabase& main, const QString& 
     TransactionGuard tx(main);
     if (!tx.begun())
         return {SettingsOutcome::Failed, databaseFailureText(tx.error())};
-    Result<QVariant> used = queryScalar(main, kTypeInUse, {name});
+    Result<QVariant> used = queryScalar(main, kTypeInUse, "rooms", {name});
     if (!used.ok())
         return {SettingsOutcome::Failed, databaseFailureText(used.error)};
     if (used.value.toLongLong() > 0)
