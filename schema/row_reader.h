@@ -104,9 +104,6 @@ Result<std::optional<RowOf<MakeRow>>> readFirstRow(SqlResult read, MakeRow makeR
     return RowReading::firstRow(read.query, makeRow);
 }
 
-// One text column of every row, in the statement's order: the names of a choice list.
-Result<QStringList> readTexts(SqlResult read, const char* column);
-
 // The same for a statement run again and again.
 template <typename MakeRow>
 Result<std::optional<RowOf<MakeRow>>> readFirstRow(PreparedStatement& statement, const QVariantList& values,
@@ -116,3 +113,6 @@ Result<std::optional<RowOf<MakeRow>>> readFirstRow(PreparedStatement& statement,
         return Result<std::optional<RowOf<MakeRow>>>::failure(run.error);
     return RowReading::firstRow(statement.query(), makeRow);
 }
+
+// One text column of every row, in the statement's order: the names of a choice list.
+Result<QStringList> readTexts(SqlResult read, const char* column);

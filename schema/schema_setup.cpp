@@ -26,7 +26,7 @@ QString label(const TableDef& table)
 std::vector<ActualColumn> actualColumns(const QSqlDatabase& db, const QString& table, QString& error)
 {
     std::vector<ActualColumn> columns;
-    SqlResult info = runSql(db, QString::fromUtf8(kTableColumns).arg(quoteIdentifier(table)));
+    SqlResult info = runSql(db, sqlText(kTableColumns, quoteIdentifier(table)));
     if (!info.ok()) {
         error = info.error;
         return columns;
@@ -63,8 +63,7 @@ QString addColumnSql(const TableDef& table, const ColumnDef& column)
     const QString marker = QStringLiteral(",\n  ");
     const int start = create.indexOf(marker) + marker.size();
     const int end = create.lastIndexOf(QStringLiteral("\n) STRICT"));
-    return QString::fromUtf8(kAddColumn)
-        .arg(quoteIdentifier(QString::fromUtf8(table.name)), create.mid(start, end - start));
+    return sqlText(kAddColumn, quoteIdentifier(QString::fromUtf8(table.name)), create.mid(start, end - start));
 }
 
 bool objectExists(const QSqlDatabase& db, const QString& type, const QString& name, QString& error)

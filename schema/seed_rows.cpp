@@ -52,10 +52,9 @@ qint64 countRows(const QSqlDatabase& db, const char* sql, const QVariantList& va
 
 qint64 largest(const QSqlDatabase& db, const char* table, const char* column, QString& error)
 {
-    const Result<QVariant> max = queryScalar(db, QString::fromUtf8(kLargestOf)
-                                                     .arg(quoteIdentifier(QString::fromUtf8(column)),
-                                                          quoteIdentifier(QString::fromUtf8(table))),
-                                             "largest");
+    const QString sql =
+        sqlText(kLargestOf, quoteIdentifier(QString::fromUtf8(column)), quoteIdentifier(QString::fromUtf8(table)));
+    const Result<QVariant> max = queryScalar(db, sql, "largest");
     if (!max.ok())
         error = max.error;
     return max.value.toLongLong();
@@ -151,8 +150,7 @@ QString ensureNumberedRows(const HotelDb& db, const char* table, const char* col
     const QString tableName = QString::fromUtf8(table);
     const QString columnName = QString::fromUtf8(column);
     return underLock(main, mends, [&](QStringList& made) {
-        SqlResult present = runSql(main, QString::fromUtf8(kNumbersIn)
-                                             .arg(quoteIdentifier(columnName), quoteIdentifier(tableName)));
+        SqlResult present = runSql(main, sqlText(kNumbersIn, quoteIdentifier(columnName), quoteIdentifier(tableName)));
         if (!present.ok())
             return present.error;
         QSet<qint64> numbers;

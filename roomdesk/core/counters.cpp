@@ -29,7 +29,7 @@ struct BaseRow {
 BaseRow readBaseRow(const QSqlDatabase& main, Counter counter)
 {
     const auto read = readFirstRow(
-        runSql(main, QString::fromUtf8(kReadBaseRow).arg(quoteIdentifier(counterColumn(counter)))),
+        runSql(main, sqlText(kReadBaseRow, quoteIdentifier(counterColumn(counter)))),
         [](RowReader& row) { return BaseRow{row.integer("rid"), row.integer("counter"), row.text("跳单"), QString()}; });
     if (!read.ok())
         return {0, 0, QString(), read.error};
@@ -38,8 +38,7 @@ BaseRow readBaseRow(const QSqlDatabase& main, Counter counter)
 
 QString writeCounter(const QSqlDatabase& main, Counter counter, qint64 rid, qint64 value)
 {
-    return runSql(main, QString::fromUtf8(kWriteCounter).arg(quoteIdentifier(counterColumn(counter))), {value, rid})
-        .error;
+    return runSql(main, sqlText(kWriteCounter, quoteIdentifier(counterColumn(counter))), {value, rid}).error;
 }
 
 // Reads, changes and posts one counter under the write lock; change returns the new value

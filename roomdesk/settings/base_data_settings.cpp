@@ -127,7 +127,7 @@ SettingsResult<BaseDataField> saveBaseData(const QSqlDatabase& main, const QSqlD
     const bool writeStyle = e.slipStyle == 1 || e.slipStyle == 2;
     if (writeStyle)
         values << e.slipStyle;
-    SqlResult base = runSql(main, QString::fromUtf8(kWriteBase).arg(writeStyle ? QString::fromUtf8(kSlipStyle) : QString()),
+    SqlResult base = runSql(main, sqlText(kWriteBase, writeStyle ? QString::fromUtf8(kSlipStyle) : QString()),
                             values);
     if (!base.ok())
         return failed(base.error);

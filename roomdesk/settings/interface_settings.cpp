@@ -37,7 +37,7 @@ SaveResult writeSingleRow(const QSqlDatabase& db, const QString& sql, const QVar
 
 SaveResult writeStationColumn(const QSqlDatabase& settings, const char* column, const QVariant& value)
 {
-    return writeSingleRow(settings, QString::fromUtf8(kWriteStation).arg(quoteIdentifier(QString::fromUtf8(column))),
+    return writeSingleRow(settings, sqlText(kWriteStation, quoteIdentifier(QString::fromUtf8(column))),
                           {value}, kNoWorkstationRow);
 }
 

@@ -57,8 +57,8 @@ SettingsResult<NoField> deleteMemberCard(const QSqlDatabase& main, qint64 rid)
 SqlResult memberCardList(const QSqlDatabase& main, const std::optional<QString>& cardType)
 {
     if (cardType)
-        return runSql(main, QString::fromUtf8(kList).arg(QString::fromUtf8(kTypeFilter)), {*cardType});
-    return runSql(main, QString::fromUtf8(kList).arg(QString()));
+        return runSql(main, sqlText(kList, QString::fromUtf8(kTypeFilter)), {*cardType});
+    return runSql(main, sqlText(kList, QString()));
 }
 
 Result<QStringList> memberCardTypes(const QSqlDatabase& main)

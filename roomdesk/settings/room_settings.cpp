@@ -132,7 +132,7 @@ SqlResult roomList(const QSqlDatabase& main, const SortChoice& order)
 {
     // Only the grid's own fields reach the ORDER BY.
     const SortChoice used = kGridFields.contains(order.field) ? order : SortChoice{QStringLiteral("客房号"), true};
-    return runSql(main, QString::fromUtf8(kRoomList).arg(used.orderBy()));
+    return runSql(main, sqlText(kRoomList, used.orderBy()));
 }
 
 Result<QStringList> roomTypeNames(const QSqlDatabase& main)

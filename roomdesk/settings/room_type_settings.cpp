@@ -108,7 +108,7 @@ SettingsResult<RoomTypeField> saveRoomType(const QSqlDatabase& main, const RoomT
             QStringList sets;
             for (const QString& column : kColumns)
                 sets << quoteIdentifier(column) + QStringLiteral(" = ?");
-            written = runSql(main, QString::fromUtf8(kUpdateType).arg(sets.join(QStringLiteral(", "))),
+            written = runSql(main, sqlText(kUpdateType, sets.join(QStringLiteral(", "))),
                              values + QVariantList{rid});
         } else {
             outcome = SettingsOutcome::Added;
@@ -146,7 +146,7 @@ SettingsResult<NoField> deleteRoomType(const QSqlDatabase& main, const QString& 
 
 Result<std::optional<RoomTypeEntry>> loadRoomType(const QSqlDatabase& main, qint64 rid)
 {
-    return readFirstRow(runSql(main, QString::fromUtf8(kLoadType).arg(quotedColumns()), {rid}), [](RowReader& row) {
+    return readFirstRow(runSql(main, sqlText(kLoadType, quotedColumns()), {rid}), [](RowReader& row) {
         RoomTypeEntry e;
         e.name = row.text("房型");
         e.dayPrice = row.number("房价");
@@ -175,5 +175,5 @@ SqlResult roomTypeList(const QSqlDatabase& main, const std::optional<SortChoice>
     QString orderBy = QStringLiteral("\"rid\"");
     if (order && kGridFields.contains(order->field))
         orderBy = order->orderBy() + QStringLiteral(", \"rid\"");
-    return runSql(main, QString::fromUtf8(kTypeList).arg(orderBy));
+    return runSql(main, sqlText(kTypeList, orderBy));
 }
