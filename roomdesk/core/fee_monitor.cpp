@@ -1,5 +1,6 @@
 #include "roomdesk/core/fee_monitor.h"
 
+#include "platform/database_failure.h"
 #include "platform/desk_timers.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
@@ -7,7 +8,6 @@
 #include "roomdesk/core/state_pictures.h"
 #include "roomdesk/core/stay_fee_loader.h"
 #include "roomdesk/core/stay_fee_rule.h"
-#include "platform/database_failure.h"
 #include "schema/date_time_text.h"
 #include "schema/prepared_statement.h"
 #include "schema/row_reader.h"

@@ -1,8 +1,8 @@
 #include "roomdesk/desk/room_board.h"
 
+#include "platform/database_failure.h"
 #include "platform/grid_printer.h"
 #include "platform/grid_sort.h"
-#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "platform/row_colour_delegate.h"
 #include "platform/window_host.h"
