@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -53,6 +54,7 @@ private:
     int resolve(const char* column);
 
     QSqlQuery& m_query;
+    QSqlRecord m_record;            // the result's columns, fetched at the first name looked up
     std::vector<Column> m_columns;  // in the order a row asks for them
     size_t m_cursor = 0;            // the column the next getter is expected to ask for
     QString m_error;

@@ -348,7 +348,7 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
     if (kind == PaymentKind::cash || kind == PaymentKind::creditCard || kind == PaymentKind::cheque
         || kind == PaymentKind::pointsCard) {
         const Result<AppendedCash> cash = appendCashEntry(main, CashCategory::checkInReceipt, request.deposit,
-                                                      context.operatorTag, systemNow, request.stayNumber);
+                                                          context.operatorTag, systemNow, request.stayNumber);
         if (!cash.ok())
             return failedStep("cash book", cash.error);
     }
