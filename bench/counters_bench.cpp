@@ -9,7 +9,7 @@ static void CashBookAppend(benchmark::State& state)
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state) {
         const Result<AppendedCash> r = appendCashEntry(bench.db->main(), CashCategory::smallCashReceipt, 12.5,
-                                                   QStringLiteral("bench"), now);
+                                                       QStringLiteral("bench"), now);
         if (!r.ok())
             state.SkipWithError(qPrintable(r.error));
     }

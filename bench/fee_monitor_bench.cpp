@@ -6,6 +6,7 @@
 #include "roomdesk/core/fee_monitor.h"
 #include "roomdesk/core/state_pictures.h"
 #include "schema/date_time_text.h"
+#include "schema/prepared_statement.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
@@ -20,24 +21,6 @@ constexpr int kStays = 350;  // the first 150 stays hold two rooms
 constexpr int kPastCallsPerRoom = 400;
 constexpr int kPastLines = 100000;
 const QString kCheckInDay = QStringLiteral("2024-03-10");
-
-class Inserter
-{
-public:
-    Inserter(const QSqlDatabase& db, const QString& sql) : m_query(db) { m_ok = m_query.prepare(sql); }
-    bool run(const QVariantList& values)
-    {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            m_query.bindValue(int(i), values[i]);
-        m_ok = m_ok && m_query.exec();
-        return m_ok;
-    }
-    QString error() const { return m_query.lastError().text(); }
-
-private:
-    QSqlQuery m_query;
-    bool m_ok = false;
-};
 
 QString roomNumber(int i)
 {
@@ -55,58 +38,58 @@ QString fillHouse(const QSqlDatabase& db)
     TransactionGuard tx(db);
     if (!tx.begun())
         return tx.error();
-    Inserter type(
+    PreparedStatement type(
         db,
         QStringLiteral(
             R"(INSERT INTO "fjlx" ("房型", "房价", "计费规则", "规则1舍入标准", "规则1计时1", "规则1计费1",
            "规则1计时2", "规则1计费2", "计时舍入标准", "计时1", "计时2", "计时3", "计时4", "计时5",
            "收费1", "收费2", "收费3", "收费4", "收费5") VALUES (?, ?, ?, 15, 2, 50, 4, 80, 15, 2, 4, 6, 8, 12,
            60, 20, 120, 15, 198))"));
-    Inserter room(
+    PreparedStatement room(
         db, QStringLiteral(
                 R"(INSERT INTO "kfztk" ("客房号", "房间类型", "房间单价", "客房代码", "客房状态", "费用不足")
            VALUES (?, ?, ?, ?, ?, ?))"));
-    Inserter stay(
+    PreparedStatement stay(
         db,
         QStringLiteral(
             R"(INSERT INTO "zzkrk" ("业务单编号", "付款方式", "预收款", "费用不足") VALUES (?, ?, ?, ?))"));
-    Inserter stayRoom(
+    PreparedStatement stayRoom(
         db,
         QStringLiteral(
             R"(INSERT INTO "krrzk" ("业务单编号", "所开房间号", "房间类型", "开房价", "计费方式", "预住时间",
            "开房时间", "费用不足") VALUES (?, ?, ?, ?, ?, ?, ?, ?))"));
-    Inserter record(
+    PreparedStatement record(
         db,
         QStringLiteral(
             R"(INSERT INTO "rzjl" ("业务单编号", "所开房间号", "房间类型", "开房价", "计费方式", "预住时间",
            "开房时间") VALUES (?, ?, ?, ?, ?, ?, ?))"));
-    Inserter call(db,
+    PreparedStatement call(db,
                   QStringLiteral(R"(INSERT INTO "hfzk" ("分机号", "结束时间", "话费") VALUES (?, ?, ?))"));
-    Inserter pastLine(
+    PreparedStatement pastLine(
         db,
         QStringLiteral(
             R"(INSERT INTO "spxfzk" ("业务单编号", "消费房间号", "消费金额", "消费日期") VALUES (?, ?, ?, ?))"));
     const QStringList types{QStringLiteral("标准间"), QStringLiteral("大床房"), QStringLiteral("套房")};
     for (int t = 0; t < types.size(); ++t)
-        if (!type.run({types[t], 168.0 + 30 * t, t == 1 ? 2 : 1}))
-            return type.error();
+        if (const Result<int> r = type.run({types[t], 168.0 + 30 * t, t == 1 ? 2 : 1}); !r.ok())
+            return r.error;
 
     for (int i = 0; i < kRooms; ++i) {
         const QString number = roomNumber(i);
-        if (!room.run({number, types[i % 3], 168.0 + 30 * (i % 3), QStringLiteral("8") + number,
-                       RoomState::occupied, Mark::no}))
-            return room.error();
+        if (const Result<int> r = room.run({number, types[i % 3], 168.0 + 30 * (i % 3), QStringLiteral("8") + number,
+                       RoomState::occupied, Mark::no}); !r.ok())
+            return r.error;
         for (int c = 0; c < kPastCallsPerRoom; ++c)
-            if (!call.run({QStringLiteral("8") + number,
-                           timeOn(QStringLiteral("2022-03-01"), c * 157'000 + i * 13), 1.5}))
-                return call.error();
+            if (const Result<int> r = call.run({QStringLiteral("8") + number,
+                           timeOn(QStringLiteral("2022-03-01"), c * 157'000 + i * 13), 1.5}); !r.ok())
+                return r.error;
     }
     for (int s = 0; s < kStays; ++s) {
         const qint64 number = 20000 + s;
         const bool cash = s % 3 != 0;
-        if (!stay.run(
-                {number, cash ? PaymentKind::cash : PaymentKind::creditCard, 150.0 + (s % 7) * 60, Mark::no}))
-            return stay.error();
+        if (const Result<int> r = stay.run(
+                {number, cash ? PaymentKind::cash : PaymentKind::creditCard, 150.0 + (s % 7) * 60, Mark::no}); !r.ok())
+            return r.error;
     }
     // Rooms to stays: stay s holds room s, and stays 0..149 also hold room 350 + s.
     for (int i = 0; i < kRooms; ++i) {
@@ -124,24 +107,26 @@ QString fillHouse(const QSqlDatabase& db)
                                   checkIn};
         QVariantList withMark = values;
         withMark << Mark::no;
-        if (!stayRoom.run(withMark) || !record.run(values))
-            return stayRoom.error() + record.error();
+        if (const Result<int> r = stayRoom.run(withMark); !r.ok())
+            return r.error;
+        if (const Result<int> r = record.run(values); !r.ok())
+            return r.error;
         for (int c = 0; c < 5; ++c)
-            if (!call.run(
-                    {QStringLiteral("8") + number, DateTimeText::addSeconds(checkIn, 600 + c * 1800), 2.0}))
-                return call.error();
+            if (const Result<int> r = call.run(
+                    {QStringLiteral("8") + number, DateTimeText::addSeconds(checkIn, 600 + c * 1800), 2.0}); !r.ok())
+                return r.error;
         for (const char* table : {"splsk", "splsk", "splsk", "splsk", "shlsk", "fwlsk", "fwlsk"}) {
-            Inserter line(
+            PreparedStatement line(
                 db, QStringLiteral(R"(INSERT INTO "%1" ("业务单编号", "房间号", "合计") VALUES (?, ?, ?))")
                         .arg(QLatin1String(table)));
-            if (!line.run({stayNumber, number, 12.0}))
-                return line.error();
+            if (const Result<int> r = line.run({stayNumber, number, 12.0}); !r.ok())
+                return r.error;
         }
     }
     for (int l = 0; l < kPastLines; ++l)
-        if (!pastLine.run(
-                {10000 + l / 3, roomNumber(l % kRooms), 25.0, timeOn(QStringLiteral("2022-03-01"), l * 600)}))
-            return pastLine.error();
+        if (const Result<int> r = pastLine.run(
+                {10000 + l / 3, roomNumber(l % kRooms), 25.0, timeOn(QStringLiteral("2022-03-01"), l * 600)}); !r.ok())
+            return r.error;
     if (!tx.commit())
         return tx.error();
     return QString();

@@ -5,12 +5,12 @@
 
 #include <QtDebug>
 
-void reportDatabaseFailure(MessageService& messages, const char* step, const QString& driverError)
+void reportDatabaseFailure(MessageService& messages, const QString& step, const QString& driverError)
 {
     reportDatabaseFailure(messages, step, driverError, databaseFailureText(driverError));
 }
 
-void reportDatabaseFailure(MessageService& messages, const char* step, const QString& driverError,
+void reportDatabaseFailure(MessageService& messages, const QString& step, const QString& driverError,
                            const QString& shown)
 {
     qWarning().noquote() << step << ":" << driverError;

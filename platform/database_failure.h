@@ -7,7 +7,7 @@
 class MessageService;
 
 // Shows "数据库操作失败：" and the driver's text.
-void reportDatabaseFailure(MessageService& messages, const char* step, const QString& driverError);
+void reportDatabaseFailure(MessageService& messages, const QString& step, const QString& driverError);
 // Shows the caller's own text for the failure.
-void reportDatabaseFailure(MessageService& messages, const char* step, const QString& driverError,
+void reportDatabaseFailure(MessageService& messages, const QString& step, const QString& driverError,
                            const QString& shown);

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr auto kCountAdmin = R"(SELECT COUNT(*) FROM "czyglk" WHERE "用户名" = ?)";
-constexpr auto kCountOperators = R"(SELECT COUNT(*) FROM "czyglk")";
+constexpr auto kCountAdmin = R"(SELECT COUNT(*) AS "value" FROM "czyglk" WHERE "用户名" = ?)";
+constexpr auto kCountOperators = R"(SELECT COUNT(*) AS "value" FROM "czyglk")";
 
 AdminRestoreResult restoreRefused(const QString& text)
 {
@@ -41,8 +41,8 @@ QString insertAdminOperator(const QSqlDatabase& main, const QString& passwordHas
 
 QString missingAdminFinding(const QSqlDatabase& main, const QString& folder, QString& error)
 {
-    const Result<QVariant> admins = queryScalar(main, kCountAdmin, {kAdminUser});
-    const Result<QVariant> operators = queryScalar(main, kCountOperators);
+    const Result<QVariant> admins = queryScalar(main, kCountAdmin, "value", {kAdminUser});
+    const Result<QVariant> operators = queryScalar(main, kCountOperators, "value");
     error = !admins.ok() ? admins.error : operators.error;
     if (!error.isEmpty() || admins.value.toInt() > 0 || operators.value.toInt() == 0)
         return QString();
@@ -62,7 +62,7 @@ AdminRestoreResult restoreAdminOperator(const QSqlDatabase& main, const QString&
     TransactionGuard tx(main);
     if (!tx.begun())
         return restoreFailed(tx.error());
-    const Result<QVariant> admins = queryScalar(main, kCountAdmin, {kAdminUser});
+    const Result<QVariant> admins = queryScalar(main, kCountAdmin, "value", {kAdminUser});
     if (!admins.ok())
         return restoreFailed(admins.error);
     if (admins.value.toInt() > 0)

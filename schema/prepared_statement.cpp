@@ -5,7 +5,7 @@
 Result<int> PreparedStatement::run(const QVariantList& values)
 {
     if (!m_prepared) {
-        if (!m_query.prepare(QString::fromUtf8(m_sql)))
+        if (!m_query.prepare(m_sql))
             return failed();
         m_prepared = true;
     }
@@ -20,6 +20,6 @@ Result<int> PreparedStatement::failed() const
 {
     QString error = m_query.lastError().text();
     if (error.isEmpty())
-        error = QStringLiteral("cannot run: ") + QString::fromUtf8(m_sql);
+        error = QStringLiteral("cannot run: ") + m_sql;
     return Result<int>::failure(error);
 }

@@ -6,11 +6,15 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QString>
 #include <QVariantList>
+#include <utility>
 
 class PreparedStatement {
 public:
-    PreparedStatement(const QSqlDatabase& db, const char* sql) : m_query(db), m_sql(sql) {}
+    // A named SQL constant (UTF-8), or a text made from catalogued names.
+    PreparedStatement(const QSqlDatabase& db, const char* sql) : PreparedStatement(db, QString::fromUtf8(sql)) {}
+    PreparedStatement(const QSqlDatabase& db, QString sql) : m_query(db), m_sql(std::move(sql)) {}
 
     // Binds the values in order and runs. The rows a write changed, or the driver's text.
     Result<int> run(const QVariantList& values = {});
@@ -22,6 +26,6 @@ private:
     Result<int> failed() const;
 
     QSqlQuery m_query;
-    const char* m_sql;
+    QString m_sql;
     bool m_prepared = false;
 };

@@ -39,7 +39,7 @@ Result<int> loadRegionCodes(const QSqlDatabase& region)
 
 Result<std::optional<QString>> regionName(const HotelDb& db, const QString& code)
 {
-    const Result<QVariant> place = queryScalar(db.connection(DbFile::Region), kPlaceOfCode, {code});
+    const Result<QVariant> place = queryScalar(db.connection(DbFile::Region), kPlaceOfCode, "DQ", {code});
     if (!place.ok())
         return Result<std::optional<QString>>::failure(place.error);
     if (!place.value.isValid())

@@ -2,8 +2,6 @@
 
 #include "schema/date_time_text.h"
 
-#include <QSqlRecord>
-
 bool RowReader::next()
 {
     m_cursor = 0;
@@ -37,8 +35,10 @@ int RowReader::resolve(const char* column)
             return m_columns[i].index;
         }
     }
+    if (m_record.isEmpty())
+        m_record = m_query.record();
     const QString name = QString::fromUtf8(column);
-    const int index = m_query.record().indexOf(name);
+    const int index = m_record.indexOf(name);
     if (index < 0) {
         if (m_error.isEmpty())
             m_error = QStringLiteral("the result has no column \"%1\"").arg(name);
@@ -47,4 +47,17 @@ int RowReader::resolve(const char* column)
     m_columns.push_back({column, index});
     m_cursor = m_columns.size();
     return index;
+}
+
+Result<QStringList> readTexts(SqlResult read, const char* column)
+{
+    if (!read.ok())
+        return Result<QStringList>::failure(read.error);
+    QStringList texts;
+    RowReader row(read.query);
+    while (row.next())
+        texts << row.text(column);
+    if (!row.ok())
+        return Result<QStringList>::failure(row.error());
+    return {texts, QString()};
 }

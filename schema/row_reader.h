@@ -16,7 +16,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <type_traits>
@@ -52,6 +54,7 @@ private:
     int resolve(const char* column);
 
     QSqlQuery& m_query;
+    QSqlRecord m_record;            // the result's columns, fetched at the first name looked up
     std::vector<Column> m_columns;  // in the order a row asks for them
     size_t m_cursor = 0;            // the column the next getter is expected to ask for
     QString m_error;
@@ -112,3 +115,6 @@ Result<std::optional<RowOf<MakeRow>>> readFirstRow(PreparedStatement& statement,
         return Result<std::optional<RowOf<MakeRow>>>::failure(run.error);
     return RowReading::firstRow(statement.query(), makeRow);
 }
+
+// One text column of every row, in the statement's order: the names of a choice list.
+Result<QStringList> readTexts(SqlResult read, const char* column);

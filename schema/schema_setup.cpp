@@ -12,7 +12,7 @@ namespace {
 constexpr auto kTableColumns = "PRAGMA table_info(%1)";
 // %1: the quoted table, %2: one column's definition.
 constexpr auto kAddColumn = "ALTER TABLE %1 ADD COLUMN %2";
-constexpr auto kCountObjects = "SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?";
+constexpr auto kCountObjects = R"(SELECT COUNT(*) AS "objects" FROM sqlite_master WHERE type = ? AND name = ?)";
 
 struct ActualColumn {
     QString name;
@@ -27,7 +27,7 @@ QString label(const TableDef& table)
 std::vector<ActualColumn> actualColumns(const QSqlDatabase& db, const QString& table, QString& error)
 {
     std::vector<ActualColumn> columns;
-    SqlResult info = runSql(db, QString::fromUtf8(kTableColumns).arg(quoteIdentifier(table)));
+    SqlResult info = runSql(db, sqlText(kTableColumns, quoteIdentifier(table)));
     if (!info.ok()) {
         error = info.error;
         return columns;
@@ -64,13 +64,12 @@ QString addColumnSql(const TableDef& table, const ColumnDef& column)
     const QString marker = QStringLiteral(",\n  ");
     const int start = create.indexOf(marker) + marker.size();
     const int end = create.lastIndexOf(QStringLiteral("\n) STRICT"));
-    return QString::fromUtf8(kAddColumn)
-        .arg(quoteIdentifier(QString::fromUtf8(table.name)), create.mid(start, end - start));
+    return sqlText(kAddColumn, quoteIdentifier(QString::fromUtf8(table.name)), create.mid(start, end - start));
 }
 
 bool objectExists(const QSqlDatabase& db, const QString& type, const QString& name, QString& error)
 {
-    const Result<QVariant> found = queryScalar(db, kCountObjects, {type, name});
+    const Result<QVariant> found = queryScalar(db, kCountObjects, "objects", {type, name});
     if (!found.ok())
         error = found.error;
     return found.value.toInt() > 0;

@@ -14,16 +14,16 @@
 
 namespace {
 
-constexpr auto kCountBaseDataRows = R"(SELECT COUNT(*) FROM "ywdbh")";
-constexpr auto kCountWorkstationRows = R"(SELECT COUNT(*) FROM "sjk")";
-constexpr auto kCountStateCountRows = R"(SELECT COUNT(*) FROM "kfztktj")";
+constexpr auto kCountBaseDataRows = R"(SELECT COUNT(*) AS "rows" FROM "ywdbh")";
+constexpr auto kCountWorkstationRows = R"(SELECT COUNT(*) AS "rows" FROM "sjk")";
+constexpr auto kCountStateCountRows = R"(SELECT COUNT(*) AS "rows" FROM "kfztktj")";
 constexpr auto kClearStateCountRows = R"(DELETE FROM "kfztktj")";
-constexpr auto kCountOperators = R"(SELECT COUNT(*) FROM "czyglk")";
-constexpr auto kCountPrintSettingsRows = R"(SELECT COUNT(*) FROM "dysz")";
-constexpr auto kCountTargetsRows = R"(SELECT COUNT(*) FROM "sjk")";
-constexpr auto kCountRegionCodes = R"(SELECT COUNT(*) FROM "sfz")";
+constexpr auto kCountOperators = R"(SELECT COUNT(*) AS "rows" FROM "czyglk")";
+constexpr auto kCountPrintSettingsRows = R"(SELECT COUNT(*) AS "rows" FROM "dysz")";
+constexpr auto kCountTargetsRows = R"(SELECT COUNT(*) AS "rows" FROM "sjk")";
+constexpr auto kCountRegionCodes = R"(SELECT COUNT(*) AS "rows" FROM "sfz")";
 // Templates over catalogued names: %1 the column, %2 the table, both quoted.
-constexpr auto kLargestOf = "SELECT MAX(%1) FROM %2";
+constexpr auto kLargestOf = R"(SELECT MAX(%1) AS "largest" FROM %2)";
 constexpr auto kNumbersIn = R"(SELECT DISTINCT %1 AS "number" FROM %2)";
 
 // Runs one rule's check-and-mend under the write lock.
@@ -45,7 +45,7 @@ QString underLock(const QSqlDatabase& db, QStringList& mends, Body body)
 
 qint64 countRows(const QSqlDatabase& db, const char* sql, const QVariantList& values, QString& error)
 {
-    const Result<QVariant> count = queryScalar(db, sql, values);
+    const Result<QVariant> count = queryScalar(db, sql, "rows", values);
     if (!count.ok())
         error = count.error;
     return count.value.toLongLong();
@@ -53,9 +53,9 @@ qint64 countRows(const QSqlDatabase& db, const char* sql, const QVariantList& va
 
 qint64 largest(const QSqlDatabase& db, const char* table, const char* column, QString& error)
 {
-    const Result<QVariant> max = queryScalar(db, QString::fromUtf8(kLargestOf)
-                                                     .arg(quoteIdentifier(QString::fromUtf8(column)),
-                                                          quoteIdentifier(QString::fromUtf8(table))));
+    const QString sql =
+        sqlText(kLargestOf, quoteIdentifier(QString::fromUtf8(column)), quoteIdentifier(QString::fromUtf8(table)));
+    const Result<QVariant> max = queryScalar(db, sql, "largest");
     if (!max.ok())
         error = max.error;
     return max.value.toLongLong();
@@ -143,8 +143,7 @@ QString ensureNumberedRows(const HotelDb& db, const char* table, const char* col
     const QString tableName = QString::fromUtf8(table);
     const QString columnName = QString::fromUtf8(column);
     return underLock(main, mends, [&](QStringList& made) {
-        SqlResult present = runSql(main, QString::fromUtf8(kNumbersIn)
-                                             .arg(quoteIdentifier(columnName), quoteIdentifier(tableName)));
+        SqlResult present = runSql(main, sqlText(kNumbersIn, quoteIdentifier(columnName), quoteIdentifier(tableName)));
         if (!present.ok())
             return present.error;
         QSet<qint64> numbers;

@@ -1,6 +1,7 @@
 #include "schema/sql_run.h"
 
 #include "schema/rounding.h"
+#include "schema/row_reader.h"
 
 #include <QSqlError>
 #include <QStringList>
@@ -68,17 +69,15 @@ SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
     return runSql(db, sql, bound);
 }
 
-Result<QVariant> queryScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+Result<QVariant> queryScalar(const QSqlDatabase& db, const QString& sql, const char* column,
+                             const QVariantList& values)
 {
-    SqlResult run = runSql(db, sql, values);
-    if (!run.ok())
-        return Result<QVariant>::failure(run.error);
-    if (!run.query.next())
-        return {};
-    return {run.query.value(0), QString()};  // a scalar is its row's only column
+    const auto read = readFirstRow(runSql(db, sql, values), [column](RowReader& row) { return row.value(column); });
+    return {read.value.value_or(QVariant()), read.error};
 }
 
-Result<QVariant> queryScalar(const QSqlDatabase& db, const char* sql, const QVariantList& values)
+Result<QVariant> queryScalar(const QSqlDatabase& db, const char* sql, const char* column,
+                             const QVariantList& values)
 {
-    return queryScalar(db, QString::fromUtf8(sql), values);
+    return queryScalar(db, QString::fromUtf8(sql), column, values);
 }

@@ -23,6 +23,14 @@ SqlResult runSql(const QSqlDatabase& db, const QString& sql, const QVariantList&
 // A named SQL constant (UTF-8), as the operations keep their statements.
 SqlResult runSql(const QSqlDatabase& db, const char* sql, const QVariantList& values = {});
 
+// A named statement template filled in: %1, %2 .. take quoted catalogued names or fragments
+// of our own, never a user's text (values are bound).
+template <typename... Parts>
+QString sqlText(const char* sqlTemplate, const Parts&... parts)
+{
+    return QString::fromUtf8(sqlTemplate).arg(parts...);
+}
+
 // The text a window shows for a failed statement that has no text of its own.
 QString databaseFailureText(const QString& driverError);
 
@@ -35,6 +43,9 @@ using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
                     const ColumnValues& values);
 
-// Reads the first value of the first row; an invalid QVariant when there is no row.
-Result<QVariant> queryScalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
-Result<QVariant> queryScalar(const QSqlDatabase& db, const char* sql, const QVariantList& values = {});
+// The named column of the first row; an invalid QVariant when there is no row. A computed
+// value (COUNT, MAX) needs an AS name in the statement.
+Result<QVariant> queryScalar(const QSqlDatabase& db, const QString& sql, const char* column,
+                             const QVariantList& values = {});
+Result<QVariant> queryScalar(const QSqlDatabase& db, const char* sql, const char* column,
+                             const QVariantList& values = {});

@@ -169,10 +169,10 @@ WriteOutcome writeAddition(const QSqlDatabase& main, qint64 stayNumber, const st
     const Result<int> records = stayRecordCount(main, stayNumber);
     if (!records.ok())
         return failedStep("record count", records.error);
-    const Result<QVariant> total = queryScalar(main, kFirstRecordTotal, {stayNumber});
+    const Result<QVariant> total = queryScalar(main, kFirstRecordTotal, "合计预收款", {stayNumber});
     if (!total.ok())
         return failedStep("first record", total.error);
-    const Result<QVariant> earlySwitch = queryScalar(main, kEarlyPriceSwitch);
+    const Result<QVariant> earlySwitch = queryScalar(main, kEarlyPriceSwitch, "凌晨房价");
     if (!earlySwitch.ok())
         return failedStep("read base data", earlySwitch.error);
     const bool keepEarlyPrice = earlySwitch.value.toInt() == 1;
@@ -215,22 +215,22 @@ void offerReprint(HotelDb& db, qint64 stayNumber, const std::vector<AddedRoom>& 
 {
     if (context.messages.question(AddRoomText::offerReprint) != MessageService::Yes)
         return;
-    const SlipStayResult stay = readSlipStay(db.main(), stayNumber);
+    const Result<SlipStay> stay = readSlipStay(db.main(), stayNumber);
     if (!stay.ok()) {
         qWarning() << "add-room slip:" << stay.error;
         context.messages.info(kSlipPrintFailureText);
         return;
     }
     CheckInSlipPrintout printout;
-    if (stay.stay.paymentKind == PaymentKind::signedBill) {
+    if (stay.value.paymentKind == PaymentKind::signedBill) {
         std::vector<AddedRoomLine> lines;
         for (const AddedRoom& room : added)
             lines.push_back({room.roomNumber, room.printPlace});
         context.messages.info(AddRoomText::insertSignedForm);
-        printout = fillAddedRoomsOverprint(stay.stay, lines, context.slip);
-    } else if (PaymentKind::all.contains(stay.stay.paymentKind)) {
+        printout = fillAddedRoomsOverprint(stay.value, lines, context.slip);
+    } else if (PaymentKind::all.contains(stay.value.paymentKind)) {
         context.messages.info(AddRoomText::collectOldSlip);
-        printout = fillCheckInSlip(stay.stay, context.slip, context.operatorTag);
+        printout = fillCheckInSlip(stay.value, context.slip, context.operatorTag);
     }
     if (printout.empty() || !context.printSlip)
         return;
@@ -271,7 +271,7 @@ PickRules addRoomPickRules(std::function<int()> stayRecords)
 
 Result<int> stayRecordCount(const QSqlDatabase& main, qint64 stayNumber)
 {
-    const Result<QVariant> count = queryScalar(main, kRecordCount, {stayNumber});
+    const Result<QVariant> count = queryScalar(main, kRecordCount, "n", {stayNumber});
     if (!count.ok())
         return Result<int>::failure(count.error);
     return {count.value.toInt(), QString()};

@@ -65,12 +65,12 @@ AvailabilitySearchWindow::AvailabilitySearchWindow(DeskServices& services, QWidg
 
 void AvailabilitySearchWindow::showLogic()
 {
-    const RoomTypeNames types = roomTypeNames(m_db.main());
+    const Result<QStringList> types = roomTypeNames(m_db.main());
     if (!types.ok())
         reportDatabaseFailure(m_messages, "room types", types.error);
     m_type->clear();
     m_type->addItem(AvailabilityText::allTypes);
-    m_type->addItems(types.names);
+    m_type->addItems(types.value);
     m_type->setCurrentIndex(0);
     const QDateTime now = m_clock.now();
     m_date->setDate(now.date());

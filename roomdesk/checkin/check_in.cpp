@@ -1,5 +1,6 @@
 #include "roomdesk/checkin/check_in.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "platform/text_format.h"
@@ -16,7 +17,7 @@
 #include "roomdesk/core/stored_value_adjustment.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
@@ -30,25 +31,12 @@ constexpr auto kEarlyPriceSwitch = R"(SELECT "凌晨房价" FROM "ywdbh" ORDER B
 
 const QString kIdCard = QStringLiteral("身份证");
 
-struct PickList {
-    std::vector<PickedRoom> rooms;
-    QString error;
-};
-
-PickList readPickList(const QSqlDatabase& main)
+Result<std::vector<PickedRoom>> readPickList(const QSqlDatabase& main)
 {
-    PickList list;
-    SqlResult read = runSql(main, kPickList);
-    if (!read.ok()) {
-        list.error = read.error;
-        return list;
-    }
-    while (read.query.next()) {
-        const QSqlQuery& q = read.query;
-        list.rooms.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
-                              q.value(3).toDouble(), q.value(4).toString(), q.value(5).toDouble()});
-    }
-    return list;
+    return readRows(runSql(main, kPickList), [](RowReader& row) {
+        return PickedRoom{row.text("客房号"),   row.text("房间类型"), row.number("开房价"),
+                          row.number("凌晨房价"), row.text("计费方式"), row.number("预住时间")};
+    });
 }
 
 // Check 1: another desk may have written a stay under this number since the window opened.
@@ -56,7 +44,7 @@ QString stayNumberTaken(const QSqlDatabase& main, qint64 stayNumber, bool& taken
 {
     taken = false;
     for (const char* sql : {CheckInSql::kRoomRowsOfStay, CheckInSql::kRecordsOfStay, CheckInSql::kStayRow}) {
-        SqlResult read = runSql(main, QString::fromUtf8(sql), {stayNumber});
+        SqlResult read = runSql(main, sql, {stayNumber});
         if (!read.ok())
             return read.error;
         if (read.query.next()) {
@@ -245,7 +233,7 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
         return failedStep("guest history", history.error);
 
     // The stored early-morning price follows the switch as it is now; the remark does not.
-    const Result<QVariant> earlySwitch = queryScalar(main, kEarlyPriceSwitch);
+    const Result<QVariant> earlySwitch = queryScalar(main, kEarlyPriceSwitch, "凌晨房价");
     if (!earlySwitch.ok())
         return failedStep("read base data", earlySwitch.error);
     const bool keepEarlyPrice = earlySwitch.value.toInt() == 1;
@@ -317,7 +305,7 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
     if (kind == PaymentKind::cash || kind == PaymentKind::creditCard || kind == PaymentKind::cheque
         || kind == PaymentKind::pointsCard) {
         const Result<AppendedCash> cash = appendCashEntry(main, CashCategory::checkInReceipt, request.deposit,
-                                                      context.operatorTag, systemNow, request.stayNumber);
+                                                          context.operatorTag, systemNow, request.stayNumber);
         if (!cash.ok())
             return failedStep("cash book", cash.error);
     }
@@ -335,14 +323,13 @@ void offerSlip(const QSqlDatabase& main, qint64 stayNumber, const CheckInContext
 {
     if (context.messages.question(CheckInText::offerSlip) != MessageService::Yes)
         return;
-    const SlipStayResult stay = readSlipStay(main, stayNumber);
+    const Result<SlipStay> stay = readSlipStay(main, stayNumber);
     if (!stay.ok()) {
-        qWarning() << "check-in slip:" << stay.error;
-        context.messages.info(kSlipPrintFailureText);
+        reportDatabaseFailure(context.messages, QStringLiteral("check-in slip"), stay.error, kSlipPrintFailureText);
         return;
     }
     // Copies are the printing layer's: a printout of no copies still goes to it.
-    const CheckInSlipPrintout printout = fillCheckInSlip(stay.stay, context.slip, context.operatorTag);
+    const CheckInSlipPrintout printout = fillCheckInSlip(stay.value, context.slip, context.operatorTag);
     if (printout.empty() || !context.printSlip)
         return;
     if (const QString error = context.printSlip(printout); !error.isEmpty()) {
@@ -378,10 +365,10 @@ CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const C
         return {CheckInOutcome::Failed, CheckInText::failed, QStringLiteral("no StayNumber reserved"), QString()};
     }
 
-    const PickList picks = readPickList(main);
-    if (!picks.error.isEmpty())
+    const Result<std::vector<PickedRoom>> picks = readPickList(main);
+    if (!picks.ok())
         return refuse(databaseFailureText(picks.error), QString());
-    if (const QString text = refusal(main, request, picks.rooms); !text.isEmpty())
+    if (const QString text = refusal(main, request, picks.value); !text.isEmpty())
         return refuse(text, QString());
 
     if (context.messages.question(CheckInText::question(request.guestName)) != MessageService::Yes) {
@@ -391,21 +378,19 @@ CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const C
 
     const QDateTime systemNow = context.systemClock.now();
     const QString checkInTime = DateTimeText::format(systemNow);
-    const WriteOutcome written = writeStay(main, request, picks.rooms, context, systemNow);
+    const WriteOutcome written = writeStay(main, request, picks.value, context, systemNow);
     if (!written.refusal.isEmpty())
         return refuse(written.refusal, checkInTime);
     if (!written.error.isEmpty()) {
-        qWarning() << "check-in" << request.stayNumber << written.error;
-        context.messages.info(CheckInText::failed);
+        reportDatabaseFailure(context.messages, QStringLiteral("check-in %1").arg(request.stayNumber), written.error,
+                              CheckInText::failed);
         reRead();
         return {CheckInOutcome::Failed, CheckInText::failed, written.error, checkInTime};
     }
 
     offerSlip(main, request.stayNumber, context);
-    if (const QString error = promptKeyCards(db, request.stayNumber, context.messages); !error.isEmpty()) {
-        qWarning() << "key cards:" << error;
-        context.messages.info(databaseFailureText(error));
-    }
+    if (const QString error = promptKeyCards(db, request.stayNumber, context.messages); !error.isEmpty())
+        reportDatabaseFailure(context.messages, QStringLiteral("key cards"), error);
     reRead();
     return {CheckInOutcome::Committed, QString(), QString(), checkInTime};
 }

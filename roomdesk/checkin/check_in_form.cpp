@@ -256,12 +256,12 @@ Result<ReservationFill> fillFromReservation(const QSqlDatabase& main, qint64 res
         const double estimate = r.price * r.plannedStay;
         // Only a room still clean is picked: a room listed twice, or picked by another desk
         // since the opening, would otherwise be let twice.
-        const PickWrite written = writePick(main,
+        const Result<bool> written = writePick(main,
             {r.room, *type.value, r.price, 0.0,
              r.unit == BillingMode::byHour ? BillingMode::byHour : BillingMode::byDay, r.plannedStay, estimate});
         if (!written.ok())
             return Fill::failure(written.error);
-        if (!written.written) {
+        if (!written.value) {
             ++fill.unavailable;
             continue;
         }

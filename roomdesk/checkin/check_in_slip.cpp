@@ -2,7 +2,7 @@
 
 #include "platform/text_format.h"
 #include "roomdesk/core/slip_print_report.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 #include "schema/vocabulary.h"
 
 #include <map>
@@ -147,55 +147,42 @@ QString printCheckInSlip(SlipPrintReport& report, const CheckInSlipPrintout& pri
     return {};
 }
 
-SlipStayResult readSlipStay(const QSqlDatabase& main, qint64 stayNumber)
+Result<SlipStay> readSlipStay(const QSqlDatabase& main, qint64 stayNumber)
 {
-    SlipStayResult result;
-    SlipStay& stay = result.stay;
-    stay.stayNumber = stayNumber;
+    using Read = Result<SlipStay>;
+    const auto stayRow = readFirstRow(runSql(main, kStayRow, {stayNumber}), [stayNumber](RowReader& row) {
+        return SlipStay{stayNumber,           row.text("客人姓名"), row.text("付款方式"), row.number("预收款"),
+                        row.text("会员卡号"), row.text("签单单位"), {}};
+    });
+    if (!stayRow.ok())
+        return Read::failure(stayRow.error);
+    if (!stayRow.value)
+        return Read::failure(QStringLiteral("no stay row for %1").arg(stayNumber));
+    SlipStay stay = *stayRow.value;
 
-    SqlResult stayRow = runSql(main, kStayRow, {stayNumber});
-    if (!stayRow.ok()) {
-        result.error = stayRow.error;
-        return result;
-    }
-    if (!stayRow.query.next()) {
-        result.error = QStringLiteral("no stay row for %1").arg(stayNumber);
-        return result;
-    }
-    stay.guestName = stayRow.query.value(0).toString();
-    stay.paymentKind = stayRow.query.value(1).toString();
-    stay.deposit = stayRow.query.value(2).toDouble();
-    stay.memberCard = stayRow.query.value(3).toString();
-    stay.signingUnit = stayRow.query.value(4).toString();
-
-    SqlResult rooms = runSql(main, kRoomRows, {stayNumber});
-    if (!rooms.ok()) {
-        result.error = rooms.error;
-        return result;
-    }
-    while (rooms.query.next()) {
-        const QSqlQuery& q = rooms.query;
-        stay.rooms.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
-                              q.value(3).toString(), q.value(4).toDouble(), q.value(5).toString(),
-                              q.value(6).toString(), std::nullopt});
-    }
+    auto rooms = readRows(runSql(main, kRoomRows, {stayNumber}), [](RowReader& row) {
+        return SlipStayRoom{row.text("所开房间号"), row.text("房间类型"), row.number("开房价"),
+                            row.text("计费方式"),   row.number("预住时间"), row.text("开房时间"),
+                            row.text("开房操作员"), std::nullopt};
+    });
+    if (!rooms.ok())
+        return Read::failure(rooms.error);
+    stay.rooms = std::move(rooms.value);
 
     std::map<QString, std::optional<SlipRoomType>> types;
+    PreparedStatement typeRow(main, kRoomType);
     for (SlipStayRoom& room : stay.rooms) {
         auto known = types.find(room.roomType);
         if (known == types.end()) {
-            SqlResult type = runSql(main, kRoomType, {room.roomType});
-            if (!type.ok()) {
-                result.error = type.error;
-                return result;
-            }
-            std::optional<SlipRoomType> found;
-            if (type.query.next())
-                found = SlipRoomType{type.query.value(0).toInt(), type.query.value(1).toDouble(),
-                                     type.query.value(2).toDouble(), type.query.value(3).toDouble()};
-            known = types.emplace(room.roomType, found).first;
+            const auto type = readFirstRow(typeRow, {room.roomType}, [](RowReader& row) {
+                return SlipRoomType{int(row.integer("计费规则")), row.number("计时1"), row.number("计时3"),
+                                    row.number("计时5")};
+            });
+            if (!type.ok())
+                return Read::failure(type.error);
+            known = types.emplace(room.roomType, type.value).first;
         }
         room.type = known->second;
     }
-    return result;
+    return {stay, QString()};
 }

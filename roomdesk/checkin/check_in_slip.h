@@ -6,6 +6,7 @@
 
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/slip_layouts.h"
+#include "schema/result.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -89,10 +90,6 @@ struct AddedRoomLine {
 CheckInSlipPrintout fillAddedRoomsOverprint(const SlipStay& stay, const std::vector<AddedRoomLine>& added,
                                             const CheckInSlipContext& context);
 
-struct SlipStayResult {
-    SlipStay stay;
-    QString error;  // the driver's text, or the missing stay row
-    bool ok() const { return error.isEmpty(); }
-};
-// The stay row and its room rows in table order, with their room types.
-SlipStayResult readSlipStay(const QSqlDatabase& main, qint64 stayNumber);
+// The stay row and its room rows in table order, with their room types; the driver's text, or
+// the missing stay row.
+Result<SlipStay> readSlipStay(const QSqlDatabase& main, qint64 stayNumber);

@@ -391,10 +391,10 @@ void CheckInWindow::fillFromReservation()
 void CheckInWindow::closeLogic()
 {
     if (m_services.customerDisplay) {
-        const CustomerDisplaySetting display = readCustomerDisplaySetting(m_db.settings());
+        const Result<bool> display = readCustomerDisplaySetting(m_db.settings());
         if (!display.ok())
             showFailure(display.error);
-        else if (display.inUse)
+        else if (display.value)
             m_services.customerDisplay->hideCheckInPanel();
     }
     m_session.reservationToCheckIn = 0;
@@ -416,7 +416,7 @@ void CheckInWindow::closeLogic()
 
 void CheckInWindow::showFailure(const QString& error)
 {
-    reportDatabaseFailure(m_messages, "check-in window", error);
+    reportDatabaseFailure(m_messages, QStringLiteral("check-in window"), error);
 }
 
 // ---- Confirm and cancel ----

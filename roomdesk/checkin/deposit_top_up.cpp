@@ -57,13 +57,13 @@ StayRead readStay(const QSqlDatabase& main, qint64 stayNumber)
     if (!stay.ok() || !stay.value)
         return {std::nullopt, stay.error};
     TopUpStay read = *stay.value;
-    const Result<QVariant> deposit = queryScalar(main, kFirstRoomDeposit, {stayNumber});
+    const Result<QVariant> deposit = queryScalar(main, kFirstRoomDeposit, "预收款", {stayNumber});
     if (!deposit.ok())
         return {std::nullopt, deposit.error};
     // A stay without room rows keeps its own deposit as the base.
     if (deposit.value.isValid())
         read.deposit = deposit.value.toDouble();
-    const Result<QVariant> total = queryScalar(main, kFirstRecordTotal, {stayNumber});
+    const Result<QVariant> total = queryScalar(main, kFirstRecordTotal, "合计预收款", {stayNumber});
     if (!total.ok())
         return {std::nullopt, total.error};
     read.total = total.value.toDouble();
@@ -174,14 +174,14 @@ void offerReprint(const QSqlDatabase& main, qint64 stayNumber, const TopUpContex
     if (context.messages.question(TopUpText::offerReprint) != MessageService::Yes)
         return;
     context.messages.info(TopUpText::takeBackOldSlip);
-    const SlipStayResult stay = readSlipStay(main, stayNumber);
+    const Result<SlipStay> stay = readSlipStay(main, stayNumber);
     if (!stay.ok()) {
         qWarning() << "top-up slip:" << stay.error;
         context.messages.info(kSlipPrintFailureText);
         return;
     }
     // Only the kinds listed here reach this point: the check-in slip, never the signed form.
-    const CheckInSlipPrintout printout = fillCheckInSlip(stay.stay, context.slip, context.operatorTag);
+    const CheckInSlipPrintout printout = fillCheckInSlip(stay.value, context.slip, context.operatorTag);
     if (printout.empty() || !context.printSlip)
         return;
     if (const QString error = context.printSlip(printout); !error.isEmpty()) {

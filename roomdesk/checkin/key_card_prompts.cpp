@@ -19,11 +19,11 @@ constexpr auto kCardRooms =
          AND EXISTS (SELECT 1 FROM "kfztk" WHERE "kfztk"."客房号" = "rzjl"."所开房间号")
        ORDER BY "rid")";
 
-constexpr auto kRoomExists = R"(SELECT 1 FROM "kfztk" WHERE "客房号" = ? LIMIT 1)";
+constexpr auto kRoomExists = R"(SELECT 1 AS "value" FROM "kfztk" WHERE "客房号" = ? LIMIT 1)";
 
 Result<bool> hasCardWriter(const HotelDb& db)
 {
-    const Result<QVariant> writer = queryScalar(db.settings(), kCardWriter);
+    const Result<QVariant> writer = queryScalar(db.settings(), kCardWriter, "是否有刷卡机");
     if (!writer.ok())
         return Result<bool>::failure(writer.error);
     return {writer.value.toInt() == 1, QString()};
@@ -61,7 +61,7 @@ QString promptKeyCardsPerRoom(const HotelDb& db, const std::vector<KeyCardRoom>&
             messages.info(KeyCardPrompt::declined);
             continue;
         }
-        const Result<QVariant> exists = queryScalar(db.main(), kRoomExists, {room.roomNumber});
+        const Result<QVariant> exists = queryScalar(db.main(), kRoomExists, "value", {room.roomNumber});
         if (!exists.ok())
             return exists.error;
         if (!exists.value.isValid())
@@ -75,7 +75,7 @@ QString promptKeyCardsPerRoom(const HotelDb& db, const std::vector<KeyCardRoom>&
 
 QString promptKeyCards(const HotelDb& db, qint64 stayNumber, MessageService& messages)
 {
-    const Result<QVariant> writer = queryScalar(db.settings(), kCardWriter);
+    const Result<QVariant> writer = queryScalar(db.settings(), kCardWriter, "是否有刷卡机");
     if (!writer.ok())
         return writer.error;
     if (writer.value.toInt() != 1)
@@ -86,26 +86,22 @@ QString promptKeyCards(const HotelDb& db, qint64 stayNumber, MessageService& mes
         return QString();
     }
 
-    SqlResult hours = runSql(db.main(), kDayHours);
+    const auto hours = readFirstRow(runSql(db.main(), kDayHours), [](RowReader& row) {
+        return std::pair{int(row.integer("时间一")), int(row.integer("时间二"))};
+    });
     if (!hours.ok())
         return hours.error;
-    const bool haveHours = hours.query.next();
-    const int dayStartHour = haveHours ? hours.query.value(0).toInt() : 0;
-    const int checkOutHour = haveHours ? hours.query.value(1).toInt() : 0;
+    const auto [dayStartHour, checkOutHour] = hours.value.value_or(std::pair{0, 0});
 
     // Read everything first: no statement stays open while a box waits for the operator.
-    SqlResult records = runSql(db.main(), kCardRooms, {stayNumber});
-    if (!records.ok())
-        return records.error;
-    std::vector<QString> boxes;
-    while (records.query.next()) {
-        const QSqlQuery& q = records.query;
-        const KeyCardValidity validity = keyCardValidity(q.value(1).toString(), q.value(2).toString(),
-                                                         q.value(3).toDouble(), dayStartHour, checkOutHour);
-        boxes.push_back(KeyCardPrompt::insertCard(q.value(0).toString(), validity));
-    }
-    records.query.finish();
-    for (const QString& box : boxes)
+    const auto boxes = readRows(runSql(db.main(), kCardRooms, {stayNumber}), [&](RowReader& row) {
+        const KeyCardValidity validity = keyCardValidity(row.text("开房时间"), row.text("计费方式"),
+                                                         row.number("预住时间"), dayStartHour, checkOutHour);
+        return KeyCardPrompt::insertCard(row.text("所开房间号"), validity);
+    });
+    if (!boxes.ok())
+        return boxes.error;
+    for (const QString& box : boxes.value)
         messages.info(box);
     return QString();
 }

@@ -59,7 +59,7 @@ ReservationResult failed(const QString& error)
 
 Result<bool> isValid(const QSqlDatabase& main, qint64 number)
 {
-    const Result<QVariant> count = queryScalar(main, kIsValid, {number, Mark::yes});
+    const Result<QVariant> count = queryScalar(main, kIsValid, "n", {number, Mark::yes});
     if (!count.ok())
         return Result<bool>::failure(count.error);
     return {count.value.toLongLong() > 0, QString()};
@@ -270,7 +270,7 @@ Result<bool> mayCloseReservations(const QSqlDatabase& main, std::optional<qint64
 {
     if (!currentNumber)
         return {true, QString()};
-    const Result<QVariant> rooms = queryScalar(main, kRoomCount, {*currentNumber});
+    const Result<QVariant> rooms = queryScalar(main, kRoomCount, "n", {*currentNumber});
     if (!rooms.ok())
         return Result<bool>::failure(rooms.error);
     return {rooms.value.toLongLong() > 0, QString()};

@@ -1,5 +1,6 @@
 #include "roomdesk/checkin/room_picker.h"
 
+#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
@@ -324,13 +325,13 @@ void RoomPicker::showAllRooms(const QString& room)
 
 void RoomPicker::rebuildTypeFilter()
 {
-    const RoomTypeNames types = roomTypeNames(m_db.main());
+    const Result<QStringList> types = roomTypeNames(m_db.main());
     if (!types.ok())
         showFailure(types.error);
     const QSignalBlocker quiet(m_typeFilter);
     m_typeFilter->clear();
     m_typeFilter->addItem(RoomPickingText::allRoomTypes);
-    m_typeFilter->addItems(types.names);
+    m_typeFilter->addItems(types.value);
     m_typeFilter->setCurrentIndex(0);
 }
 
@@ -438,8 +439,7 @@ void RoomPicker::focusQuickEntry()
 
 void RoomPicker::showFailure(const QString& error)
 {
-    qWarning() << "room picking:" << error;
-    m_messages.info(databaseFailureText(error));
+    reportDatabaseFailure(m_messages, QStringLiteral("room picking"), error);
 }
 
 // ---- Handlers ----
@@ -538,12 +538,12 @@ void RoomPicker::hourlyToggled(bool hourly)
     m_early->hide();
     resetEarlyMorning();
 
-    const TariffLoad load = readRoomTypeTariff(m_db.main(), currentRoomValue(QStringLiteral("房间类型")).toString());
+    const auto load = readRoomTypeTariff(m_db.main(), currentRoomValue(QStringLiteral("房间类型")).toString());
     if (!load.ok()) {
         showFailure(load.error);
         return;
     }
-    m_tariff = load.tariff.value_or(RoomTypeTariff{});
+    m_tariff = load.value.value_or(RoomTypeTariff{});
     m_packageList = hourlyPackages(m_tariff);
     if (m_packageList.empty())
         return;
@@ -636,12 +636,12 @@ void RoomPicker::moveIn()
     const bool hourly = m_hourly->isChecked();
     int rule = 0;
     if (hourly) {
-        const TariffLoad load = readRoomTypeTariff(m_db.main(), currentRoomValue(QStringLiteral("房间类型")).toString());
+        const auto load = readRoomTypeTariff(m_db.main(), currentRoomValue(QStringLiteral("房间类型")).toString());
         if (!load.ok()) {
             showFailure(load.error);
             return;
         }
-        rule = load.tariff ? load.tariff->rule : 0;
+        rule = load.value ? load.value->rule : 0;
     }
     MoveInRequest request;
     request.roomNumber = room;
@@ -670,8 +670,7 @@ void RoomPicker::moveIn()
         reread();
         break;
     case MoveOutcome::Failed:
-        qWarning() << "move in:" << result.error;
-        m_messages.info(result.text);
+        reportDatabaseFailure(m_messages, QStringLiteral("move in"), result.error, result.text);
         break;
     }
     resetAfterMove();
@@ -688,8 +687,7 @@ void RoomPicker::moveOut()
         return;
     }
     if (result.outcome == MoveOutcome::Failed) {
-        qWarning() << "move out:" << result.error;
-        m_messages.info(result.text);
+        reportDatabaseFailure(m_messages, QStringLiteral("move out"), result.error, result.text);
     } else {
         emit movedOut(result.estimate);
     }

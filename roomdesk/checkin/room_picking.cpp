@@ -4,7 +4,7 @@
 #include "roomdesk/core/room_states.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
@@ -13,7 +13,7 @@ namespace {
 constexpr auto kTariff = R"(SELECT "计费规则", "计时1", "计时3", "计时5", "收费1", "收费3", "收费5"
     FROM "fjlx" WHERE "房型" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kArrivals = R"(SELECT "入住日期" FROM "ydfxk" WHERE "房间号" = ? ORDER BY "rid")";
-constexpr auto kPickCount = R"(SELECT COUNT(*) FROM "kflsk")";
+constexpr auto kPickCount = R"(SELECT COUNT(*) AS "picks" FROM "kflsk")";
 constexpr auto kPick = R"(SELECT "客房号", "单间预计费用" FROM "kflsk" WHERE "rid" = ?)";
 constexpr auto kDeletePick = R"(DELETE FROM "kflsk" WHERE "rid" = ?)";
 constexpr auto kEmptyPickList = R"(DELETE FROM "kflsk")";
@@ -71,23 +71,19 @@ std::vector<HourlyPackage> hourlyPackages(const RoomTypeTariff& tariff)
             {numberText(tariff.hours5) + unit, tariff.charge5, tariff.hours5}};
 }
 
-TariffLoad readRoomTypeTariff(const QSqlDatabase& main, const QString& type)
+Result<std::optional<RoomTypeTariff>> readRoomTypeTariff(const QSqlDatabase& main, const QString& type)
 {
-    SqlResult read = runSql(main, kTariff, {type});
-    if (!read.ok())
-        return {std::nullopt, read.error};
-    if (!read.query.next())
-        return {};
-    const QSqlQuery& q = read.query;
-    RoomTypeTariff tariff;
-    tariff.rule = q.value(0).toInt();
-    tariff.hours1 = q.value(1).toDouble();
-    tariff.hours3 = q.value(2).toDouble();
-    tariff.hours5 = q.value(3).toDouble();
-    tariff.charge1 = q.value(4).toDouble();
-    tariff.charge3 = q.value(5).toDouble();
-    tariff.charge5 = q.value(6).toDouble();
-    return {tariff, QString()};
+    return readFirstRow(runSql(main, kTariff, {type}), [](RowReader& row) {
+        RoomTypeTariff tariff;
+        tariff.rule = int(row.integer("计费规则"));
+        tariff.hours1 = row.number("计时1");
+        tariff.hours3 = row.number("计时3");
+        tariff.hours5 = row.number("计时5");
+        tariff.charge1 = row.number("收费1");
+        tariff.charge3 = row.number("收费3");
+        tariff.charge5 = row.number("收费5");
+        return tariff;
+    });
 }
 
 double pickEstimate(double price, double plannedStay, bool hourly, int rule)
@@ -114,17 +110,18 @@ bool reservationConflicts(const QString& arrival, const QDateTime& now, double p
     return arrival > nowText && arrival < until;
 }
 
-ConflictCheck roomReservationConflict(const QSqlDatabase& main, const QString& room, const QDateTime& now,
-                                      double plannedDays, ConflictBounds bounds)
+Result<bool> roomReservationConflict(const QSqlDatabase& main, const QString& room, const QDateTime& now,
+                                     double plannedDays, ConflictBounds bounds)
 {
     SqlResult read = runSql(main, kArrivals, {room});
     if (!read.ok())
         return {false, read.error};
-    while (read.query.next()) {
-        if (reservationConflicts(read.query.value(0).toString(), now, plannedDays, bounds))
+    RowReader row(read.query);
+    while (row.next()) {
+        if (reservationConflicts(row.text("入住日期"), now, plannedDays, bounds))
             return {true, QString()};
     }
-    return {};
+    return {false, row.error()};
 }
 
 BoardViewDefinition roomListDefinition()
@@ -158,15 +155,15 @@ BoardViewDefinition pickListDefinition()
             {}};
 }
 
-PickCount countPicks(const QSqlDatabase& main)
+Result<int> countPicks(const QSqlDatabase& main)
 {
-    const Result<QVariant> count = queryScalar(main, kPickCount);
+    const Result<QVariant> count = queryScalar(main, kPickCount, "picks");
     if (!count.ok())
         return {0, count.error};
     return {count.value.toInt(), QString()};
 }
 
-PickWrite writePick(const QSqlDatabase& main, const PickRow& row)
+Result<bool> writePick(const QSqlDatabase& main, const PickRow& row)
 {
     // Conditional on the state the list showed: another program may have taken the room.
     const StateChangeResult room = pickRoom(main, row.roomNumber, row.billingMode);
@@ -196,22 +193,22 @@ MoveResult moveIn(const QSqlDatabase& main, const MoveInRequest& request, const 
     if (request.price < 0)
         return refused(RoomPickingText::negativeRate);
 
-    const ConflictCheck conflict =
+    const Result<bool> conflict =
         roomReservationConflict(main, request.roomNumber, systemNow, request.plannedStay, rules.conflictBounds);
     if (!conflict.ok())
         return failed(conflict.error);
-    if (conflict.conflict)
+    if (conflict.value)
         return refused(RoomPickingText::reservationConflict);
 
     if (request.shownState == RoomState::opening)
         return refused(RoomPickingText::alreadyPicked);
 
-    const PickCount picks = countPicks(main);
+    const Result<int> picks = countPicks(main);
     if (!picks.ok())
         return failed(picks.error);
     const QString full = rules.limitRefusal
-        ? rules.limitRefusal(picks.rows)
-        : (picks.rows >= kPickListLimit ? RoomPickingText::tooManyRooms : QString());
+        ? rules.limitRefusal(picks.value)
+        : (picks.value >= kPickListLimit ? RoomPickingText::tooManyRooms : QString());
     if (!full.isEmpty())
         return refused(full);
 
@@ -219,12 +216,12 @@ MoveResult moveIn(const QSqlDatabase& main, const MoveInRequest& request, const 
     TransactionGuard tx(main);
     if (!tx.begun())
         return failed(tx.error());
-    const PickWrite written = writePick(main,
+    const Result<bool> written = writePick(main,
         {request.roomNumber, request.roomType, request.price, request.earlyPrice,
          request.hourly ? BillingMode::byHour : BillingMode::byDay, request.plannedStay, estimate});
     if (!written.ok())
         return failed(written.error);
-    if (!written.written)
+    if (!written.value)
         return refused(RoomStateText::changed);
     if (!tx.commit())
         return failed(tx.error());
@@ -238,15 +235,15 @@ MoveResult moveOut(const QSqlDatabase& main, std::optional<qint64> pickRid, cons
     TransactionGuard tx(main);
     if (!tx.begun())
         return failed(tx.error());
-    SqlResult read = runSql(main, kPick, {*pickRid});
-    if (!read.ok())
-        return failed(read.error);
+    const auto pick = readFirstRow(runSql(main, kPick, {*pickRid}), [](RowReader& row) {
+        return std::pair{row.text("客房号"), row.number("单间预计费用")};
+    });
+    if (!pick.ok())
+        return failed(pick.error);
     // Another desk's opening may have emptied the list meanwhile: nothing left to move.
-    if (!read.query.next())
+    if (!pick.value)
         return {MoveOutcome::Moved, QString(), QString(), 0};
-    const QString room = read.query.value(0).toString();
-    const double estimate = read.query.value(1).toDouble();
-    read.query.finish();
+    const auto& [room, estimate] = *pick.value;
     // A room another program occupied meanwhile keeps its state; its pick goes all the same.
     if (const StateChangeResult r = unpickRoom(main, room); r.outcome == StateChangeOutcome::Failed)
         return failed(r.error);

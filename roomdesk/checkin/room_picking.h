@@ -10,6 +10,7 @@
 // outcome; the caller shows the text (no box opens inside the transaction).
 
 #include "roomdesk/desk/board_view.h"
+#include "schema/result.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -85,12 +86,8 @@ struct HourlyPackage {
 // The three packages of a rule-2 type, in order; none for another rule.
 std::vector<HourlyPackage> hourlyPackages(const RoomTypeTariff& tariff);
 
-struct TariffLoad {
-    std::optional<RoomTypeTariff> tariff;  // none when the type has no row
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-TariffLoad readRoomTypeTariff(const QSqlDatabase& main, const QString& type);
+// None when the type has no row.
+Result<std::optional<RoomTypeTariff>> readRoomTypeTariff(const QSqlDatabase& main, const QString& type);
 
 // 单间预计费用: the package price when hourly on a rule-2 type, else price × planned stay
 // (days or hours). A plain estimate, not the fee rule.
@@ -111,13 +108,9 @@ enum class ConflictBounds {
 // The planned stay counts as days, also when the room is taken by the hour.
 bool reservationConflicts(const QString& arrival, const QDateTime& now, double plannedDays, ConflictBounds bounds);
 
-struct ConflictCheck {
-    bool conflict = false;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-// Every reserved-room row of the room (ydfxk) is tested, in whatever order they lie.
-ConflictCheck roomReservationConflict(const QSqlDatabase& main, const QString& room, const QDateTime& now,
+// Whether one conflicts: every reserved-room row of the room (ydfxk) is tested, in whatever
+// order they lie.
+Result<bool> roomReservationConflict(const QSqlDatabase& main, const QString& room, const QDateTime& now,
                                       double plannedDays, ConflictBounds bounds);
 
 // ---- The two lists ----
@@ -188,21 +181,13 @@ struct PickRow {
     double plannedStay = 0;
     double estimate = 0;
 };
-struct PickWrite {
-    bool written = false;  // false: the room was not "清洁"; nothing written
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-// Inside the caller's transaction.
-PickWrite writePick(const QSqlDatabase& main, const PickRow& row);
+// Inside the caller's transaction. Whether it was written: false when the room was not "清洁",
+// and nothing was written.
+Result<bool> writePick(const QSqlDatabase& main, const PickRow& row);
 
 // Every "开房中" room of the house back to "清洁"; with emptyPickList the pick list emptied
 // too. One transaction; returns the driver's text.
 QString releasePicks(const QSqlDatabase& main, bool emptyPickList);
 
-struct PickCount {
-    int rows = 0;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-PickCount countPicks(const QSqlDatabase& main);
+// The pick list's rows.
+Result<int> countPicks(const QSqlDatabase& main);

@@ -104,7 +104,7 @@ RoomServiceResult reissueKeyCard(HotelDb& db, const KeyCardReissue& reissue, con
     };
     if (reissue.room.isEmpty())
         return {RoomServiceOutcome::Skipped, QString()};
-    const Result<QVariant> writer = queryScalar(db.settings(), kCardWriter);
+    const Result<QVariant> writer = queryScalar(db.settings(), kCardWriter, "是否有刷卡机");
     if (!writer.ok())
         return failed("card writer", writer.error);
     if (writer.value.toInt() != 1)

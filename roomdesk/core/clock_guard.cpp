@@ -23,7 +23,7 @@ ClockGuardOutcome runClockGuard(const QSqlDatabase& settings, MainWindowState& m
         return Mark{row.integer("rid"), row.dateTime("系统时间")};
     });
     if (!read.ok()) {
-        reportDatabaseFailure(messages, "clock guard: read the mark", read.error);
+        reportDatabaseFailure(messages, QStringLiteral("clock guard: read the mark"), read.error);
         return ClockGuardOutcome::Failed;
     }
     if (!read.value)
@@ -43,7 +43,7 @@ ClockGuardOutcome runClockGuard(const QSqlDatabase& settings, MainWindowState& m
     }
     const SqlResult written = runSql(settings, kWriteMark, {DateTimeText::format(systemNow), rid});
     if (!written.ok()) {
-        reportDatabaseFailure(messages, "clock guard: write the mark", written.error);
+        reportDatabaseFailure(messages, QStringLiteral("clock guard: write the mark"), written.error);
         return ClockGuardOutcome::Failed;
     }
     return ClockGuardOutcome::MarkWritten;

@@ -26,24 +26,24 @@ struct BaseRow {
     qint64 rid = 0;
     qint64 value = 0;
     QString skipNumbers;  // 跳单
-    QString error;
 };
 
 // The counters live in the first base-data row: update that row by rid, never every row.
-BaseRow readBaseRow(const QSqlDatabase& main, Counter counter)
+Result<BaseRow> readBaseRow(const QSqlDatabase& main, Counter counter)
 {
     const auto read = readFirstRow(
-        runSql(main, QString::fromUtf8(kReadBaseRow).arg(quoteIdentifier(counterColumn(counter)))),
-        [](RowReader& row) { return BaseRow{row.integer("rid"), row.integer("counter"), row.text("跳单"), QString()}; });
+        runSql(main, sqlText(kReadBaseRow, quoteIdentifier(counterColumn(counter)))),
+        [](RowReader& row) { return BaseRow{row.integer("rid"), row.integer("counter"), row.text("跳单")}; });
     if (!read.ok())
-        return {0, 0, QString(), read.error};
-    return read.value.value_or(BaseRow{0, 0, QString(), kMissingRow});
+        return Result<BaseRow>::failure(read.error);
+    if (!read.value)
+        return Result<BaseRow>::failure(kMissingRow);
+    return {*read.value, QString()};
 }
 
 QString writeCounter(const QSqlDatabase& main, Counter counter, qint64 rid, qint64 value)
 {
-    return runSql(main, QString::fromUtf8(kWriteCounter).arg(quoteIdentifier(counterColumn(counter))), {value, rid})
-        .error;
+    return runSql(main, sqlText(kWriteCounter, quoteIdentifier(counterColumn(counter))), {value, rid}).error;
 }
 
 // Reads, changes and posts one counter under the write lock; change returns the new value
@@ -54,9 +54,10 @@ Result<qint64> underLock(const QSqlDatabase& main, Counter counter, Change chang
     TransactionGuard tx(main);
     if (!tx.begun())
         return {0, tx.error()};
-    const BaseRow row = readBaseRow(main, counter);
-    if (!row.error.isEmpty())
-        return {0, row.error};
+    const Result<BaseRow> read = readBaseRow(main, counter);
+    if (!read.ok())
+        return {0, read.error};
+    const BaseRow& row = read.value;
     qint64 handedOut = 0;
     std::optional<qint64> posted;
     if (QString error = change(row, handedOut, posted); !error.isEmpty())
@@ -88,13 +89,13 @@ QString counterColumn(Counter counter)
 
 Result<qint64> readCounter(const QSqlDatabase& main, Counter counter)
 {
-    const BaseRow row = readBaseRow(main, counter);
-    return {row.value, row.error};
+    const Result<BaseRow> row = readBaseRow(main, counter);
+    return {row.value.value, row.error};
 }
 
 Result<bool> stayNumberInUse(const QSqlDatabase& main, qint64 stayNumber)
 {
-    const Result<QVariant> used = queryScalar(main, kStayNumberInUse, {stayNumber, stayNumber, stayNumber});
+    const Result<QVariant> used = queryScalar(main, kStayNumberInUse, "used", {stayNumber, stayNumber, stayNumber});
     if (!used.ok())
         return Result<bool>::failure(used.error);
     return {used.value.toLongLong() != 0, QString()};

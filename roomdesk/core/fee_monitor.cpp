@@ -1,5 +1,6 @@
 #include "roomdesk/core/fee_monitor.h"
 
+#include "platform/database_failure.h"
 #include "platform/desk_timers.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
@@ -8,7 +9,6 @@
 #include "roomdesk/core/state_pictures.h"
 #include "roomdesk/core/stay_fee_loader.h"
 #include "roomdesk/core/stay_fee_rule.h"
-#include "platform/database_failure.h"
 #include "schema/date_time_text.h"
 #include "schema/prepared_statement.h"
 #include "schema/row_reader.h"
@@ -418,7 +418,7 @@ void FeeMonitor::pass()
     const Result<int> result =
         runFeeMonitorPass(m_main, m_session.deskClock().text(), DateTimeText::format(m_clock.now()));
     if (!result.ok()) {
-        reportDatabaseFailure(m_messages, "fee monitor pass", result.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("fee monitor pass"), result.error);
         return;
     }
     if (m_session.mainWindow().isEnabled() && m_recount)

@@ -96,7 +96,7 @@ QString runFirstShowing(const QSqlDatabase& main, const QSqlDatabase& settings,
     run(hooks.focusCleanRoomSearch);
     run(hooks.createRoomMapTiles);
 
-    Result<QVariant> display = queryScalar(settings, kReadCustomerDisplay);
+    Result<QVariant> display = queryScalar(settings, kReadCustomerDisplay, "是否使用客显屏");
     if (!display.ok())
         return databaseFailureText(display.error);
     if (display.value.toInt() == 1)

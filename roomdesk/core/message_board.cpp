@@ -12,7 +12,7 @@ constexpr auto kLoad = R"(SELECT "rid", "时间", "留言人", "性质", "内容
 constexpr auto kClear = R"(DELETE FROM "lyb")";
 constexpr auto kDeleteOne = R"(DELETE FROM "lyb" WHERE "rid" = ?)";
 
-bool failed(const char* step, const QString& error, MessageService& messages)
+bool failed(const QString& step, const QString& error, MessageService& messages)
 {
     reportDatabaseFailure(messages, step, error);
     return false;
@@ -46,7 +46,7 @@ bool sendBoardMessage(const QSqlDatabase& main, const QString& text, bool urgent
          {QStringLiteral("性质"), urgent ? MessageBoardText::urgent : MessageBoardText::normal},
          {QStringLiteral("内容"), text}});
     if (!inserted.ok())
-        return failed("message board: send", inserted.error, messages);
+        return failed(QStringLiteral("message board: send"), inserted.error, messages);
     return true;
 }
 
@@ -60,7 +60,7 @@ bool clearMessageBoard(const QSqlDatabase& main, const QString& operatorLevel, M
         return false;
     const SqlResult cleared = runSql(main, kClear);
     if (!cleared.ok())
-        return failed("message board: clear", cleared.error, messages);
+        return failed(QStringLiteral("message board: clear"), cleared.error, messages);
     return true;
 }
 
@@ -75,7 +75,7 @@ bool deleteBoardMessage(const QSqlDatabase& main, const QString& operatorLevel, 
         return false;
     const SqlResult deleted = runSql(main, kDeleteOne, {*key});
     if (!deleted.ok())
-        return failed("message board: delete", deleted.error, messages);
+        return failed(QStringLiteral("message board: delete"), deleted.error, messages);
     return deleted.query.numRowsAffected() > 0;
 }
 

@@ -23,16 +23,7 @@ Result<std::optional<SigningUnit>> firstUnit(const QSqlDatabase& main, const cha
 
 Result<QStringList> readSigningUnitNames(const QSqlDatabase& main)
 {
-    SqlResult read = runSql(main, kNames);
-    if (!read.ok())
-        return Result<QStringList>::failure(read.error);
-    QStringList names;
-    RowReader row(read.query);
-    while (row.next())
-        names << row.text("签单单位名称");
-    if (!row.ok())
-        return Result<QStringList>::failure(row.error());
-    return {names, QString()};
+    return readTexts(runSql(main, kNames), "签单单位名称");
 }
 
 Result<std::optional<SigningUnit>> signingUnitByCode(const QSqlDatabase& main, const QString& typed)

@@ -24,7 +24,7 @@ std::vector<PrintJob> jobsOfCopy(const Layout& layout, int)
 
 Result<bool> readSlipPreviewSwitch(const QSqlDatabase& main)
 {
-    const Result<QVariant> read = queryScalar(main, kReadPreviewSwitch);
+    const Result<QVariant> read = queryScalar(main, kReadPreviewSwitch, "票据打印预览");
     if (!read.ok())
         return {true, databaseFailureText(read.error)};
     const bool prints = read.value.isValid() && !read.value.isNull() && read.value.toLongLong() == 0;

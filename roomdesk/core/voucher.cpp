@@ -54,7 +54,7 @@ VoucherCheckResult VoucherCheck(const QSqlDatabase& main, const QString& voucher
         return refused(VoucherText::voided);
     if (*state.value != VoucherState::unused)
         return refused(QString(), false);
-    const Result<QVariant> onLine = queryScalar(main, kVoucherOnPendingLine, {voucher, voucher, voucher});
+    const Result<QVariant> onLine = queryScalar(main, kVoucherOnPendingLine, "found", {voucher, voucher, voucher});
     if (!onLine.ok())
         return failed(onLine.error);
     if (onLine.value.isValid())
@@ -68,7 +68,7 @@ Result<bool> VoucherUse(const QSqlDatabase& main, const VoucherUseLine& line, co
     if (line.voucher.isEmpty())
         return {false, QString()};
     const VoucherNumber number{line.voucher};
-    const Result<QVariant> kind = queryScalar(main, kVoucherKind, {number.kind()});
+    const Result<QVariant> kind = queryScalar(main, kVoucherKind, "单据类别", {number.kind()});
     if (!kind.ok())
         return Result<bool>::failure(kind.error);
     const SqlResult used = insertRow(main, DbFile::Main, QStringLiteral("djzk"),

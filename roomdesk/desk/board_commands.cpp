@@ -1,5 +1,6 @@
 #include "roomdesk/desk/board_commands.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "platform/print_output.h"
 #include "platform/system_clock.h"
@@ -39,7 +40,7 @@ BoardCommands::BoardCommands(QSqlDatabase main, BoardViews& views, WindowHost& h
 
 void BoardCommands::showFailure(const QString& error)
 {
-    m_messages.info(databaseFailureText(error));
+    reportDatabaseFailure(m_messages, QStringLiteral("board command"), error);
 }
 
 void BoardCommands::writeCounts(CountWrite mode)

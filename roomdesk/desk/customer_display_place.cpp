@@ -2,6 +2,10 @@
 
 #include "schema/sql_run.h"
 
+namespace {
+constexpr auto kReadCustomerDisplay = R"(SELECT "是否使用客显屏" FROM "sjk" ORDER BY "rid" LIMIT 1)";
+}  // namespace
+
 QPoint customerDisplayPosition(const QList<QRect>& screens)
 {
     if (screens.size() > 1)
@@ -9,10 +13,9 @@ QPoint customerDisplayPosition(const QList<QRect>& screens)
     return QPoint(1025, 0);
 }
 
-CustomerDisplaySetting readCustomerDisplaySetting(const QSqlDatabase& settings)
+Result<bool> readCustomerDisplaySetting(const QSqlDatabase& settings)
 {
-    const Result<QVariant> read = queryScalar(
-        settings, QStringLiteral(R"(SELECT "是否使用客显屏" FROM "sjk" ORDER BY "rid" LIMIT 1)"));
+    const Result<QVariant> read = queryScalar(settings, kReadCustomerDisplay, "是否使用客显屏");
     if (!read.ok())
         return {false, read.error};
     return {read.value.toInt() == 1, QString()};

@@ -1,6 +1,8 @@
 #pragma once
 // Where the customer display goes, and whether this workstation has one.
 
+#include "schema/result.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -11,10 +13,5 @@
 // corner of the second screen when there is one, else (1025, 0), beside a 1024-wide desk.
 QPoint customerDisplayPosition(const QList<QRect>& screens);
 
-struct CustomerDisplaySetting {
-    bool inUse = false;  // sjk.是否使用客显屏 = 1
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-
-CustomerDisplaySetting readCustomerDisplaySetting(const QSqlDatabase& settings);
+// In use when sjk.是否使用客显屏 is 1.
+Result<bool> readCustomerDisplaySetting(const QSqlDatabase& settings);

@@ -1,5 +1,6 @@
 #include "roomdesk/desk/desk_commands.h"
 
+#include "platform/database_failure.h"
 #include "platform/message_service.h"
 #include "roomdesk/core/command_table.h"
 #include "roomdesk/core/desk_session.h"
@@ -154,9 +155,9 @@ bool DeskCommands::passes(const CommandRow& row)
             refused = !boardHasRows(BoardPage::Reservations);
             break;
         case CheckKind::InspectionOff: {
-            const Result<QVariant> setting = queryScalar(m_main, kReadInspectionSetting);
+            const Result<QVariant> setting = queryScalar(m_main, kReadInspectionSetting, "使用查房功能");
             if (!setting.ok()) {
-                m_messages.info(databaseFailureText(setting.error));
+                reportDatabaseFailure(m_messages, QStringLiteral("command check: inspection setting"), setting.error);
                 return false;
             }
             refused = setting.value.toInt() == 0;

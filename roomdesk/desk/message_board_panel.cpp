@@ -142,7 +142,7 @@ void MessageBoardPanel::reload()
     const std::optional<qint64> selected = selectedKey();
     Result<std::vector<BoardMessage>> load = loadMessageBoard(m_main);
     if (!load.ok()) {
-        reportDatabaseFailure(m_messages, "message board: reload", load.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("message board: reload"), load.error);
         return;
     }
     std::vector<BoardMessage>& messages = load.value;

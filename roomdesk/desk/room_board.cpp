@@ -1,5 +1,6 @@
 #include "roomdesk/desk/room_board.h"
 
+#include "platform/database_failure.h"
 #include "platform/grid_printer.h"
 #include "platform/grid_sort.h"
 #include "platform/message_service.h"
@@ -403,7 +404,7 @@ QTableView* RoomBoard::makeGrid(BoardView& model, const QStringList& shownFields
     bindCurrentRow(*grid, model, -1);
     installTitleClickSort(*grid, m_session.sortAscending, [this, &model](int, const SortChoice& choice) {
         if (const QString error = model.sortBy(choice); !error.isEmpty())
-            m_messages.info(databaseFailureText(error));
+            reportDatabaseFailure(m_messages, QStringLiteral("board: sort"), error);
     });
     return grid;
 }
@@ -834,13 +835,13 @@ bool RoomBoard::eventFilter(QObject* watched, QEvent* event)
 void RoomBoard::reopenViews()
 {
     if (const QString error = m_views.rereadAll(); !error.isEmpty())
-        m_messages.info(databaseFailureText(error));
+        reportDatabaseFailure(m_messages, QStringLiteral("board: reopen the views"), error);
     // The pie shows the stored counts until this desk writes its own.
     const RoomStateCountResult stored = readRoomStateCounts(m_db.main());
     if (stored.ok())
         m_mapPage->showCounts(stored.counts);
     else
-        m_messages.info(databaseFailureText(stored.error));
+        reportDatabaseFailure(m_messages, QStringLiteral("board: stored counts"), stored.error);
 }
 
 void RoomBoard::showPage(BoardPage page)
@@ -855,7 +856,7 @@ void RoomBoard::showMonthOf(const QDate& today)
     m_commands.showMonth(key);
     // The first showing's order; the next re-read goes back to table order.
     if (const QString error = m_views.monthTable().sortBy({QStringLiteral("房间号"), true}); !error.isEmpty())
-        m_messages.info(databaseFailureText(error));
+        reportDatabaseFailure(m_messages, QStringLiteral("board: month table"), error);
 }
 
 void RoomBoard::focusCleanRoomSearch()

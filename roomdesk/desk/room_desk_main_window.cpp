@@ -233,7 +233,7 @@ void RoomDeskMainWindow::fiveSecondWork()
         m_cashTitle->setText(cash.value.title);
         m_cashValue->setText(cash.value.amount);
     } else {
-        reportDatabaseFailure(m_messages, "cash labels", cash.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("cash labels"), cash.error);
     }
     runClockGuard(m_db.settings(), m_session.mainWindow(), m_clock.now(), m_messages, m_login);
 }

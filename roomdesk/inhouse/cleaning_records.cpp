@@ -43,7 +43,7 @@ HousekeepingResult correctCleaning(const QSqlDatabase& main, const CleaningCorre
     TransactionGuard tx(main);
     if (!tx.begun())
         return failed(tx.error());
-    const Result<QVariant> stored = queryScalar(main, kReadCleaningTime, {correction.rid});
+    const Result<QVariant> stored = queryScalar(main, kReadCleaningTime, "清洁时间", {correction.rid});
     if (!stored.ok())
         return failed(stored.error);
     const std::optional<QDateTime> was = DateTimeText::parse(stored.value.toString());

@@ -85,7 +85,7 @@ Result<bool> inspectionBlocksOrders(const QSqlDatabase& main, const QString& ins
 {
     if (inspectedMark != Mark::inspected)
         return {false, QString()};
-    const Result<QVariant> inUse = queryScalar(main, kInspectionInUse);
+    const Result<QVariant> inUse = queryScalar(main, kInspectionInUse, "使用查房功能");
     if (!inUse.ok())
         return Result<bool>::failure(inUse.error);
     return {inUse.value.toLongLong() == 1, QString()};

@@ -1,7 +1,7 @@
 #include "roomdesk/settings/base_data_settings.h"
 
 #include "schema/date_time_text.h"
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
@@ -33,11 +33,15 @@ BaseResult failed(const QString& error)
     return {SettingsOutcome::Failed, databaseFailureText(error), BaseDataField::None};
 }
 
-QString shownTime(const QString& stored)
+QString shownTime(const std::optional<QDateTime>& stored)
 {
-    const auto value = DateTimeText::parse(stored);
-    return value ? value->time().toString(QString::fromLatin1(DateTimeText::kTimeFormat)) : QString();
+    return stored ? stored->time().toString(QString::fromLatin1(DateTimeText::kTimeFormat)) : QString();
 }
+
+struct Workstation {
+    int scanner;
+    bool customerDisplay;
+};
 
 }  // namespace
 
@@ -55,42 +59,46 @@ double storedCopyCount(double typed)
     return typed > 1 ? typed : 1;
 }
 
-BaseDataLoad loadBaseData(const QSqlDatabase& main, const QSqlDatabase& settings)
+Result<BaseDataEntry> loadBaseData(const QSqlDatabase& main, const QSqlDatabase& settings)
 {
-    SqlResult base = runSql(main, kReadBase);
+    using Load = Result<BaseDataEntry>;
+    const auto base = readFirstRow(runSql(main, kReadBase), [](RowReader& row) {
+        BaseDataEntry e;
+        e.earlyHour = int(row.integer("时间一"));
+        e.noonHour = int(row.integer("时间二"));
+        e.afternoonHour = int(row.integer("时间三"));
+        e.partDay = row.number("计费天数");
+        e.earlyPrice = row.integer("凌晨房价") != 0;
+        e.defaultDeposit = int(row.number("默认押金"));
+        e.cashCheckInCopies = row.number("现金入住单份数");
+        e.cashBillCopies = row.number("现金结账单份数");
+        e.signedSlipCopies = row.number("签单票据打印份数");
+        e.slipStyle = int(row.integer("票据打印样式"));
+        e.preview = row.integer("票据打印预览") == 1;
+        e.auditTime = shownTime(row.dateTime("自动审核时间"));
+        e.inspection = row.integer("使用查房功能") != 0;
+        e.nativePlace = row.text("酒店所在地");
+        e.stayNumber = row.integer("业务单编号");
+        e.skipNumbers = row.text("跳单") == Mark::yes;
+        e.reminderMinutes = int(row.number("退房提醒分钟数"));
+        return e;
+    });
     if (!base.ok())
-        return {std::nullopt, databaseFailureText(base.error)};
-    if (!base.query.next())
-        return {std::nullopt, databaseFailureText(kNoBaseRow)};
-    const QSqlQuery& q = base.query;
-    BaseDataEntry e;
-    e.earlyHour = q.value(0).toInt();
-    e.noonHour = q.value(1).toInt();
-    e.afternoonHour = q.value(2).toInt();
-    e.partDay = q.value(3).toDouble();
-    e.earlyPrice = q.value(4).toLongLong() != 0;
-    e.defaultDeposit = int(q.value(5).toDouble());
-    e.cashCheckInCopies = q.value(6).toDouble();
-    e.cashBillCopies = q.value(7).toDouble();
-    e.signedSlipCopies = q.value(8).toDouble();
-    e.slipStyle = q.value(9).toInt();
-    e.preview = q.value(10).toLongLong() == 1;
-    e.auditTime = shownTime(q.value(11).toString());
-    e.inspection = q.value(12).toLongLong() != 0;
-    e.nativePlace = q.value(13).toString();
-    e.stayNumber = q.value(14).toLongLong();
-    e.skipNumbers = q.value(15).toString() == Mark::yes;
-    e.reminderMinutes = int(q.value(16).toDouble());
-    base.query.finish();
+        return Load::failure(databaseFailureText(base.error));
+    if (!base.value)
+        return Load::failure(databaseFailureText(kNoBaseRow));
+    BaseDataEntry e = *base.value;
 
-    SqlResult station = runSql(settings, kReadWorkstation);
+    const auto station = readFirstRow(runSql(settings, kReadWorkstation), [](RowReader& row) {
+        return Workstation{int(row.integer("是否使用扫描仪识别")), row.integer("是否使用客显屏") != 0};
+    });
     if (!station.ok())
-        return {std::nullopt, databaseFailureText(station.error)};
-    if (!station.query.next())
-        return {std::nullopt, databaseFailureText(kNoWorkstationRow)};
-    const int scanner = station.query.value(0).toInt();
+        return Load::failure(databaseFailureText(station.error));
+    if (!station.value)
+        return Load::failure(databaseFailureText(kNoWorkstationRow));
+    const int scanner = station.value->scanner;
     e.scanner = scanner == 1 ? IdScanner::Scanner : scanner == 2 ? IdScanner::CardReader : IdScanner::None;
-    e.customerDisplay = station.query.value(1).toLongLong() != 0;
+    e.customerDisplay = station.value->customerDisplay;
     return {e, QString()};
 }
 
@@ -119,7 +127,7 @@ SettingsResult<BaseDataField> saveBaseData(const QSqlDatabase& main, const QSqlD
     const bool writeStyle = e.slipStyle == 1 || e.slipStyle == 2;
     if (writeStyle)
         values << e.slipStyle;
-    SqlResult base = runSql(main, QString::fromUtf8(kWriteBase).arg(writeStyle ? QString::fromUtf8(kSlipStyle) : QString()),
+    SqlResult base = runSql(main, sqlText(kWriteBase, writeStyle ? QString::fromUtf8(kSlipStyle) : QString()),
                             values);
     if (!base.ok())
         return failed(base.error);

@@ -5,6 +5,7 @@
 // fee-rule values when it needs them; the copy counts only at the next start.
 
 #include "roomdesk/settings/settings_result.h"
+#include "schema/result.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -50,12 +51,8 @@ struct BaseDataEntry {
     bool operator==(const BaseDataEntry&) const = default;
 };
 
-struct BaseDataLoad {
-    std::optional<BaseDataEntry> entry;  // empty when a row is missing
-    QString error;                       // the failure text to show
-    bool ok() const { return error.isEmpty(); }
-};
-BaseDataLoad loadBaseData(const QSqlDatabase& main, const QSqlDatabase& settings);
+// A missing row is a failure; the failure text is the one to show.
+Result<BaseDataEntry> loadBaseData(const QSqlDatabase& main, const QSqlDatabase& settings);
 
 enum class BaseDataField { None, Hours, AuditTime };
 

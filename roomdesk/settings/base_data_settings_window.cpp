@@ -1,5 +1,6 @@
 #include "roomdesk/settings/base_data_settings_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/text_format.h"
@@ -282,12 +283,12 @@ QWidget* BaseDataSettingsWindow::buildSlipsGroup()
 
 void BaseDataSettingsWindow::showLogic()
 {
-    const BaseDataLoad load = loadBaseData(m_db.main(), m_db.settings());
+    const Result<BaseDataEntry> load = loadBaseData(m_db.main(), m_db.settings());
     if (!load.ok()) {
-        m_messages.info(load.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("base data settings: load"), load.error, load.error);
         return;
     }
-    showEntry(*load.entry);
+    showEntry(load.value);
 }
 
 void BaseDataSettingsWindow::showEntry(const BaseDataEntry& e)

@@ -1,5 +1,6 @@
 #include "roomdesk/settings/door_lock_settings_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "roomdesk/desk/desk_services.h"
@@ -51,14 +52,14 @@ DoorLockSettingsWindow::DoorLockSettingsWindow(DeskServices& services, QWidget* 
 
 void DoorLockSettingsWindow::showLogic()
 {
-    const DoorLockLoad load = loadDoorLockSettings(m_db.main(), m_db.settings());
+    const Result<DoorLockSettings> load = loadDoorLockSettings(m_db.main(), m_db.settings());
     if (load.ok()) {
-        m_vendorCode->setText(load.settings->vendorCode);
-        m_encoderPort->setValue(load.settings->encoderPort);
-        m_cardKind->setValue(load.settings->cardKind);
-        m_encoder->setChecked(load.settings->encoderAttached);
+        m_vendorCode->setText(load.value.vendorCode);
+        m_encoderPort->setValue(load.value.encoderPort);
+        m_cardKind->setValue(load.value.cardKind);
+        m_encoder->setChecked(load.value.encoderAttached);
     } else {
-        m_messages.info(load.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("door lock settings: load"), load.error, load.error);
     }
     // No notes file: an empty box.
     m_notes->setPlainText(readDoorLockNotes(m_db.folder()));

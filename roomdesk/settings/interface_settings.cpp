@@ -1,6 +1,6 @@
 #include "roomdesk/settings/interface_settings.h"
 
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,15 +17,15 @@ constexpr auto kWriteStation = R"(UPDATE "sjk" SET %1 = ? WHERE "rid" = (SELECT 
 const QString kNoBaseRow = QStringLiteral("ywdbh 表中没有基础数据记录");
 const QString kNoWorkstationRow = QStringLiteral("sjk 表中没有本机设置记录");
 
-using Result = SettingsResult<NoField>;
+using SaveResult = SettingsResult<NoField>;
 
-Result failed(const QString& error)
+SaveResult failed(const QString& error)
 {
     return {SettingsOutcome::Failed, databaseFailureText(error)};
 }
 
 // One statement on the single row; a missing row is a failure, not a silent success.
-Result writeSingleRow(const QSqlDatabase& db, const QString& sql, const QVariantList& values, const QString& noRow)
+SaveResult writeSingleRow(const QSqlDatabase& db, const QString& sql, const QVariantList& values, const QString& noRow)
 {
     SqlResult written = runSql(db, sql, values);
     if (!written.ok())
@@ -35,9 +35,9 @@ Result writeSingleRow(const QSqlDatabase& db, const QString& sql, const QVariant
     return {SettingsOutcome::Saved, QString()};
 }
 
-Result writeStationColumn(const QSqlDatabase& settings, const char* column, const QVariant& value)
+SaveResult writeStationColumn(const QSqlDatabase& settings, const char* column, const QVariant& value)
 {
-    return writeSingleRow(settings, QString::fromUtf8(kWriteStation).arg(quoteIdentifier(QString::fromUtf8(column))),
+    return writeSingleRow(settings, sqlText(kWriteStation, quoteIdentifier(QString::fromUtf8(column))),
                           {value}, kNoWorkstationRow);
 }
 
@@ -47,44 +47,43 @@ struct StationRow {
     QString billingPath;
 };
 
-std::optional<StationRow> readStation(const QSqlDatabase& settings, QString& error)
+// The failure text to show when it fails.
+Result<StationRow> readStation(const QSqlDatabase& settings)
 {
-    SqlResult read = runSql(settings, kReadStation);
-    if (!read.ok()) {
-        error = databaseFailureText(read.error);
-        return std::nullopt;
-    }
-    if (!read.query.next()) {
-        error = databaseFailureText(kNoWorkstationRow);
-        return std::nullopt;
-    }
-    return StationRow{read.query.value(0).toLongLong() != 0, read.query.value(1).toLongLong() != 0,
-                      read.query.value(2).toString()};
+    const auto read = readFirstRow(runSql(settings, kReadStation), [](RowReader& row) {
+        return StationRow{row.integer("是否有刷卡机") != 0, row.integer("是否调用计费系统") != 0,
+                          row.text("计费系统路径")};
+    });
+    if (!read.ok())
+        return Result<StationRow>::failure(databaseFailureText(read.error));
+    if (!read.value)
+        return Result<StationRow>::failure(databaseFailureText(kNoWorkstationRow));
+    return {*read.value, QString()};
 }
 
 }  // namespace
 
-DoorLockLoad loadDoorLockSettings(const QSqlDatabase& main, const QSqlDatabase& settings)
+Result<DoorLockSettings> loadDoorLockSettings(const QSqlDatabase& main, const QSqlDatabase& settings)
 {
-    SqlResult read = runSql(main, kReadDoorLockCodes);
+    using Load = Result<DoorLockSettings>;
+    const auto read = readFirstRow(runSql(main, kReadDoorLockCodes), [](RowReader& row) {
+        return DoorLockSettings{row.text("厂商授权编码"), int(row.integer("接口")), int(row.integer("卡型"))};
+    });
     if (!read.ok())
-        return {std::nullopt, databaseFailureText(read.error)};
-    if (!read.query.next())
-        return {std::nullopt, databaseFailureText(kNoBaseRow)};
-    DoorLockSettings values{read.query.value(0).toString(), read.query.value(1).toInt(), read.query.value(2).toInt()};
-    read.query.finish();
-    QString error;
-    const auto station = readStation(settings, error);
-    if (!station)
-        return {std::nullopt, error};
-    values.encoderAttached = station->encoderAttached;
+        return Load::failure(databaseFailureText(read.error));
+    if (!read.value)
+        return Load::failure(databaseFailureText(kNoBaseRow));
+    DoorLockSettings values = *read.value;
+    const Result<StationRow> station = readStation(settings);
+    if (!station.ok())
+        return Load::failure(station.error);
+    values.encoderAttached = station.value.encoderAttached;
     return {values, QString()};
 }
 
 SettingsResult<NoField> saveDoorLockCodes(const QSqlDatabase& main, const DoorLockSettings& values)
 {
-    return writeSingleRow(main, QString::fromUtf8(kWriteDoorLockCodes),
-                          {values.vendorCode, values.encoderPort, values.cardKind}, kNoBaseRow);
+    return writeSingleRow(main, kWriteDoorLockCodes, {values.vendorCode, values.encoderPort, values.cardKind}, kNoBaseRow);
 }
 
 SettingsResult<NoField> setCardEncoderAttached(const QSqlDatabase& settings, bool attached)
@@ -107,13 +106,12 @@ QString readDoorLockNotes(const QString& dataFolder)
     return chinese.isValid() ? QString(chinese.decode(bytes)) : QString::fromLocal8Bit(bytes);
 }
 
-PhoneBillingLoad loadPhoneBillingSettings(const QSqlDatabase& settings)
+Result<PhoneBillingSettings> loadPhoneBillingSettings(const QSqlDatabase& settings)
 {
-    QString error;
-    const auto station = readStation(settings, error);
-    if (!station)
-        return {std::nullopt, error};
-    return {PhoneBillingSettings{station->useBillingSystem, station->billingPath}, QString()};
+    const Result<StationRow> station = readStation(settings);
+    if (!station.ok())
+        return Result<PhoneBillingSettings>::failure(station.error);
+    return {PhoneBillingSettings{station.value.useBillingSystem, station.value.billingPath}, QString()};
 }
 
 SettingsResult<NoField> setUsesBillingSystem(const QSqlDatabase& settings, bool use)

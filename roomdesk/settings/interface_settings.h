@@ -4,6 +4,7 @@
 // are written the moment they are clicked; the other values when the window confirms.
 
 #include "roomdesk/settings/settings_result.h"
+#include "schema/result.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -16,12 +17,8 @@ struct DoorLockSettings {
     bool encoderAttached = false;  // sjk.是否有刷卡机
 };
 
-struct DoorLockLoad {
-    std::optional<DoorLockSettings> settings;
-    QString error;  // the failure text to show
-    bool ok() const { return error.isEmpty(); }
-};
-DoorLockLoad loadDoorLockSettings(const QSqlDatabase& main, const QSqlDatabase& settings);
+// A missing row is a failure; the failure text is the one to show.
+Result<DoorLockSettings> loadDoorLockSettings(const QSqlDatabase& main, const QSqlDatabase& settings);
 
 // Writes the three base-data values (not the switch). Saved (no text) or Failed.
 SettingsResult<NoField> saveDoorLockCodes(const QSqlDatabase& main, const DoorLockSettings& values);
@@ -39,12 +36,8 @@ struct PhoneBillingSettings {
     QString billingPath;            // sjk.计费系统路径, as typed
 };
 
-struct PhoneBillingLoad {
-    std::optional<PhoneBillingSettings> settings;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-PhoneBillingLoad loadPhoneBillingSettings(const QSqlDatabase& settings);
+// A missing row is a failure; the failure text is the one to show.
+Result<PhoneBillingSettings> loadPhoneBillingSettings(const QSqlDatabase& settings);
 
 // sjk.是否调用计费系统 := 1 or 0. Saved (no text) or Failed.
 SettingsResult<NoField> setUsesBillingSystem(const QSqlDatabase& settings, bool use);

@@ -1,6 +1,7 @@
 #include "roomdesk/settings/legacy_member_list.h"
 
 #include "schema/date_time_text.h"
+#include "schema/row_reader.h"
 
 namespace {
 
@@ -18,15 +19,15 @@ constexpr auto kTypes = R"(SELECT "类型" FROM "hyklx" ORDER BY "rid")";
 SettingsResult<MemberField> addMemberCard(const QSqlDatabase& main, const MemberCardEntry& e,
                                           const QDateTime& systemNow)
 {
-    using Result = SettingsResult<MemberField>;
+    using AddResult = SettingsResult<MemberField>;
     if (e.cardNumber.isEmpty())
-        return Result{SettingsOutcome::Refused, LegacyMemberText::numberEmpty, MemberField::CardNumber};
+        return AddResult{SettingsOutcome::Refused, LegacyMemberText::numberEmpty, MemberField::CardNumber};
     if (e.cardType.isEmpty())
-        return Result{SettingsOutcome::Refused, LegacyMemberText::typeEmpty, MemberField::CardType};
+        return AddResult{SettingsOutcome::Refused, LegacyMemberText::typeEmpty, MemberField::CardType};
     if (!(e.discount > 0))
-        return Result{SettingsOutcome::Refused, LegacyMemberText::discountNotPositive, MemberField::Discount};
+        return AddResult{SettingsOutcome::Refused, LegacyMemberText::discountNotPositive, MemberField::Discount};
     if (e.name.isEmpty())
-        return Result{SettingsOutcome::Refused, LegacyMemberText::nameEmpty, MemberField::Name};
+        return AddResult{SettingsOutcome::Refused, LegacyMemberText::nameEmpty, MemberField::Name};
     SqlResult inserted = insertRow(main, DbFile::Main, QStringLiteral("hyzl"),
         {{QStringLiteral("会员卡号"), e.cardNumber},
          {QStringLiteral("会员卡类型"), e.cardType},
@@ -41,8 +42,8 @@ SettingsResult<MemberField> addMemberCard(const QSqlDatabase& main, const Member
          {QStringLiteral("备注"), e.note},
          {QStringLiteral("办卡时间"), DateTimeText::format(systemNow)}});
     if (!inserted.ok())
-        return Result{SettingsOutcome::Failed, databaseFailureText(inserted.error), MemberField::None};
-    return Result{SettingsOutcome::Added, QString(), MemberField::None};
+        return AddResult{SettingsOutcome::Failed, databaseFailureText(inserted.error), MemberField::None};
+    return AddResult{SettingsOutcome::Added, QString(), MemberField::None};
 }
 
 SettingsResult<NoField> deleteMemberCard(const QSqlDatabase& main, qint64 rid)
@@ -56,17 +57,11 @@ SettingsResult<NoField> deleteMemberCard(const QSqlDatabase& main, qint64 rid)
 SqlResult memberCardList(const QSqlDatabase& main, const std::optional<QString>& cardType)
 {
     if (cardType)
-        return runSql(main, QString::fromUtf8(kList).arg(QString::fromUtf8(kTypeFilter)), {*cardType});
-    return runSql(main, QString::fromUtf8(kList).arg(QString()));
+        return runSql(main, sqlText(kList, QString::fromUtf8(kTypeFilter)), {*cardType});
+    return runSql(main, sqlText(kList, QString()));
 }
 
-CardTypeNames memberCardTypes(const QSqlDatabase& main)
+Result<QStringList> memberCardTypes(const QSqlDatabase& main)
 {
-    SqlResult read = runSql(main, kTypes);
-    if (!read.ok())
-        return {{}, read.error};
-    CardTypeNames types;
-    while (read.query.next())
-        types.names << read.query.value(0).toString();
-    return types;
+    return readTexts(runSql(main, kTypes), "类型");
 }

@@ -50,9 +50,5 @@ SettingsResult<NoField> deleteMemberCard(const QSqlDatabase& main, qint64 rid);
 // The grid: rid and every column but 密码, in table order; only cards of cardType when given.
 SqlResult memberCardList(const QSqlDatabase& main, const std::optional<QString>& cardType = std::nullopt);
 
-struct CardTypeNames {
-    QStringList names;  // hyklx.类型 in table order
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-CardTypeNames memberCardTypes(const QSqlDatabase& main);
+// hyklx.类型 in table order.
+Result<QStringList> memberCardTypes(const QSqlDatabase& main);

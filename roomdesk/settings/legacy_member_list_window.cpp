@@ -1,5 +1,6 @@
 #include "roomdesk/settings/legacy_member_list_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_printer.h"
 #include "platform/message_service.h"
@@ -96,13 +97,13 @@ QWidget* LegacyMemberListWindow::buildEntryGroup()
 
 void LegacyMemberListWindow::showLogic()
 {
-    const CardTypeNames types = memberCardTypes(m_db.main());
+    const Result<QStringList> types = memberCardTypes(m_db.main());
     if (!types.ok())
-        m_messages.info(databaseFailureText(types.error));
+        reportDatabaseFailure(m_messages, QStringLiteral("member list: card types"), types.error);
     for (QComboBox* box : {m_filterType, m_cardType}) {
         const QString shown = box->currentText();
         box->clear();
-        box->addItems(types.names);
+        box->addItems(types.value);
         box->setEditText(shown);
     }
     m_typeFilter.reset();
@@ -112,7 +113,7 @@ void LegacyMemberListWindow::showLogic()
 void LegacyMemberListWindow::reloadGrid()
 {
     if (const QString error = showGridQuery(*m_model, memberCardList(m_db.main(), m_typeFilter)); !error.isEmpty())
-        m_messages.info(databaseFailureText(error));
+        reportDatabaseFailure(m_messages, QStringLiteral("member list: grid"), error);
     m_grid->setColumnHidden(0, true);
 }
 

@@ -1,5 +1,6 @@
 #include "roomdesk/settings/phone_billing_settings_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "roomdesk/desk/desk_services.h"
@@ -41,13 +42,13 @@ PhoneBillingSettingsWindow::PhoneBillingSettingsWindow(DeskServices& services, Q
 
 void PhoneBillingSettingsWindow::showLogic()
 {
-    const PhoneBillingLoad load = loadPhoneBillingSettings(m_db.settings());
+    const Result<PhoneBillingSettings> load = loadPhoneBillingSettings(m_db.settings());
     if (!load.ok()) {
-        m_messages.info(load.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("phone billing settings: load"), load.error, load.error);
         return;
     }
-    m_use->setChecked(load.settings->useBillingSystem);
-    m_path->setText(load.settings->billingPath);
+    m_use->setChecked(load.value.useBillingSystem);
+    m_path->setText(load.value.billingPath);
 }
 
 void PhoneBillingSettingsWindow::useClicked(bool checked)

@@ -3,6 +3,7 @@
 #include "platform/text_format.h"
 #include "roomdesk/core/state_pictures.h"
 #include "schema/amounts.h"
+#include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
@@ -80,11 +81,11 @@ SettingsResult<RoomField> saveRoom(const QSqlDatabase& main, const RoomEntry& en
         TransactionGuard tx(main);
         if (!tx.begun())
             return failed(tx.error());
-        SqlResult found = runSql(main, kFindRoom, {entry.roomNumber});
+        const auto found = readFirstRow(runSql(main, kFindRoom, {entry.roomNumber}),
+                                        [](RowReader& row) { return row.integer("rid"); });
         if (!found.ok())
             return failed(found.error);
-        const qint64 rid = found.query.next() ? found.query.value(0).toLongLong() : 0;  // rids start at 1
-        found.query.finish();
+        const qint64 rid = found.value.value_or(0);  // rids start at 1
         SqlResult written;
         if (rid > 0) {
             written = runSql(main, kUpdateRoom,
@@ -127,53 +128,38 @@ SettingsResult<NoField> deleteRoom(const QSqlDatabase& main, const QString& room
     return {SettingsOutcome::Deleted, QString()};
 }
 
-RoomLoad loadRoom(const QSqlDatabase& main, qint64 rid)
+Result<std::optional<RoomEntry>> loadRoom(const QSqlDatabase& main, qint64 rid)
 {
-    SqlResult read = runSql(main, kLoadRoom, {rid});
-    if (!read.ok())
-        return {std::nullopt, read.error};
-    if (!read.query.next())
-        return {};
-    const QSqlQuery& q = read.query;
-    return {RoomEntry{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble(),
-                      q.value(4).toDouble(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
-                      q.value(8).toDouble()},
-            QString()};
+    return readFirstRow(runSql(main, kLoadRoom, {rid}), [](RowReader& row) {
+        return RoomEntry{row.text("客房号"),   row.text("房间类型"), row.number("房间单价"),
+                         row.number("钟点房价"), row.number("凌晨房价"), row.text("客房代码"),
+                         row.text("客房状态"), row.text("刷卡参数"), row.number("保洁工费")};
+    });
 }
 
 SqlResult roomList(const QSqlDatabase& main, const SortChoice& order)
 {
     // Only the grid's own fields reach the ORDER BY.
     const SortChoice used = kGridFields.contains(order.field) ? order : SortChoice{QStringLiteral("客房号"), true};
-    return runSql(main, QString::fromUtf8(kRoomList).arg(used.orderBy()));
+    return runSql(main, sqlText(kRoomList, used.orderBy()));
 }
 
-RoomTypeNames roomTypeNames(const QSqlDatabase& main)
+Result<QStringList> roomTypeNames(const QSqlDatabase& main)
 {
-    SqlResult read = runSql(main, kTypeNames);
-    if (!read.ok())
-        return {{}, read.error};
-    RoomTypeNames names;
-    while (read.query.next())
-        names.names << read.query.value(0).toString();
-    return names;
+    return readTexts(runSql(main, kTypeNames), "房型");
 }
 
-RoomTypePriceLoad roomTypePrices(const QSqlDatabase& main, const QString& roomType)
+Result<std::optional<RoomTypePrices>> roomTypePrices(const QSqlDatabase& main, const QString& roomType)
 {
-    SqlResult read = runSql(main, kTypePrices, {roomType});
-    if (!read.ok())
-        return {std::nullopt, read.error};
-    if (!read.query.next())
-        return {};
-    const QSqlQuery& q = read.query;
-    RoomTypePrices prices;
-    prices.dayPrice = q.value(0).toDouble();
-    const int rule = q.value(1).toInt();
-    if (rule == 2)
-        prices.hourlyPrice = q.value(2).toDouble();
-    else if (rule == 1)
-        prices.hourlyPrice = q.value(3).toDouble();
-    prices.earlyPrice = q.value(4).toDouble();
-    return {prices, QString()};
+    return readFirstRow(runSql(main, kTypePrices, {roomType}), [](RowReader& row) {
+        RoomTypePrices prices;
+        prices.dayPrice = row.number("房价");
+        const qint64 rule = row.integer("计费规则");
+        if (rule == 2)
+            prices.hourlyPrice = row.number("钟点房价");
+        else if (rule == 1)
+            prices.hourlyPrice = row.number("规则1钟点房价");
+        prices.earlyPrice = row.number("凌晨房价");
+        return prices;
+    });
 }

@@ -57,24 +57,15 @@ SettingsResult<RoomField> saveRoom(const QSqlDatabase& main, const RoomEntry& en
 // Deleted (no text), Refused (the room is in another state, or is gone), or Failed.
 SettingsResult<NoField> deleteRoom(const QSqlDatabase& main, const QString& roomNumber);
 
-struct RoomLoad {
-    std::optional<RoomEntry> room;  // empty when the row is gone
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-// The room of a grid row, the cleaning fee included.
-RoomLoad loadRoom(const QSqlDatabase& main, qint64 rid);
+// The room of a grid row, the cleaning fee included; none when the row is gone.
+Result<std::optional<RoomEntry>> loadRoom(const QSqlDatabase& main, qint64 rid);
 
 // The grid: rid, 客房号, 房间类型, 房间单价, 凌晨房价, 钟点房价, 客房状态, 客房代码, ordered by
 // the title-click choice (a field outside the grid sorts by 客房号).
 SqlResult roomList(const QSqlDatabase& main, const SortChoice& order = {QStringLiteral("客房号"), true});
 
-struct RoomTypeNames {
-    QStringList names;  // 房型 in table order
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-RoomTypeNames roomTypeNames(const QSqlDatabase& main);
+// 房型 in table order.
+Result<QStringList> roomTypeNames(const QSqlDatabase& main);
 
 // What picking a type puts into the room's price boxes.
 struct RoomTypePrices {
@@ -82,9 +73,5 @@ struct RoomTypePrices {
     std::optional<double> hourlyPrice;  // by the type's rule (2: 钟点房价, 1: 规则1钟点房价); else unchanged
     double earlyPrice = 0;
 };
-struct RoomTypePriceLoad {
-    std::optional<RoomTypePrices> prices;  // empty when no type has that name
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-RoomTypePriceLoad roomTypePrices(const QSqlDatabase& main, const QString& roomType);
+// None when no type has that name.
+Result<std::optional<RoomTypePrices>> roomTypePrices(const QSqlDatabase& main, const QString& roomType);

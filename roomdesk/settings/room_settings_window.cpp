@@ -1,5 +1,6 @@
 #include "roomdesk/settings/room_settings_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "roomdesk/core/desk_session.h"
@@ -137,18 +138,18 @@ bool RoomSettingsWindow::eventFilter(QObject* watched, QEvent* event)
 
 void RoomSettingsWindow::reloadTypes()
 {
-    const RoomTypeNames types = roomTypeNames(m_db.main());
+    const Result<QStringList> types = roomTypeNames(m_db.main());
     if (!types.ok())
-        m_messages.info(databaseFailureText(types.error));
+        reportDatabaseFailure(m_messages, QStringLiteral("rooms settings: room types"), types.error);
     const QSignalBlocker quiet(m_type);
     m_type->clear();
-    m_type->addItems(types.names);
+    m_type->addItems(types.value);
 }
 
 void RoomSettingsWindow::reloadGrid()
 {
     if (const QString error = showGridQuery(*m_model, roomList(m_db.main(), m_sort)); !error.isEmpty())
-        m_messages.info(databaseFailureText(error));
+        reportDatabaseFailure(m_messages, QStringLiteral("rooms settings: grid"), error);
     m_grid->setColumnHidden(0, true);
 }
 
@@ -157,14 +158,14 @@ void RoomSettingsWindow::loadCurrentRoom()
     const QVariant rid = gridValue(*m_model, currentGridRow(*m_grid), QStringLiteral("rid"));
     if (!rid.isValid())
         return;
-    const RoomLoad load = loadRoom(m_db.main(), rid.toLongLong());
+    const Result<std::optional<RoomEntry>> load = loadRoom(m_db.main(), rid.toLongLong());
     if (!load.ok()) {
-        m_messages.info(databaseFailureText(load.error));
+        reportDatabaseFailure(m_messages, QStringLiteral("rooms settings: load a room"), load.error);
         return;
     }
-    if (!load.room)
+    if (!load.value)
         return;
-    const RoomEntry& room = *load.room;
+    const RoomEntry& room = *load.value;
     m_roomNumber->setText(room.roomNumber);
     {
         // Showing a room is not a pick: the room keeps its own prices.
@@ -182,17 +183,18 @@ void RoomSettingsWindow::loadCurrentRoom()
 
 void RoomSettingsWindow::typePicked()
 {
-    const RoomTypePriceLoad load = roomTypePrices(m_db.main(), m_type->currentText());
+    const Result<std::optional<RoomTypePrices>> load = roomTypePrices(m_db.main(), m_type->currentText());
     if (!load.ok()) {
-        m_messages.info(databaseFailureText(load.error));
+        reportDatabaseFailure(m_messages, QStringLiteral("rooms settings: type prices"), load.error);
         return;
     }
-    if (!load.prices)
+    if (!load.value)
         return;
-    m_dayPrice->setValue(load.prices->dayPrice);
-    if (load.prices->hourlyPrice)
-        m_hourlyPrice->setValue(*load.prices->hourlyPrice);
-    m_earlyPrice->setValue(load.prices->earlyPrice);
+    const RoomTypePrices& prices = *load.value;
+    m_dayPrice->setValue(prices.dayPrice);
+    if (prices.hourlyPrice)
+        m_hourlyPrice->setValue(*prices.hourlyPrice);
+    m_earlyPrice->setValue(prices.earlyPrice);
 }
 
 // The save writes the state of a new room only: for a room that exists the box shows its

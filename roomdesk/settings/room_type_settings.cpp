@@ -2,6 +2,7 @@
 
 #include "platform/text_format.h"
 #include "schema/amounts.h"
+#include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 
 #include <algorithm>
@@ -11,10 +12,16 @@
 namespace {
 
 constexpr auto kFindType = R"(SELECT "rid" FROM "fjlx" WHERE "房型" = ? ORDER BY "rid")";
-constexpr auto kTypeInUse = R"(SELECT COUNT(*) FROM "kfztk" WHERE "房间类型" = ?)";
+constexpr auto kTypeInUse = R"(SELECT COUNT(*) AS "rooms" FROM "kfztk" WHERE "房间类型" = ?)";
 constexpr auto kDeleteType = R"(DELETE FROM "fjlx" WHERE "房型" = ?)";
 constexpr auto kTypeList =
     R"(SELECT "rid", "房型", "房价", "钟点房价", "凌晨房价", "计费规则" FROM "fjlx" ORDER BY %1)";
+// %1: the edited columns (kColumns), quoted; in the update each with " = ?".
+constexpr auto kLoadType = R"(SELECT %1 FROM "fjlx" WHERE "rid" = ?)";
+constexpr auto kUpdateType = R"(UPDATE "fjlx" SET %1 WHERE "rid" = ?)";
+
+constexpr const char* kBandEnds[] = {"计时1", "计时2", "计时3", "计时4", "计时5"};
+constexpr const char* kBandCharges[] = {"收费1", "收费2", "收费3", "收费4", "收费5"};
 
 const QStringList kGridFields{QStringLiteral("房型"), QStringLiteral("房价"), QStringLiteral("钟点房价"),
                               QStringLiteral("凌晨房价"), QStringLiteral("计费规则")};
@@ -103,19 +110,18 @@ SettingsResult<RoomTypeField> saveRoomType(const QSqlDatabase& main, const RoomT
         TransactionGuard tx(main);
         if (!tx.begun())
             return failed(tx.error());
-        SqlResult found = runSql(main, kFindType, {entry.name});
+        const auto found = readFirstRow(runSql(main, kFindType, {entry.name}),
+                                        [](RowReader& row) { return row.integer("rid"); });
         if (!found.ok())
             return failed(found.error);
-        const qint64 rid = found.query.next() ? found.query.value(0).toLongLong() : 0;  // rids start at 1
-        found.query.finish();
+        const qint64 rid = found.value.value_or(0);  // rids start at 1
         const QVariantList values = columnValues(entry);
         SqlResult written;
         if (rid > 0) {
             QStringList sets;
             for (const QString& column : kColumns)
                 sets << quoteIdentifier(column) + QStringLiteral(" = ?");
-            written = runSql(main,
-                             QStringLiteral("UPDATE \"fjlx\" SET %1 WHERE \"rid\" = ?").arg(sets.join(QStringLiteral(", "))),
+            written = runSql(main, sqlText(kUpdateType, sets.join(QStringLiteral(", "))),
                              values + QVariantList{rid});
         } else {
             outcome = SettingsOutcome::Added;
@@ -139,7 +145,7 @@ SettingsResult<NoField> deleteRoomType(const QSqlDatabase& main, const QString& 
     TransactionGuard tx(main);
     if (!tx.begun())
         return {SettingsOutcome::Failed, databaseFailureText(tx.error())};
-    Result<QVariant> used = queryScalar(main, kTypeInUse, {name});
+    Result<QVariant> used = queryScalar(main, kTypeInUse, "rooms", {name});
     if (!used.ok())
         return {SettingsOutcome::Failed, databaseFailureText(used.error)};
     if (used.value.toLongLong() > 0)
@@ -151,34 +157,29 @@ SettingsResult<NoField> deleteRoomType(const QSqlDatabase& main, const QString& 
     return {SettingsOutcome::Deleted, QString()};
 }
 
-RoomTypeLoad loadRoomType(const QSqlDatabase& main, qint64 rid)
+Result<std::optional<RoomTypeEntry>> loadRoomType(const QSqlDatabase& main, qint64 rid)
 {
-    SqlResult read = runSql(main, QStringLiteral("SELECT %1 FROM \"fjlx\" WHERE \"rid\" = ?").arg(quotedColumns()), {rid});
-    if (!read.ok())
-        return {std::nullopt, read.error};
-    if (!read.query.next())
-        return {};
-    const QSqlQuery& q = read.query;
-    auto number = [&q](int i) { return q.value(i).toDouble(); };
-    RoomTypeEntry e;
-    e.name = q.value(0).toString();
-    e.dayPrice = number(1);
-    e.earlyPrice = number(2);
-    e.rule = q.value(3).toInt();
-    e.rule1HourlyPrice = number(4);
-    e.rule1Rounding = number(5);
-    e.rule1MinimumHours = number(6);
-    e.rule1MinimumFee = number(7);
-    e.rule1BandEnd = number(8);
-    e.rule1BandFee = number(9);
-    e.rule1DaySwitchHours = number(10);
-    e.hourlyPrice = number(11);
-    e.rounding = number(12);
-    for (int i = 0; i < 5; ++i) {
-        e.bandEnds[size_t(i)] = number(13 + i);
-        e.bandCharges[size_t(i)] = number(18 + i);
-    }
-    return {e, QString()};
+    return readFirstRow(runSql(main, sqlText(kLoadType, quotedColumns()), {rid}), [](RowReader& row) {
+        RoomTypeEntry e;
+        e.name = row.text("房型");
+        e.dayPrice = row.number("房价");
+        e.earlyPrice = row.number("凌晨房价");
+        e.rule = int(row.integer("计费规则"));
+        e.rule1HourlyPrice = row.number("规则1钟点房价");
+        e.rule1Rounding = row.number("规则1舍入标准");
+        e.rule1MinimumHours = row.number("规则1计时1");
+        e.rule1MinimumFee = row.number("规则1计费1");
+        e.rule1BandEnd = row.number("规则1计时2");
+        e.rule1BandFee = row.number("规则1计费2");
+        e.rule1DaySwitchHours = row.number("规则1计时3");
+        e.hourlyPrice = row.number("钟点房价");
+        e.rounding = row.number("计时舍入标准");
+        for (size_t i = 0; i < e.bandEnds.size(); ++i) {
+            e.bandEnds[i] = row.number(kBandEnds[i]);
+            e.bandCharges[i] = row.number(kBandCharges[i]);
+        }
+        return e;
+    });
 }
 
 SqlResult roomTypeList(const QSqlDatabase& main, const std::optional<SortChoice>& order)
@@ -187,5 +188,5 @@ SqlResult roomTypeList(const QSqlDatabase& main, const std::optional<SortChoice>
     QString orderBy = QStringLiteral("\"rid\"");
     if (order && kGridFields.contains(order->field))
         orderBy = order->orderBy() + QStringLiteral(", \"rid\"");
-    return runSql(main, QString::fromUtf8(kTypeList).arg(orderBy));
+    return runSql(main, sqlText(kTypeList, orderBy));
 }

@@ -64,12 +64,8 @@ SettingsResult<RoomTypeField> saveRoomType(const QSqlDatabase& main, const RoomT
 // Deleted (no text); Refused while a room names the type; Failed.
 SettingsResult<NoField> deleteRoomType(const QSqlDatabase& main, const QString& name);
 
-struct RoomTypeLoad {
-    std::optional<RoomTypeEntry> type;  // empty when the row is gone
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-RoomTypeLoad loadRoomType(const QSqlDatabase& main, qint64 rid);
+// None when the row is gone.
+Result<std::optional<RoomTypeEntry>> loadRoomType(const QSqlDatabase& main, qint64 rid);
 
 // The grid: rid, 房型, 房价, 钟点房价, 凌晨房价, 计费规则, in table order or the title-click choice.
 SqlResult roomTypeList(const QSqlDatabase& main, const std::optional<SortChoice>& order = std::nullopt);

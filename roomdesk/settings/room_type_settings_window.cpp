@@ -1,5 +1,6 @@
 #include "roomdesk/settings/room_type_settings_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "roomdesk/core/desk_session.h"
@@ -230,7 +231,7 @@ bool RoomTypeSettingsWindow::eventFilter(QObject* watched, QEvent* event)
 void RoomTypeSettingsWindow::reloadGrid(const std::optional<QString>& keepType)
 {
     if (const QString error = showGridQuery(*m_model, roomTypeList(m_db.main(), m_sort)); !error.isEmpty())
-        m_messages.info(databaseFailureText(error));
+        reportDatabaseFailure(m_messages, QStringLiteral("room types settings: grid"), error);
     m_grid->setColumnHidden(0, true);
     if (keepType)
         selectGridRow(*m_grid, gridRowWith(*m_model, QStringLiteral("房型"), *keepType));
@@ -241,11 +242,11 @@ void RoomTypeSettingsWindow::loadCurrentType()
     const QVariant rid = gridValue(*m_model, currentGridRow(*m_grid), QStringLiteral("rid"));
     if (!rid.isValid())
         return;
-    const RoomTypeLoad load = loadRoomType(m_db.main(), rid.toLongLong());
+    const Result<std::optional<RoomTypeEntry>> load = loadRoomType(m_db.main(), rid.toLongLong());
     if (!load.ok())
-        m_messages.info(databaseFailureText(load.error));
-    else if (load.type)
-        showType(*load.type);
+        reportDatabaseFailure(m_messages, QStringLiteral("room types settings: load a type"), load.error);
+    else if (load.value)
+        showType(*load.value);
 }
 
 void RoomTypeSettingsWindow::showType(const RoomTypeEntry& type)

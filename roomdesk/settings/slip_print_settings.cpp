@@ -1,6 +1,6 @@
 #include "roomdesk/settings/slip_print_settings.h"
 
-#include "schema/sql_run.h"
+#include "schema/row_reader.h"
 
 namespace {
 
@@ -41,25 +41,26 @@ LimitedValue limitSlipHeight(int typed)
     return {typed, QString()};
 }
 
-SlipPrintLoad loadSlipPrintSettings(const QSqlDatabase& main)
+Result<SlipPrintSettings> loadSlipPrintSettings(const QSqlDatabase& main)
 {
-    SqlResult read = runSql(main, kRead);
+    const auto read = readFirstRow(runSql(main, kRead), [](RowReader& row) {
+        SlipPrintSettings s;
+        s.hotel = {row.text("酒店宾馆名称"), row.text("地址"), row.text("前台电话")};
+        s.printer = int(row.integer("打印机类别"));
+        s.width = int(row.integer("票据宽度"));
+        s.height = int(row.integer("票据高度"));
+        s.cashCheckInCopies = int(row.integer("现金入住打印份数"));
+        s.signedCheckInCopies = int(row.integer("签单入住打印份数"));
+        s.cashBillCopies = int(row.integer("现金结账打印份数"));
+        s.signedBillCopies = int(row.integer("签单结账打印份数"));
+        s.listCopies = int(row.integer("消费清单打印份数"));
+        return s;
+    });
     if (!read.ok())
-        return {std::nullopt, databaseFailureText(read.error)};
-    if (!read.query.next())
-        return {std::nullopt, databaseFailureText(kNoRow)};
-    const QSqlQuery& q = read.query;
-    SlipPrintSettings s;
-    s.hotel = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
-    s.printer = q.value(3).toInt();
-    s.width = q.value(4).toInt();
-    s.height = q.value(5).toInt();
-    s.cashCheckInCopies = q.value(6).toInt();
-    s.signedCheckInCopies = q.value(7).toInt();
-    s.cashBillCopies = q.value(8).toInt();
-    s.signedBillCopies = q.value(9).toInt();
-    s.listCopies = q.value(10).toInt();
-    return {s, QString()};
+        return Result<SlipPrintSettings>::failure(databaseFailureText(read.error));
+    if (!read.value)
+        return Result<SlipPrintSettings>::failure(databaseFailureText(kNoRow));
+    return {*read.value, QString()};
 }
 
 SettingsResult<NoField> saveSlipPrintSettings(const QSqlDatabase& main, const SlipPrintSettings& s)

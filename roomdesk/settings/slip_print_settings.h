@@ -6,6 +6,7 @@
 
 #include "roomdesk/core/hotel_header.h"
 #include "roomdesk/settings/settings_result.h"
+#include "schema/result.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -55,12 +56,8 @@ LimitedValue limitCopyCount(int typed);
 // Below 74 mm: the message and 74.
 LimitedValue limitSlipHeight(int typed);
 
-struct SlipPrintLoad {
-    std::optional<SlipPrintSettings> settings;  // empty when the row is missing
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-SlipPrintLoad loadSlipPrintSettings(const QSqlDatabase& main);
+// The first row; a missing row is a failure. The failure text is the one to show.
+Result<SlipPrintSettings> loadSlipPrintSettings(const QSqlDatabase& main);
 
 // Writes every column of the first row. Saved (no text) or Failed.
 SettingsResult<NoField> saveSlipPrintSettings(const QSqlDatabase& main, const SlipPrintSettings& settings);

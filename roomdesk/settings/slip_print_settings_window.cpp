@@ -1,5 +1,6 @@
 #include "roomdesk/settings/slip_print_settings_window.h"
 
+#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "roomdesk/core/desk_session.h"
@@ -92,13 +93,13 @@ SlipPrintSettingsWindow::SlipPrintSettingsWindow(DeskServices& services, QWidget
 
 void SlipPrintSettingsWindow::showLogic()
 {
-    const SlipPrintLoad load = loadSlipPrintSettings(m_db.main());
+    const Result<SlipPrintSettings> load = loadSlipPrintSettings(m_db.main());
     m_loaded = load.ok();
     if (!m_loaded) {
-        m_messages.info(load.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("slip print settings: load"), load.error, load.error);
         return;
     }
-    const SlipPrintSettings& s = *load.settings;
+    const SlipPrintSettings& s = load.value;
     m_loadedPrinter = s.printer;
     for (int i = 0; i < 4; ++i)
         m_printers[size_t(i)]->setChecked(s.printer == i + 1);
@@ -174,9 +175,9 @@ void SlipPrintSettingsWindow::closeLogic()
         return;
     }
     // The next slip carries the hotel texts as stored now.
-    const SlipPrintLoad stored = loadSlipPrintSettings(m_db.main());
+    const Result<SlipPrintSettings> stored = loadSlipPrintSettings(m_db.main());
     if (stored.ok())
-        m_session.hotelHeader = stored.settings->hotel;
+        m_session.hotelHeader = stored.value.hotel;
     else
-        m_messages.info(stored.error);
+        reportDatabaseFailure(m_messages, QStringLiteral("slip print settings: reload"), stored.error, stored.error);
 }

@@ -138,7 +138,7 @@ int main(int argc, char** argv)
     for (int i = 1; i <= count; ++i) {
         if (args[2] == QLatin1String("cash")) {
             const Result<AppendedCash> r = appendCashEntry(db.main(), CashCategory::smallCashReceipt, i * 1.25,
-                                                       QStringLiteral("stress"), QDateTime::currentDateTime());
+                                                           QStringLiteral("stress"), QDateTime::currentDateTime());
             if (!r.ok()) {
                 err << r.error << "\n";
                 return 1;

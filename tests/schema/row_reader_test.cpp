@@ -130,10 +130,13 @@ TEST_F(RowReaderTest, FailuresCarryTheDriversText)
     EXPECT_TRUE(run.error.contains(QStringLiteral("missing"))) << run.error.toStdString();
     EXPECT_EQ(run.value, 0);
 
-    const Result<QVariant> scalar = queryScalar(db(), R"(SELECT "单价" FROM "t" WHERE "rid" = ?)", {9});
+    const Result<QVariant> scalar = queryScalar(db(), R"(SELECT "单价" FROM "t" WHERE "rid" = ?)", "单价", {9});
     EXPECT_TRUE(scalar.ok());
     EXPECT_FALSE(scalar.value.isValid());  // no row
-    EXPECT_FALSE(queryScalar(db(), "SELECT nonsense FROM").ok());
+    EXPECT_FALSE(queryScalar(db(), "SELECT nonsense FROM", "nonsense").ok());
+    const Result<QVariant> misnamed = queryScalar(db(), kAll, "房价");
+    EXPECT_FALSE(misnamed.ok());
+    EXPECT_TRUE(misnamed.error.contains(QStringLiteral("\"房价\"")));
 
     const Result<QString> failed = Result<QString>::failure(QStringLiteral("断开"));
     EXPECT_FALSE(failed.ok());

@@ -13,7 +13,7 @@ namespace {
 constexpr auto kSetHotelHeader =
     R"(UPDATE "dysz" SET "酒店宾馆名称" = ?, "地址" = ?, "前台电话" = ?
        WHERE "rid" = (SELECT MIN("rid") FROM "dysz"))";
-constexpr auto kCountRooms = R"(SELECT COUNT(*) FROM "kfztk")";
+constexpr auto kCountRooms = R"(SELECT COUNT(*) AS "rooms" FROM "kfztk")";
 
 struct SampleType {
     const char* name;
@@ -246,7 +246,7 @@ SampleResult addSampleHotel(const HotelDb& db, SampleExtras extras)
     TransactionGuard tx(main);
     if (!tx.begun())
         return {false, tx.error()};
-    const Result<QVariant> rooms = queryScalar(main, kCountRooms);
+    const Result<QVariant> rooms = queryScalar(main, kCountRooms, "rooms");
     if (!rooms.ok())
         return {false, rooms.error};
     if (rooms.value.toInt() > 0)

@@ -75,9 +75,9 @@ TEST(BaseDataSave, EveryColumnReadBackInItsStoredForm)
     EXPECT_EQ(station.value(0).toInt(), 2);
     EXPECT_EQ(station.value(1).toInt(), 1);
 
-    const BaseDataLoad load = loadBaseData(hotel.main(), hotel.db().settings());
-    ASSERT_TRUE(load.entry) << load.error.toStdString();
-    EXPECT_EQ(*load.entry, changedEntry()) << "what is saved shows again";
+    const Result<BaseDataEntry> load = loadBaseData(hotel.main(), hotel.db().settings());
+    ASSERT_TRUE(load.ok()) << load.error.toStdString();
+    EXPECT_EQ(load.value, changedEntry()) << "what is saved shows again";
 }
 
 TEST(BaseDataSave, CopyCountsScannerAndSlipStyle)
@@ -157,16 +157,16 @@ TEST(InterfaceSettings, SwitchesAreWrittenAtOnceAndTheCodesApart)
     EXPECT_EQ(column("是否调用计费系统"), 0);
 
     ASSERT_TRUE(saveDoorLockCodes(hotel.main(), {QStringLiteral("HZ-0001"), 3, 2, false}).done());
-    const DoorLockLoad lock = loadDoorLockSettings(hotel.main(), settings);
-    ASSERT_TRUE(lock.settings) << lock.error.toStdString();
-    EXPECT_EQ(lock.settings->vendorCode, QStringLiteral("HZ-0001"));
-    EXPECT_EQ(lock.settings->encoderPort, 3);
-    EXPECT_EQ(lock.settings->cardKind, 2);
-    EXPECT_TRUE(lock.settings->encoderAttached) << "the codes leave the workstation switch alone";
+    const Result<DoorLockSettings> lock = loadDoorLockSettings(hotel.main(), settings);
+    ASSERT_TRUE(lock.ok()) << lock.error.toStdString();
+    EXPECT_EQ(lock.value.vendorCode, QStringLiteral("HZ-0001"));
+    EXPECT_EQ(lock.value.encoderPort, 3);
+    EXPECT_EQ(lock.value.cardKind, 2);
+    EXPECT_TRUE(lock.value.encoderAttached) << "the codes leave the workstation switch alone";
 
     for (const QString& path : {QStringLiteral("D:\\hf\\"), QStringLiteral("/srv/hf/"), QStringLiteral(" ")}) {
         ASSERT_TRUE(saveBillingSystemPath(settings, path).done());
-        EXPECT_EQ(loadPhoneBillingSettings(settings).settings->billingPath, path) << "stored as typed";
+        EXPECT_EQ(loadPhoneBillingSettings(settings).value.billingPath, path) << "stored as typed";
     }
     execOrFail(settings, QStringLiteral("DELETE FROM \"sjk\""));
     const auto missing = setCardEncoderAttached(settings, true);

@@ -145,18 +145,18 @@ TEST(RoomSave, CleaningFeeIsLoadedWithTheRoomSoNoRoomGetsAnothersFee)
     HotelFixture hotel(HotelFixture::Content::SampleHotel);
     const QSqlDatabase db = hotel.main();
     execOrFail(db, QStringLiteral("UPDATE \"kfztk\" SET \"保洁工费\" = 9 WHERE \"客房号\" = '202'"));
-    const RoomLoad first = loadRoom(db, ridOf(db, QStringLiteral("201")));
-    const RoomLoad second = loadRoom(db, ridOf(db, QStringLiteral("202")));
-    ASSERT_TRUE(first.room && second.room);
-    EXPECT_EQ(first.room->cleaningFee, 5);
-    EXPECT_EQ(second.room->cleaningFee, 9);
-    EXPECT_EQ(second.room->roomNumber, QStringLiteral("202"));
-    EXPECT_EQ(second.room->code, QStringLiteral("8202"));
+    const auto first = loadRoom(db, ridOf(db, QStringLiteral("201")));
+    const auto second = loadRoom(db, ridOf(db, QStringLiteral("202")));
+    ASSERT_TRUE(first.value && second.value);
+    EXPECT_EQ(first.value->cleaningFee, 5);
+    EXPECT_EQ(second.value->cleaningFee, 9);
+    EXPECT_EQ(second.value->roomNumber, QStringLiteral("202"));
+    EXPECT_EQ(second.value->code, QStringLiteral("8202"));
 
-    ASSERT_TRUE(saveRoom(db, *second.room).done());
+    ASSERT_TRUE(saveRoom(db, *second.value).done());
     EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT \"保洁工费\" FROM \"kfztk\" WHERE \"客房号\" = '202'")).toDouble(), 9);
     EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT \"保洁工费\" FROM \"kfztk\" WHERE \"客房号\" = '201'")).toDouble(), 5);
-    EXPECT_FALSE(loadRoom(db, 99999).room) << "a row gone meanwhile loads nothing";
+    EXPECT_FALSE(loadRoom(db, 99999).value) << "a row gone meanwhile loads nothing";
 }
 
 TEST(RoomDelete, OnlyCleanOrRepairRoomsAsTheDatabaseHoldsThem)
@@ -182,10 +182,10 @@ TEST(RoomDelete, OnlyCleanOrRepairRoomsAsTheDatabaseHoldsThem)
 TEST(RoomDelete, RefusedWhenAnotherProgramTookTheRoomAfterItWasShown)
 {
     HotelFixture hotel(HotelFixture::Content::SampleHotel);
-    const RoomLoad shown = loadRoom(hotel.main(), ridOf(hotel.main(), QStringLiteral("305")));
-    ASSERT_EQ(shown.room->state, QStringLiteral("清洁"));
+    const auto shown = loadRoom(hotel.main(), ridOf(hotel.main(), QStringLiteral("305")));
+    ASSERT_EQ(shown.value->state, QStringLiteral("清洁"));
     execOrFail(hotel.main(), QStringLiteral("UPDATE \"kfztk\" SET \"客房状态\" = '开房中' WHERE \"客房号\" = '305'"));
-    EXPECT_EQ(deleteRoom(hotel.main(), shown.room->roomNumber).outcome, SettingsOutcome::Refused);
+    EXPECT_EQ(deleteRoom(hotel.main(), shown.value->roomNumber).outcome, SettingsOutcome::Refused);
     EXPECT_EQ(roomCount(hotel.main()), 30);
 }
 
@@ -193,18 +193,18 @@ TEST(RoomSettings, TypeListAndPricesByTheTypesRule)
 {
     HotelFixture hotel(HotelFixture::Content::SampleHotel);
     const QSqlDatabase db = hotel.main();
-    EXPECT_EQ(roomTypeNames(db).names, (QStringList{QStringLiteral("标准间"), QStringLiteral("大床房"),
+    EXPECT_EQ(roomTypeNames(db).value, (QStringList{QStringLiteral("标准间"), QStringLiteral("大床房"),
                                                      QStringLiteral("豪华套房"), QStringLiteral("三人间")}));
-    const auto rule1 = roomTypePrices(db, QStringLiteral("标准间")).prices;  // rule 1: 规则1钟点房价 30, 钟点房价 0
+    const auto rule1 = roomTypePrices(db, QStringLiteral("标准间")).value;  // rule 1: 规则1钟点房价 30, 钟点房价 0
     ASSERT_TRUE(rule1);
     EXPECT_EQ(rule1->dayPrice, 168);
     EXPECT_EQ(rule1->hourlyPrice, 30);
     EXPECT_EQ(rule1->earlyPrice, 98);
     execOrFail(db, QStringLiteral("UPDATE \"fjlx\" SET \"规则1钟点房价\" = 77 WHERE \"房型\" = '大床房'"));
-    EXPECT_EQ(roomTypePrices(db, QStringLiteral("大床房")).prices->hourlyPrice, 40);  // rule 2: 钟点房价
+    EXPECT_EQ(roomTypePrices(db, QStringLiteral("大床房")).value->hourlyPrice, 40);  // rule 2: 钟点房价
     execOrFail(db, QStringLiteral("UPDATE \"fjlx\" SET \"计费规则\" = 0 WHERE \"房型\" = '大床房'"));
-    EXPECT_FALSE(roomTypePrices(db, QStringLiteral("大床房")).prices->hourlyPrice) << "no rule: the box is left";
-    EXPECT_FALSE(roomTypePrices(db, QStringLiteral("无此房型")).prices);
+    EXPECT_FALSE(roomTypePrices(db, QStringLiteral("大床房")).value->hourlyPrice) << "no rule: the box is left";
+    EXPECT_FALSE(roomTypePrices(db, QStringLiteral("无此房型")).value);
 }
 
 TEST(RoomSettings, GridSortsByTheClickedFieldOnly)
@@ -308,7 +308,7 @@ TEST(RoomTypeSave, BothRuleSetsStoredWhateverRuleAnExistingNameUpdates)
     EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT COUNT(*) FROM \"fjlx\"")).toLongLong(), 4);
 
     const qint64 rid = scalarOrFail(db, QStringLiteral("SELECT \"rid\" FROM \"fjlx\" WHERE \"房型\" = '标准间'")).toLongLong();
-    const auto stored = loadRoomType(db, rid).type;
+    const auto stored = loadRoomType(db, rid).value;
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->rule, 2);
     EXPECT_EQ(stored->dayPrice, 170);

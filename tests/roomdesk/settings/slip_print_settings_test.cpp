@@ -45,10 +45,10 @@ TEST(SlipPrintSettings, LimitsOfCopiesAndHeight)
 TEST(SlipPrintSettings, TheRowRoundTripsWithTheHotelTexts)
 {
     HotelFixture hotel(HotelFixture::Content::SampleHotel);
-    SlipPrintLoad load = loadSlipPrintSettings(hotel.main());
-    ASSERT_TRUE(load.settings) << load.error.toStdString();
-    EXPECT_EQ(load.settings->hotel.name, QStringLiteral("西湖悦来宾馆"));
-    SlipPrintSettings s = *load.settings;
+    Result<SlipPrintSettings> load = loadSlipPrintSettings(hotel.main());
+    ASSERT_TRUE(load.ok()) << load.error.toStdString();
+    EXPECT_EQ(load.value.hotel.name, QStringLiteral("西湖悦来宾馆"));
+    SlipPrintSettings s = load.value;
     s.printer = 3;
     s.width = 80;
     s.height = 999;
@@ -56,13 +56,13 @@ TEST(SlipPrintSettings, TheRowRoundTripsWithTheHotelTexts)
     s.listCopies = 0;
     ASSERT_TRUE(saveSlipPrintSettings(hotel.main(), s).done());
     load = loadSlipPrintSettings(hotel.main());
-    ASSERT_TRUE(load.settings);
-    EXPECT_EQ(load.settings->hotel.name, QStringLiteral("西湖悦来宾馆"));
-    EXPECT_EQ(load.settings->hotel.address, QStringLiteral("浙江省杭州市西湖区文三路 128 号"));
-    EXPECT_EQ(load.settings->hotel.phone, QStringLiteral("0571-88861234"));
-    EXPECT_EQ(load.settings->printer, 3);
-    EXPECT_EQ(load.settings->width, 80);
-    EXPECT_EQ(load.settings->height, 999);
-    EXPECT_EQ(load.settings->cashCheckInCopies, 2);
-    EXPECT_EQ(load.settings->listCopies, 0);
+    ASSERT_TRUE(load.ok());
+    EXPECT_EQ(load.value.hotel.name, QStringLiteral("西湖悦来宾馆"));
+    EXPECT_EQ(load.value.hotel.address, QStringLiteral("浙江省杭州市西湖区文三路 128 号"));
+    EXPECT_EQ(load.value.hotel.phone, QStringLiteral("0571-88861234"));
+    EXPECT_EQ(load.value.printer, 3);
+    EXPECT_EQ(load.value.width, 80);
+    EXPECT_EQ(load.value.height, 999);
+    EXPECT_EQ(load.value.cashCheckInCopies, 2);
+    EXPECT_EQ(load.value.listCopies, 0);
 }
