@@ -30,11 +30,12 @@ bool makeDataFile(const QString& path)
 int tableCount(const QSqlDatabase& db, QString& error)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")) || !query.next()) {
+    if (!query.exec(QStringLiteral(R"(SELECT COUNT(*) AS "tables" FROM "sqlite_master" WHERE "type" = 'table')"))
+        || !query.next()) {
         error = query.lastError().text();
         return -1;
     }
-    return query.value(0).toInt();
+    return query.value(QStringLiteral("tables")).toInt();
 }
 
 QString mainMissingText(const QString& path)
@@ -83,7 +84,7 @@ QString openSqliteConnection(const QString& path, const QString& connectionName)
     {
         QSqlQuery query(db);
         if (query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next())
-            mode = query.value(0).toString();
+            mode = query.value(QStringLiteral("journal_mode")).toString();
     }
     if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return fail(QStringLiteral("日志模式未能设为 WAL（现为 %1），数据文件夹所在的文件系统可能不支持共享内存")

@@ -1,23 +1,32 @@
 #include "schema/integrity_check.h"
 
+#include "schema/row_reader.h"
 #include "schema/sql_run.h"
+
+namespace {
+
+// The check's one column is named after the pragma.
+constexpr auto kQuickCheck = R"(PRAGMA quick_check)";
+constexpr auto kIntegrityCheck = R"(PRAGMA integrity_check)";
+
+}  // namespace
 
 QStringList findFileDamage(const HotelDb& db, bool full)
 {
-    const QString pragma = full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
+    const char* pragma = full ? kIntegrityCheck : kQuickCheck;
+    const char* column = full ? "integrity_check" : "quick_check";
     QStringList problems;
     for (DbFile file : kAllDbFiles) {
         const QString lead = dbFileName(file) + QStringLiteral(": ");
-        SqlResult checked = runSql(db.connection(file), pragma);
-        if (!checked.ok()) {
-            problems << lead + checked.error;
+        const auto lines = readRows(runSql(db.connection(file), pragma),
+                                    [column](RowReader& row) { return row.text(column); });
+        if (!lines.ok()) {
+            problems << lead + lines.error;
             continue;
         }
-        while (checked.query.next()) {
-            const QString line = checked.query.value(0).toString();
+        for (const QString& line : lines.value)
             if (line != QLatin1String("ok"))
                 problems << lead + line;
-        }
     }
     return problems;
 }
