@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -62,4 +63,19 @@ QHBoxLayout* buttonRow(QWidget* window, std::initializer_list<RowButton> buttons
         row->addWidget(made);
     }
     return row;
+}
+
+QListView* tileView(QWidget* parent, QAnyStringView name, const QSize& tile)
+{
+    auto* view = named(new QListView(parent), name);
+    view->setViewMode(QListView::IconMode);
+    view->setMovement(QListView::Static);
+    view->setFlow(QListView::LeftToRight);
+    view->setWrapping(true);
+    view->setResizeMode(QListView::Adjust);
+    view->setUniformItemSizes(true);
+    view->setGridSize(tile);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return view;
 }

@@ -15,6 +15,8 @@ class QComboBox;
 class QDoubleSpinBox;
 class QHBoxLayout;
 class QLineEdit;
+class QListView;
+class QSize;
 class QSpinBox;
 class QWidget;
 
@@ -38,6 +40,10 @@ QComboBox* choiceBox(QWidget* parent, QAnyStringView name, const QStringList& it
 QComboBox* editableChoiceBox(QWidget* parent, QAnyStringView name, const QStringList& items = {});
 
 QCheckBox* checkBox(QWidget* parent, QAnyStringView name, const QString& caption);
+
+// Tiles of rooms, stays or reservations, as the board shows them: fixed in place, filled
+// left to right and wrapped to the view's width, one current tile, never edited.
+QListView* tileView(QWidget* parent, QAnyStringView name, const QSize& tile);
 
 // One button of a window's button row: its object name, its caption (with its shortcut) and what it does.
 struct RowButton {

@@ -69,16 +69,7 @@ CompanionGuestsWindow::CompanionGuestsWindow(DeskServices& services, QWidget* pa
     m_stays = new BoardView(m_db.main(), {kStayColumns, QStringLiteral("zzkrk"), QString(), QString(),
                                           QStringLiteral("业务单编号"), {}},
                             {}, this);
-    m_stayTiles = named(new QListView(this), "stayTiles");
-    m_stayTiles->setViewMode(QListView::IconMode);
-    m_stayTiles->setMovement(QListView::Static);
-    m_stayTiles->setFlow(QListView::LeftToRight);
-    m_stayTiles->setWrapping(true);
-    m_stayTiles->setResizeMode(QListView::Adjust);
-    m_stayTiles->setUniformItemSizes(true);
-    m_stayTiles->setGridSize(kTileSize);
-    m_stayTiles->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_stayTiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_stayTiles = tileView(this, "stayTiles", kTileSize);
     m_stayTiles->setItemDelegate(new BoardItemDelegate(
         {kTileSize, boardPicture(BoardPicture::Guest), QStringLiteral("客人姓名"), QStringLiteral("业务单编号"), QString(),
          {QStringLiteral("客人图1"), QStringLiteral("客人图2")}},

@@ -125,21 +125,11 @@ RoomPicker::~RoomPicker() = default;
 
 QListView* RoomPicker::makeTiles(BoardView& model, QSize tile, int columns, int rows, const char* name)
 {
-    auto* view = new QListView(this);
-    view->setObjectName(QLatin1String(name));
-    view->setViewMode(QListView::IconMode);
-    view->setMovement(QListView::Static);
-    view->setFlow(QListView::LeftToRight);
-    view->setWrapping(true);
-    view->setResizeMode(QListView::Adjust);
-    view->setUniformItemSizes(true);
+    auto* view = tileView(this, name, tile);
     view->setSpacing(0);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setModel(&model);
-    view->setGridSize(tile);
     const int frame = 2 * view->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     view->setFixedSize(columns * tile.width() + frame + scrollBar + 2, rows * tile.height() + frame + 2);

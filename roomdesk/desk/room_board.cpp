@@ -1,5 +1,6 @@
 #include "roomdesk/desk/room_board.h"
 
+#include "platform/form_widgets.h"
 #include "platform/database_failure.h"
 #include "platform/grid_printer.h"
 #include "platform/grid_sort.h"
@@ -351,18 +352,8 @@ QListView* RoomBoard::makeItemView(BoardPage page, BoardView& model, int perRow,
     }
     const QSize itemSize = style.size;
 
-    auto* view = new QListView;
-    view->setObjectName(QStringLiteral("boardItems"));
-    view->setViewMode(QListView::IconMode);
-    view->setMovement(QListView::Static);
-    view->setFlow(QListView::LeftToRight);
-    view->setWrapping(true);
-    view->setResizeMode(QListView::Adjust);
-    view->setUniformItemSizes(true);
-    view->setGridSize(itemSize);
+    auto* view = tileView(nullptr, "boardItems", itemSize);
     view->setSpacing(0);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -67,15 +67,7 @@ RoomInspectionWindow::RoomInspectionWindow(DeskServices& services, QWidget* pare
 
 QListView* RoomInspectionWindow::buildRoomList()
 {
-    m_roomList = named(new QListView(this), "roomList");
-    m_roomList->setViewMode(QListView::IconMode);
-    m_roomList->setMovement(QListView::Static);
-    m_roomList->setWrapping(true);
-    m_roomList->setResizeMode(QListView::Adjust);
-    m_roomList->setUniformItemSizes(true);
-    m_roomList->setGridSize(kItemSize);
-    m_roomList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_roomList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_roomList = tileView(this, "roomList", kItemSize);
     m_roomList->setItemDelegate(new BoardItemDelegate(
         {kItemSize, boardPicture(BoardPicture::OccupiedRoom), QStringLiteral("客房号"), QStringLiteral("房间类型"),
          QStringLiteral("是否查房"), {QStringLiteral("客房图1"), QStringLiteral("客房图2"), QStringLiteral("客房图3")}},
