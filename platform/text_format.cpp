@@ -9,7 +9,7 @@ QString numberText(double value)
     // Subtraction leaves noise below 1e-9 (500 - 498.8 is 1.19999999999999): rounded away
     // first. From 1e6 up, 15 digits end at 1e-9 or above and need no rounding.
     if (std::abs(value) < 1e6)
-        value = roundHalfEven(value * 1e9) / 1e9;
+        value = roundMoney(value);
     if (value == 0.0)
         return QStringLiteral("0");  // never "-0"
     return QString::number(value, 'g', 15);

@@ -1,21 +1,14 @@
 #include "roomdesk/core/stored_value_card_check.h"
 
+#include "roomdesk/core/stored_value_adjustment.h"
 #include "schema/password.h"
 #include "schema/row_reader.h"
 #include "schema/vocabulary.h"
-
-#include <cmath>
 
 namespace {
 
 constexpr auto kCards =
     R"(SELECT "密码", "储值金额" FROM "hyzl" WHERE "会员卡号" = ? AND "性质" = ? ORDER BY "rid")";
-
-// Amounts closer than half a fen are equal.
-bool covers(double balance, double amount)
-{
-    return balance >= amount || std::fabs(balance - amount) < 0.005;
-}
 
 }  // namespace
 
@@ -34,7 +27,7 @@ StoredValueCardCheck checkStoredValueCard(const QSqlDatabase& main, const QStrin
     while (row.next()) {
         if (!verifyPassword(password, row.text("密码")))
             continue;
-        if (!covers(row.number("储值金额"), deposit))
+        if (!balanceCovers(row.number("储值金额"), deposit))
             return {false, StoredValueCardText::balanceTooLow};
         return {true, QString()};
     }

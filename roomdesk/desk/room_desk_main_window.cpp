@@ -12,8 +12,6 @@
 #include "roomdesk/desk/room_board.h"
 #include "schema/database.h"
 
-#include <QCloseEvent>
-
 #include <QAction>
 #include <QFrame>
 #include <QGuiApplication>
