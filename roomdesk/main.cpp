@@ -7,6 +7,7 @@
 #include "platform/single_instance.h"
 #include "platform/system_clock.h"
 #include "roomdesk/checkin/checkin_windows.h"
+#include "roomdesk/checkout/checkout_windows.h"
 #include "roomdesk/desk/desk_program.h"
 #include "roomdesk/desk/desk_start.h"
 #include "roomdesk/desk/desk_windows.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     registerDeskWindows(desk.commands(), desk.services());
     registerSettingsWindows(desk.commands(), desk.services());
     registerCheckinWindows(desk.commands(), desk.services());
+    registerCheckoutWindows(desk.commands(), desk.services());
     registerInhouseWindows(desk.commands(), desk.services());
 
     desk.start();

@@ -5,6 +5,7 @@
 
 #include "platform/hosted_widget.h"
 #include "roomdesk/checkin/checkin_windows.h"
+#include "roomdesk/checkout/checkout_windows.h"
 #include "roomdesk/desk/desk_commands.h"
 #include "roomdesk/desk/desk_windows.h"
 #include "roomdesk/inhouse/inhouse_windows.h"
@@ -109,6 +110,7 @@ protected:
         registerDeskWindows(commands, desk.services);
         registerSettingsWindows(commands, desk.services);
         registerCheckinWindows(commands, desk.services);
+        registerCheckoutWindows(commands, desk.services);
         registerInhouseWindows(commands, desk.services);
     }
 
