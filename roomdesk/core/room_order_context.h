@@ -16,6 +16,7 @@ class WindowHost;
 namespace RoomOrderWindowId {
 inline const QString goods = QStringLiteral("GoodsOrderWindow");
 inline const QString services = QStringLiteral("ServiceOrderWindow");
+inline const QString damages = QStringLiteral("DamageEntryWindow");
 }  // namespace RoomOrderWindowId
 
 struct RoomOrderContext {
