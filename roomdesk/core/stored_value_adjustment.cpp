@@ -47,10 +47,11 @@ StoredValueChargeResult chargeStoredValueCard(const QSqlDatabase& main, const St
     if (!card.value)
         return {StoredValueChargeOutcome::NoCard, QString()};
     const double before = card.value->balance;
-    if (!balanceCovers(before, charge.amount))
+    if (charge.coverRequired && !balanceCovers(before, charge.amount))
         return {StoredValueChargeOutcome::BalanceTooLow, QString()};
     if (SqlResult r = runSql(main, kChargeCard, {charge.amount, card.value->rid}); !r.ok())
         return failedStep("charge card", r.error);
+    const double after = roundMoney(before - charge.amount);
     SqlResult movement = insertRow(main, DbFile::Main, QStringLiteral("czjl"),
         {{QStringLiteral("会员卡号"), charge.cardNumber},
          {QStringLiteral("充值金额"), noNegativeZero(-charge.amount)},
@@ -58,11 +59,11 @@ StoredValueChargeResult chargeStoredValueCard(const QSqlDatabase& main, const St
          {QStringLiteral("业务单号"), charge.documentNumber},
          {QStringLiteral("时间"), charge.time},
          {QStringLiteral("原有金额"), noNegativeZero(before)},
-         {QStringLiteral("充后金额"), roundMoney(before - charge.amount)},
+         {QStringLiteral("充后金额"), after},
          {QStringLiteral("操作员"), charge.operatorTag}});
     if (!movement.ok())
         return failedStep("card movement", movement.error);
     if (!tx.commit())
         return failedStep("commit", tx.error());
-    return {StoredValueChargeOutcome::Charged, QString()};
+    return {StoredValueChargeOutcome::Charged, QString(), after};
 }

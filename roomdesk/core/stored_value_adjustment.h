@@ -34,6 +34,9 @@ struct StoredValueCharge {
     qint64 documentNumber = 0;
     QString time;       // date-time text of the movement
     QString operatorTag;
+    // The check-in and the top-up refuse a charge the balance does not cover; the settlement
+    // debits the card below zero and warns after its commit.
+    bool coverRequired = true;
 };
 
 enum class StoredValueChargeOutcome { Charged, NoCard, BalanceTooLow, Failed };
@@ -41,11 +44,12 @@ enum class StoredValueChargeOutcome { Charged, NoCard, BalanceTooLow, Failed };
 struct StoredValueChargeResult {
     StoredValueChargeOutcome outcome = StoredValueChargeOutcome::Failed;
     QString error;  // the driver's text, with the step, when Failed
+    double balanceAfter = 0;  // 充后金额, when Charged
 };
 
 // Joins the caller's transaction (or runs in its own). The balance is read again under the
 // write lock and the update subtracts in SQL, so a payment made at another desk since the
-// caller's check is neither overdrawn nor lost. The movement row: 充值金额 = −amount,
-// 原有金额 = the balance before, 充后金额 = the balance after. NoCard and BalanceTooLow write
+// caller's check is neither overdrawn (where cover is required) nor lost. The movement row:
+// 充值金额 = −amount, 原有金额 = the balance before, 充后金额 = the balance after. NoCard and BalanceTooLow write
 // nothing; the caller shows its own text.
 StoredValueChargeResult chargeStoredValueCard(const QSqlDatabase& main, const StoredValueCharge& charge);
