@@ -10,6 +10,7 @@
 #include "roomdesk/core/pending_totals.h"
 #include "schema/date_time_text.h"
 #include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
@@ -37,6 +38,26 @@ struct StaySpec {
     QString creditCard;
     QString groupName = QStringLiteral("  ");
     std::vector<StayRoomSpec> rooms{StayRoomSpec{}};
+};
+
+// Also notes whether a box was shown while a transaction was open.
+class WatchingMessages : public RecordingMessageService {
+public:
+    explicit WatchingMessages(QSqlDatabase db) : m_db(std::move(db)) {}
+    void info(const QString& text) override
+    {
+        shownInTransaction = shownInTransaction || TransactionGuard::isOpen(m_db);
+        RecordingMessageService::info(text);
+    }
+    Answer question(const QString& text) override
+    {
+        shownInTransaction = shownInTransaction || TransactionGuard::isOpen(m_db);
+        return RecordingMessageService::question(text);
+    }
+    bool shownInTransaction = false;
+
+private:
+    QSqlDatabase m_db;
 };
 
 class SettlementTest : public ::testing::Test {
@@ -220,7 +241,7 @@ protected:
     FakeSystemClock clock{QStringLiteral("2024-03-02 11:00:00")};
     DeskClock deskClock{*DateTimeText::parse(QStringLiteral("2024-03-02 10:58:00"))};
     QDateTime listedAt = *DateTimeText::parse(QStringLiteral("2024-03-02 10:59:00"));
-    RecordingMessageService messages;
+    WatchingMessages messages{hotel.main()};
 
     double deposit = 0;
     double receivableSum = 0;
