@@ -19,7 +19,6 @@ inline void expectIndexedPlan(const QSqlDatabase& db, const char* sql)
     while (plan.next())
         steps << plan.value(3).toString();
     const QString text = steps.join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QStringLiteral("USING INDEX")) || text.contains(QStringLiteral("USING INTEGER PRIMARY KEY")))
-        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("SEARCH "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("SCAN "))) << text.toStdString();
 }

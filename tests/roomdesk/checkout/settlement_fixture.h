@@ -61,7 +61,7 @@ private:
 };
 
 class SettlementTest : public ::testing::Test {
-protected:
+public:
     static constexpr qint64 kStay = 10001;
 
     QSqlDatabase db() const { return hotel.main(); }
