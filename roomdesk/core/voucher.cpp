@@ -6,17 +6,11 @@
 
 namespace {
 
-constexpr auto kIssuedVoucher =
-    R"(SELECT "单据状态" FROM "djbhk" WHERE "单据简称" = ? AND "单据编号" = ? ORDER BY "rid" LIMIT 1)";
 // A voucher is used once: a pending line already carrying it counts as its use.
 constexpr auto kVoucherOnPendingLine =
     R"(SELECT 1 AS "found" FROM "splsk" WHERE "单据编号" = ?
        UNION ALL SELECT 1 FROM "fwlsk" WHERE "单据编号" = ?
        UNION ALL SELECT 1 FROM "shlsk" WHERE "单据编号" = ?)";
-constexpr auto kVoucherKind = R"(SELECT "单据类别" FROM "djlb" WHERE "单据简称" = ? ORDER BY "rid" LIMIT 1)";
-constexpr auto kMarkUsed =
-    R"(UPDATE "djbhk" SET "使用时间" = ?, "使用人" = ?, "单据状态" = ?
-       WHERE "rid" = (SELECT MIN("rid") FROM "djbhk" WHERE "单据简称" = ? AND "单据编号" = ?))";
 
 VoucherCheckResult accepted()
 {
@@ -42,7 +36,7 @@ VoucherCheckResult VoucherCheck(const QSqlDatabase& main, const QString& voucher
     if (voucher.size() != VoucherNumber::length)
         return refused(VoucherText::wrongLength);
     const VoucherNumber number{voucher};
-    const auto state = readFirstRow(runSql(main, kIssuedVoucher, {number.kind(), number.number()}),
+    const auto state = readFirstRow(runSql(main, VoucherSql::kIssuedVoucher, {number.kind(), number.number()}),
                                     [](RowReader& row) { return row.text("单据状态"); });
     if (!state.ok())
         return failed(state.error);
@@ -68,7 +62,7 @@ Result<bool> VoucherUse(const QSqlDatabase& main, const VoucherUseLine& line, co
     if (line.voucher.isEmpty())
         return {false, QString()};
     const VoucherNumber number{line.voucher};
-    const Result<QVariant> kind = queryScalar(main, kVoucherKind, "单据类别", {number.kind()});
+    const Result<QVariant> kind = queryScalar(main, VoucherSql::kVoucherKind, "单据类别", {number.kind()});
     if (!kind.ok())
         return Result<bool>::failure(kind.error);
     const SqlResult used = insertRow(main, DbFile::Main, QStringLiteral("djzk"),
@@ -83,7 +77,8 @@ Result<bool> VoucherUse(const QSqlDatabase& main, const VoucherUseLine& line, co
                                       {QStringLiteral("操作员"), operatorTag}});
     if (!used.ok())
         return Result<bool>::failure(used.error);
-    SqlResult marked = runSql(main, kMarkUsed, {now, operatorTag, VoucherState::used, number.kind(), number.number()});
+    SqlResult marked =
+        runSql(main, VoucherSql::kMarkUsed, {now, operatorTag, VoucherState::used, number.kind(), number.number()});
     if (!marked.ok())
         return Result<bool>::failure(marked.error);
     return {marked.query.numRowsAffected() > 0, QString()};

@@ -21,6 +21,18 @@ inline const QString used = QStringLiteral("该编号单据已登记使用过，
 inline const QString voided = QStringLiteral("该编号单据已作废，请重新输入！  \n\r\n\r");
 }  // namespace VoucherText
 
+// The look-ups of an issued voucher and its kind, public so that the tests ask SQLite for
+// their plans: each searches the index on the kind (and number).
+namespace VoucherSql {
+inline constexpr const char* kIssuedVoucher =
+    R"(SELECT "单据状态" FROM "djbhk" WHERE "单据简称" = ? AND "单据编号" = ? ORDER BY "rid" LIMIT 1)";
+inline constexpr const char* kVoucherKind =
+    R"(SELECT "单据类别" FROM "djlb" WHERE "单据简称" = ? ORDER BY "rid" LIMIT 1)";
+inline constexpr const char* kMarkUsed =
+    R"(UPDATE "djbhk" SET "使用时间" = ?, "使用人" = ?, "单据状态" = ?
+       WHERE "rid" = (SELECT MIN("rid") FROM "djbhk" WHERE "单据简称" = ? AND "单据编号" = ?))";
+}  // namespace VoucherSql
+
 struct VoucherNumber {
     static constexpr int length = 9;
 

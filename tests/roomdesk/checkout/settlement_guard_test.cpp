@@ -6,6 +6,8 @@
 
 #include "roomdesk/checkout/settlement_finish.h"
 #include "roomdesk/checkout/settlement_sql.h"
+#include "roomdesk/core/stored_value_adjustment.h"
+#include "roomdesk/core/voucher.h"
 #include "tests/roomdesk/checkout/pending_line_rows.h"
 #include "tests/roomdesk/checkout/query_plan.h"
 #include "tests/roomdesk/checkout/settlement_fixture.h"
@@ -269,7 +271,9 @@ TEST(SettlementLookups, SearchAnIndex)
           SettlementSql::kCheckInRecord, SettlementSql::kCloseCheckInRecord, SettlementSql::kStayReceivable,
           SettlementSql::kFirstCheckInRecord, SettlementSql::kFirstGuest, SettlementSql::kCardsOfNumber,
           SettlementSql::kAddPoints, SettlementSql::kDeleteStayRow, SettlementSql::kCarryRoomDeposits,
-          SettlementSql::kCarryStayDeposit, SettlementSql::kCarryRecordDeposits, SettlementSql::kRemoveStayRoom})
+          SettlementSql::kCarryStayDeposit, SettlementSql::kCarryRecordDeposits, SettlementSql::kRemoveStayRoom,
+          // The shared steps it runs: the vouchers by kind and number, the stored-value card.
+          VoucherSql::kIssuedVoucher, VoucherSql::kVoucherKind, VoucherSql::kMarkUsed, StoredValueCardSql::kCard})
         expectIndexedPlan(hotel.main(), sql);
 }
 
