@@ -39,7 +39,7 @@ void DeskSaleWindow::buildLayout()
     layout->addLayout(buildPersons());
     layout->addStretch(1);
     layout->addLayout(buttons);
-    setFixedSize(560, 500);
+    setFixedSize(560, 440);
 
     connect(m_group, &QComboBox::currentIndexChanged, this, &DeskSaleWindow::groupChanged);
     connect(m_name, &QComboBox::editTextChanged, this, &DeskSaleWindow::nameChanged);
