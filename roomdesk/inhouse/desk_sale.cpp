@@ -236,7 +236,8 @@ SaleResult DeskSale(const QSqlDatabase& main, OrderKind kind, const SaleRequest&
     if (!item.value || !voucher.accepted)
         return {SaleOutcome::Refused, last, voucher.clearField, QString()};
     if (request.quantity < 1)
-        return shown(messages, SaleOutcome::Refused, goods ? DeskSaleText::goodsQuantity : DeskSaleText::serviceQuantity);
+        return shown(messages, SaleOutcome::Refused,
+                     goods ? DeskSaleText::goodsQuantity : DeskSaleText::serviceQuantity);
     if (request.name.isEmpty())
         return shown(messages, SaleOutcome::Refused, goods ? DeskSaleText::goodsNoName : DeskSaleText::serviceNoName);
     const QString question = goods ? DeskSaleText::goodsQuestion(request.name, request.quantity)

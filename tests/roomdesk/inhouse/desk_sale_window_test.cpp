@@ -159,8 +159,8 @@ TEST_F(DeskSaleWindowTest, CashServiceWindowKeepsItsVoucherTheGoodsWindowClearsI
         child<QSpinBox>(id, "quantityBox")->setValue(2);
         click(id, "returnButton");
         ASSERT_EQ(commands.run(id), DeskCommands::Outcome::Opened);
-        EXPECT_EQ(child<QLineEdit>(id, "voucherEdit")->text(), id == kServices ? QStringLiteral("KF0007590") : QString())
-            << id.toStdString();
+        const QString kept = id == kServices ? QStringLiteral("KF0007590") : QString();
+        EXPECT_EQ(child<QLineEdit>(id, "voucherEdit")->text(), kept) << id.toStdString();
         EXPECT_EQ(child<QSpinBox>(id, "quantityBox")->value(), 0);
         click(id, "returnButton");
     }
