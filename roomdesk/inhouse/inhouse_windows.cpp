@@ -5,6 +5,7 @@
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
 #include "roomdesk/inhouse/goods_retail_window.h"
+#include "roomdesk/inhouse/interim_bill_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
 #include "roomdesk/inhouse/room_cleaning_window.h"
@@ -27,4 +28,5 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<CleaningRecordsQueryWindow>(commands, services);
     registerWindow<GoodsRetailWindow>(commands, services);
     registerWindow<CashServiceSaleWindow>(commands, services);
+    registerWindow<InterimBillWindow>(commands, services);
 }

@@ -56,7 +56,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("GuestDataEditWindow"),
     QStringLiteral("GuestHistoryWindow"),
     QStringLiteral("GuestOriginStatsWindow"),
-    QStringLiteral("InterimBillWindow"),
     QStringLiteral("KeyCardReissueQueryWindow"),
     QStringLiteral("LoginLogQueryWindow"),
     QStringLiteral("MonthlyAverageRentWindow"),
