@@ -124,9 +124,10 @@ bool fillHotel(const QSqlDatabase& main)
         return false;
     // Most vouchers issued so far are used; the rest wait for the benchmark's lines.
     for (int i = 0; i < kVouchers; ++i) {
+        const QString voucherState = i < kPastStays ? VoucherState::used : VoucherState::unused;
         if (!insert(main, "djbhk", {{QStringLiteral("单据简称"), QStringLiteral("KF")},
                                     {QStringLiteral("单据编号"), voucherNumber(i)},
-                                    {QStringLiteral("单据状态"), i < kPastStays ? VoucherState::used : VoucherState::unused}}))
+                                    {QStringLiteral("单据状态"), voucherState}}))
             return false;
     }
     return tx.commit() && must(runSql(main, QStringLiteral("ANALYZE")));
@@ -181,17 +182,19 @@ bool buildStay(const QSqlDatabase& main, int round, OpenStay& open)
                                         {QStringLiteral("单价"), 5.0}, {QStringLiteral("数量"), 2},
                                         {QStringLiteral("合计"), 10.0}, {QStringLiteral("点单时间"), now},
                                         {QStringLiteral("提成1工号"), QStringLiteral("0101")},
-                                        {QStringLiteral("提成1金额"), 0.5}, {QStringLiteral("提成3工号"), QStringLiteral("0103")},
+                                        {QStringLiteral("提成1金额"), 0.5},
+                                        {QStringLiteral("提成3工号"), QStringLiteral("0103")},
                                         {QStringLiteral("提成3金额"), 0.2}}))
                 return false;
             shown.goods += 10;
         }
         if (k == 0) {
+            const QString voucher = QStringLiteral("KF") + voucherNumber(kPastStays + round);
             if (!insert(main, "fwlsk", {{QStringLiteral("业务单编号"), number}, {QStringLiteral("房间号"), room},
                                         {QStringLiteral("服务消费名称"), QStringLiteral("洗衣")},
                                         {QStringLiteral("单价"), 20.0}, {QStringLiteral("数量"), 1},
                                         {QStringLiteral("合计"), 20.0}, {QStringLiteral("点单时间"), now},
-                                        {QStringLiteral("单据编号"), QStringLiteral("KF") + voucherNumber(kPastStays + round)}})
+                                        {QStringLiteral("单据编号"), voucher}})
                 || !insert(main, "shlsk", {{QStringLiteral("业务单编号"), number}, {QStringLiteral("房间号"), room},
                                            {QStringLiteral("房间设施损坏现象"), QStringLiteral("台灯损坏")},
                                            {QStringLiteral("损坏数量"), 1}, {QStringLiteral("赔偿金额"), 30},

@@ -183,7 +183,8 @@ TEST_F(MovePendingLinesTest, AFailureDoomsTheCallersTransactionAndEveryLineStays
 TEST(MovePendingLinesLookups, SearchTheRoomIndex)
 {
     HotelFixture hotel;
-    for (const char* sql : {PendingLinesSql::kGoodsLines, PendingLinesSql::kServiceLines, PendingLinesSql::kDamageLines})
+    for (const char* sql :
+         {PendingLinesSql::kGoodsLines, PendingLinesSql::kServiceLines, PendingLinesSql::kDamageLines})
         expectIndexedPlan(hotel.main(), sql);
 }
 

@@ -224,7 +224,8 @@ public:
     }
     qint64 count(const char* table) const
     {
-        return scalarOrFail(db(), QStringLiteral(R"(SELECT COUNT(*) FROM "%1")").arg(QLatin1String(table))).toLongLong();
+        const QString sql = QStringLiteral(R"(SELECT COUNT(*) FROM "%1")").arg(QLatin1String(table));
+        return scalarOrFail(db(), sql).toLongLong();
     }
     QString roomState(const QString& room) const
     {

@@ -87,7 +87,8 @@ const StaleCase kStaleCases[] = {
     {"ListedRoomListedAgainElsewhere",
      [](SettlementGuardTest& t) { execOrFail(t.db(), QStringLiteral(R"(UPDATE "tflsk" SET "rid" = "rid" + 100)")); }},
     {"NewPendingLine", [](SettlementGuardTest& t) { addPendingGoods(t.db(), {.room = "201", .total = 4}); }},
-    {"PendingLineDeleted", [](SettlementGuardTest& t) { execOrFail(t.db(), QStringLiteral(R"(DELETE FROM "splsk")")); }},
+    {"PendingLineDeleted",
+     [](SettlementGuardTest& t) { execOrFail(t.db(), QStringLiteral(R"(DELETE FROM "splsk")")); }},
 };
 
 class SettlementStale : public SettlementGuardTest, public ::testing::WithParamInterface<StaleCase> {};
@@ -221,7 +222,8 @@ TEST_F(SettlementGuardTest, APartialCheckOutSaysSoThenPrintsAndRereadsTheBoard)
     ASSERT_EQ(result.outcome, SettlementOutcome::Committed);
 
     EXPECT_TRUE(finish(result));
-    EXPECT_EQ(messages.all, (QStringList{SettlementText::question, SettlementText::partialDone, QStringLiteral("<print>")}));
+    EXPECT_EQ(messages.all,
+              (QStringList{SettlementText::question, SettlementText::partialDone, QStringLiteral("<print>")}));
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].stayNumber, kStay);
     EXPECT_FALSE(printed[0].whole);
@@ -252,7 +254,8 @@ TEST_F(SettlementGuardTest, APrintFailureIsReportedAndTheSettlementStands)
     EXPECT_EQ(boardReads, 1);
     EXPECT_EQ(count("ywdzk"), 1);
     EXPECT_EQ(count("krrzk"), 0);
-    EXPECT_EQ(scalarOrFail(db(), QStringLiteral(R"(SELECT "储值金额" FROM "hyzl")")).toDouble(), -80);  // 50 − (60 + 10 + 60)
+    // 50 − (60 + 10 + 60)
+    EXPECT_EQ(scalarOrFail(db(), QStringLiteral(R"(SELECT "储值金额" FROM "hyzl")")).toDouble(), -80);
 }
 
 TEST(SettlementTexts, KeepTheirBlanks)
