@@ -3,6 +3,8 @@
 #include "roomdesk/desk/window_registration.h"
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
+#include "roomdesk/inhouse/guest_data_edit_window.h"
+#include "roomdesk/inhouse/guest_history_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
 #include "roomdesk/inhouse/room_cleaning_window.h"
@@ -10,6 +12,7 @@
 #include "roomdesk/inhouse/room_order_picker_window.h"
 #include "roomdesk/inhouse/room_telephone_window.h"
 #include "roomdesk/inhouse/service_order_window.h"
+#include "roomdesk/inhouse/split_merge_document_window.h"
 
 void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
 {
@@ -23,4 +26,7 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<RepairCompletionWindow>(commands, services);
     registerWindow<RoomInspectionWindow>(commands, services);
     registerWindow<CleaningRecordsQueryWindow>(commands, services);
+    registerWindow<GuestDataEditWindow>(commands, services);
+    registerWindow<GuestHistoryWindow>(commands, services);
+    registerWindow<SplitMergeDocumentWindow>(commands, services);
 }
