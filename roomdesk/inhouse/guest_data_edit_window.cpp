@@ -58,7 +58,7 @@ GuestDataEditWindow::GuestDataEditWindow(DeskServices& services, QWidget* parent
     layout->addWidget(buildEntries());
     layout->addLayout(buttonRow(this, {{"saveButton", QStringLiteral(" 确定修改 "), [this] { save(); }},
                                        {"cancelButton", QStringLiteral(" 取消返回 "), [this] { host().close(*this); }}}));
-    setFixedSize(640, 500);
+    setFixedSize(640, 470);
 }
 
 QWidget* GuestDataEditWindow::buildEntries()
@@ -72,6 +72,8 @@ QWidget* GuestDataEditWindow::buildEntries()
     m_nativePlace = editableChoiceBox(panel, "nativePlaceBox", CheckInLists::nativePlaces);
     // Typed too: a stored kind outside the two shows and saves as it is.
     m_guestKind = editableChoiceBox(panel, "guestKindBox", {GuestKind::individual, GuestKind::group});
+    m_nativePlace->setMinimumWidth(150);
+    m_guestKind->setMinimumWidth(150);
     m_address = lineEdit(panel, "addressEdit");
     m_remark = lineEdit(panel, "remarkEdit");
 

@@ -75,6 +75,7 @@ QWidget* GuestHistoryWindow::buildMarks()
     m_searchName = lineEdit(panel, "searchNameEdit");
     connect(m_searchName, &QLineEdit::returnPressed, this, &GuestHistoryWindow::search);
     m_category = editableChoiceBox(panel, "categoryBox", GuestHistoryText::categories);
+    m_category->setMinimumWidth(110);
     m_habits = lineEdit(panel, "habitsEdit");
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("请输入查询姓名：      "), panel));
