@@ -5,6 +5,7 @@
 #include "roomdesk/inhouse/goods_order_window.h"
 #include "roomdesk/inhouse/guest_data_edit_window.h"
 #include "roomdesk/inhouse/guest_history_window.h"
+#include "roomdesk/inhouse/interim_bill_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
 #include "roomdesk/inhouse/room_cleaning_window.h"
@@ -29,4 +30,5 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<GuestDataEditWindow>(commands, services);
     registerWindow<GuestHistoryWindow>(commands, services);
     registerWindow<SplitMergeDocumentWindow>(commands, services);
+    registerWindow<InterimBillWindow>(commands, services);
 }

@@ -56,7 +56,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("GoodsRetailWindow"),
     QStringLiteral("GuestArrivalDepartureQueryWindow"),
     QStringLiteral("GuestOriginStatsWindow"),
-    QStringLiteral("InterimBillWindow"),
     QStringLiteral("KeyCardReissueQueryWindow"),
     QStringLiteral("LoginLogQueryWindow"),
     QStringLiteral("MonthlyAverageRentWindow"),
