@@ -177,7 +177,7 @@ std::optional<double> lastRoomDeposit(const Source& source)
     return source.lastRoom ? std::optional<double>(source.stay.deposit) : std::nullopt;
 }
 
-// Every rows of the target carries the merged deposit; each record's total rises by it once.
+// Every row of the target carries the merged deposit; each record's total rises by it once.
 QString mergeDeposit(const QSqlDatabase& main, qint64 target, double targetDeposit, double added)
 {
     const double deposit = roundMoney(targetDeposit + added);
