@@ -1,8 +1,10 @@
 #include "roomdesk/inhouse/inhouse_windows.h"
 
 #include "roomdesk/desk/window_registration.h"
+#include "roomdesk/inhouse/cash_service_sale_window.h"
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
+#include "roomdesk/inhouse/goods_retail_window.h"
 #include "roomdesk/inhouse/guest_data_edit_window.h"
 #include "roomdesk/inhouse/guest_history_window.h"
 #include "roomdesk/inhouse/interim_bill_window.h"
@@ -30,5 +32,7 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<GuestDataEditWindow>(commands, services);
     registerWindow<GuestHistoryWindow>(commands, services);
     registerWindow<SplitMergeDocumentWindow>(commands, services);
+    registerWindow<GoodsRetailWindow>(commands, services);
+    registerWindow<CashServiceSaleWindow>(commands, services);
     registerWindow<InterimBillWindow>(commands, services);
 }
