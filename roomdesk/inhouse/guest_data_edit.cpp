@@ -28,9 +28,6 @@ constexpr auto kSaveRecords =
 constexpr auto kSaveStayRow =
     R"(UPDATE "zzkrk" SET "客人姓名" = ?, "国籍" = ?, "性质" = ?, "性别" = ?, "证件类型" = ?, "证件号码" = ?,
            "地址" = ? WHERE "业务单编号" = ?)";
-// The history and the arrival query would keep a mistyped name and ID otherwise.
-constexpr auto kSaveHistoryRow =
-    R"(UPDATE "lsrzkr" SET "姓名" = ?, "证件号码" = ? WHERE "业务单编号" = ? AND "姓名" = ? AND "证件号码" = ?)";
 
 struct StayRow {
     QString guestName, nativePlace, guestKind, sex, documentKind, documentNumber, address;
@@ -53,7 +50,7 @@ QVariantList guestValues(const StayGuestData& d, bool withRemark)
     return values;
 }
 
-QString saveAll(const QSqlDatabase& main, qint64 stayNumber, const StayGuestData& e, const StayGuestData& loaded)
+QString saveAll(const QSqlDatabase& main, qint64 stayNumber, const StayGuestData& e)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
@@ -68,10 +65,6 @@ QString saveAll(const QSqlDatabase& main, qint64 stayNumber, const StayGuestData
     // Settled by another desk meanwhile: the rows written above belong to no stay in house.
     if (stay.query.numRowsAffected() == 0)
         return QStringLiteral("stay row: the stay is no longer in house");
-    if (SqlResult r = runSql(main, kSaveHistoryRow,
-                             {e.guestName, e.documentNumber, stayNumber, loaded.guestName, loaded.documentNumber});
-        !r.ok())
-        return QStringLiteral("guest history: ") + r.error;
     if (!tx.commit())
         return QStringLiteral("commit: ") + tx.error();
     return QString();
@@ -119,9 +112,9 @@ Result<std::optional<StayGuestData>> loadStayGuestData(const QSqlDatabase& main,
 }
 
 GuestDataSaveResult saveStayGuestData(const QSqlDatabase& main, qint64 stayNumber, const StayGuestData& entries,
-                                      const StayGuestData& loaded, MessageService& messages)
+                                      MessageService& messages)
 {
-    const QString error = saveAll(main, stayNumber, entries, loaded);
+    const QString error = saveAll(main, stayNumber, entries);
     if (!error.isEmpty()) {
         qWarning().noquote() << "guest data save:" << error;
         messages.info(GuestDataText::failed);

@@ -4,8 +4,7 @@
 //
 // The entries are read from the stay row S and one room row K of the stay (the remark and the
 // emptiness tests of the opening come from K). saveStayGuestData writes nothing else: not the
-// group name, the payment columns, the guest master or the cards; only the stay's own guest-
-// history row of the guest as loaded follows the new name and ID number.
+// group name, the payment columns, the guest master, the guest history or the cards.
 
 #include "schema/result.h"
 
@@ -50,8 +49,7 @@ struct GuestDataSaveResult {
     QString error;  // the driver's text or the step that found nothing, for the log
 };
 
-// SaveStayGuestData. loaded: the entries as they were loaded, whose name and ID number find
-// the stay's guest-history row. A stay settled meanwhile (no stay row) rolls back and fails.
+// SaveStayGuestData. A stay settled meanwhile (no stay row) rolls back and fails.
 // Shows GuestDataText::saved or GuestDataText::failed after the transaction has ended.
 GuestDataSaveResult saveStayGuestData(const QSqlDatabase& main, qint64 stayNumber, const StayGuestData& entries,
-                                      const StayGuestData& loaded, MessageService& messages);
+                                      MessageService& messages);

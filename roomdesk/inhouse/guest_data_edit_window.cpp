@@ -138,14 +138,12 @@ void GuestDataEditWindow::load(const QString& roomNumber, GuestDataLoad how)
     const std::optional<qint64> stay = currentStay();
     if (!stay) {
         showEntries({});
-        m_loaded = {};
         return;
     }
     const auto loaded = loadStayGuestData(m_services.db.main(), *stay, roomNumber, how);
     if (!loaded.ok())
         reportDatabaseFailure(m_services.messages, "guest data entries", loaded.error);
-    m_loaded = loaded.value.value_or(StayGuestData{});
-    showEntries(m_loaded);
+    showEntries(loaded.value.value_or(StayGuestData{}));
 }
 
 void GuestDataEditWindow::showEntries(const StayGuestData& d)
@@ -177,11 +175,9 @@ void GuestDataEditWindow::save()
     const std::optional<qint64> stay = currentStay();
     if (!stay)
         return;
-    const StayGuestData typed = entries();
-    const GuestDataSaveResult result = saveStayGuestData(m_services.db.main(), *stay, typed, m_loaded, m_services.messages);
+    const GuestDataSaveResult result = saveStayGuestData(m_services.db.main(), *stay, entries(), m_services.messages);
     if (result.outcome != GuestDataSaveOutcome::Committed)
         return;
-    m_loaded = typed;
     if (m_services.rereadBoard)
         m_services.rereadBoard();
     // The tiles show the new name; the current stay stays by its number.

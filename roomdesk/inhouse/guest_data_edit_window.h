@@ -48,6 +48,5 @@ private:
     QComboBox* m_guestKind = nullptr;
     QLineEdit* m_address = nullptr;
     QLineEdit* m_remark = nullptr;
-    StayGuestData m_loaded;  // as last loaded or saved: finds the stay's guest-history row
     bool m_placing = false;  // the window itself moves the current stay
 };

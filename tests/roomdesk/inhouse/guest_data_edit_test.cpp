@@ -54,10 +54,6 @@ protected:
                 if (ours && QByteArray(table) != "lsrzkr" && QByteArray(table) != "lskr")
                     for (const QString& column : written)
                         row.remove(column);
-                if (ours && QByteArray(table) == "lsrzkr" && row.value(QStringLiteral("rid")).toLongLong() == 1) {
-                    row.remove(QStringLiteral("姓名"));
-                    row.remove(QStringLiteral("证件号码"));
-                }
                 QStringList parts;
                 for (auto it = row.begin(); it != row.end(); ++it)
                     parts << it.key() + QLatin1Char('=') + it.value().toString();
@@ -79,10 +75,10 @@ StayGuestData corrected()
 
 TEST_F(GuestDataEditTest, SaveWritesEveryRoomRowRecordAndTheStayRowAndNothingElse)
 {
-    const StayGuestData loaded = load(10021, QStringLiteral("202"), GuestDataLoad::Opening);
+    load(10021, QStringLiteral("202"), GuestDataLoad::Opening);
     const QStringList before = untouched();
 
-    const GuestDataSaveResult result = saveStayGuestData(main(), 10021, corrected(), loaded, messages);
+    const GuestDataSaveResult result = saveStayGuestData(main(), 10021, corrected(), messages);
 
     ASSERT_EQ(result.outcome, GuestDataSaveOutcome::Committed) << result.error.toStdString();
     EXPECT_EQ(messages.all, QStringList{GuestDataText::saved});
@@ -97,25 +93,21 @@ TEST_F(GuestDataEditTest, SaveWritesEveryRoomRowRecordAndTheStayRowAndNothingEls
             for (int i = 0; i < (QByteArray(table) == "zzkrk" ? 7 : 8); ++i)
                 EXPECT_EQ(row.value(QString::fromUtf8(columns[i])), expected[i]) << table << " " << columns[i];
     }
-    // The main guest's history row of this stay follows; the companion and the other stay do not.
-    EXPECT_EQ(tableText(main(), "lsrzkr").filter(QStringLiteral("姓名=张珊|")).size(), 1);
-    EXPECT_EQ(tableText(main(), "lsrzkr").filter(QStringLiteral("证件号码=E123|")).size(), 1);
 }
 
 TEST_F(GuestDataEditTest, AFailureOrASettledStayRollsEverythingBack)
 {
-    const StayGuestData loaded = load(10021, QStringLiteral("201"), GuestDataLoad::Opening);
     const QStringList before = tablesText(main(), {"zzkrk", "krrzk", "rzjl", "lsrzkr"});
     // The stay row is written after the room rows and records.
     execOrFail(main(), QStringLiteral(R"(CREATE TRIGGER "fail" BEFORE UPDATE ON "zzkrk" BEGIN SELECT RAISE(ABORT, 'forced'); END)"));
-    EXPECT_EQ(saveStayGuestData(main(), 10021, corrected(), loaded, messages).outcome, GuestDataSaveOutcome::Failed);
+    EXPECT_EQ(saveStayGuestData(main(), 10021, corrected(), messages).outcome, GuestDataSaveOutcome::Failed);
     EXPECT_EQ(tablesText(main(), {"zzkrk", "krrzk", "rzjl", "lsrzkr"}), before);
     execOrFail(main(), QStringLiteral(R"(DROP TRIGGER "fail")"));
 
     // Settled by another desk: the stay row is gone, its room rows are left to the check-out.
     execOrFail(main(), QStringLiteral(R"(DELETE FROM "zzkrk" WHERE "业务单编号" = 10021)"));
     const QStringList settled = tablesText(main(), {"zzkrk", "krrzk", "rzjl", "lsrzkr"});
-    EXPECT_EQ(saveStayGuestData(main(), 10021, corrected(), loaded, messages).outcome, GuestDataSaveOutcome::Failed);
+    EXPECT_EQ(saveStayGuestData(main(), 10021, corrected(), messages).outcome, GuestDataSaveOutcome::Failed);
     EXPECT_EQ(tablesText(main(), {"zzkrk", "krrzk", "rzjl", "lsrzkr"}), settled);
     EXPECT_EQ(messages.all, QStringList({GuestDataText::failed, GuestDataText::failed}));
 }
