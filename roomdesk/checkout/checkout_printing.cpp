@@ -1,6 +1,7 @@
 #include "roomdesk/checkout/checkout_printing.h"
 
 #include "platform/message_service.h"
+#include "platform/system_clock.h"
 #include "platform/text_format.h"
 #include "roomdesk/core/slip_print_report.h"
 #include "schema/vocabulary.h"
@@ -148,7 +149,7 @@ bool CheckoutPrinting::printPhoneCalls(const SettledStay& stay)
 template <class List>
 bool CheckoutPrinting::printList(List list)
 {
-    list.setSummary(m_context.systemNow);
+    list.setSummary(m_context.systemClock.now());
     const Result<int> printed = m_context.report.print(list, 1);
     return printed.ok() || failed("list", printed.error);
 }

@@ -6,18 +6,18 @@
 //
 // It writes nothing: the settlement has already written 合计预收款. A print that fails shows
 // CheckoutPrintText::failed once and asks nothing more (the bill reprint prints them again);
-// the settlement stands and the desk finishes as after a success. Every text goes through the
-// message service it is given.
+// the settlement stands and the desk finishes as after a success. A read that fails after the
+// commit is reported the same way. Every text goes through the message service it is given.
 
 #include "roomdesk/checkout/settled_lists.h"
 #include "roomdesk/core/desk_session.h"
 
-#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
 class MessageService;
 class SlipPrintReport;
+class SystemClock;
 
 namespace CheckoutPrintText {
 inline const QString offerBill = QStringLiteral("此业务单所有房间都已退完，是否打印退房结账单？\n\r\n\r");
@@ -64,7 +64,7 @@ struct CheckoutPrintContext {
     // DeskClock's captions, frozen at the desk's opening: the bill's and the overprint's time.
     QString deskDate;
     QString deskTime;
-    QDateTime systemNow;  // the lists' print time
+    const SystemClock& systemClock;  // read as each list prints: its print time
     QString operatorTag;
     HotelHeader hotel;
     PrintCopies copies;

@@ -326,4 +326,14 @@ TEST_F(CheckoutPrintingTest, AFailureAtAListEndsThePrintingThere)
                                          CheckoutPrintText::failed}));
 }
 
+TEST_F(CheckoutPrintingTest, AReadThatFailsAfterTheCommitIsReportedAsAFailedPrint)
+{
+    settleCashStay();
+    execOrFail(hotel.main(), QStringLiteral(R"(DROP TABLE "fwzk")"));
+    answer({MessageService::No});
+
+    EXPECT_EQ(print(wholeCashStay()), CheckoutPrintOutcome::PrintFailed);
+    EXPECT_EQ(messages.all, QStringList({CheckoutPrintText::offerBill, CheckoutPrintText::failed}));
+}
+
 }  // namespace

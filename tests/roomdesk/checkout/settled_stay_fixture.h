@@ -178,7 +178,7 @@ protected:
     SlipPrintReport report{hotel.main(), output};
     CheckoutPrintContext context{QStringLiteral("2024-03-03"),
                                  QStringLiteral("11:02:00"),
-                                 clock.now(),
+                                 clock,
                                  QStringLiteral("王丽    "),
                                  HotelHeader{QStringLiteral("西湖宾馆"), QStringLiteral("西湖路1号"),
                                              QStringLiteral("0571-8888")},
