@@ -32,6 +32,11 @@ inline const QString storedValueCard = QStringLiteral("储值卡");
 inline const QString pointsCard = QStringLiteral("积分卡");
 inline const QString signedBill = QStringLiteral("签单");
 inline const QStringList all{cash, creditCard, cheque, storedValueCard, pointsCard, signedBill};
+// The kinds the guest pays at the desk (cash book or card), every kind but 签单.
+inline bool isCashType(const QString& kind)
+{
+    return kind != signedBill && all.contains(kind);
+}
 }  // namespace PaymentKind
 
 namespace WriteOffFlag {

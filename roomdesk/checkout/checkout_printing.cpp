@@ -10,11 +10,6 @@
 
 namespace {
 
-bool isCashTypeKind(const QString& kind)
-{
-    return kind != PaymentKind::signedBill && PaymentKind::all.contains(kind);
-}
-
 bool askedYes(MessageService& messages, const QString& question)
 {
     return messages.question(question) == MessageService::Yes;
@@ -76,7 +71,7 @@ CheckoutPrintOutcome CheckoutPrinting::run(const CheckoutPrintRequest& request)
 {
     const Result<SettledStay> stay = readSettledStay(m_main, request.stayNumber);
     bool printed = stay.ok() || failed("settled stay", stay.error);
-    if (printed && isCashTypeKind(request.paymentKind) && request.cashPanel.wholeStay())
+    if (printed && PaymentKind::isCashType(request.paymentKind) && request.cashPanel.wholeStay())
         printed = printBill(stay.value, request);
     if (printed && request.signedPanelVisible && request.signedPanel.wholeStay() &&
         request.paymentKind == PaymentKind::signedBill)

@@ -30,12 +30,6 @@ Step failedStep(const char* step, const QString& error)
     return {QString(), QStringLiteral("%1: %2").arg(QLatin1String(step), error)};
 }
 
-bool isCashType(const QString& kind)
-{
-    return kind == PaymentKind::cash || kind == PaymentKind::creditCard || kind == PaymentKind::cheque
-        || kind == PaymentKind::storedValueCard || kind == PaymentKind::pointsCard;
-}
-
 // "S ≤ D" within half a fen: an equal balance takes the refund path.
 bool notAboveDeposit(double receivable, double deposit)
 {
@@ -104,6 +98,7 @@ public:
     }
 
     const QString& paymentKind() const { return m_kind; }
+    QString listedKind() const { return m_stay.list.empty() ? QString() : m_stay.list.front().paymentKind; }
     double totalDeposit() const { return m_totalDeposit; }
     bool cardBelowZero() const { return m_cardBelowZero; }
 
@@ -199,7 +194,7 @@ private:
     {
         if (m_kind == PaymentKind::signedBill && signedPairWhole())
             return closeSignedStay();
-        if (isCashType(m_kind) && cashPairWhole())
+        if (PaymentKind::isCashType(m_kind) && cashPairWhole())
             return closeCashStay();
         return {};
     }
@@ -443,6 +438,7 @@ SettlementResult settleStay(const QSqlDatabase& main, const SettlementRequest& r
     SettlementResult result = resultFor(request, SettlementOutcome::Committed);
     result.whole = writer.cashPairWhole() || writer.signedPairWhole();
     result.paymentKind = writer.paymentKind();
+    result.listedKind = writer.listedKind();
     result.totalDeposit = writer.totalDeposit();
     result.cardBelowZero = writer.cardBelowZero();
     result.deposit = *deposit;

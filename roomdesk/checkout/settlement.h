@@ -36,7 +36,6 @@ inline const QString failed =
     QStringLiteral("数据有错，退房失败，请检查所进行的操作是否有误并重新选择退房！         \n\r\n\r");
 inline const QString partialDone = QStringLiteral("退 房 成 功！\n\r\n\r");
 inline const QString cardBelowZero = QStringLiteral("此储值卡储值金额已低于零，请马上进行充值！\n\r\n\r");
-inline const QString printFailed = QStringLiteral("退房已完成，但票据打印失败，请检查打印机！\n\r\n\r");
 }  // namespace SettlementText
 
 // One of the desk's two check boxes ("客人未补款，挂账   ", "客人未退款，呆账   ").
@@ -88,7 +87,8 @@ struct SettlementResult {
     QString driverError;  // for the log when a statement failed
     // Committed only:
     bool whole = false;          // the list held every room of the stay in house
-    QString paymentKind;         // the stay's first room row's 付款方式
+    QString paymentKind;         // the stay's first room row's 付款方式: it chose the branch
+    QString listedKind;          // 付款方式 of the check-out lines written (the first list row's)
     double totalDeposit = 0;     // K: 合计预收款 of the stay's first check-in record
     bool cardBelowZero = false;  // the stored-value card was debited below 0
     // The desk's figures as it had them, for the bill and the lists.

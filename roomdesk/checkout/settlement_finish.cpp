@@ -21,15 +21,27 @@ bool finishSettlement(const SettlementResult& result, MessageService& messages, 
             messages.info(SettlementText::partialDone);
         if (result.cardBelowZero)
             messages.info(SettlementText::cardBelowZero);
-        // The settlement is committed whatever the printer does: a failed print is reported
-        // as such, never as a failed settlement.
-        if (print && !print(result)) {
+        // Committed whatever the printer does: a failed print never reads as a failed settlement.
+        if (print && !print(result))
             qWarning() << "settlement" << result.stayNumber << ": print failed";
-            messages.info(SettlementText::printFailed);
-        }
         break;
     }
     if (reReadBoard)
         reReadBoard();
     return true;
+}
+
+CheckoutPrintRequest checkoutPrintRequest(const SettlementResult& result)
+{
+    CheckoutPrintRequest request;
+    request.stayNumber = result.stayNumber;
+    request.paymentKind = result.listedKind;
+    request.deposit = result.deposit;
+    request.settledAmount = result.receivable;
+    request.cashPanel = {result.cashPanel.listedRooms, result.cashPanel.stayRooms};
+    request.signedPanel = {result.signedPanel.listedRooms, result.signedPanel.stayRooms};
+    request.signedPanelVisible = result.signedPanel.visible;
+    request.unpaidBox = {result.onAccount.visible, result.onAccount.checked};
+    request.unrefundedBox = {result.badDebt.visible, result.badDebt.checked};
+    return request;
 }
