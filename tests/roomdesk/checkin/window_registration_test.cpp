@@ -35,7 +35,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("CheckInRecordsQueryWindow"),
     QStringLiteral("CheckInSlipReprintWindow"),
     QStringLiteral("CheckOutRecordsQueryWindow"),
-    QStringLiteral("CheckOutWindow"),
     QStringLiteral("DailyAverageRentWindow"),
     QStringLiteral("DailyBusinessStatsWindow"),
     QStringLiteral("DailyRevenueReportWindow"),
