@@ -46,6 +46,20 @@ bool movedInside(const QFocusEvent& event)
     return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
 }
 
+// Refills the tiles only when they changed: a reset between the two clicks of a double-click
+// would lose it.
+void showTiles(QStandardItemModel& model, const QStringList& tiles)
+{
+    bool same = model.rowCount() == tiles.size();
+    for (int row = 0; same && row < tiles.size(); ++row)
+        same = model.item(row)->text() == tiles[row];
+    if (same)
+        return;
+    model.clear();
+    for (const QString& tile : tiles)
+        model.appendRow(new QStandardItem(tile));
+}
+
 QLabel* valueLabel(QWidget* parent, const char* name)
 {
     auto* label = named(new QLabel(parent), name);
@@ -467,9 +481,10 @@ void CheckOutWindow::showDesk()
 
 void CheckOutWindow::showRooms()
 {
-    m_roomItems->clear();
+    QStringList tiles;
     for (const CheckOutRoom& room : m_desk.rooms())
-        m_roomItems->appendRow(new QStandardItem(room.room + QLatin1Char('\n') + room.guestName));
+        tiles << room.room + QLatin1Char('\n') + room.guestName;
+    showTiles(*m_roomItems, tiles);
     if (m_desk.currentIndex() >= 0)
         m_roomTiles->setCurrentIndex(m_roomItems->index(m_desk.currentIndex(), 0));
 }
@@ -527,10 +542,11 @@ void CheckOutWindow::showPanel()
 
 void CheckOutWindow::showList()
 {
-    m_listItems->clear();
+    QStringList tiles;
     for (const CheckOutListRow& row : m_desk.list())
-        m_listItems->appendRow(new QStandardItem(row.room + QLatin1Char(' ') + row.guestName + QLatin1Char('\n')
-                                                 + QStringLiteral("应收款 ") + numberText(row.due)));
+        tiles << row.room + QLatin1Char(' ') + row.guestName + QLatin1Char('\n') + QStringLiteral("应收款 ")
+                     + numberText(row.due);
+    showTiles(*m_listItems, tiles);
     m_listTiles->setEnabled(m_desk.stayLoaded());
     if (m_listItems->rowCount() > 0)
         m_listTiles->setCurrentIndex(m_listItems->index(0, 0));
