@@ -203,8 +203,9 @@ void CheckOutDesk::load(qint64 number, const QString& cursorRoom)
     // Set before the look-up: the settlement reads the number even when it is not found.
     m_loadedNumber = number;
     // Both boxes at every load: a tick left from an earlier stay must not settle this one.
-    const CheckOutFigures kept = m_figures;
     m_panel = CheckOutPanel{};
+    // A charge typed for the previous stay is not this stay's.
+    m_figures.phone = 0;
     m_stayRoomCount = 0;
     const auto rooms = readRows(runSql(m_main, kRoomsOfStay, {number}), readRoom);
     if (!rooms.ok()) {
@@ -219,10 +220,7 @@ void CheckOutDesk::load(qint64 number, const QString& cursorRoom)
         m_messages.info(CheckOutText::noSuchStay);
         return;
     }
-    m_figures = kept;
     m_figures.shown = true;
-    // A charge typed for the previous stay is not this stay's.
-    m_figures.phone = 0;
     const auto atCursor = std::find_if(m_rooms.begin(), m_rooms.end(),
                                        [&](const CheckOutRoom& room) { return room.room == cursorRoom; });
     m_current = cursorRoom.isEmpty() || atCursor == m_rooms.end() ? 0 : int(atCursor - m_rooms.begin());

@@ -293,6 +293,14 @@ void CheckOutWindow::connectInputs()
         pickInHouseStay();
         showDesk();
     });
+    // Keys move the cursor too; the desk's own placing of it is already its current room.
+    connect(m_roomTiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() != m_desk.currentIndex()) {
+                    m_desk.moveToRoom(current.row());
+                    showDesk();
+                }
+            });
     connect(m_roomTiles, &QListView::doubleClicked, this, &CheckOutWindow::addRoom);
     connect(m_listTiles, &QListView::clicked, this, &CheckOutWindow::pickInHouseStay);
     connect(m_listTiles, &QListView::doubleClicked, this, &CheckOutWindow::removeRow);
