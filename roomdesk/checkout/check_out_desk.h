@@ -10,7 +10,7 @@
 // database failure and leaves the desk usable.
 
 #include "roomdesk/checkout/check_out_balance.h"
-#include "roomdesk/checkout/phone_charges.h"
+#include "roomdesk/checkout/sum_phone_charges.h"
 #include "roomdesk/core/stay_fee_rule.h"
 
 #include <QSqlDatabase>

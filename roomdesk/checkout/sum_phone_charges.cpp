@@ -1,4 +1,4 @@
-#include "roomdesk/checkout/phone_charges.h"
+#include "roomdesk/checkout/sum_phone_charges.h"
 
 #include "platform/dbf_table.h"
 

@@ -1,4 +1,4 @@
-#include "roomdesk/checkout/phone_charges.h"
+#include "roomdesk/checkout/sum_phone_charges.h"
 
 #include "schema/date_time_text.h"
 #include "tests/roomdesk/checkout/bill_table.h"
