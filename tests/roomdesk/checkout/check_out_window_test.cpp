@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
@@ -223,4 +225,37 @@ TEST_F(CheckOutWindowTest, StayListRouteStartsOnItsStay)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->desk().loadedNumber(), 10002);
     EXPECT_EQ(window->desk().currentRoom()->room, QStringLiteral("205"));
+}
+
+TEST_F(CheckOutWindowTest, InHouseListPicksTheStayToLoad)
+{
+    CheckOutWindow& window = open();
+    auto& panel = child<QWidget>(window, "inHousePanel");
+    EXPECT_TRUE(panel.isHidden());
+    click(window, "chooseButton");
+    EXPECT_FALSE(panel.isHidden());
+    EXPECT_EQ(child<QSpinBox>(window, "stayNumberBox").value(), 10001);
+
+    auto& stays = child<QListView>(window, "inHouseTiles");
+    ASSERT_EQ(stays.model()->rowCount(), 2);
+    const QRect second = stays.visualRect(stays.model()->index(1, 0));
+    QTest::mouseClick(stays.viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(child<QSpinBox>(window, "stayNumberBox").value(), 10002);
+    EXPECT_EQ(window.desk().loadedNumber(), 10001);  // picking loads nothing
+    click(window, "inHouseLoadButton");
+    EXPECT_EQ(window.desk().loadedNumber(), 10002);
+    EXPECT_TRUE(panel.isHidden());
+}
+
+TEST_F(CheckOutWindowTest, InspectorTypedOrLookedUpByStaffNumber)
+{
+    CheckOutWindow& window = open();
+    auto& inspector = child<QComboBox>(window, "inspectorBox");
+    EXPECT_EQ(inspector.currentText(), QStringLiteral("服务员"));
+    inspector.lineEdit()->selectAll();
+    QTest::keyClicks(&inspector, QStringLiteral("0103"));
+    EXPECT_EQ(window.desk().inspector(), QStringLiteral("0103"));
+    QTest::keyClick(&inspector, Qt::Key_Return);
+    EXPECT_EQ(inspector.currentText(), QStringLiteral("赵芳"));
+    EXPECT_EQ(window.desk().inspector(), QStringLiteral("赵芳"));
 }
