@@ -58,6 +58,9 @@ DbfTable::~DbfTable() = default;
 
 QString DbfTable::findFile(const QString& folder, const QString& tableName)
 {
+    // An empty path would be the working directory: the hotel's data folder, not the table's.
+    if (folder.trimmed().isEmpty())
+        return QString();
     QString path = folder;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QDir dir(path);

@@ -131,6 +131,11 @@ TEST(PhoneCharges, BillingTableRereadsOnlyAChangedFile)
     EXPECT_TRUE(table.calls().isEmpty());
 }
 
+TEST(PhoneCharges, EmptyFolderIsUnreadable)
+{
+    EXPECT_FALSE(sumPhoneCharges(QString(), kCode, at(kCheckIn), at(kNow)).readable);
+}
+
 TEST(PhoneCharges, RoomWithoutCodeHasNoCalls)
 {
     const BilledCalls calls{{QString(), {}, at(QStringLiteral("2024-03-01 11:00:00")), 5}};
