@@ -1,9 +1,12 @@
 #include "roomdesk/inhouse/inhouse_windows.h"
 
 #include "roomdesk/desk/window_registration.h"
+#include "roomdesk/inhouse/billing_standard_change_window.h"
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
+#include "roomdesk/inhouse/fee_addition_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
+#include "roomdesk/inhouse/payment_kind_change_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
 #include "roomdesk/inhouse/room_cleaning_window.h"
 #include "roomdesk/inhouse/room_inspection_window.h"
@@ -23,4 +26,7 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<RepairCompletionWindow>(commands, services);
     registerWindow<RoomInspectionWindow>(commands, services);
     registerWindow<CleaningRecordsQueryWindow>(commands, services);
+    registerWindow<PaymentKindChangeWindow>(commands, services);
+    registerWindow<BillingStandardChangeWindow>(commands, services);
+    registerWindow<FeeAdditionWindow>(commands, services);
 }
