@@ -104,14 +104,18 @@ QString addToRows(const QSqlDatabase& main, const char* table, const QStringList
         qint64 rid;
         QVariantList values;
     };
+    // The reader keeps the name pointers it was given: they must outlive the reading.
+    std::vector<QByteArray> names;
+    for (const QString& name : columns)
+        names.push_back(name.toUtf8());
     const auto rows = readRows(
         runSql(main, sqlText(kMoneyRows, QLatin1String(table), quoted.join(QStringLiteral(", ")),
                              QString::fromUtf8(filter)),
                filterValues),
-        [&columns](RowReader& row) {
+        [&names](RowReader& row) {
             Row read{row.integer("rid"), {}};
-            for (const QString& name : columns)
-                read.values << row.number(name.toUtf8().constData());
+            for (const QByteArray& name : names)
+                read.values << row.number(name.constData());
             return read;
         });
     if (!rows.ok())
