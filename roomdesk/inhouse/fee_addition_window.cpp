@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QSqlError>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -51,11 +52,19 @@ FeeAdditionWindow::FeeAdditionWindow(DeskServices& services, QWidget* parent)
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(new QLabel(QStringLiteral("业务单编号："), this));
     findRow->addWidget(m_findNumber);
-    findRow->addLayout(buttonRow(this, {{"findButton", QStringLiteral("查  找 &S"), [this] { find(); }}}));
+    auto* findButton = named(new QPushButton(QStringLiteral("查  找 &S"), this), "findButton");
+    connect(findButton, &QPushButton::clicked, this, &FeeAdditionWindow::find);
+    findRow->addWidget(findButton);
     findRow->addStretch();
 
     m_linesGrid = settingsGrid(this, "linesGrid", *m_lines);
-    connect(m_lines, &QAbstractItemModel::modelReset, m_linesGrid, [this] { m_linesGrid->hideColumn(0); });
+    // The figures narrow and the times whole, so that a line fits the window's width.
+    m_linesGrid->horizontalHeader()->setDefaultSectionSize(70);
+    connect(m_lines, &QAbstractItemModel::modelReset, m_linesGrid, [this] {
+        m_linesGrid->hideColumn(0);
+        for (const char* time : {"开房时间", "退房时间"})
+            m_linesGrid->setColumnWidth(m_lines->record().indexOf(QString::fromUtf8(time)), 140);
+    });
     connect(m_linesGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { lineChanged(); });
 
     auto* lower = new QHBoxLayout;
@@ -130,6 +139,7 @@ QTableView* FeeAdditionWindow::buildStagedGrid()
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->verticalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setDefaultSectionSize(80);
     view->setFixedHeight(170);
     return view;
 }

@@ -88,7 +88,10 @@ PaymentKindChangeWindow::PaymentKindChangeWindow(DeskServices& services, QWidget
     upper->addWidget(buildStayPanel(), 1);
 
     QTableView* roomsGrid = settingsGrid(this, "roomsGrid", *m_rooms);
-    connect(m_rooms, &QAbstractItemModel::modelReset, roomsGrid, [roomsGrid] { roomsGrid->hideColumn(0); });
+    connect(m_rooms, &QAbstractItemModel::modelReset, roomsGrid, [this, roomsGrid] {
+        roomsGrid->hideColumn(0);
+        roomsGrid->setColumnWidth(m_rooms->fieldIndex(QStringLiteral("开房时间")), 150);
+    });
     roomsGrid->setFixedHeight(110);
 
     auto* layout = new QVBoxLayout(this);
