@@ -4,6 +4,7 @@
 #include "platform/form_widgets.h"
 #include "platform/text_format.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/room_states.h"
 #include "roomdesk/desk/board_item_delegate.h"
 #include "roomdesk/desk/board_pictures.h"
 #include "roomdesk/desk/board_view.h"
@@ -184,13 +185,18 @@ void BillingStandardChangeWindow::confirm()
         host().close(*this);
         return;
     }
-    if (result.outcome != ChangeOutcome::Committed)
+    if (result.outcome == ChangeOutcome::Committed) {
+        // The change stands: what follows reports its own failures.
+        if (m_services.recountRoomStates)
+            m_services.recountRoomStates();
+    } else if (result.text != RoomStateText::changed) {
         return;
-    // The change stands: what follows reports its own failures.
-    if (m_services.recountRoomStates)
-        m_services.recountRoomStates();
+    }
+    // After a change, or a room checked out at another desk meanwhile: the list as it is now.
     if (const QString error = m_rooms->reread(); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "occupied rooms", error);
+    if (m_rooms->currentRow() >= 0)
+        m_roomTiles->setCurrentIndex(m_rooms->index(m_rooms->currentRow(), 0));
     readRoom(false);
 }
 

@@ -3,7 +3,6 @@
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/checkin/check_in.h"
-#include "roomdesk/checkin/check_in_form.h"
 #include "schema/date_time_text.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
@@ -164,7 +163,6 @@ QString PaymentKindChangeText::question(const QString& guestName, qint64 stayNum
 const QStringList PaymentKindChangeLists::kinds{PaymentKind::cash,       PaymentKind::storedValueCard,
                                                 PaymentKind::signedBill, PaymentKind::creditCard,
                                                 PaymentKind::cheque,     PaymentKind::pointsCard};
-const QStringList PaymentKindChangeLists::banks = CheckInLists::banks;
 
 PaymentKindBoxes paymentKindBoxes(const QString& kind)
 {

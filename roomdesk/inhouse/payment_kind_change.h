@@ -39,7 +39,6 @@ QString question(const QString& guestName, qint64 stayNumber, const QString& old
 
 namespace PaymentKindChangeLists {
 extern const QStringList kinds;  // the new-kind box, in its order
-extern const QStringList banks;  // the bank box; the first is its default
 }  // namespace PaymentKindChangeLists
 
 // What the new kind shows of the prompts and boxes.

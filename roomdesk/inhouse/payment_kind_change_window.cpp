@@ -4,6 +4,7 @@
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "roomdesk/checkin/check_in.h"
+#include "roomdesk/checkin/check_in_form.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/signing_units.h"
 #include "roomdesk/desk/board_item_delegate.h"
@@ -121,10 +122,12 @@ QWidget* PaymentKindChangeWindow::buildChange()
     m_numberPrompt = named(new QLabel(group), "numberPrompt");
     m_number = lineEdit(group, "numberEdit");
     m_bankPrompt = named(new QLabel(QStringLiteral("开户银行：    "), group), "bankPrompt");
-    m_bank = editableChoiceBox(group, "bankBox", PaymentKindChangeLists::banks);
+    m_bank = editableChoiceBox(group, "bankBox", CheckInLists::banks);
     m_signingUnitPrompt = named(new QLabel(QStringLiteral("请输入或选择签单单位：    "), group), "signingUnitPrompt");
     m_signingUnit = editableChoiceBox(group, "signingUnitBox");
     m_remark = lineEdit(group, "remarkEdit");
+    m_kind->setMinimumWidth(120);
+    m_bank->setMinimumWidth(120);
     connect(m_kind, &QComboBox::currentTextChanged, this, &PaymentKindChangeWindow::kindChosen);
     connect(m_signingUnit, &QComboBox::editTextChanged, this, &PaymentKindChangeWindow::signingUnitTyped);
 
@@ -148,6 +151,8 @@ QWidget* PaymentKindChangeWindow::buildChange()
     auto* layout = new QVBoxLayout(group);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    // The entries come and go with the kind; the lists above keep their place.
+    group->setFixedHeight(150);
     return group;
 }
 
@@ -170,6 +175,7 @@ void PaymentKindChangeWindow::showLogic()
     fillSigningUnits();
     m_kind->setCurrentText(PaymentKind::cash);
     kindChosen();
+    m_bank->setCurrentIndex(0);
     m_remark->setText(QStringLiteral(" "));
     m_confirm->setEnabled(m_stays->rowCount() > 0);
     m_stayTiles->setFocus();

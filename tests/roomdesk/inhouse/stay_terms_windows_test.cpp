@@ -73,6 +73,7 @@ TEST_F(StayTermsWindowsTest, PaymentKindChangeTakesAUnitByItsCodeAndStaysOnTheSt
     auto* unit = child<QComboBox>(window, "signingUnitBox");
     EXPECT_EQ(unit->count(), 2);
     EXPECT_TRUE(unit->isHidden());
+    EXPECT_EQ(child<QComboBox>(window, "bankBox")->currentText(), QStringLiteral("工商银行"));
 
     // The stored-value card has no reader: its number box stays empty and locked.
     choose(child<QComboBox>(window, "kindBox"), PaymentKind::storedValueCard);
