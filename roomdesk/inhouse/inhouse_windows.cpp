@@ -2,9 +2,12 @@
 
 #include "roomdesk/desk/window_registration.h"
 #include "roomdesk/inhouse/billing_standard_change_window.h"
+#include "roomdesk/inhouse/cash_service_sale_window.h"
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
 #include "roomdesk/inhouse/fee_addition_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
+#include "roomdesk/inhouse/goods_retail_window.h"
+#include "roomdesk/inhouse/interim_bill_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/payment_kind_change_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
@@ -29,4 +32,7 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<PaymentKindChangeWindow>(commands, services);
     registerWindow<BillingStandardChangeWindow>(commands, services);
     registerWindow<FeeAdditionWindow>(commands, services);
+    registerWindow<GoodsRetailWindow>(commands, services);
+    registerWindow<CashServiceSaleWindow>(commands, services);
+    registerWindow<InterimBillWindow>(commands, services);
 }
