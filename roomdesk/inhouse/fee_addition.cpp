@@ -39,9 +39,6 @@ constexpr auto kSetSettledDue = R"(UPDATE "ywdzk" SET "应收金额" = ? WHERE "
 constexpr auto kSetSettledBalance =
     R"(UPDATE "ywdzk" SET "挂账核销" = ?, "挂账金额" = ?, "呆账核销" = ?, "呆账金额" = ? WHERE "rid" = ?)";
 
-// Two amounts are the same when they differ by less than half a fen.
-constexpr double kMoneyTolerance = 0.005;
-
 struct Line {  // tfzk
     qint64 stayNumber = 0;
     QString room;
@@ -225,21 +222,21 @@ QString chargeSettledStay(const QSqlDatabase& main, const Line& line, const Sett
         return QString();
     }
     QVariantList values;
-    if (due - settled.paid >= kMoneyTolerance) {
+    if (sameAmount(due, settled.paid)) {
+        values = {WriteOffFlag::writtenOff, 0.0, WriteOffFlag::writtenOff, 0.0};
+    } else if (due > settled.paid) {
         const double owed = toFen(due - settled.paid);
         values = {WriteOffFlag::open, owed, WriteOffFlag::open, 0.0};
         detail += head + QStringLiteral(")费用追加后产生挂账金额（非签单客人欠酒店款项）：  ") + numberText(owed)
             + QStringLiteral("  元!") + QStringLiteral("\n\r\n\r")
             + QStringLiteral("向客人收回该笔款项时，请执行【挂账核销】功能消除此笔账务。") + QStringLiteral("\n\r\n\r");
-    } else if (settled.paid - due >= kMoneyTolerance) {
+    } else {
         const double unrefunded = toFen(settled.paid - due);
         values = {WriteOffFlag::open, 0.0, WriteOffFlag::open, unrefunded};
         detail += head + QStringLiteral(")费用追加后仍还有呆账金额（客人未退的预付款剩余款项）：  ")
             + numberText(unrefunded) + QStringLiteral("  元") + QStringLiteral("\n\r\n\r")
             + QStringLiteral("当客人凭入住单退取该笔款项时，请执行【呆账核销】功能消除此笔账务。")
             + QStringLiteral("\n\r\n\r");
-    } else {
-        values = {WriteOffFlag::writtenOff, 0.0, WriteOffFlag::writtenOff, 0.0};
     }
     values << settled.rid;
     if (SqlResult r = runSql(main, kSetSettledBalance, values); !r.ok())

@@ -3,13 +3,13 @@
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/checkin/check_in.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
 #include <QDebug>
-#include <cmath>
 
 namespace {
 
@@ -22,9 +22,6 @@ constexpr auto kSetKind = R"(UPDATE "%1" SET "付款方式" = ?%2 WHERE "业务�
 // In the order the change writes them.
 const char* const kTables[] = {"krrzk", "rzjl", "tfzk", "zzkrk"};
 
-// A deposit within half a fen of 0 is none.
-constexpr double kMoneyTolerance = 0.005;
-
 struct Stay {
     QString guestName;
     double deposit = 0;
@@ -36,9 +33,10 @@ Result<std::optional<Stay>> readStay(const QSqlDatabase& main, qint64 stayNumber
                         [](RowReader& row) { return Stay{row.text("客人姓名"), row.number("预收款")}; });
 }
 
+// A deposit within half a fen of 0 is none.
 bool holdsDeposit(const Stay& stay)
 {
-    return std::fabs(stay.deposit) >= kMoneyTolerance;
+    return !sameAmount(stay.deposit, 0);
 }
 
 // The new kind's account columns and their values, in the stay tables' column names.

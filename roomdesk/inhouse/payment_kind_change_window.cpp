@@ -206,7 +206,7 @@ void PaymentKindChangeWindow::kindChosen()
 {
     const PaymentKindBoxes boxes = paymentKindBoxes(m_kind->currentText());
     if (!boxes.known) {
-        m_services.messages.info(PaymentKindChangeText::choosePaymentKind);
+        m_services.messages.info(CheckInFormText::choosePaymentKind);
         m_kind->setCurrentText(PaymentKind::cash);
         return;
     }

@@ -135,6 +135,9 @@ const SettledCase kSettledCases[] = {
     {"Equal", PaymentKind::cash, 300, 400, FeeCategory::damage, 100,
      {{"应收金额", 400.0}, {"实收金额", 400.0}, {"挂账金额", 0.0}, {"挂账核销", kDone}, {"呆账金额", 0.0}, {"呆账核销", kDone}},
      QString()},
+    {"EqualWithinHalfAFen", PaymentKind::cash, 300, 400.004, FeeCategory::damage, 100,
+     {{"应收金额", 400.0}, {"挂账金额", 0.0}, {"挂账核销", kDone}, {"呆账金额", 0.0}, {"呆账核销", kDone}},
+     QString()},
     {"HotelOwesInFen", PaymentKind::creditCard, 100.1, 101.5, FeeCategory::phone, 0.2,
      {{"应收金额", 100.3}, {"实收金额", 101.5}, {"挂账金额", 0.0}, {"挂账核销", kOpen}, {"呆账金额", 1.2}, {"呆账核销", kOpen}},
      QStringLiteral("该业务单(信用卡)费用追加后仍还有呆账金额（客人未退的预付款剩余款项）：  1.2  元\n\r\n\r"
