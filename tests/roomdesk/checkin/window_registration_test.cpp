@@ -25,7 +25,6 @@ namespace {
 const QSet<QString> kNotBuiltYet = {
     QStringLiteral("BadDebtWriteOffWindow"),
     QStringLiteral("BillReprintWindow"),
-    QStringLiteral("BillingStandardChangeWindow"),
     QStringLiteral("BusinessAuditWindow"),
     QStringLiteral("CashBookQueryWindow"),
     QStringLiteral("CashHandInQueryWindow"),
@@ -47,7 +46,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("DeskGoodsListWindow"),
     QStringLiteral("DocumentHistoryWindow"),
     QStringLiteral("FeeAdditionQueryWindow"),
-    QStringLiteral("FeeAdditionWindow"),
     QStringLiteral("FeeSummaryWindow"),
     QStringLiteral("GoodsListWindow"),
     QStringLiteral("GoodsRetailQueryWindow"),
@@ -60,7 +58,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("OccupancyRateStatsWindow"),
     QStringLiteral("OnAccountWriteOffWindow"),
     QStringLiteral("PaymentKindChangeQueryWindow"),
-    QStringLiteral("PaymentKindChangeWindow"),
     QStringLiteral("RepairRecordsQueryWindow"),
     QStringLiteral("ReprintLogQueryWindow"),
     QStringLiteral("ReservationHistoryQueryWindow"),
