@@ -12,6 +12,12 @@ namespace AmountText {
 inline const QString invalid = QStringLiteral("金额无效");
 }
 
+// Two amounts are the same when they differ by less than half a fen.
+inline bool sameAmount(double a, double b)
+{
+    return std::fabs(a - b) < 0.005;
+}
+
 inline bool finiteAmounts(std::initializer_list<double> amounts)
 {
     for (double amount : amounts) {

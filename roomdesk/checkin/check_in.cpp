@@ -80,13 +80,9 @@ QString refusal(const QSqlDatabase& main, const CheckInRequest& request, const s
         return CheckInText::noRoomPicked;
 
     const QString& kind = request.paymentKind;
-    if (kind == PaymentKind::signedBill
-        && (request.signingUnit.isEmpty() || request.signingUnit == CheckInText::signingUnitPlaceholder))
-        return CheckInText::signingUnitMissing;
-    if (kind == PaymentKind::creditCard && (request.bank.isEmpty() || request.sharedEntry.isEmpty()))
-        return CheckInText::creditCardMissing;
-    if (kind == PaymentKind::cheque && (request.bank.isEmpty() || request.sharedEntry.isEmpty()))
-        return CheckInText::chequeMissing;
+    if (QString text = accountEntriesRefusal(kind, request.signingUnit, request.bank, request.sharedEntry);
+        !text.isEmpty())
+        return text;
     if (kind == PaymentKind::storedValueCard) {
         if (request.sharedEntry.isEmpty())
             return CheckInText::storedValueCardMissing;
@@ -343,6 +339,19 @@ void offerSlip(const QSqlDatabase& main, qint64 stayNumber, const CheckInContext
 QString CheckInText::question(const QString& guestName)
 {
     return QStringLiteral("确定客人 ") + guestName + QStringLiteral(" 入住？       ") + QStringLiteral("\n\r\n\r");
+}
+
+QString accountEntriesRefusal(const QString& kind, const QString& signingUnit, const QString& bank,
+                              const QString& number)
+{
+    if (kind == PaymentKind::signedBill
+        && (signingUnit.isEmpty() || signingUnit == CheckInText::signingUnitPlaceholder))
+        return CheckInText::signingUnitMissing;
+    if (kind == PaymentKind::creditCard && (bank.isEmpty() || number.isEmpty()))
+        return CheckInText::creditCardMissing;
+    if (kind == PaymentKind::cheque && (bank.isEmpty() || number.isEmpty()))
+        return CheckInText::chequeMissing;
+    return QString();
 }
 
 CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const CheckInContext& context)

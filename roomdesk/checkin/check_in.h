@@ -94,6 +94,12 @@ struct CheckInContext {
     CheckInSlipPrinter printSlip;
 };
 
+// The account entries a payment kind needs: a signing unit for 签单 (the placeholder is none),
+// bank and number for 信用卡 and 支票. The refusal text, or empty. The payment-kind change holds
+// a new kind to the same entries.
+QString accountEntriesRefusal(const QString& kind, const QString& signingUnit, const QString& bank,
+                              const QString& number);
+
 // The whole confirm, as the window's confirm button runs it. A deposit or a pick's price that
 // is NaN or infinite is refused before every check, with databaseFailureText(AmountText::invalid).
 CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const CheckInContext& context);

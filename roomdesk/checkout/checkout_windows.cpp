@@ -1,9 +1,9 @@
 #include "roomdesk/checkout/checkout_windows.h"
 
+#include "roomdesk/checkout/check_out_window.h"
 #include "roomdesk/desk/window_registration.h"
 
 void registerCheckoutWindows(DeskCommands& commands, DeskServices& services)
 {
-    (void)commands;
-    (void)services;
+    registerWindow<CheckOutWindow>(commands, services);
 }

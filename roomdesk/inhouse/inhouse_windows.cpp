@@ -1,14 +1,17 @@
 #include "roomdesk/inhouse/inhouse_windows.h"
 
 #include "roomdesk/desk/window_registration.h"
+#include "roomdesk/inhouse/billing_standard_change_window.h"
 #include "roomdesk/inhouse/cash_service_sale_window.h"
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
+#include "roomdesk/inhouse/fee_addition_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
 #include "roomdesk/inhouse/goods_retail_window.h"
 #include "roomdesk/inhouse/guest_data_edit_window.h"
 #include "roomdesk/inhouse/guest_history_window.h"
 #include "roomdesk/inhouse/interim_bill_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
+#include "roomdesk/inhouse/payment_kind_change_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
 #include "roomdesk/inhouse/room_cleaning_window.h"
 #include "roomdesk/inhouse/room_inspection_window.h"
@@ -29,6 +32,9 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<RepairCompletionWindow>(commands, services);
     registerWindow<RoomInspectionWindow>(commands, services);
     registerWindow<CleaningRecordsQueryWindow>(commands, services);
+    registerWindow<PaymentKindChangeWindow>(commands, services);
+    registerWindow<BillingStandardChangeWindow>(commands, services);
+    registerWindow<FeeAdditionWindow>(commands, services);
     registerWindow<GuestDataEditWindow>(commands, services);
     registerWindow<GuestHistoryWindow>(commands, services);
     registerWindow<SplitMergeDocumentWindow>(commands, services);
