@@ -78,7 +78,7 @@ public:
         // Every guest of the stay, also when only part of it leaves.
         if (SqlResult r = runSql(m_main, SettlementSql::kGuestsLeave, {m_now, m_request.stayNumber}); !r.ok())
             return failedStep("guests leave", r.error);
-        for (const ListedRoom& row : m_stay.list) {
+        for (const SettlementListRow& row : m_stay.list) {
             if (const Step settled = settleRoom(row); !settled.ok())
                 return settled;
         }
@@ -88,7 +88,7 @@ public:
             if (const Step carried = carryDepositForward(); !carried.ok())
                 return carried;
         }
-        for (const ListedRoom& row : m_stay.list) {
+        for (const SettlementListRow& row : m_stay.list) {
             if (SqlResult r = runSql(m_main, SettlementSql::kRemoveStayRoom, {row.room, row.stayNumber}); !r.ok())
                 return failedStep("remove stay room", r.error);
         }
@@ -107,7 +107,7 @@ public:
     bool signedPairWhole() const { return m_request.signedPanel.listedRooms == m_request.signedPanel.stayRooms; }
 
 private:
-    Step settleRoom(const ListedRoom& row)
+    Step settleRoom(const SettlementListRow& row)
     {
         const Result<std::optional<StayFeeRoomType>> type = roomType(row.roomType);
         if (!type.ok())
@@ -211,7 +211,7 @@ private:
     // The columns both kinds of whole stay take from the stay's first room row.
     ColumnValues documentColumns() const
     {
-        const StayRoomRow& first = m_stay.rooms.front();
+        const SettlementStayRoom& first = m_stay.rooms.front();
         return {{QStringLiteral("业务单编号"), m_request.stayNumber},
                 {QStringLiteral("结算时间"), m_stay.list.back().checkOutTime},
                 {QStringLiteral("客人姓名"), first.guestName},
@@ -265,7 +265,7 @@ private:
         if (!group.ok())
             return failedStep("group name", group.error);
 
-        const StayRoomRow& first = m_stay.rooms.front();
+        const SettlementStayRoom& first = m_stay.rooms.front();
         ColumnValues document = documentColumns();
         document.emplace_back(QStringLiteral("信用卡号"), first.creditCard);
         document.emplace_back(QStringLiteral("支票账号"), first.chequeAccount);

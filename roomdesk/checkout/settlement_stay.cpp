@@ -14,10 +14,10 @@ bool sameAmount(double a, double b)
     return std::fabs(a - b) < 0.005;
 }
 
-Result<std::vector<ListedRoom>> readList(const QSqlDatabase& main)
+Result<std::vector<SettlementListRow>> readList(const QSqlDatabase& main)
 {
     return readRows(runSql(main, SettlementSql::kList), [](RowReader& row) {
-        ListedRoom room;
+        SettlementListRow room;
         room.rid = row.integer("rid");
         room.stayNumber = row.integer("业务单编号");
         room.room = row.text("房间号");
@@ -43,10 +43,10 @@ Result<std::vector<ListedRoom>> readList(const QSqlDatabase& main)
     });
 }
 
-Result<std::vector<StayRoomRow>> readStayRooms(const QSqlDatabase& main, qint64 stayNumber)
+Result<std::vector<SettlementStayRoom>> readStayRooms(const QSqlDatabase& main, qint64 stayNumber)
 {
     return readRows(runSql(main, SettlementSql::kStayRooms, {stayNumber}), [](RowReader& row) {
-        StayRoomRow room;
+        SettlementStayRoom room;
         room.rid = row.integer("rid");
         room.room = row.text("所开房间号");
         room.deposit = row.number("预收款");
@@ -77,7 +77,7 @@ const ShownRoomCharges* shownChargesOf(const SettlementRequest& request, const Q
 bool sameRooms(const SettlementRequest& request, const SettlementStay& stay)
 {
     QSet<QString> rooms;
-    for (const StayRoomRow& row : stay.rooms)
+    for (const SettlementStayRoom& row : stay.rooms)
         rooms.insert(row.room);
     const QSet<QString> loaded(request.stayRooms.begin(), request.stayRooms.end());
     const qsizetype m = qsizetype(stay.rooms.size());
@@ -93,10 +93,10 @@ bool sameList(const SettlementRequest& request, const SettlementStay& stay, doub
         return false;
     const QSet<qint64> added(request.listRows.begin(), request.listRows.end());
     QSet<QString> stayRooms;
-    for (const StayRoomRow& row : stay.rooms)
+    for (const SettlementStayRoom& row : stay.rooms)
         stayRooms.insert(row.room);
     double sum = 0;
-    for (const ListedRoom& row : stay.list) {
+    for (const SettlementListRow& row : stay.list) {
         if (!added.contains(row.rid) || row.stayNumber != request.stayNumber || !stayRooms.contains(row.room))
             return false;
         sum += row.receivable;
@@ -106,7 +106,7 @@ bool sameList(const SettlementRequest& request, const SettlementStay& stay, doub
 
 bool sameDeposits(const SettlementStay& stay, double deposit)
 {
-    for (const StayRoomRow& row : stay.rooms) {
+    for (const SettlementStayRoom& row : stay.rooms) {
         if (!sameAmount(row.deposit, deposit))
             return false;
     }
@@ -146,7 +146,7 @@ Result<SettlementStay> readSettlementStay(const QSqlDatabase& main, qint64 stayN
     stay.stayRowDeposits = std::move(deposits.value);
     if (!stay.rooms.empty())
         stay.current = stay.rooms.front();
-    for (const StayRoomRow& row : stay.rooms) {
+    for (const SettlementStayRoom& row : stay.rooms) {
         if (row.room == currentRoom) {
             stay.current = row;
             break;
@@ -163,7 +163,7 @@ SettlementStep checkDeskFigures(const QSqlDatabase& main, const SettlementReques
         return stale;
     // A line ordered (or deleted) at another desk since the room was listed would be moved
     // without being charged (or charged without a line).
-    for (const ListedRoom& row : stay.list) {
+    for (const SettlementListRow& row : stay.list) {
         const ShownRoomCharges* shown = shownChargesOf(request, row.room);
         if (!shown)
             return stale;

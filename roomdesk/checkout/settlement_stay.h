@@ -10,7 +10,7 @@
 #include <vector>
 
 // A row of the check-out list (tflsk).
-struct ListedRoom {
+struct SettlementListRow {
     qint64 rid = 0;
     qint64 stayNumber = 0;
     QString room;
@@ -35,7 +35,7 @@ struct ListedRoom {
 };
 
 // A room row of the stay in house (krrzk).
-struct StayRoomRow {
+struct SettlementStayRoom {
     qint64 rid = 0;
     QString room;
     double deposit = 0;
@@ -53,9 +53,9 @@ struct StayRoomRow {
 };
 
 struct SettlementStay {
-    std::vector<ListedRoom> list;        // in table order
-    std::vector<StayRoomRow> rooms;      // by rid
-    StayRoomRow current;                 // the desk's current room, else the first room
+    std::vector<SettlementListRow> list;        // in table order
+    std::vector<SettlementStayRoom> rooms;      // by rid
+    SettlementStayRoom current;                 // the desk's current room, else the first room
     std::vector<double> stayRowDeposits; // 预收款 of the stay's zzkrk rows
 };
 
