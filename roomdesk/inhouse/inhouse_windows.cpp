@@ -2,6 +2,9 @@
 
 #include "roomdesk/desk/window_registration.h"
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
+#include "roomdesk/inhouse/damage_price_list_window.h"
+#include "roomdesk/inhouse/desk_goods_list_window.h"
+#include "roomdesk/inhouse/goods_list_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
@@ -23,4 +26,7 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<RepairCompletionWindow>(commands, services);
     registerWindow<RoomInspectionWindow>(commands, services);
     registerWindow<CleaningRecordsQueryWindow>(commands, services);
+    registerWindow<DamagePriceListWindow>(commands, services);
+    registerWindow<GoodsListWindow>(commands, services);
+    registerWindow<DeskGoodsListWindow>(commands, services);
 }
