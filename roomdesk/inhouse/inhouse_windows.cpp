@@ -1,11 +1,14 @@
 #include "roomdesk/inhouse/inhouse_windows.h"
 
 #include "roomdesk/desk/window_registration.h"
+#include "roomdesk/inhouse/cash_service_sale_window.h"
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
 #include "roomdesk/inhouse/damage_price_list_window.h"
 #include "roomdesk/inhouse/desk_goods_list_window.h"
 #include "roomdesk/inhouse/goods_list_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
+#include "roomdesk/inhouse/goods_retail_window.h"
+#include "roomdesk/inhouse/interim_bill_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
 #include "roomdesk/inhouse/room_cleaning_window.h"
@@ -29,4 +32,7 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<DamagePriceListWindow>(commands, services);
     registerWindow<GoodsListWindow>(commands, services);
     registerWindow<DeskGoodsListWindow>(commands, services);
+    registerWindow<GoodsRetailWindow>(commands, services);
+    registerWindow<CashServiceSaleWindow>(commands, services);
+    registerWindow<InterimBillWindow>(commands, services);
 }
