@@ -87,8 +87,8 @@ void DamageEntryWindow::buildLayout()
     left->addLayout(buttons);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(m_kindGrid, 1);
-    top->addLayout(left);
+    top->addWidget(m_kindGrid, 3);
+    top->addLayout(left, 2);
 
     auto* footer = new QHBoxLayout;
     footer->addWidget(new QLabel(QStringLiteral("房间号：         "), this));
@@ -101,7 +101,7 @@ void DamageEntryWindow::buildLayout()
     layout->addLayout(top, 1);
     layout->addWidget(m_lineGrid, 1);
     layout->addLayout(footer);
-    setFixedSize(820, 560);
+    setFixedSize(880, 560);
 
     connect(m_kindGrid, &QTableView::clicked, this, &DamageEntryWindow::kindClicked);
 }
@@ -160,6 +160,7 @@ void DamageEntryWindow::reloadLines()
         !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "damage lines", error);
     m_lineGrid->setColumnHidden(0, true);
+    m_lineGrid->resizeColumnToContents(2);
     const Result<PendingTotals> totals = pendingTotalsOfRoom(main, m_context.room);
     if (!totals.ok())
         reportDatabaseFailure(m_services.messages, "damage total", totals.error);
