@@ -115,11 +115,11 @@ TEST_F(PriceListWindowsTest, GoodsListAddsTakesStockInAndPrintsTheStockList)
     EXPECT_EQ(goods.index(0, 2).data().toString(), QStringLiteral("矿泉水"));  // by 代码
     EXPECT_EQ(child<QTableView>(window, "goodsGrid")->currentIndex().row(), 0);
 
-    // Enter in the price field goes to the code field.
+    // Enter in the stock-in quantity field goes to the code field.
     auto* quantity = child<QDoubleSpinBox>(window, "quantityBox");
     quantity->setFocus();
     QTest::keyClick(quantity, Qt::Key_Return);
-    EXPECT_TRUE(child<QLineEdit>(window, "codeEdit")->hasFocus() || !window->isActiveWindow());
+    EXPECT_EQ(window->focusWidget(), child<QLineEdit>(window, "codeEdit"));
 
     quantity->setValue(10);
     child<QDoubleSpinBox>(window, "costBox")->setValue(1.5);
