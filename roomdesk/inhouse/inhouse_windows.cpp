@@ -8,6 +8,8 @@
 #include "roomdesk/inhouse/goods_list_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
 #include "roomdesk/inhouse/goods_retail_window.h"
+#include "roomdesk/inhouse/guest_data_edit_window.h"
+#include "roomdesk/inhouse/guest_history_window.h"
 #include "roomdesk/inhouse/interim_bill_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
@@ -16,6 +18,7 @@
 #include "roomdesk/inhouse/room_order_picker_window.h"
 #include "roomdesk/inhouse/room_telephone_window.h"
 #include "roomdesk/inhouse/service_order_window.h"
+#include "roomdesk/inhouse/split_merge_document_window.h"
 
 void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
 {
@@ -32,6 +35,9 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<DamagePriceListWindow>(commands, services);
     registerWindow<GoodsListWindow>(commands, services);
     registerWindow<DeskGoodsListWindow>(commands, services);
+    registerWindow<GuestDataEditWindow>(commands, services);
+    registerWindow<GuestHistoryWindow>(commands, services);
+    registerWindow<SplitMergeDocumentWindow>(commands, services);
     registerWindow<GoodsRetailWindow>(commands, services);
     registerWindow<CashServiceSaleWindow>(commands, services);
     registerWindow<InterimBillWindow>(commands, services);
