@@ -55,6 +55,14 @@ void GuiMessageService::info(const QString& text)
     box.exec();
 }
 
+void GuiMessageService::plain(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, m_title, messageDisplayText(text), QMessageBox::Ok, boxParent());
+    box.setTextFormat(Qt::PlainText);
+    OpenBox open(m_open);
+    box.exec();
+}
+
 MessageService::Answer GuiMessageService::question(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, m_title, messageDisplayText(text),

@@ -4,7 +4,10 @@
 #include "roomdesk/inhouse/billing_standard_change_window.h"
 #include "roomdesk/inhouse/cash_service_sale_window.h"
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
+#include "roomdesk/inhouse/damage_price_list_window.h"
+#include "roomdesk/inhouse/desk_goods_list_window.h"
 #include "roomdesk/inhouse/fee_addition_window.h"
+#include "roomdesk/inhouse/goods_list_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
 #include "roomdesk/inhouse/goods_retail_window.h"
 #include "roomdesk/inhouse/guest_data_edit_window.h"
@@ -35,6 +38,9 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<PaymentKindChangeWindow>(commands, services);
     registerWindow<BillingStandardChangeWindow>(commands, services);
     registerWindow<FeeAdditionWindow>(commands, services);
+    registerWindow<DamagePriceListWindow>(commands, services);
+    registerWindow<GoodsListWindow>(commands, services);
+    registerWindow<DeskGoodsListWindow>(commands, services);
     registerWindow<GuestDataEditWindow>(commands, services);
     registerWindow<GuestHistoryWindow>(commands, services);
     registerWindow<SplitMergeDocumentWindow>(commands, services);
