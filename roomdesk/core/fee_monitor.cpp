@@ -6,6 +6,7 @@
 #include "platform/system_clock.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/pending_totals.h"
+#include "roomdesk/core/phone_charges.h"
 #include "roomdesk/core/state_pictures.h"
 #include "roomdesk/core/stay_fee_loader.h"
 #include "roomdesk/core/stay_fee_rule.h"
@@ -38,17 +39,6 @@ constexpr auto kStays =
     R"(SELECT "rid", "业务单编号", "预收款", "付款方式", "开关1", "费用不足", "当前房费", "剩余款",
               CASE WHEN "客人图1" = ? THEN 1 WHEN "客人图1" = ? THEN 2 ELSE 0 END AS "picture"
        FROM "zzkrk" ORDER BY "rid")";
-// The calls of each stay room: the extension is the room's code, and a call counts when it
-// ended after the check-in and before now. The room is its first row by room number.
-constexpr auto kPhoneSums =
-    R"(SELECT k."rid" AS "rid", SUM(h."话费") AS "sum"
-       FROM "krrzk" k
-       JOIN "kfztk" f ON f."客房号" = k."所开房间号"
-       JOIN "hfzk" h ON h."分机号" = f."客房代码"
-       WHERE h."结束时间" > k."开房时间" AND h."结束时间" < ?
-         AND NOT EXISTS (SELECT 1 FROM "kfztk" e WHERE e."客房号" = f."客房号" AND e."rid" < f."rid")
-       GROUP BY k."rid")";
-
 constexpr auto kSetStay =
     R"(UPDATE "zzkrk" SET "费用不足" = ?, "开关1" = ?, "客人图1" = ?, "当前房费" = ?, "剩余款" = ?
        WHERE "rid" = ?)";
@@ -225,17 +215,9 @@ private:
         const Result<QHash<QString, PendingTotals>> pending = pendingTotalsOfStayRooms(m_main);
         if (!pending.ok())
             return pending.error;
-        QHash<qint64, double> phone;
-        {
-            SqlResult read = runSql(m_main, kPhoneSums, {m_systemNow});
-            if (!read.ok())
-                return read.error;
-            RowReader row(read.query);
-            while (row.next())
-                phone.insert(row.integer("rid"), row.number("sum"));
-            if (!row.ok())
-                return row.error();
-        }
+        const Result<QHash<qint64, double>> phone = phoneChargesOfStayRooms(m_main, m_systemNow);
+        if (!phone.ok())
+            return phone.error;
         for (StayRoom& row : m_stayRooms) {
             std::optional<StayFeeRoomType> type;
             const QString error =
@@ -245,7 +227,7 @@ private:
             // A room the rule gives no fee still counts its lines and calls.
             const std::optional<StayFee> fee = StayFeeRule::evaluate(row.fee, type, m_base, m_deskNow);
             const PendingTotals lines = pending.value.value(row.room);
-            row.charge = (fee ? fee->fee : 0.0) + lines.goods + lines.damages + phone.value(row.rid) + lines.services;
+            row.charge = (fee ? fee->fee : 0.0) + lines.goods + lines.damages + phone.value.value(row.rid) + lines.services;
         }
         return QString();
     }

@@ -3,6 +3,7 @@
 #include "roomdesk/desk/window_registration.h"
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
+#include "roomdesk/inhouse/interim_bill_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
 #include "roomdesk/inhouse/room_cleaning_window.h"
@@ -23,4 +24,5 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<RepairCompletionWindow>(commands, services);
     registerWindow<RoomInspectionWindow>(commands, services);
     registerWindow<CleaningRecordsQueryWindow>(commands, services);
+    registerWindow<InterimBillWindow>(commands, services);
 }

@@ -58,7 +58,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("GuestDataEditWindow"),
     QStringLiteral("GuestHistoryWindow"),
     QStringLiteral("GuestOriginStatsWindow"),
-    QStringLiteral("InterimBillWindow"),
     QStringLiteral("KeyCardReissueQueryWindow"),
     QStringLiteral("LoginLogQueryWindow"),
     QStringLiteral("MonthlyAverageRentWindow"),
