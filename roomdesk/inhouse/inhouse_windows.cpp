@@ -6,6 +6,7 @@
 #include "roomdesk/inhouse/interim_bill_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
+#include "roomdesk/inhouse/room_change_window.h"
 #include "roomdesk/inhouse/room_cleaning_window.h"
 #include "roomdesk/inhouse/room_inspection_window.h"
 #include "roomdesk/inhouse/room_order_picker_window.h"
@@ -25,4 +26,5 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<RoomInspectionWindow>(commands, services);
     registerWindow<CleaningRecordsQueryWindow>(commands, services);
     registerWindow<InterimBillWindow>(commands, services);
+    registerWindow<RoomChangeWindow>(commands, services);
 }
