@@ -101,24 +101,44 @@ Result<bool> stayNumberInUse(const QSqlDatabase& main, qint64 stayNumber)
     return {used.value.toLongLong() != 0, QString()};
 }
 
+namespace {
+
+// The number after the counter, stepping past every number a stay already uses.
+Result<qint64> stayNumberAfter(const QSqlDatabase& main, qint64 counter)
+{
+    // Numbers below 10000 belong to the fixed document numbers, never to a stay.
+    qint64 number = std::max<qint64>(counter, StayNumberRule::first) + 1;
+    // A counter set back by hand must not hand out a number a stay already uses.
+    for (;;) {
+        const Result<bool> use = stayNumberInUse(main, number);
+        if (!use.ok())
+            return Result<qint64>::failure(use.error);
+        if (!use.value)
+            return {number, QString()};
+        ++number;
+    }
+}
+
+}  // namespace
+
 Result<qint64> reserveStayNumber(const QSqlDatabase& main)
 {
     return underLock(main, Counter::StayNumber, [&](const BaseRow& row, qint64& handedOut, std::optional<qint64>& posted) {
-        // Numbers below 10000 belong to the fixed document numbers, never to a stay.
-        qint64 number = std::max<qint64>(row.value, StayNumberRule::first) + 1;
-        // A counter set back by hand must not hand out a number a stay already uses.
-        for (;;) {
-            const Result<bool> use = stayNumberInUse(main, number);
-            if (!use.ok())
-                return use.error;
-            if (!use.value)
-                break;
-            ++number;
-        }
-        handedOut = number;
-        posted = number;
+        const Result<qint64> number = stayNumberAfter(main, row.value);
+        if (!number.ok())
+            return number.error;
+        handedOut = number.value;
+        posted = number.value;
         return QString();
     });
+}
+
+Result<qint64> peekStayNumber(const QSqlDatabase& main)
+{
+    const Result<BaseRow> row = readBaseRow(main, Counter::StayNumber);
+    if (!row.ok())
+        return Result<qint64>::failure(row.error);
+    return stayNumberAfter(main, row.value.value);
 }
 
 QString commitStayNumber(const QSqlDatabase& main, qint64 stayNumber)

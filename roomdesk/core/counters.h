@@ -35,6 +35,8 @@ Result<qint64> readCounter(const QSqlDatabase& main, Counter counter);
 // stepping past every number already in use (check-in records, stays, guest history); posts
 // and returns it (M).
 Result<qint64> reserveStayNumber(const QSqlDatabase& main);
+// The number the next reserve would hand out, read only: for a box that shows it ahead.
+Result<qint64> peekStayNumber(const QSqlDatabase& main);
 // commit, inside the check-in's transaction: the counter := the larger of itself and M.
 QString commitStayNumber(const QSqlDatabase& main, qint64 stayNumber);
 // give back, at every close of the window that reserved M: when 跳单 is exactly "否", the

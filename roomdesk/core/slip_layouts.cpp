@@ -524,7 +524,8 @@ std::vector<PrintJob> slipJobs(const PhoneList& list)
 {
     std::vector<std::array<QString, 4>> rows;
     for (const PhoneListRow& row : list.rows)
-        rows.push_back({row.extension, row.endTime, numberText(row.duration), numberText(row.charge)});
+        rows.push_back({row.extension, row.endTime, row.duration ? numberText(*row.duration) : QString(),
+                        numberText(row.charge)});
     const QString stayNumber = firstStayNumber(list.rows.empty() ? 0 : list.rows.front().stayNumber,
                                                !list.rows.empty());
     return {listJob(ListKind::Phone, list.hotel, stayNumber, rows, list.total, list.printTime)};

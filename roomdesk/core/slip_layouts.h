@@ -165,7 +165,7 @@ struct PhoneListRow {
     qint64 stayNumber = 0;
     QString extension;
     QString endTime;
-    double duration = 0;
+    std::optional<double> duration;  // seconds; none prints an empty cell (a time unreadable)
     double charge = 0;
 };
 

@@ -1,8 +1,12 @@
 #include "roomdesk/inhouse/inhouse_windows.h"
 
 #include "roomdesk/desk/window_registration.h"
+#include "roomdesk/inhouse/cash_service_sale_window.h"
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
+#include "roomdesk/inhouse/goods_retail_window.h"
+#include "roomdesk/inhouse/guest_data_edit_window.h"
+#include "roomdesk/inhouse/guest_history_window.h"
 #include "roomdesk/inhouse/interim_bill_window.h"
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
@@ -12,6 +16,7 @@
 #include "roomdesk/inhouse/room_order_picker_window.h"
 #include "roomdesk/inhouse/room_telephone_window.h"
 #include "roomdesk/inhouse/service_order_window.h"
+#include "roomdesk/inhouse/split_merge_document_window.h"
 
 void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
 {
@@ -25,6 +30,11 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<RepairCompletionWindow>(commands, services);
     registerWindow<RoomInspectionWindow>(commands, services);
     registerWindow<CleaningRecordsQueryWindow>(commands, services);
+    registerWindow<GuestDataEditWindow>(commands, services);
+    registerWindow<GuestHistoryWindow>(commands, services);
+    registerWindow<SplitMergeDocumentWindow>(commands, services);
+    registerWindow<GoodsRetailWindow>(commands, services);
+    registerWindow<CashServiceSaleWindow>(commands, services);
     registerWindow<InterimBillWindow>(commands, services);
     registerWindow<RoomChangeWindow>(commands, services);
 }

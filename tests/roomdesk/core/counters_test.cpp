@@ -138,10 +138,15 @@ TEST(StayNumbering, StepsPastNumbersInUseAndKeepsTheFloor)
     addRow(hotel.main(), "zzkrk", 10006);
     addRow(hotel.main(), "lsrzkr", 10007);
     addRow(hotel.main(), "rzjl", 10009);
+    // The look-ahead steps alike and posts nothing.
+    EXPECT_EQ(peekStayNumber(hotel.main()).value, 10008);
+    EXPECT_EQ(stayCounter(hotel.main()), 10004);
     EXPECT_EQ(reserveStayNumber(hotel.main()).value, 10008);
     EXPECT_EQ(stayCounter(hotel.main()), 10008);
+    EXPECT_EQ(peekStayNumber(hotel.main()).value, 10010);
 
     setBase(hotel.main(), 37, QStringLiteral("否"));
+    EXPECT_EQ(peekStayNumber(hotel.main()).value, 10001);
     EXPECT_EQ(reserveStayNumber(hotel.main()).value, 10001);
 }
 

@@ -342,7 +342,8 @@ TEST(SlipLayouts, ListsBandTheirRowsFromTheirOwnData)
 
     PhoneList phone;
     phone.hotel = kHotel;
-    phone.rows = {{10023, QStringLiteral("8101"), QStringLiteral("2024-03-02 09:10:00"), 125, 1.5}};
+    phone.rows = {{10023, QStringLiteral("8101"), QStringLiteral("2024-03-02 09:10:00"), 125, 1.5},
+                  {10023, QStringLiteral("8101"), QString(), std::nullopt, 0.7}};
     phone.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
     const PageContent phonePage = slipJobs(phone).front().pages.front();
     expectTexts(phonePage, {
@@ -350,11 +351,15 @@ TEST(SlipLayouts, ListsBandTheirRowsFromTheirOwnData)
         {1 + 14.8, 3 + 76.2, u"开始时间"},
         {21.6 + 1.1, 3 + 80.4, u"2024-03-02 09:10:00", "Arial", 8, false},  // the end time
         {21.6 + 1.1, 3 + 129.1, u"125", "Arial", 8, false},
-        {27.9 + 2.1, 3 + 163.0, u"合计：", "Arial", 8},
-        {27.9 + 2.1, 3 + 179.9, u"1.5", "Arial", 8},
-        {27.9 + 6.9, 3 + 48.7, u"地址：西湖路1号", "Arial", 8, false},
-        {27.9 + 7.4, 3 + 131.2, u"电话：0571-8888", "Arial", 8, false},
+        {27.9 + 1.1, 3 + 175.7, u"0.7", "Arial", 8, false},
+        {34.2 + 2.1, 3 + 163.0, u"合计：", "Arial", 8},
+        {34.2 + 2.1, 3 + 179.9, u"2.2", "Arial", 8},
+        {34.2 + 6.9, 3 + 48.7, u"地址：西湖路1号", "Arial", 8, false},
+        {34.2 + 7.4, 3 + 131.2, u"电话：0571-8888", "Arial", 8, false},
     });
+    // A call whose start is unreadable: no start and no duration.
+    EXPECT_EQ(phonePage.textAt(27.9 + 1.1, 3 + 80.4), nullptr);
+    EXPECT_EQ(phonePage.textAt(27.9 + 1.1, 3 + 129.1), nullptr);
 }
 
 TEST(SlipLayouts, EmptyListPrintsTitleAndSummaryWithoutNumber)
