@@ -328,10 +328,14 @@ void RoomChangeWindow::targetPicked(int row)
     showTargetPrice();
 }
 
+// The list moves to its first room: priced as the target, though the operator has not picked it.
 void RoomChangeWindow::typePicked()
 {
+    m_reading = true;
     if (const QString error = m_clean->refilter(cleanRoomFilter(m_typeFilter->currentText())); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, QStringLiteral("room change clean rooms"), error);
+    m_reading = false;
+    showTargetPrice();
 }
 
 // The figures at this moment's system time, so the credit and the day count share one clock.

@@ -151,6 +151,8 @@ TEST_F(RoomChangeWindowTest, TheTypeFilterAndTheHiddenInspector)
     emit filter.activated(filter.currentIndex());
     EXPECT_EQ(rooms(window.cleanTiles(), "客房号"), QStringList({"805", "804", "508"}));
     EXPECT_EQ(window.targetRoom(), QStringLiteral("805"));
+    EXPECT_EQ(child<QDoubleSpinBox>(window, "targetPriceBox").value(), 388);
+    EXPECT_EQ(text(window, "targetUnitLabel"), QStringLiteral("元/天"));
 }
 
 TEST_F(RoomChangeWindowTest, AFailedChangeClosesTheWindow)
