@@ -16,6 +16,7 @@
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/payment_kind_change_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
+#include "roomdesk/inhouse/room_change_window.h"
 #include "roomdesk/inhouse/room_cleaning_window.h"
 #include "roomdesk/inhouse/room_inspection_window.h"
 #include "roomdesk/inhouse/room_order_picker_window.h"
@@ -47,4 +48,5 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<GoodsRetailWindow>(commands, services);
     registerWindow<CashServiceSaleWindow>(commands, services);
     registerWindow<InterimBillWindow>(commands, services);
+    registerWindow<RoomChangeWindow>(commands, services);
 }

@@ -58,7 +58,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("ReprintLogQueryWindow"),
     QStringLiteral("ReservationHistoryQueryWindow"),
     QStringLiteral("RoomChangeHistoryQueryWindow"),
-    QStringLiteral("RoomChangeWindow"),
     QStringLiteral("RoomGoodsQueryWindow"),
     QStringLiteral("RoomServiceQueryWindow"),
     QStringLiteral("SettlementListWindow"),

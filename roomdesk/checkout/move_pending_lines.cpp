@@ -1,0 +1,269 @@
+#include "roomdesk/checkout/move_pending_lines.h"
+
+#include "platform/system_clock.h"
+#include "roomdesk/core/voucher.h"
+#include "schema/date_time_text.h"
+#include "schema/row_reader.h"
+#include "schema/transaction_guard.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr auto kDeleteGoodsLine = R"(DELETE FROM "splsk" WHERE "rid" = ?)";
+constexpr auto kDeleteServiceLine = R"(DELETE FROM "fwlsk" WHERE "rid" = ?)";
+constexpr auto kDeleteDamageLine = R"(DELETE FROM "shlsk" WHERE "rid" = ?)";
+
+struct Commission {
+    QString staffNumber;
+    QString name;
+    double amount = 0;
+};
+
+// A goods or service line; category is 商品类别 or 服务类别, store only for goods.
+struct ConsumptionLine {
+    qint64 rid = 0;
+    qint64 stayNumber = 0;
+    QString room;
+    QString name;
+    QString store;
+    QString category;
+    double price = 0;
+    qint64 quantity = 0;
+    double total = 0;
+    QString voucher;
+    QString orderedAt;
+    std::array<Commission, 3> commissions;
+};
+
+struct DamageLine {
+    qint64 rid = 0;
+    qint64 stayNumber = 0;
+    QString room;
+    QString what;
+    qint64 count = 0;
+    qint64 unitAmount = 0;  // 赔偿金额, whole yuan
+    qint64 total = 0;
+    QString voucher;
+    QString orderedAt;
+};
+
+void readCommissions(RowReader& row, ConsumptionLine& line)
+{
+    line.commissions[0] = {row.text("提成1工号"), row.text("提成1姓名"), row.number("提成1金额")};
+    line.commissions[1] = {row.text("提成2工号"), row.text("提成2姓名"), row.number("提成2金额")};
+    line.commissions[2] = {row.text("提成3工号"), row.text("提成3姓名"), row.number("提成3金额")};
+}
+
+Result<std::vector<ConsumptionLine>> readGoodsLines(const QSqlDatabase& main, const QString& room)
+{
+    return readRows(runSql(main, PendingLinesSql::kGoodsLines, {room}), [](RowReader& row) {
+        ConsumptionLine line;
+        line.rid = row.integer("rid");
+        line.stayNumber = row.integer("业务单编号");
+        line.room = row.text("房间号");
+        line.name = row.text("消费商品名称");
+        line.store = row.text("所属部门");
+        line.category = row.text("商品类别");
+        line.price = row.number("单价");
+        line.quantity = row.integer("数量");
+        line.total = row.number("合计");
+        line.voucher = row.text("单据编号");
+        line.orderedAt = row.text("点单时间");
+        readCommissions(row, line);
+        return line;
+    });
+}
+
+Result<std::vector<ConsumptionLine>> readServiceLines(const QSqlDatabase& main, const QString& room)
+{
+    return readRows(runSql(main, PendingLinesSql::kServiceLines, {room}), [](RowReader& row) {
+        ConsumptionLine line;
+        line.rid = row.integer("rid");
+        line.stayNumber = row.integer("业务单编号");
+        line.room = row.text("房间号");
+        line.name = row.text("服务消费名称");
+        line.category = row.text("服务类别");
+        line.price = row.number("单价");
+        line.quantity = row.integer("数量");
+        line.total = row.number("合计");
+        line.voucher = row.text("单据编号");
+        line.orderedAt = row.text("点单时间");
+        readCommissions(row, line);
+        return line;
+    });
+}
+
+Result<std::vector<DamageLine>> readDamageLines(const QSqlDatabase& main, const QString& room)
+{
+    return readRows(runSql(main, PendingLinesSql::kDamageLines, {room}), [](RowReader& row) {
+        return DamageLine{row.integer("rid"),     row.integer("业务单编号"), row.text("房间号"),
+                          row.text("房间设施损坏现象"), row.integer("损坏数量"), row.integer("赔偿金额"),
+                          row.integer("合计"),     row.text("单据编号"),   row.text("点单时间")};
+    });
+}
+
+QString failedStep(const char* step, const QString& error)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(step), error);
+}
+
+class LineMover {
+public:
+    LineMover(const QSqlDatabase& main, const std::optional<QString>& consumptionTime,
+              const SystemClock& systemClock, const QString& operatorTag)
+        : m_main(main), m_consumptionTime(consumptionTime), m_clock(systemClock), m_operator(operatorTag)
+    {
+    }
+
+    QString moveGoods(const ConsumptionLine& line)
+    {
+        const QString now = DateTimeText::format(m_clock.now());
+        SqlResult settled = insertRow(m_main, DbFile::Main, QStringLiteral("spxfzk"),
+            {{QStringLiteral("消费房间号"), line.room},
+             {QStringLiteral("商品名称"), line.name},
+             {QStringLiteral("消费价格"), line.price},
+             {QStringLiteral("消费金额"), line.total},
+             {QStringLiteral("消费日期"), m_consumptionTime.value_or(now)},
+             {QStringLiteral("数量"), line.quantity},
+             {QStringLiteral("单据编号"), line.voucher},
+             {QStringLiteral("所属部门"), line.store},
+             {QStringLiteral("商品类别"), line.category},
+             {QStringLiteral("业务单编号"), line.stayNumber}});
+        if (!settled.ok())
+            return failedStep("settled goods", settled.error);
+        for (const Commission& person : line.commissions) {
+            if (person.amount <= 0)
+                continue;
+            SqlResult commission = insertRow(m_main, DbFile::Main, QStringLiteral("sptc"),
+                {{QStringLiteral("消费业务单号"), line.stayNumber},
+                 {QStringLiteral("商品名称"), line.name},
+                 {QStringLiteral("数量"), line.quantity},
+                 {QStringLiteral("单价"), line.price},
+                 {QStringLiteral("金额"), line.total},
+                 {QStringLiteral("提成者工号"), person.staffNumber},
+                 {QStringLiteral("提成者姓名"), person.name},
+                 {QStringLiteral("提成金额"), person.amount * double(line.quantity)},
+                 {QStringLiteral("登记时间"), line.orderedAt},
+                 {QStringLiteral("操作员"), m_operator},
+                 {QStringLiteral("部门仓库"), line.store},
+                 {QStringLiteral("商品类别"), line.category}});
+            if (!commission.ok())
+                return failedStep("goods commission", commission.error);
+        }
+        return finishLine(kDeleteGoodsLine, line.rid, {line.voucher, line.price, line.quantity, line.total, line.room,
+                                                       line.stayNumber}, now);
+    }
+
+    QString moveService(const ConsumptionLine& line)
+    {
+        const QString now = DateTimeText::format(m_clock.now());
+        SqlResult settled = insertRow(m_main, DbFile::Main, QStringLiteral("fwzk"),
+            {{QStringLiteral("消费房间号"), line.room},
+             {QStringLiteral("服务名称"), line.name},
+             {QStringLiteral("消费价格"), line.price},
+             {QStringLiteral("消费金额"), line.total},
+             {QStringLiteral("消费日期"), m_consumptionTime.value_or(now)},
+             {QStringLiteral("数量"), line.quantity},
+             {QStringLiteral("单据编号"), line.voucher},
+             {QStringLiteral("服务类别"), line.category},
+             {QStringLiteral("业务单编号"), line.stayNumber}});
+        if (!settled.ok())
+            return failedStep("settled service", settled.error);
+        for (const Commission& person : line.commissions) {
+            if (person.amount <= 0)
+                continue;
+            SqlResult commission = insertRow(m_main, DbFile::Main, QStringLiteral("fwtc"),
+                {{QStringLiteral("消费业务单号"), line.stayNumber},
+                 {QStringLiteral("服务名称"), line.name},
+                 {QStringLiteral("数量"), line.quantity},
+                 {QStringLiteral("单价"), line.price},
+                 {QStringLiteral("金额"), line.total},
+                 {QStringLiteral("提成者工号"), person.staffNumber},
+                 {QStringLiteral("提成者姓名"), person.name},
+                 {QStringLiteral("提成金额"), person.amount * double(line.quantity)},
+                 {QStringLiteral("登记时间"), line.orderedAt},
+                 {QStringLiteral("操作员"), m_operator},
+                 {QStringLiteral("服务类别"), line.category}});
+            if (!commission.ok())
+                return failedStep("service commission", commission.error);
+        }
+        return finishLine(kDeleteServiceLine, line.rid, {line.voucher, line.price, line.quantity, line.total, line.room,
+                                                         line.stayNumber}, now);
+    }
+
+    QString moveDamage(const DamageLine& line)
+    {
+        const QString now = DateTimeText::format(m_clock.now());
+        SqlResult settled = insertRow(m_main, DbFile::Main, QStringLiteral("pczk"),
+            {{QStringLiteral("赔偿事项"), line.what},
+             {QStringLiteral("赔偿金额"), double(line.total)},
+             {QStringLiteral("赔偿日期"), line.orderedAt},
+             {QStringLiteral("赔偿房间号"), line.room},
+             {QStringLiteral("单据编号"), line.voucher},
+             {QStringLiteral("业务单编号"), line.stayNumber},
+             {QStringLiteral("标志"), 0},
+             {QStringLiteral("备注"), QStringLiteral("赔偿单价:  ") + QString::number(line.unitAmount)
+                                         + QStringLiteral("    损坏数量:  ") + QString::number(line.count)},
+             {QStringLiteral("操作员"), m_operator}});
+        if (!settled.ok())
+            return failedStep("settled damage", settled.error);
+        // The voucher of a damage covers the whole line.
+        const double total = double(line.total);
+        return finishLine(kDeleteDamageLine, line.rid, {line.voucher, total, 1, total, line.room, line.stayNumber},
+                          now);
+    }
+
+private:
+    QString finishLine(const char* deleteSql, qint64 rid, const VoucherUseLine& voucher, const QString& now)
+    {
+        if (const Result<bool> used = VoucherUse(m_main, voucher, m_operator, now); !used.ok())
+            return failedStep("voucher use", used.error);
+        if (SqlResult gone = runSql(m_main, deleteSql, {rid}); !gone.ok())
+            return failedStep("pending line", gone.error);
+        return QString();
+    }
+
+    const QSqlDatabase& m_main;
+    const std::optional<QString>& m_consumptionTime;
+    const SystemClock& m_clock;
+    const QString& m_operator;
+};
+
+}  // namespace
+
+Result<int> MovePendingLines(const QSqlDatabase& main, const QString& room,
+                             const std::optional<QString>& consumptionTime, const SystemClock& systemClock,
+                             const QString& operatorTag)
+{
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return Result<int>::failure(failedStep("begin", tx.error()));
+    const auto goods = readGoodsLines(main, room);
+    if (!goods.ok())
+        return Result<int>::failure(failedStep("read goods lines", goods.error));
+    const auto services = readServiceLines(main, room);
+    if (!services.ok())
+        return Result<int>::failure(failedStep("read service lines", services.error));
+    const auto damages = readDamageLines(main, room);
+    if (!damages.ok())
+        return Result<int>::failure(failedStep("read damage lines", damages.error));
+
+    LineMover mover(main, consumptionTime, systemClock, operatorTag);
+    for (const ConsumptionLine& line : goods.value) {
+        if (const QString error = mover.moveGoods(line); !error.isEmpty())
+            return Result<int>::failure(error);
+    }
+    for (const ConsumptionLine& line : services.value) {
+        if (const QString error = mover.moveService(line); !error.isEmpty())
+            return Result<int>::failure(error);
+    }
+    for (const DamageLine& line : damages.value) {
+        if (const QString error = mover.moveDamage(line); !error.isEmpty())
+            return Result<int>::failure(error);
+    }
+    if (!tx.commit())
+        return Result<int>::failure(failedStep("commit", tx.error()));
+    return {int(goods.value.size() + services.value.size() + damages.value.size()), QString()};
+}
