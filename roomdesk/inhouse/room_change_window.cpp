@@ -437,8 +437,6 @@ void RoomChangeWindow::changeRoom()
     readLists();
     m_reading = false;
     showFigures();
-    // Back from the message box: the keys (Escape) reach this window again.
-    activateWindow();
     m_occupiedTiles->setFocus();
 }
 
