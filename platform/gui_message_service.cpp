@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -32,15 +33,24 @@ QWidget* boxParent()
     return mainWindow ? mainWindow : other;
 }
 
+// Counts the open boxes, and hands the keyboard back to the window the box stood over when it
+// closes: a window manager may leave the focus nowhere, and Esc or the Alt keys would then
+// need a click first.
 class OpenBox {
 public:
-    explicit OpenBox(int& open) : m_open(open) { ++m_open; }
-    ~OpenBox() { --m_open; }
+    OpenBox(int& open, QWidget* over) : m_open(open), m_over(over) { ++m_open; }
+    ~OpenBox()
+    {
+        --m_open;
+        if (m_over && m_over->isVisible() && m_over->isEnabled())
+            m_over->activateWindow();
+    }
     OpenBox(const OpenBox&) = delete;
     OpenBox& operator=(const OpenBox&) = delete;
 
 private:
     int& m_open;
+    QPointer<QWidget> m_over;
 };
 
 }  // namespace
@@ -51,7 +61,15 @@ void GuiMessageService::info(const QString& text)
 {
     QMessageBox box(QMessageBox::Information, m_title, messageDisplayText(text), QMessageBox::Ok, boxParent());
     box.setTextFormat(Qt::PlainText);
-    OpenBox open(m_open);
+    OpenBox open(m_open, box.parentWidget());
+    box.exec();
+}
+
+void GuiMessageService::plain(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, m_title, messageDisplayText(text), QMessageBox::Ok, boxParent());
+    box.setTextFormat(Qt::PlainText);
+    OpenBox open(m_open, box.parentWidget());
     box.exec();
 }
 
@@ -62,7 +80,7 @@ MessageService::Answer GuiMessageService::question(const QString& text)
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
-    OpenBox open(m_open);
+    OpenBox open(m_open, box.parentWidget());
     return box.exec() == QMessageBox::Yes ? Yes : No;
 }
 

@@ -15,6 +15,7 @@ public:
 
     void info(const QString& text) override;
     Answer question(const QString& text) override;
+    void plain(const QString& text) override;
     bool isShowing() const override { return m_open > 0; }
 
 private:

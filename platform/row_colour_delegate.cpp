@@ -7,16 +7,15 @@
 
 namespace {
 constexpr quint32 kOddRow = 0xFFFFFF;
-constexpr quint32 kEvenRow = 0xE7FED1;
 constexpr quint32 kSelectedCell = 0xA5DFFC;
 constexpr quint32 kSelectedText = 0x0000FF;
 }  // namespace
 
-CellColours rowColours(int row, bool selected)
+CellColours rowColours(int row, bool selected, quint32 evenRow)
 {
     if (selected)
         return {colorFromBgr(kSelectedCell), colorFromBgr(kSelectedText)};
-    return {colorFromBgr((row + 1) % 2 == 1 ? kOddRow : kEvenRow), QColor()};
+    return {colorFromBgr((row + 1) % 2 == 1 ? kOddRow : evenRow), QColor()};
 }
 
 void RowColourDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -24,7 +23,7 @@ void RowColourDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     QStyleOptionViewItem cell(option);
     initStyleOption(&cell, index);
-    const CellColours colours = rowColours(index.row(), cell.state & QStyle::State_Selected);
+    const CellColours colours = rowColours(index.row(), cell.state & QStyle::State_Selected, m_evenRow);
     // Our colours replace the style's highlight.
     cell.state &= ~QStyle::State_Selected;
     cell.backgroundBrush = colours.background;

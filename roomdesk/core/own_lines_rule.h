@@ -8,6 +8,9 @@
 #include <QString>
 
 namespace OwnLinesText {
+// The room has no line to delete; the line was deleted or settled at another desk meanwhile.
+inline const QString nothingToDelete = QStringLiteral(" 无可删除记录！   \n\r\n\r");
+inline const QString lineGone = QStringLiteral("该消费记录已不存在！\n\r\n\r");
 inline const QString unknownOperator = QStringLiteral(" 数据库中查无此用户,不能删除！   \n\r\n\r");
 inline const QString othersLine = QStringLiteral(
     " 操作员只能删除自己点的消费单，不能删除别的操作员点的单，若确需要删除，请用管理员账号登录删除。   \n\r\n\r");

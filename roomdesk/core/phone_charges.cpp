@@ -17,7 +17,7 @@ constexpr auto kRoomCharge =
     R"(SELECT SUM(h."话费") AS "sum"
        FROM "hfzk" h
        WHERE h."分机号" = (SELECT "客房代码" FROM "kfztk" WHERE "客房号" = ? ORDER BY "rid" LIMIT 1)
-         AND h."结束时间" > ? AND h."结束时间" < ?)";
+         AND h."结束时间" > ? AND h."结束时间" < ? AND (? = 0 OR h."话费" > 0))";
 
 }  // namespace
 
@@ -40,9 +40,10 @@ Result<QHash<qint64, double>> phoneChargesOfStayRooms(const QSqlDatabase& main, 
 }
 
 Result<double> phoneChargeOfRoom(const QSqlDatabase& main, const QString& room, const QString& checkInTime,
-                                 const QString& systemNow)
+                                 const QString& systemNow, CallAmounts amounts)
 {
-    const Result<QVariant> sum = queryScalar(main, kRoomCharge, "sum", {room, checkInTime, systemNow});
+    const int aboveZero = amounts == CallAmounts::AboveZero ? 1 : 0;
+    const Result<QVariant> sum = queryScalar(main, kRoomCharge, "sum", {room, checkInTime, systemNow, aboveZero});
     if (!sum.ok())
         return Result<double>::failure(sum.error);
     return {sum.value.toDouble(), QString()};

@@ -14,6 +14,10 @@
 // Every stay room (krrzk) with calls, by its krrzk rid.
 Result<QHash<qint64, double>> phoneChargesOfStayRooms(const QSqlDatabase& main, const QString& systemNow);
 
+// Which calls of a room count: every amount, or only those above 0 (the room change leaves
+// refunds out).
+enum class CallAmounts { All, AboveZero };
+
 // One room checked in at checkInTime (stored text); 0 when it has no calls.
 Result<double> phoneChargeOfRoom(const QSqlDatabase& main, const QString& room, const QString& checkInTime,
-                                 const QString& systemNow);
+                                 const QString& systemNow, CallAmounts amounts = CallAmounts::All);

@@ -19,6 +19,11 @@ inline const QString services = QStringLiteral("ServiceOrderWindow");
 inline const QString damages = QStringLiteral("DamageEntryWindow");
 }  // namespace RoomOrderWindowId
 
+namespace RoomOrderText {
+// The context's stay room is gone (checked out or moved at another desk) when a line is taken.
+inline const QString stayGone = QStringLiteral("该房间客人已退房或换房，不能继续点单！\n\r\n\r");
+}  // namespace RoomOrderText
+
 struct RoomOrderContext {
     qint64 stayNumber = 0;  // krrzk.业务单编号
     QString room;           // krrzk.所开房间号

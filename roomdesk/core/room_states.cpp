@@ -121,3 +121,26 @@ StateChangeResult finishRepair(const QSqlDatabase& main, const QString& room, Re
         return conditional(main, RoomStateSql::kSetShownStateUninspected, {RoomState::clean, room, RoomState::repair});
     return changeShownState(main, room, RoomState::repair, RoomState::cleaning);
 }
+
+StateChangeResult occupyCleanRoom(const QSqlDatabase& main, const QString& room, const QString& billingMode,
+                                  bool depositShort)
+{
+    constexpr auto kOccupyClean =
+        R"(UPDATE "kfztk" SET "客房状态" = ?, "开关1" = 0, "开关2" = 0, "开关3" = 0, "开关4" = 0,
+               "客房图1" = ?, "客房图2" = ?, "客房图3" = ?
+           WHERE "客房号" = ? AND "客房状态" = ?)";
+    const bool hourly = billingMode == BillingMode::byHour;
+    return conditional(main, kOccupyClean,
+                       {RoomState::occupied,
+                        statePictureBytes(hourly ? StatePicture::HourlyRoom : StatePicture::DailyRoom),
+                        statePictureBytes(depositShort ? StatePicture::DepositShort : StatePicture::DepositSufficient),
+                        statePictureBytes(hourly ? StatePicture::DueToLeave : StatePicture::NormalStay), room,
+                        RoomState::clean});
+}
+
+StateChangeResult leaveChangedRoom(const QSqlDatabase& main, const QString& room, RoomAfterChange after)
+{
+    if (after == RoomAfterChange::Clean)
+        return conditional(main, RoomStateSql::kSetShownStateUninspected, {RoomState::clean, room, RoomState::occupied});
+    return changeShownState(main, room, RoomState::occupied, RoomState::cleaning);
+}

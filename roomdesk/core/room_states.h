@@ -73,6 +73,14 @@ enum class RepairEnd { ToClean, ToCleaning };
 // the same transaction.
 StateChangeResult finishRepair(const QSqlDatabase& main, const QString& room, RepairEnd end);
 
+// A room change: the target goes 清洁 ─▶ 有客 with the pictures of its stay (billing mode,
+// deposit short or not) and its switches off; the old room 有客 ─▶ 清洁 (not inspected) or
+// 清扫中. Each only while the room has the state the change window showed.
+enum class RoomAfterChange { Clean, Cleaning };
+StateChangeResult occupyCleanRoom(const QSqlDatabase& main, const QString& room, const QString& billingMode,
+                                  bool depositShort);
+StateChangeResult leaveChangedRoom(const QSqlDatabase& main, const QString& room, RoomAfterChange after);
+
 // The statements that change one room, public so that the tests ask SQLite for their plans:
 // each finds its row by the index on 客房号.
 namespace RoomStateSql {

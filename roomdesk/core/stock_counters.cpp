@@ -1,5 +1,6 @@
 #include "roomdesk/core/stock_counters.h"
 
+#include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
 
@@ -8,6 +9,9 @@ namespace {
 constexpr auto kMoveCounters =
     R"(UPDATE "kfspk" SET "数量" = "数量" - ?, "总销售额" = "总销售额" + ?, "总销售数量" = "总销售数量" + ?,
               "本班消费数" = "本班消费数" + ?
+       WHERE "ID" = ?)";
+constexpr auto kStockIn =
+    R"(UPDATE "kfspk" SET "数量" = "数量" + ?, "总成本" = "总成本" + ?, "本班库存增加" = "本班库存增加" + ?
        WHERE "ID" = ?)";
 constexpr auto kStockLevel = R"(SELECT "商品名称", "数量", "预警值" FROM "kfspk" WHERE "ID" = ?)";
 
@@ -57,4 +61,12 @@ Result<bool> StockCounters::giveBack(const QSqlDatabase& main, qint64 goodsId, d
     if (!moved.ok())
         return Result<bool>::failure(moved.error);
     return {moved.value > 0, QString()};
+}
+
+Result<bool> StockCounters::stockIn(const QSqlDatabase& main, qint64 goodsId, double quantity, double unitCost)
+{
+    SqlResult moved = runSql(main, kStockIn, {quantity, roundMoney(unitCost * quantity), quantity, goodsId});
+    if (!moved.ok())
+        return Result<bool>::failure(moved.error);
+    return {moved.query.numRowsAffected() > 0, QString()};
 }

@@ -4,7 +4,10 @@
 #include "roomdesk/inhouse/billing_standard_change_window.h"
 #include "roomdesk/inhouse/cash_service_sale_window.h"
 #include "roomdesk/inhouse/cleaning_records_query_window.h"
+#include "roomdesk/inhouse/damage_price_list_window.h"
+#include "roomdesk/inhouse/desk_goods_list_window.h"
 #include "roomdesk/inhouse/fee_addition_window.h"
+#include "roomdesk/inhouse/goods_list_window.h"
 #include "roomdesk/inhouse/goods_order_window.h"
 #include "roomdesk/inhouse/goods_retail_window.h"
 #include "roomdesk/inhouse/guest_data_edit_window.h"
@@ -13,6 +16,7 @@
 #include "roomdesk/inhouse/occupied_room_cleaning_window.h"
 #include "roomdesk/inhouse/payment_kind_change_window.h"
 #include "roomdesk/inhouse/repair_completion_window.h"
+#include "roomdesk/inhouse/room_change_window.h"
 #include "roomdesk/inhouse/room_cleaning_window.h"
 #include "roomdesk/inhouse/room_inspection_window.h"
 #include "roomdesk/inhouse/room_order_picker_window.h"
@@ -35,10 +39,14 @@ void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<PaymentKindChangeWindow>(commands, services);
     registerWindow<BillingStandardChangeWindow>(commands, services);
     registerWindow<FeeAdditionWindow>(commands, services);
+    registerWindow<DamagePriceListWindow>(commands, services);
+    registerWindow<GoodsListWindow>(commands, services);
+    registerWindow<DeskGoodsListWindow>(commands, services);
     registerWindow<GuestDataEditWindow>(commands, services);
     registerWindow<GuestHistoryWindow>(commands, services);
     registerWindow<SplitMergeDocumentWindow>(commands, services);
     registerWindow<GoodsRetailWindow>(commands, services);
     registerWindow<CashServiceSaleWindow>(commands, services);
     registerWindow<InterimBillWindow>(commands, services);
+    registerWindow<RoomChangeWindow>(commands, services);
 }

@@ -8,6 +8,7 @@
 //   Failed    - rolled back, the failure text shown.
 // The window stays open in every case; after Committed it re-reads the room's lines.
 
+#include "roomdesk/core/own_lines_rule.h"
 #include "roomdesk/core/room_order_context.h"
 
 #include <QSqlDatabase>
@@ -21,7 +22,6 @@ class SystemClock;
 enum class OrderKind { Goods, Services };
 
 namespace RoomOrderText {
-inline const QString stayGone = QStringLiteral("该房间客人已退房或换房，不能继续点单！\n\r\n\r");
 inline const QString goodsCommissionIncomplete = QStringLiteral(
     "您勾选了登记销售提成但没输入对应的提成人员工号或姓名，请输入相关资料后再点击加入消费列表！\n\r\n\r");
 inline const QString serviceCommissionIncomplete = QStringLiteral(
@@ -30,8 +30,8 @@ inline const QString goodsQuantity = QStringLiteral("商品的数量不能小于
 inline const QString serviceQuantity = QStringLiteral("服务消费的数量不能小于1！\n\r\n\r");
 inline const QString goodsFailed = QStringLiteral("商品消费点单失败，数据已恢复！\n\r\n\r");
 inline const QString serviceFailed = QStringLiteral("服务消费点单失败，数据已恢复！\n\r\n\r");
-inline const QString nothingToDelete = QStringLiteral(" 无可删除记录！   \n\r\n\r");
-inline const QString lineGone = QStringLiteral("该消费记录已不存在！\n\r\n\r");
+inline const QString& nothingToDelete = OwnLinesText::nothingToDelete;
+inline const QString& lineGone = OwnLinesText::lineGone;
 inline const QString deleteFailed = QStringLiteral("操作失败，数据已恢复！\n\r\n\r");
 QString deleteQuestion(OrderKind kind, const QString& room, const QString& lineName);
 }  // namespace RoomOrderText

@@ -1,10 +1,11 @@
 #pragma once
-// What the room-order picker and the order windows show: the occupied rooms and the picked
-// room's details, the item lists with their store or class filter, an item's commissions,
+// What the room-order picker and the order windows show (the occupied rooms and the picked
+// room's details come from roomdesk/core/occupied_rooms.h): the item lists with their store or class filter, an item's commissions,
 // the room's pending lines. Every value is bound; a title-click sort reaches the ORDER BY
 // only as one of the grid's own fields.
 
 #include "platform/grid_sort.h"
+#include "roomdesk/core/occupied_rooms.h"
 #include "roomdesk/inhouse/room_order.h"
 #include "schema/result.h"
 #include "schema/sql_run.h"
@@ -16,32 +17,9 @@
 #include <optional>
 
 namespace RoomOrderText {
-inline const QString inspected = QStringLiteral(
-    "该房间已经登记查房，不能进行消费点单。若确需登记，请先进入查房登记功能撤消查房再进行点单！    \n\r\n\r");
 inline const QString allStores = QStringLiteral("所有部门仓库");
 inline const QString allClasses = QStringLiteral("所有服务类别");
 }  // namespace RoomOrderText
-
-// The occupied rooms (rid, 客房号, 是否查房) by room number.
-SqlResult occupiedRoomList(const QSqlDatabase& main);
-
-// A room of the picker with its stay room (the first krrzk row of the room number).
-struct PickedOrderRoom {
-    QString room;
-    QString type;
-    double price = 0;
-    QString state;
-    QString inspected;  // 是否查房
-    bool hasStay = false;  // the room has a stay row
-    QString guestName;
-    QString checkInTime;
-    double openingPrice = 0;
-    qint64 stayNumber = 0;
-};
-Result<std::optional<PickedOrderRoom>> readPickedOrderRoom(const QSqlDatabase& main, qint64 roomKey);
-
-// True when inspection is in use (使用查房功能 exactly 1) and the room is marked "查".
-Result<bool> inspectionBlocksOrders(const QSqlDatabase& main, const QString& inspectedMark);
 
 // The filter entries after "所有部门仓库" / "所有服务类别": bmmc.部门名称 or fwlb.服务类别, table order.
 Result<QStringList> itemFilterEntries(const QSqlDatabase& main, OrderKind kind);

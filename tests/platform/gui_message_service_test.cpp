@@ -65,4 +65,29 @@ TEST(GuiMessageService, BoxesShowTheTrimmedTextAndAnswerSixOrSeven)
     EXPECT_FALSE(service.isShowing());
 }
 
+TEST(GuiMessageService, PlainBoxHasNoIconAndOneOkButton)
+{
+    GuiMessageService service(QStringLiteral("客房管理"));
+    QMessageBox::Icon icon = QMessageBox::Information;
+    qsizetype buttons = 0;
+    QString text;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &icon, &buttons, &text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        icon = box->icon();
+        buttons = box->buttons().size();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+        poll->stop();
+        poll->deleteLater();
+    });
+    poll->start(5);
+    service.plain(QStringLiteral("赔偿金额不能为负值！\n\r\n\r"));
+    EXPECT_EQ(text, QStringLiteral("赔偿金额不能为负值！"));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttons, 1);
+}
+
 }  // namespace

@@ -27,6 +27,12 @@ void RecordingMessageService::info(const QString& text)
     all << text;
 }
 
+void RecordingMessageService::plain(const QString& text)
+{
+    plains << text;
+    all << text;
+}
+
 MessageService::Answer RecordingMessageService::question(const QString& text)
 {
     if (onQuestion)

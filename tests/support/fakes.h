@@ -26,6 +26,7 @@ public:
 
     void info(const QString& text) override;
     Answer question(const QString& text) override;
+    void plain(const QString& text) override;
     bool isShowing() const override { return m_showing; }
 
     // The next question gets this answer; an unscripted question fails the test.
@@ -35,7 +36,8 @@ public:
 
     QStringList infos;
     QStringList questions;
-    QStringList all;  // both, in order
+    QStringList plains;  // the plain boxes, kept apart from the information boxes
+    QStringList all;     // every text, in order
     // Runs as each question is asked, before it is recorded and answered: what the window
     // shows, or another desk acting, while the operator reads it.
     std::function<void(const QString&)> onQuestion;

@@ -1,0 +1,170 @@
+#include "roomdesk/inhouse/damage_price_list_window.h"
+
+#include "platform/database_failure.h"
+#include "platform/form_widgets.h"
+#include "roomdesk/checkout/damage_entry.h"
+#include "roomdesk/core/desk_session.h"
+#include "roomdesk/desk/desk_services.h"
+#include "roomdesk/inhouse/damage_kinds.h"
+#include "roomdesk/settings/settings_grid.h"
+#include "schema/database.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <functional>
+
+// The list with its two columns editable in place. An edit is handed on after the editor has
+// committed, so the list is read again (and a refusal shown) outside the view's commit.
+class DamageKindModel : public QSqlQueryModel {
+public:
+    using Edit = std::function<void(int row, int column, const QVariant& value)>;
+    DamageKindModel(QObject* parent, Edit edit) : QSqlQueryModel(parent), m_edit(std::move(edit)) {}
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags flags = QSqlQueryModel::flags(index);
+        if (index.column() > 0)
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !index.isValid() || value == data(index, Qt::EditRole))
+            return false;
+        QMetaObject::invokeMethod(
+            this, [edit = m_edit, row = index.row(), column = index.column(), value] { edit(row, column, value); },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    Edit m_edit;
+};
+
+namespace {
+
+const SortChoice kTableOrder{QStringLiteral("rid"), true};
+constexpr int kAmountLimit = 9999999;
+
+}  // namespace
+
+DamagePriceListWindow::DamagePriceListWindow(DeskServices& services, QWidget* parent)
+    : DeskWindow(services.host, parent), m_services(services), m_sort(kTableOrder)
+{
+    setWindowTitle(QStringLiteral("赔偿设置"));
+    buildLayout();
+}
+
+void DamagePriceListWindow::buildLayout()
+{
+    m_name = lineEdit(this, "nameEdit");
+    // Negative amounts are stored; 0 is refused by the rule.
+    m_amount = wholeNumberBox(this, "amountBox", -kAmountLimit, kAmountLimit);
+    m_kinds = new DamageKindModel(this, [this](int row, int column, const QVariant& value) {
+        saveCellEdit(row, column, value);
+    });
+    m_grid = settingsGrid(this, "kindGrid", *m_kinds);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed);
+    installTitleClickSort(*m_grid, m_services.session.sortAscending, [this](int, const SortChoice& choice) {
+        m_sort = choice;
+        reload();
+    });
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("损坏现象："), this), 0, 0);
+    fields->addWidget(m_name, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("参考赔偿金额："), this), 1, 0);
+    fields->addWidget(m_amount, 1, 1);
+    QHBoxLayout* buttons = buttonRow(this,
+                                     {{"addButton", QStringLiteral("   添  加  &A"), [this] { addKind(); }},
+                                      {"deleteButton", QStringLiteral("   删  除  &D"), [this] { deleteSelectedKind(); }},
+                                      {"returnButton", QStringLiteral("   返   回&C"), [this] { close(); }}},
+                                     RowPlacement::Fill);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    setFixedSize(520, 460);
+}
+
+void DamagePriceListWindow::showLogic()
+{
+    m_name->clear();
+    m_amount->setValue(0);
+    m_sort = kTableOrder;
+    reload();
+    selectGridRow(*m_grid, 0);
+    m_name->setFocus();
+}
+
+void DamagePriceListWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    DeskWindow::keyPressEvent(event);
+}
+
+void DamagePriceListWindow::reload()
+{
+    const QVariant current = gridValue(*m_kinds, currentGridRow(*m_grid), QStringLiteral("rid"));
+    if (const QString error = showGridQuery(*m_kinds, damageKindList(m_services.db.main(), m_sort)); !error.isEmpty())
+        reportDatabaseFailure(m_services.messages, "damage price list", error);
+    m_grid->setColumnHidden(0, true);
+    if (current.isValid())
+        selectGridRow(*m_grid, gridRowWith(*m_kinds, QStringLiteral("rid"), current));
+}
+
+std::optional<qint64> DamagePriceListWindow::currentKind() const
+{
+    const QVariant rid = gridValue(*m_kinds, currentGridRow(*m_grid), QStringLiteral("rid"));
+    if (!rid.isValid())
+        return std::nullopt;
+    return rid.toLongLong();
+}
+
+void DamagePriceListWindow::addKind()
+{
+    const ListResult result =
+        addDamageKind(m_services.db.main(), {m_name->text(), m_amount->value()}, m_services.messages);
+    if (result.outcome != ListOutcome::Committed)
+        return;
+    m_name->clear();
+    m_amount->setValue(0);
+    reload();
+    selectGridRow(*m_grid, m_kinds->rowCount() - 1);
+}
+
+void DamagePriceListWindow::deleteSelectedKind()
+{
+    const ListResult result = deleteDamageKind(m_services.db.main(), currentKind(), m_services.messages);
+    if (result.outcome == ListOutcome::Committed)
+        reload();
+}
+
+void DamagePriceListWindow::saveCellEdit(int row, int column, const QVariant& value)
+{
+    const QVariant rid = gridValue(*m_kinds, row, QStringLiteral("rid"));
+    if (!rid.isValid())
+        return;
+    DamageKind kind{gridValue(*m_kinds, row, QStringLiteral("损坏现象")).toString(),
+                    wholeDamageAmount(gridValue(*m_kinds, row, QStringLiteral("参考赔偿金额")).toDouble())};
+    if (m_kinds->record().fieldName(column) == QStringLiteral("损坏现象"))
+        kind.name = value.toString();
+    else
+        kind.amount = wholeDamageAmount(value.toDouble());
+    editDamageKind(m_services.db.main(), rid.toLongLong(), kind, m_services.messages);
+    // Read again either way: a saved edit shows as stored, a refused one is taken back.
+    reload();
+}

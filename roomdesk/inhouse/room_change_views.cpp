@@ -1,0 +1,23 @@
+#include "roomdesk/inhouse/room_change_views.h"
+
+#include "roomdesk/inhouse/room_change.h"
+#include "schema/vocabulary.h"
+
+BoardViewDefinition roomChangeOccupiedView()
+{
+    return {QStringLiteral(R"("rid", "所开房间号", "开房价", "房间类型", "是否查房", "业务单编号")"),
+            QStringLiteral("krrzk"), QString(), QString(), QStringLiteral("rid"), {}};
+}
+
+BoardViewDefinition roomChangeCleanView()
+{
+    return {QStringLiteral(R"("rid", "客房号", "房间类型")"), QStringLiteral("kfztk"),
+            QStringLiteral(R"("客房状态" = ? AND (? = 1 OR "房间类型" = ?))"), QStringLiteral(R"("客房号" DESC)"),
+            QStringLiteral("客房号"), {}};
+}
+
+QVariantList cleanRoomFilter(const QString& typeEntry)
+{
+    const bool allTypes = typeEntry == RoomChangeText::allTypes;
+    return {RoomState::clean, allTypes ? 1 : 0, typeEntry};
+}
