@@ -167,7 +167,9 @@ private:
             MovePendingLines(m_main, row.room, row.checkOutTime, m_context.systemClock, m_context.operatorTag);
         if (!moved.ok())
             return {QString(), moved.error};
-        if (const StateChangeResult state = vacateRoom(m_main, row.room); state.outcome == StateChangeOutcome::Failed)
+        // A room that is not "有客" (or has no row) is left as it is: the stay still held it.
+        const StateChangeResult state = leaveChangedRoom(m_main, row.room, RoomAfterChange::Cleaning);
+        if (state.outcome == StateChangeOutcome::Failed)
             return failedStep("room state", state.error);
         return {};
     }

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr auto kReleasePicks = R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房状态" = ?)";
-constexpr auto kVacate = R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房号" = ?)";
 
 // One statement whose WHERE holds the shown state: no row changed means another program
 // changed the room first.
@@ -103,11 +102,6 @@ StateChangeResult releasePickedRooms(const QSqlDatabase& main)
 StateChangeResult occupyPickedRoom(const QSqlDatabase& main, const QString& room)
 {
     return exactlyOne(main, RoomStateSql::kOccupy, {RoomState::occupied, Mark::no, room, RoomState::opening});
-}
-
-StateChangeResult vacateRoom(const QSqlDatabase& main, const QString& room)
-{
-    return unconditional(main, kVacate, {RoomState::cleaning, room});
 }
 
 StateChangeResult finishCleaning(const QSqlDatabase& main, const QString& room)

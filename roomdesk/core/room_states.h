@@ -4,7 +4,7 @@
 //
 //   清洁 ─pick─▶ 开房中 ─occupy─▶ 有客          开房中 ─unpick / release─▶ 清洁
 //   清洁 ─▶ 清扫中          清洁, 清扫中 ─▶ 维修中 (with an open repair record)
-//   清扫中 ─clean─▶ 清洁     维修中 ─repair end─▶ 清洁 or 清扫中     有客 ─vacate─▶ 清扫中
+//   清扫中 ─clean─▶ 清洁     维修中 ─repair end─▶ 清洁 or 清扫中
 //
 // A change made from what a view showed updates the room only while it still has that
 // state: another program may have changed it meanwhile. Then nothing is written, the
@@ -57,11 +57,6 @@ StateChangeResult releasePickedRooms(const QSqlDatabase& main);
 // the whole stay back.
 StateChangeResult occupyPickedRoom(const QSqlDatabase& main, const QString& room);
 
-// A stay's room that leaves (the settlement): to "清扫中" whatever the board shows, its marks
-// and pictures kept. The caller has checked that the stay still holds the room; a room
-// number with no row is skipped (Changed).
-StateChangeResult vacateRoom(const QSqlDatabase& main, const QString& room);
-
 // The cleaning of a vacated room: to "清洁" and not inspected, only while it is "清扫中".
 StateChangeResult finishCleaning(const QSqlDatabase& main, const QString& room);
 
@@ -75,7 +70,8 @@ StateChangeResult finishRepair(const QSqlDatabase& main, const QString& room, Re
 
 // A room change: the target goes 清洁 ─▶ 有客 with the pictures of its stay (billing mode,
 // deposit short or not) and its switches off; the old room 有客 ─▶ 清洁 (not inspected) or
-// 清扫中. Each only while the room has the state the change window showed.
+// 清扫中 (as a settled room goes too). Each only while the room has the state the change
+// window showed.
 enum class RoomAfterChange { Clean, Cleaning };
 StateChangeResult occupyCleanRoom(const QSqlDatabase& main, const QString& room, const QString& billingMode,
                                   bool depositShort);
