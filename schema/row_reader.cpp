@@ -21,7 +21,7 @@ QVariant RowReader::value(const char* column)
 
 int RowReader::indexOf(const char* column)
 {
-    // The same literal asked for in the same order on every row: the common case, and cheap.
+    // The same name asked for in the same order on every row: the common case, and cheap.
     if (m_cursor < m_columns.size() && m_columns[m_cursor].name == column)
         return m_columns[m_cursor++].index;
     return resolve(column);

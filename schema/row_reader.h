@@ -1,8 +1,8 @@
 #pragma once
 // Reads the rows of a SELECT by column name. Each name is looked up in the result's columns
 // once per statement: the reader remembers the order in which a row's columns are asked for,
-// so from the second row on a getter costs a pointer comparison, not a name search. Column
-// names are the SQL's own (string literals, UTF-8); a computed column needs an AS name.
+// so from the second row on a getter compares one short name, not a search. Column names are
+// the SQL's own (UTF-8); a computed column needs an AS name.
 //
 // A name the result lacks is a fault of the statement, not of the data: the getter returns an
 // empty value, the reader stops (next() is false from then on) and error() names the column.
@@ -47,7 +47,7 @@ public:
 
 private:
     struct Column {
-        const char* name;
+        QByteArray name;  // a copy: a caller's temporary text may be gone, or reused, by the next row
         int index;
     };
     int indexOf(const char* column);

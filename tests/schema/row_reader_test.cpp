@@ -83,6 +83,26 @@ TEST_F(RowReaderTest, ColumnsAskedInChangingOrderStayRight)
                                  QStringLiteral("88单人间")}));
 }
 
+// Names built at run time may come back at the same address with other text (a buffer reused
+// row after row): each is still read by its text.
+TEST_F(RowReaderTest, NamesReusingOneBufferReadTheirOwnColumns)
+{
+    SqlResult read = runSql(db(), kAll);
+    ASSERT_TRUE(read.ok());
+    RowReader row(read.query);
+    char name[32];
+    auto ask = [&](const QString& column) {
+        qstrncpy(name, column.toUtf8().constData(), sizeof name);
+        return row.text(name);
+    };
+    QStringList seen;
+    while (row.next())
+        seen << ask(QStringLiteral("名称")) + QLatin1Char('/') + ask(QStringLiteral("单价"));
+    EXPECT_TRUE(row.ok());
+    EXPECT_EQ(seen, QStringList({QStringLiteral("标准间/128.5"), QStringLiteral("套房/300"),
+                                 QStringLiteral("单人间/88")}));
+}
+
 TEST_F(RowReaderTest, MissingColumnNamesItAndStops)
 {
     SqlResult read = runSql(db(), kAll);
