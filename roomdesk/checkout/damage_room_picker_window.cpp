@@ -1,137 +1,24 @@
 #include "roomdesk/checkout/damage_room_picker_window.h"
 
-#include "platform/database_failure.h"
-#include "platform/form_widgets.h"
-#include "platform/message_service.h"
-#include "platform/text_format.h"
 #include "roomdesk/core/occupied_rooms.h"
 #include "roomdesk/core/room_order_context.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
-#include "schema/database.h"
-
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QSqlQueryModel>
-#include <QTableView>
-#include <QVBoxLayout>
 
 DamageRoomPickerWindow::DamageRoomPickerWindow(DeskServices& services, QWidget* parent)
-    : DeskWindow(services.host, parent), m_services(services)
+    : OccupiedRoomPickerWindow(services, QStringLiteral("房间物品损坏赔偿登记"), parent)
 {
-    setWindowTitle(QStringLiteral("房间物品损坏赔偿登记"));
-    buildLayout();
-}
-
-void DamageRoomPickerWindow::buildLayout()
-{
-    m_rooms = new QSqlQueryModel(this);
-    m_roomGrid = settingsGrid(this, "roomGrid", *m_rooms);
-    m_roomGrid->setFixedWidth(220);
-    m_details = named(new QLabel(this), "roomDetails");
-    m_details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    QHBoxLayout* buttons =
-        buttonRow(this,
-                  {{"damagesButton", QStringLiteral("房间物品损坏赔偿登记查看  &X"), [this] { openDamages(); }},
-                   {"confirmButton", QStringLiteral("  确    定&Y"), [this] { close(); }}},
-                  RowPlacement::Fill);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(m_details, 1);
-    right->addLayout(buttons);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_roomGrid);
-    layout->addLayout(right, 1);
-    setFixedSize(720, 420);
-
-    connect(m_roomGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &DamageRoomPickerWindow::roomPicked);
-}
-
-void DamageRoomPickerWindow::showLogic()
-{
-    m_showing = true;
-    if (const QString error = showGridQuery(*m_rooms, occupiedRoomList(m_services.db.main())); !error.isEmpty())
-        reportDatabaseFailure(m_services.messages, "occupied rooms", error);
-    m_roomGrid->setColumnHidden(0, true);
-    // Starts on the board's current occupied room.
-    const int boardRow =
-        gridRowWith(*m_rooms, QStringLiteral("客房号"), m_services.board.currentRoom(BoardPage::Occupied));
-    selectGridRow(*m_roomGrid, boardRow >= 0 ? boardRow : 0);
-    m_showing = false;
-    roomPicked();
-    m_roomGrid->setFocus();
-}
-
-void DamageRoomPickerWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    DeskWindow::keyPressEvent(event);
-}
-
-void DamageRoomPickerWindow::roomPicked()
-{
-    if (m_showing)
-        return;
-    const QVariant key = gridValue(*m_rooms, currentGridRow(*m_roomGrid), QStringLiteral("rid"));
-    if (!key.isValid()) {
-        m_details->clear();
-        return;
-    }
-    const auto picked = readPickedOrderRoom(m_services.db.main(), key.toLongLong());
-    if (!picked.ok()) {
-        reportDatabaseFailure(m_services.messages, "picked room", picked.error);
-        return;
-    }
-    if (!picked.value) {
-        m_details->clear();
-        return;
-    }
-    const PickedOrderRoom& room = *picked.value;
-    // The damage entry works on the board's current room: the two stay one.
-    if (m_services.board.currentRoom(BoardPage::Occupied) != room.room)
-        m_services.moveBoard(BoardPage::Occupied, room.room);
-    const QStringList lines{
-        QStringLiteral("客房号：") + room.room,
-        QStringLiteral("房间类型：") + room.type,
-        QStringLiteral("房间单价：") + numberText(room.price),
-        QStringLiteral("客房状态：") + room.state,
-        QStringLiteral("客人姓名：") + room.guestName,
-        QStringLiteral("开房时间：") + room.checkInTime,
-        QStringLiteral("开房价：") + numberText(room.openingPrice),
-        QStringLiteral("业务单编号：") + (room.hasStay ? QString::number(room.stayNumber) : QString()),
-    };
-    m_details->setText(lines.join(QLatin1Char('\n')));
+    addButtons({{"damagesButton", QStringLiteral("房间物品损坏赔偿登记查看  &X"), [this] { openDamages(); }},
+                confirmButton()});
 }
 
 void DamageRoomPickerWindow::openDamages()
 {
-    const QVariant key = gridValue(*m_rooms, currentGridRow(*m_roomGrid), QStringLiteral("rid"));
-    if (!key.isValid())
-        return;
-    const auto picked = readPickedOrderRoom(m_services.db.main(), key.toLongLong());
-    if (!picked.ok()) {
-        reportDatabaseFailure(m_services.messages, "picked room", picked.error);
-        return;
-    }
-    // A room without its stay row has nothing to charge.
-    if (!picked.value || !picked.value->hasStay)
-        return;
-    const Result<bool> blocked = inspectionBlocksOrders(m_services.db.main(), picked.value->inspected);
-    if (!blocked.ok()) {
-        reportDatabaseFailure(m_services.messages, "inspection", blocked.error);
-        return;
-    }
-    if (blocked.value) {
-        m_services.messages.info(RoomOrderText::inspected);
-        return;
-    }
-    // The picker takes no total back: the main window recomputes nothing on its close.
-    openRoomOrderWindow(host(), RoomOrderWindowId::damages,
-                        RoomOrderContext{picked.value->stayNumber, picked.value->room, {}}, this);
+    openForPickedRoom(RoomOrderWindowId::damages);
+}
+
+void DamageRoomPickerWindow::roomPicked(const PickedOrderRoom& room)
+{
+    // The damage entry works on the board's current room: the two stay one.
+    if (m_services.board.currentRoom(BoardPage::Occupied) != room.room)
+        m_services.moveBoard(BoardPage::Occupied, room.room);
 }

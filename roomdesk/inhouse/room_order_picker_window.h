@@ -2,14 +2,9 @@
 // "房间商品服务消费点单": the occupied rooms, the picked room's details, and the openers of the
 // goods and service order windows for its stay room.
 
-#include "platform/desk_window.h"
+#include "roomdesk/checkout/occupied_room_picker_window.h"
 
-class QLabel;
-class QSqlQueryModel;
-class QTableView;
-struct DeskServices;
-
-class RoomOrderPickerWindow : public DeskWindow {
+class RoomOrderPickerWindow : public OccupiedRoomPickerWindow {
     Q_OBJECT
 public:
     explicit RoomOrderPickerWindow(DeskServices& services, QWidget* parent = nullptr);
@@ -17,18 +12,4 @@ public:
 public slots:
     void openGoods();
     void openServices();
-
-protected:
-    void showLogic() override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void buildLayout();
-    void showPickedRoom();
-    void openOrder(const QString& windowId);
-
-    DeskServices& m_services;
-    QSqlQueryModel* m_rooms = nullptr;
-    QTableView* m_roomGrid = nullptr;
-    QLabel* m_details = nullptr;
 };

@@ -1,8 +1,8 @@
 #pragma once
-// What the room-order picker and the order windows show (the occupied rooms and the picked
-// room's details come from roomdesk/core/occupied_rooms.h): the item lists with their store or class filter, an item's commissions,
-// the room's pending lines. Every value is bound; a title-click sort reaches the ORDER BY
-// only as one of the grid's own fields.
+// What the order windows show (the pickers' occupied rooms, picked room and inspection text
+// are in roomdesk/core/occupied_rooms.h): the item lists with their store or class filter, an
+// item's commissions, the room's pending lines. Every value is bound; a title-click sort
+// reaches the ORDER BY only as one of the grid's own fields.
 
 #include "platform/grid_sort.h"
 #include "roomdesk/core/occupied_rooms.h"
