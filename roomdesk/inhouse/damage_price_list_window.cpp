@@ -1,9 +1,7 @@
 #include "roomdesk/inhouse/damage_price_list_window.h"
 
-#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "roomdesk/checkout/damage_entry.h"
-#include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/damage_kinds.h"
 #include "roomdesk/settings/settings_grid.h"
@@ -11,7 +9,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -52,15 +49,14 @@ private:
 
 namespace {
 
-const SortChoice kTableOrder{QStringLiteral("rid"), true};
 constexpr int kAmountLimit = 9999999;
 
 }  // namespace
 
 DamagePriceListWindow::DamagePriceListWindow(DeskServices& services, QWidget* parent)
-    : DeskWindow(services.host, parent), m_services(services), m_sort(kTableOrder)
+    : ListEditWindow(services, QStringLiteral("赔偿设置"),
+                     {{QStringLiteral("rid"), true}, QStringLiteral("rid"), "damage price list"}, parent)
 {
-    setWindowTitle(QStringLiteral("赔偿设置"));
     buildLayout();
 }
 
@@ -72,13 +68,9 @@ void DamagePriceListWindow::buildLayout()
     m_kinds = new DamageKindModel(this, [this](int row, int column, const QVariant& value) {
         saveCellEdit(row, column, value);
     });
-    m_grid = settingsGrid(this, "kindGrid", *m_kinds);
+    m_grid = listGrid("kindGrid", *m_kinds);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
-    installTitleClickSort(*m_grid, m_services.session.sortAscending, [this](int, const SortChoice& choice) {
-        m_sort = choice;
-        reload();
-    });
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("损坏现象："), this), 0, 0);
@@ -101,37 +93,13 @@ void DamagePriceListWindow::showLogic()
 {
     m_name->clear();
     m_amount->setValue(0);
-    m_sort = kTableOrder;
-    reload();
-    selectGridRow(*m_grid, 0);
+    showList();
     m_name->setFocus();
 }
 
-void DamagePriceListWindow::keyPressEvent(QKeyEvent* event)
+SqlResult DamagePriceListWindow::readList(const SortChoice& sort)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    DeskWindow::keyPressEvent(event);
-}
-
-void DamagePriceListWindow::reload()
-{
-    const QVariant current = gridValue(*m_kinds, currentGridRow(*m_grid), QStringLiteral("rid"));
-    if (const QString error = showGridQuery(*m_kinds, damageKindList(m_services.db.main(), m_sort)); !error.isEmpty())
-        reportDatabaseFailure(m_services.messages, "damage price list", error);
-    m_grid->setColumnHidden(0, true);
-    if (current.isValid())
-        selectGridRow(*m_grid, gridRowWith(*m_kinds, QStringLiteral("rid"), current));
-}
-
-std::optional<qint64> DamagePriceListWindow::currentKind() const
-{
-    const QVariant rid = gridValue(*m_kinds, currentGridRow(*m_grid), QStringLiteral("rid"));
-    if (!rid.isValid())
-        return std::nullopt;
-    return rid.toLongLong();
+    return damageKindList(m_services.db.main(), sort);
 }
 
 void DamagePriceListWindow::addKind()
@@ -148,7 +116,7 @@ void DamagePriceListWindow::addKind()
 
 void DamagePriceListWindow::deleteSelectedKind()
 {
-    const ListResult result = deleteDamageKind(m_services.db.main(), currentKind(), m_services.messages);
+    const ListResult result = deleteDamageKind(m_services.db.main(), currentKey(), m_services.messages);
     if (result.outcome == ListOutcome::Committed)
         reload();
 }

@@ -1,20 +1,14 @@
 #pragma once
 // "前台商品设置": the desk goods list with goods added, stock taken in and goods deleted.
 
-#include "platform/desk_window.h"
-#include "platform/grid_sort.h"
-
-#include <optional>
+#include "roomdesk/inhouse/list_edit_window.h"
 
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QSpinBox;
-class QSqlQueryModel;
-class QTableView;
-struct DeskServices;
 
-class DeskGoodsListWindow : public DeskWindow {
+class DeskGoodsListWindow : public ListEditWindow {
     Q_OBJECT
 public:
     explicit DeskGoodsListWindow(DeskServices& services, QWidget* parent = nullptr);
@@ -26,15 +20,11 @@ public slots:
 
 protected:
     void showLogic() override;
-    void keyPressEvent(QKeyEvent* event) override;
+    SqlResult readList(const SortChoice& sort) override;
 
 private:
     void buildLayout();
-    void reload();
-    std::optional<qint64> currentGoods() const;
 
-    DeskServices& m_services;
-    SortChoice m_sort;
     QLineEdit* m_name = nullptr;
     QDoubleSpinBox* m_price = nullptr;
     QSpinBox* m_quantity = nullptr;

@@ -1,6 +1,5 @@
 #include "roomdesk/inhouse/goods_list_window.h"
 
-#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_printer.h"
 #include "platform/message_service.h"
@@ -13,14 +12,10 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -33,9 +28,9 @@ void setTitles(QSqlQueryModel& model)
 }  // namespace
 
 GoodsListWindow::GoodsListWindow(DeskServices& services, QWidget* parent)
-    : DeskWindow(services.host, parent), m_services(services), m_sort(defaultGoodsSort())
+    : ListEditWindow(services, QStringLiteral("商品管理"), {defaultGoodsSort(), QStringLiteral("ID"), "goods list"},
+                     parent)
 {
-    setWindowTitle(QStringLiteral("商品管理"));
     buildLayout();
 }
 
@@ -62,41 +57,23 @@ void GoodsListWindow::buildLayout()
         field->installEventFilter(this);
 
     m_goods = new QSqlQueryModel(this);
-    m_grid = settingsGrid(this, "goodsGrid", *m_goods);
+    m_grid = listGrid("goodsGrid", *m_goods);
     m_grid->setItemDelegate(new RowColourDelegate(m_grid, evenRowColour));
-    installTitleClickSort(*m_grid, m_services.session.sortAscending, [this](int, const SortChoice& choice) {
-        m_sort = choice;
-        reload();
-    });
 
-    auto* fields = new QGridLayout;
-    const std::pair<const char*, QWidget*> rows[] = {
-        {"商品名称：", m_name}, {"代码：", m_code},       {"价格：", m_price},   {"预警值：", m_threshold},
-        {"商品类别：", m_category}, {"入库数量：", m_quantity}, {"成本：", m_cost},
-    };
-    for (const auto& [caption, field] : rows) {
-        const int row = fields->rowCount();
-        fields->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
-        fields->addWidget(field, row, 1);
-    }
-    QHBoxLayout* buttons =
-        buttonRow(this,
-                  {{"addButton", QStringLiteral("   添  加  &A"), [this] { addGoods(); }},
-                   {"stockInButton", QStringLiteral("  入  库  &E"), [this] { stockIn(); }},
-                   {"deleteButton", QStringLiteral("   删  除  &D"), [this] { deleteSelectedGoods(); }},
-                   {"printButton", QStringLiteral("   打印库存表"), [this] { printStockList(); }},
-                   {"returnButton", QStringLiteral("   返  回 &C"), [this] { close(); }}},
-                  RowPlacement::Fill);
-
-    auto* left = new QVBoxLayout;
-    left->addLayout(fields);
-    left->addStretch(1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(left);
-    top->addWidget(m_grid, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
+    layOutBesideList({{"商品名称：", m_name},
+                      {"代码：", m_code},
+                      {"价格：", m_price},
+                      {"预警值：", m_threshold},
+                      {"商品类别：", m_category},
+                      {"入库数量：", m_quantity},
+                      {"成本：", m_cost}},
+                     buttonRow(this,
+                               {{"addButton", QStringLiteral("   添  加  &A"), [this] { addGoods(); }},
+                                {"stockInButton", QStringLiteral("  入  库  &E"), [this] { stockIn(); }},
+                                {"deleteButton", QStringLiteral("   删  除  &D"), [this] { deleteSelectedGoods(); }},
+                                {"printButton", QStringLiteral("   打印库存表"), [this] { printStockList(); }},
+                                {"returnButton", QStringLiteral("   返  回 &C"), [this] { close(); }}},
+                               RowPlacement::Fill));
     setFixedSize(1000, 560);
 }
 
@@ -109,9 +86,7 @@ void GoodsListWindow::showLogic()
     m_quantity->setValue(0);
     m_cost->setValue(0);
     m_category->setCurrentIndex(0);
-    m_sort = defaultGoodsSort();
-    reload();
-    selectGridRow(*m_grid, 0);
+    showList();
     m_name->setFocus();
 }
 
@@ -127,32 +102,15 @@ bool GoodsListWindow::eventFilter(QObject* watched, QEvent* event)
     return DeskWindow::eventFilter(watched, event);
 }
 
-void GoodsListWindow::keyPressEvent(QKeyEvent* event)
+SqlResult GoodsListWindow::readList(const SortChoice& sort)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    DeskWindow::keyPressEvent(event);
+    return goodsList(m_services.db.main(), sort);
 }
 
 void GoodsListWindow::reload()
 {
-    const QVariant current = gridValue(*m_goods, currentGridRow(*m_grid), QStringLiteral("ID"));
-    if (const QString error = showGridQuery(*m_goods, goodsList(m_services.db.main(), m_sort)); !error.isEmpty())
-        reportDatabaseFailure(m_services.messages, "goods list", error);
+    ListEditWindow::reload();
     setTitles(*m_goods);
-    m_grid->setColumnHidden(0, true);
-    if (current.isValid())
-        selectGridRow(*m_grid, gridRowWith(*m_goods, QStringLiteral("ID"), current));
-}
-
-std::optional<qint64> GoodsListWindow::currentGoods() const
-{
-    const QVariant id = gridValue(*m_goods, currentGridRow(*m_grid), QStringLiteral("ID"));
-    if (!id.isValid())
-        return std::nullopt;
-    return id.toLongLong();
 }
 
 void GoodsListWindow::addGoods()
@@ -176,7 +134,7 @@ void GoodsListWindow::addGoods()
 
 void GoodsListWindow::stockIn()
 {
-    const GoodsStockIn stockIn{currentGoods(), m_quantity->value(), m_cost->value()};
+    const GoodsStockIn stockIn{currentKey(), m_quantity->value(), m_cost->value()};
     const ListResult result = ::stockInGoods(m_services.db.main(), stockIn, m_services.session.operatorTag(),
                                              m_services.clock, m_services.messages);
     if (result.outcome != ListOutcome::Committed)
@@ -188,7 +146,7 @@ void GoodsListWindow::stockIn()
 
 void GoodsListWindow::deleteSelectedGoods()
 {
-    const ListResult result = ::deleteGoods(m_services.db.main(), currentGoods(), m_services.messages);
+    const ListResult result = ::deleteGoods(m_services.db.main(), currentKey(), m_services.messages);
     if (result.outcome == ListOutcome::Committed)
         reload();
 }

@@ -2,20 +2,14 @@
 // "商品管理": the goods list with goods added or replaced, stock taken in, goods deleted and
 // the stock list printed.
 
-#include "platform/desk_window.h"
-#include "platform/grid_sort.h"
-
-#include <optional>
+#include "roomdesk/inhouse/list_edit_window.h"
 
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
-class QSqlQueryModel;
-class QTableView;
-struct DeskServices;
 struct GridPrintSettings;
 
-class GoodsListWindow : public DeskWindow {
+class GoodsListWindow : public ListEditWindow {
     Q_OBJECT
 public:
     explicit GoodsListWindow(DeskServices& services, QWidget* parent = nullptr);
@@ -33,15 +27,12 @@ public slots:
 protected:
     void showLogic() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    SqlResult readList(const SortChoice& sort) override;
+    void reload() override;
 
 private:
     void buildLayout();
-    void reload();
-    std::optional<qint64> currentGoods() const;
 
-    DeskServices& m_services;
-    SortChoice m_sort;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_code = nullptr;
     QDoubleSpinBox* m_price = nullptr;
