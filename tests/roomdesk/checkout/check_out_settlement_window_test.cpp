@@ -1,7 +1,7 @@
 // The check-out desk settling a stay from its window under the offscreen platform, with the
 // answers scripted: the rooms added by click, "  确定退房    &Y", the bill and the goods list
 // through the no-printer path, the board's room "清扫中" and the desk closed; a stale desk
-// refused and left open.
+// refused and left open; a failure shown once, the desk closed.
 
 #include "roomdesk/checkout/check_out_window.h"
 #include "roomdesk/checkout/checkout_printing.h"
@@ -128,6 +128,22 @@ TEST_F(CheckOutSettlementWindowTest, AStaleDeskIsRefusedAndStaysOpenWithNothingW
 
     EXPECT_EQ(messages.all, (QStringList{SettlementText::question, SettlementText::stale}));
     EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(roomState(QStringLiteral("201")), RoomState::occupied);
+    EXPECT_EQ(count("tfzk"), 0);
+}
+
+TEST_F(CheckOutSettlementWindowTest, AFailedSettlementShowsItsTextOnceAndClosesTheDesk)
+{
+    execOrFail(db(), QStringLiteral(R"(CREATE TRIGGER "no_document" BEFORE INSERT ON "ywdzk"
+                                       BEGIN SELECT RAISE(ABORT, 'disk full'); END)"));
+    CheckOutWindow& window = open();
+    addEveryRoom(window);
+    messages.answerNext(MessageService::Yes);
+
+    QTest::mouseClick(&button(window, "confirmButton"), Qt::LeftButton);
+
+    EXPECT_EQ(messages.all, (QStringList{SettlementText::question, SettlementText::failed}));
+    EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(roomState(QStringLiteral("201")), RoomState::occupied);
     EXPECT_EQ(count("tfzk"), 0);
 }
