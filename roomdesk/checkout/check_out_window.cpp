@@ -4,6 +4,8 @@
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/text_format.h"
+#include "roomdesk/checkout/desk_settlement.h"
+#include "roomdesk/checkout/settlement_finish.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/room_fine_rights.h"
 #include "roomdesk/core/room_order_context.h"
@@ -425,7 +427,34 @@ void CheckOutWindow::pickInHouseStay()
 
 void CheckOutWindow::confirmCheckOut()
 {
-    // The settlement is wired here; it reads the desk's state through desk().
+    const SettlementResult result =
+        settleStay(m_services.db.main(), settlementRequestOf(m_desk),
+                   {m_services.session.deskClock(), m_services.clock, m_services.session.operatorTag(),
+                    m_services.messages});
+    const bool closes = finishSettlement(
+        result, m_services.messages, [this](const SettlementResult& settled) { return printSettlement(settled); },
+        m_services.rereadBoard);
+    if (closes)
+        host().close(*this);
+}
+
+bool CheckOutWindow::printSettlement(const SettlementResult& settled)
+{
+    Result<BilledCallsReader> billedCalls = billedCallsReaderOf(m_services.db.settings());
+    if (!billedCalls.ok())
+        reportDatabaseFailure(m_services.messages, "billing settings", billedCalls.error);
+    const DeskSession& session = m_services.session;
+    const CheckoutPrintContext context{session.deskClock().dateText(),
+                                       session.deskClock().timeText(),
+                                       m_services.clock,
+                                       session.operatorTag(),
+                                       session.hotelHeader,
+                                       session.printCopies,
+                                       m_services.messages,
+                                       m_services.slipPrinter,
+                                       std::move(billedCalls.value)};
+    return CheckoutPrinting(m_services.db.main(), context).run(checkoutPrintRequest(settled))
+           == CheckoutPrintOutcome::Done;
 }
 
 void CheckOutWindow::openGoods()

@@ -20,6 +20,7 @@ class QPushButton;
 class QSpinBox;
 class QStandardItemModel;
 struct DeskServices;
+struct SettlementResult;
 
 class CheckOutWindow : public DeskWindow {
     Q_OBJECT
@@ -65,6 +66,8 @@ private:
     void showList();
     void showOnDisplay();
     bool customerDisplayInUse();
+    // The bill and the lists after a committed settlement; false when a print failed.
+    bool printSettlement(const SettlementResult& settled);
 
     DeskServices& m_services;
     CheckOutDesk m_desk;

@@ -152,7 +152,10 @@ TEST_F(CheckOutWindowTest, BoardRouteLoadsTheStayAndAddsRoomsWithTheDisplayFollo
     EXPECT_TRUE(child<QCheckBox>(window, "badDebtBox").isHidden());
     EXPECT_TRUE(displayShows(CheckOutBalanceText::paymentPrefix + QStringLiteral("36")));
 
-    click(window, "confirmButton");  // the settlement is not wired yet: nothing happens
+    messages.answerNext(MessageService::No);
+    click(window, "confirmButton");  // declined: the desk stays open with its list
+    EXPECT_EQ(messages.questions.size(), 1);
+    EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.desk().listedCount(), 2);
 
     click(window, "cancelButton");
