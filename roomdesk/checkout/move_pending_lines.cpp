@@ -4,6 +4,7 @@
 #include "roomdesk/core/voucher.h"
 #include "schema/date_time_text.h"
 #include "schema/row_reader.h"
+#include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 
 #include <array>
@@ -104,6 +105,24 @@ Result<std::vector<DamageLine>> readDamageLines(const QSqlDatabase& main, const 
     });
 }
 
+// Where a goods or a service line settles: the two ledgers differ only in these.
+struct SettledLedger {
+    QString table;            // the settled lines
+    QString commissionTable;  // their commissions
+    QString nameColumn;       // 商品名称 or 服务名称, in both
+    QString categoryColumn;   // 商品类别 or 服务类别, in both
+    bool withStore;           // goods carry their store: 所属部门, and 部门仓库 on a commission
+    const char* deleteSql;    // the pending line's delete
+    const char* settledStep;
+    const char* commissionStep;
+};
+
+const SettledLedger kGoodsLedger{QStringLiteral("spxfzk"), QStringLiteral("sptc"), QStringLiteral("商品名称"),
+                                 QStringLiteral("商品类别"), true, kDeleteGoodsLine, "settled goods", "goods commission"};
+const SettledLedger kServiceLedger{QStringLiteral("fwzk"), QStringLiteral("fwtc"), QStringLiteral("服务名称"),
+                                   QStringLiteral("服务类别"), false, kDeleteServiceLine, "settled service",
+                                   "service commission"};
+
 QString failedStep(const char* step, const QString& error)
 {
     return QStringLiteral("%1: %2").arg(QLatin1String(step), error);
@@ -117,80 +136,46 @@ public:
     {
     }
 
-    QString moveGoods(const ConsumptionLine& line)
+    // A goods or a service line: its settled row, one commission row per person with an
+    // amount, then the voucher and the pending line.
+    QString moveConsumption(const ConsumptionLine& line, const SettledLedger& ledger)
     {
         const QString now = DateTimeText::format(m_clock.now());
-        SqlResult settled = insertRow(m_main, DbFile::Main, QStringLiteral("spxfzk"),
-            {{QStringLiteral("消费房间号"), line.room},
-             {QStringLiteral("商品名称"), line.name},
-             {QStringLiteral("消费价格"), line.price},
-             {QStringLiteral("消费金额"), line.total},
-             {QStringLiteral("消费日期"), m_consumptionTime.value_or(now)},
-             {QStringLiteral("数量"), line.quantity},
-             {QStringLiteral("单据编号"), line.voucher},
-             {QStringLiteral("所属部门"), line.store},
-             {QStringLiteral("商品类别"), line.category},
-             {QStringLiteral("业务单编号"), line.stayNumber}});
-        if (!settled.ok())
-            return failedStep("settled goods", settled.error);
+        ColumnValues settledRow{{QStringLiteral("消费房间号"), line.room},
+                                {ledger.nameColumn, line.name},
+                                {QStringLiteral("消费价格"), line.price},
+                                {QStringLiteral("消费金额"), line.total},
+                                {QStringLiteral("消费日期"), m_consumptionTime.value_or(now)},
+                                {QStringLiteral("数量"), line.quantity},
+                                {QStringLiteral("单据编号"), line.voucher}};
+        if (ledger.withStore)
+            settledRow.push_back({QStringLiteral("所属部门"), line.store});
+        settledRow.push_back({ledger.categoryColumn, line.category});
+        settledRow.push_back({QStringLiteral("业务单编号"), line.stayNumber});
+        if (SqlResult settled = insertRow(m_main, DbFile::Main, ledger.table, settledRow); !settled.ok())
+            return failedStep(ledger.settledStep, settled.error);
         for (const Commission& person : line.commissions) {
             if (person.amount <= 0)
                 continue;
-            SqlResult commission = insertRow(m_main, DbFile::Main, QStringLiteral("sptc"),
-                {{QStringLiteral("消费业务单号"), line.stayNumber},
-                 {QStringLiteral("商品名称"), line.name},
-                 {QStringLiteral("数量"), line.quantity},
-                 {QStringLiteral("单价"), line.price},
-                 {QStringLiteral("金额"), line.total},
-                 {QStringLiteral("提成者工号"), person.staffNumber},
-                 {QStringLiteral("提成者姓名"), person.name},
-                 {QStringLiteral("提成金额"), person.amount * double(line.quantity)},
-                 {QStringLiteral("登记时间"), line.orderedAt},
-                 {QStringLiteral("操作员"), m_operator},
-                 {QStringLiteral("部门仓库"), line.store},
-                 {QStringLiteral("商品类别"), line.category}});
-            if (!commission.ok())
-                return failedStep("goods commission", commission.error);
+            ColumnValues commissionRow{{QStringLiteral("消费业务单号"), line.stayNumber},
+                                       {ledger.nameColumn, line.name},
+                                       {QStringLiteral("数量"), line.quantity},
+                                       {QStringLiteral("单价"), line.price},
+                                       {QStringLiteral("金额"), line.total},
+                                       {QStringLiteral("提成者工号"), person.staffNumber},
+                                       {QStringLiteral("提成者姓名"), person.name},
+                                       {QStringLiteral("提成金额"), person.amount * double(line.quantity)},
+                                       {QStringLiteral("登记时间"), line.orderedAt},
+                                       {QStringLiteral("操作员"), m_operator}};
+            if (ledger.withStore)
+                commissionRow.push_back({QStringLiteral("部门仓库"), line.store});
+            commissionRow.push_back({ledger.categoryColumn, line.category});
+            if (SqlResult commission = insertRow(m_main, DbFile::Main, ledger.commissionTable, commissionRow);
+                !commission.ok())
+                return failedStep(ledger.commissionStep, commission.error);
         }
-        return finishLine(kDeleteGoodsLine, line.rid, {line.voucher, line.price, line.quantity, line.total, line.room,
+        return finishLine(ledger.deleteSql, line.rid, {line.voucher, line.price, line.quantity, line.total, line.room,
                                                        line.stayNumber}, now);
-    }
-
-    QString moveService(const ConsumptionLine& line)
-    {
-        const QString now = DateTimeText::format(m_clock.now());
-        SqlResult settled = insertRow(m_main, DbFile::Main, QStringLiteral("fwzk"),
-            {{QStringLiteral("消费房间号"), line.room},
-             {QStringLiteral("服务名称"), line.name},
-             {QStringLiteral("消费价格"), line.price},
-             {QStringLiteral("消费金额"), line.total},
-             {QStringLiteral("消费日期"), m_consumptionTime.value_or(now)},
-             {QStringLiteral("数量"), line.quantity},
-             {QStringLiteral("单据编号"), line.voucher},
-             {QStringLiteral("服务类别"), line.category},
-             {QStringLiteral("业务单编号"), line.stayNumber}});
-        if (!settled.ok())
-            return failedStep("settled service", settled.error);
-        for (const Commission& person : line.commissions) {
-            if (person.amount <= 0)
-                continue;
-            SqlResult commission = insertRow(m_main, DbFile::Main, QStringLiteral("fwtc"),
-                {{QStringLiteral("消费业务单号"), line.stayNumber},
-                 {QStringLiteral("服务名称"), line.name},
-                 {QStringLiteral("数量"), line.quantity},
-                 {QStringLiteral("单价"), line.price},
-                 {QStringLiteral("金额"), line.total},
-                 {QStringLiteral("提成者工号"), person.staffNumber},
-                 {QStringLiteral("提成者姓名"), person.name},
-                 {QStringLiteral("提成金额"), person.amount * double(line.quantity)},
-                 {QStringLiteral("登记时间"), line.orderedAt},
-                 {QStringLiteral("操作员"), m_operator},
-                 {QStringLiteral("服务类别"), line.category}});
-            if (!commission.ok())
-                return failedStep("service commission", commission.error);
-        }
-        return finishLine(kDeleteServiceLine, line.rid, {line.voucher, line.price, line.quantity, line.total, line.room,
-                                                         line.stayNumber}, now);
     }
 
     QString moveDamage(const DamageLine& line)
@@ -252,11 +237,11 @@ Result<int> MovePendingLines(const QSqlDatabase& main, const QString& room,
 
     LineMover mover(main, consumptionTime, systemClock, operatorTag);
     for (const ConsumptionLine& line : goods.value) {
-        if (const QString error = mover.moveGoods(line); !error.isEmpty())
+        if (const QString error = mover.moveConsumption(line, kGoodsLedger); !error.isEmpty())
             return Result<int>::failure(error);
     }
     for (const ConsumptionLine& line : services.value) {
-        if (const QString error = mover.moveService(line); !error.isEmpty())
+        if (const QString error = mover.moveConsumption(line, kServiceLedger); !error.isEmpty())
             return Result<int>::failure(error);
     }
     for (const DamageLine& line : damages.value) {
