@@ -120,10 +120,7 @@ QWidget* DepositTopUpWindow::buildFigures()
 
 std::optional<qint64> DepositTopUpWindow::currentStay() const
 {
-    const QVariant key = m_stays->currentKey();
-    if (!key.isValid())
-        return std::nullopt;
-    return key.toLongLong();
+    return m_stays->currentNumber();
 }
 
 void DepositTopUpWindow::showLogic()

@@ -107,6 +107,14 @@ QVariant BoardView::currentKey() const
     return m_current >= 0 ? value(m_current, m_definition.keyField) : QVariant();
 }
 
+std::optional<qint64> BoardView::currentNumber() const
+{
+    const QVariant key = currentKey();
+    if (!key.isValid() || key.isNull())
+        return std::nullopt;
+    return key.toLongLong();
+}
+
 int BoardView::fieldIndex(const QString& field) const
 {
     return record().indexOf(field);

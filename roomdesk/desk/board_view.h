@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantList>
 #include <map>
+#include <optional>
 
 struct BoardViewDefinition {
     QString columns;   // the select list, "rid" first (hidden on screen)
@@ -47,6 +48,8 @@ public:
     void setCurrentRow(int row);
     // The key of the current row; invalid when there is none.
     QVariant currentKey() const;
+    // A numeric key (a stay's 业务单编号) of the current row; none when there is no row.
+    std::optional<qint64> currentNumber() const;
 
     int fieldIndex(const QString& field) const;
     QVariant value(int row, const QString& field) const;

@@ -103,10 +103,7 @@ QWidget* GuestDataEditWindow::buildEntries()
 
 std::optional<qint64> GuestDataEditWindow::currentStay() const
 {
-    const QVariant key = m_stays->currentKey();
-    if (!key.isValid())
-        return std::nullopt;
-    return key.toLongLong();
+    return m_stays->currentNumber();
 }
 
 void GuestDataEditWindow::showLogic()

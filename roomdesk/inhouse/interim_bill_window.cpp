@@ -109,10 +109,7 @@ QWidget* InterimBillWindow::buildSentence()
 
 std::optional<qint64> InterimBillWindow::currentStay() const
 {
-    const QVariant key = m_stays->currentKey();
-    if (!key.isValid() || key.isNull())
-        return std::nullopt;
-    return key.toLongLong();
+    return m_stays->currentNumber();
 }
 
 QString InterimBillWindow::totalText() const

@@ -158,10 +158,7 @@ QWidget* PaymentKindChangeWindow::buildChange()
 
 std::optional<qint64> PaymentKindChangeWindow::currentStay() const
 {
-    const QVariant key = m_stays->currentKey();
-    if (!key.isValid())
-        return std::nullopt;
-    return key.toLongLong();
+    return m_stays->currentNumber();
 }
 
 void PaymentKindChangeWindow::showLogic()
