@@ -28,8 +28,8 @@ protected:
         desk.session.roomFineRights = QString(70, QLatin1Char('1'));
         commands.setBoardSelection(&desk.board);
         registerCheckoutWindows(commands, desk.services);
-        StaySpec stay;
-        stay.rooms = {StayRoomSpec{.room = "201"}, StayRoomSpec{.room = "202"}};
+        StayPlan stay;
+        stay.rooms = {StayRoomPlan{.room = "201"}, StayRoomPlan{.room = "202"}};
         addStay(stay);
         addPendingGoods(db(), {.room = "201", .stayNumber = kStay, .total = 10});
         desk.board.rows[BoardPage::Occupied] = 2;

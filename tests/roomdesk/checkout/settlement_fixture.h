@@ -20,7 +20,7 @@
 inline const QString kSettlingOperator = QStringLiteral("王丽    ");
 inline const QString kCheckedInBy = QStringLiteral("李明    ");
 
-struct StayRoomSpec {
+struct StayRoomPlan {
     const char* room = "201";
     const char* type = "标准间";
     double price = 168;
@@ -29,7 +29,7 @@ struct StayRoomSpec {
     double plannedStay = 1;
 };
 
-struct StaySpec {
+struct StayPlan {
     QString paymentKind = PaymentKind::cash;
     double deposit = 500;
     double totalDeposit = -1;  // 合计预收款 of the records; the deposit when negative
@@ -37,7 +37,7 @@ struct StaySpec {
     QString signingUnit;
     QString creditCard;
     QString groupName = QStringLiteral("  ");
-    std::vector<StayRoomSpec> rooms{StayRoomSpec{}};
+    std::vector<StayRoomPlan> rooms{StayRoomPlan{}};
 };
 
 // Also notes whether a box was shown while a transaction was open.
@@ -73,15 +73,15 @@ public:
     }
 
     // The stay as the check-in writes it; every room row and record carries the deposit.
-    void addStay(const StaySpec& spec, qint64 stay = kStay)
+    void addStay(const StayPlan& plan, qint64 stay = kStay)
     {
-        const double total = spec.totalDeposit < 0 ? spec.deposit : spec.totalDeposit;
-        ColumnValues payment{{QStringLiteral("付款方式"), spec.paymentKind},
-                             {QStringLiteral("预收款"), spec.deposit},
-                             {QStringLiteral("签单单位"), spec.signingUnit},
-                             {QStringLiteral("会员卡号"), spec.memberCard},
-                             {QStringLiteral("信用卡号"), spec.creditCard},
-                             {QStringLiteral("开户银行"), spec.creditCard.isEmpty() ? QString() : QStringLiteral("工商银行")}};
+        const double total = plan.totalDeposit < 0 ? plan.deposit : plan.totalDeposit;
+        ColumnValues payment{{QStringLiteral("付款方式"), plan.paymentKind},
+                             {QStringLiteral("预收款"), plan.deposit},
+                             {QStringLiteral("签单单位"), plan.signingUnit},
+                             {QStringLiteral("会员卡号"), plan.memberCard},
+                             {QStringLiteral("信用卡号"), plan.creditCard},
+                             {QStringLiteral("开户银行"), plan.creditCard.isEmpty() ? QString() : QStringLiteral("工商银行")}};
         ColumnValues guest{{QStringLiteral("业务单编号"), stay},
                            {QStringLiteral("客人姓名"), QStringLiteral("张三")},
                            {QStringLiteral("证件类型"), QStringLiteral("身份证")},
@@ -89,13 +89,13 @@ public:
                            {QStringLiteral("性别"), QStringLiteral("男")},
                            {QStringLiteral("国籍"), QStringLiteral("浙江省杭州市西湖区")},
                            {QStringLiteral("地址"), QStringLiteral("杭州市西湖路1号")},
-                           {QStringLiteral("团队名称"), spec.groupName}};
+                           {QStringLiteral("团队名称"), plan.groupName}};
         ColumnValues stayRow = guest;
         stayRow.insert(stayRow.end(), payment.begin(), payment.end());
         stayRow.emplace_back(QStringLiteral("合计预收款"), total);
         insert("zzkrk", stayRow);
         int place = 0;
-        for (const StayRoomSpec& room : spec.rooms) {
+        for (const StayRoomPlan& room : plan.rooms) {
             ColumnValues shared = guest;
             shared.insert(shared.end(), payment.begin(), payment.end());
             shared.emplace_back(QStringLiteral("所开房间号"), QString::fromUtf8(room.room));
@@ -116,9 +116,9 @@ public:
         }
         insert("lsrzkr", {{QStringLiteral("业务单编号"), stay},
                           {QStringLiteral("姓名"), QStringLiteral("张三")},
-                          {QStringLiteral("团队名称"), spec.groupName},
+                          {QStringLiteral("团队名称"), plan.groupName},
                           {QStringLiteral("入住时间"), QStringLiteral("2024-03-01 14:00:00")}});
-        deposit = spec.deposit;
+        deposit = plan.deposit;
     }
 
     // The desk's add: the room's row on the list with its figures at this moment; its rid.

@@ -22,8 +22,8 @@ public:
     void SetUp() override
     {
         openCashBook(1000);
-        StaySpec stay;
-        stay.rooms = {StayRoomSpec{.room = "201"}, StayRoomSpec{.room = "202"}};
+        StayPlan stay;
+        stay.rooms = {StayRoomPlan{.room = "201"}, StayRoomPlan{.room = "202"}};
         addStay(stay);
         addPendingGoods(db(), {.room = "201"});
     }

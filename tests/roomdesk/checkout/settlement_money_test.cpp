@@ -73,7 +73,7 @@ TEST_P(SettlementMoney, WritesTheBalanceWhereItBelongsAndNothingElse)
     openCashBook(kCashOnHand);
     const bool storedValue = c.kind == PaymentKind::storedValueCard;
     addCard(kCard, CardKind::storedValue, c.cardBalance);
-    StaySpec stay;
+    StayPlan stay;
     stay.paymentKind = c.kind;
     stay.deposit = c.deposit;
     stay.memberCard = storedValue ? kCard : QString();
@@ -146,7 +146,7 @@ TEST_P(SettlementSigned, OwesTheWholeAmountToTheUnitAndMovesNoMoney)
     openCashBook(kCashOnHand);
     const QString unit = QString::fromUtf8(GetParam().unit);
     addCard(kCard, CardKind::points, 0);
-    StaySpec stay;
+    StayPlan stay;
     stay.paymentKind = PaymentKind::signedBill;
     stay.deposit = 0;
     stay.memberCard = kCard;
@@ -187,9 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Units, SettlementSigned,
 TEST_F(SettlementTest, PartOfAStayLeavesThenTheRestWithEveryRoomInTheDocument)
 {
     openCashBook(kCashOnHand);
-    StaySpec stay;
+    StayPlan stay;
     stay.totalDeposit = 600;
-    stay.rooms = {StayRoomSpec{.room = "201"}, StayRoomSpec{.room = "202"}, StayRoomSpec{.room = "203"}};
+    stay.rooms = {StayRoomPlan{.room = "201"}, StayRoomPlan{.room = "202"}, StayRoomPlan{.room = "203"}};
     addStay(stay);
     listRoom(QStringLiteral("201"), 120);
     listRoom(QStringLiteral("202"), 80);

@@ -16,8 +16,8 @@ public:
     void SetUp() override
     {
         execOrFail(db(), QStringLiteral(R"(UPDATE "ywdbh" SET "票据打印预览" = 0)"));
-        StaySpec stay;
-        stay.rooms = {StayRoomSpec{.room = "201"}, StayRoomSpec{.room = "202"}};
+        StayPlan stay;
+        stay.rooms = {StayRoomPlan{.room = "201"}, StayRoomPlan{.room = "202"}};
         addStay(stay);
         listRoom(QStringLiteral("201"), 168);
     }

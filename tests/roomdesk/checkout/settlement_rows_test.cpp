@@ -15,13 +15,13 @@ TEST_F(SettlementTest, EveryRowOfAWholeStayReadBack)
 {
     openCashBook(1000);
     addCard(QStringLiteral("8802"), CardKind::points, 0, 100);
-    StaySpec stay;
+    StayPlan stay;
     stay.paymentKind = PaymentKind::pointsCard;
     stay.deposit = 1000;
     stay.totalDeposit = 1200;
     stay.memberCard = QStringLiteral("8802");
     stay.groupName = QStringLiteral("西湖旅行团");
-    stay.rooms = {StayRoomSpec{.room = "201"}, StayRoomSpec{.room = "202"}};
+    stay.rooms = {StayRoomPlan{.room = "201"}, StayRoomPlan{.room = "202"}};
     addStay(stay);
     addPendingGoods(db(), {.room = "201", .price = 5, .quantity = 2, .total = 10, .commissions = {1, 0, 0}});
     addPendingDamage(db(), {.room = "202", .total = 60});
@@ -92,7 +92,7 @@ TEST_F(SettlementTest, SystemFeeOfEachRoomOnItsOwnClock)
     deskClock = DeskClock(*DateTimeText::parse(QStringLiteral("2024-03-02 11:58:00")));
     clock.set(QStringLiteral("2024-03-02 12:30:00"));
     struct FeeCase {
-        StayRoomSpec room;
+        StayRoomPlan room;
         double deskFee;
         double systemFee;
         double dayCount;  // 0: not written
@@ -113,7 +113,7 @@ TEST_F(SettlementTest, SystemFeeOfEachRoomOnItsOwnClock)
         {{.room = "206", .type = "无此房型", .price = 40, .mode = "小时", .checkIn = "2024-03-02 08:00:00"}, 50, 0, 0,
          Mark::yes},
     };
-    StaySpec stay;
+    StayPlan stay;
     stay.deposit = 2000;
     stay.rooms.clear();
     for (const FeeCase& c : cases)
@@ -158,7 +158,7 @@ TEST_P(SettlementPoints, GoToThePointsCardOfTheNumber)
     const PointsCase& c = GetParam();
     for (const QString& kind : c.cardKinds)
         addCard(QStringLiteral("8801"), kind, 1000);
-    StaySpec stay;
+    StayPlan stay;
     stay.paymentKind = c.kind;
     stay.memberCard = QStringLiteral("8801");
     addStay(stay);
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, SettlementPoints, ::testing::ValuesIn(kPointsCas
 TEST_F(SettlementTest, AStayWithoutACardNumberEarnsNoPoints)
 {
     addCard(QString(), CardKind::points, 0, 7);  // an empty number matches no card
-    addStay(StaySpec{});
+    addStay(StayPlan{});
     listRoom(QStringLiteral("201"), 380);
     ASSERT_EQ(settle().outcome, SettlementOutcome::Committed);
     EXPECT_EQ(scalarOrFail(db(), QStringLiteral(R"(SELECT "积分" FROM "hyzl")")).toDouble(), 7);
