@@ -10,6 +10,7 @@
 #include "schema/vocabulary.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -137,9 +138,7 @@ TEST_F(StoredValueCardDialogTest, AdmitsACardAndHandsItsNumberOver)
         << "a refusal keeps the entries";
     EXPECT_TRUE(outcomes.empty());
 
-    const QString shots = qEnvironmentVariable("WINDOW_SHOTS");
-    if (!shots.isEmpty())
-        dialog.grab().save(QDir(shots).filePath(QStringLiteral("stored_value_card_check.png")));
+    saveWindowShot(dialog, "stored_value_card_check");
 
     // The deposit is read at the check: raised to the balance, still admitted.
     deposit = 300;

@@ -15,6 +15,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,13 +79,6 @@ protected:
                             {stay})
             .toLongLong();
     }
-    void snap(QWidget& widget, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (!folder.isEmpty())
-            widget.grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
-    }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-05 10:00:00")};
@@ -125,7 +119,7 @@ TEST_F(AddRoomWindowTest, RoomsAddedToTheChosenStay)
     click("moveOutButton");
     EXPECT_EQ(child<QLabel>("countLabel")->text(), QStringLiteral("移入房间数量：  1   "));
     const QString kept = window->roomPicker().pickList().value(0, QStringLiteral("客房号")).toString();
-    snap(*window, "add_room");
+    saveWindowShot(*window, "add_room");
 
     messages.answerNext(MessageService::No);
     click("confirmButton");

@@ -17,6 +17,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,14 +100,6 @@ protected:
                 return true;
         return false;
     }
-    void snap(QWidget& widget, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        // Layouts settle on posted events, which a test that never returns to the loop holds back.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (!folder.isEmpty())
-            widget.grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
-    }
     void addStoredValueCard(double balance)
     {
         ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("hyzl"),
@@ -187,7 +180,7 @@ TEST_F(CheckInWindowTest, GuestCheckedInThroughTheWindow)
     EXPECT_EQ(child<QComboBox>("bankBox")->currentText(), QStringLiteral("工商银行"));
     EXPECT_EQ(child<QLineEdit>("addressEdit")->width(), 377);
     type("sharedEntryEdit", QStringLiteral("6222020000000001"));
-    snap(*window, "check_in_filled");
+    saveWindowShot(*window, "check_in_filled");
 
     bool confirmOffWhileAsked = false;
     messages.onQuestion = [&](const QString&) {
@@ -310,7 +303,7 @@ TEST_F(CheckInWindowTest, StoredValueCardThroughItsDialog)
     StoredValueCardCheckDialog& dialog = window->cardCheck();
     ASSERT_TRUE(host.isOpen(dialog));
     EXPECT_FALSE(window->isEnabled()) << "the check-in waits for the card";
-    snap(dialog, "stored_value_card_dialog");
+    saveWindowShot(dialog, "stored_value_card_dialog");
 
     passCardCheck(QStringLiteral("1234"));
     EXPECT_FALSE(host.isOpen(dialog));

@@ -12,6 +12,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,13 +97,6 @@ protected:
         return names;
     }
 
-    void shoot(const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (!folder.isEmpty())
-            window->grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
-    }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock;
@@ -126,7 +120,7 @@ TEST_F(CompanionGuestsWindowTest, OpensOnTheBoardsStayWithItsHistoryAndFreshEntr
     EXPECT_TRUE(child<QRadioButton>("maleButton")->isChecked());
     EXPECT_FALSE(child<QFrame>("historyPicker")->isVisible());
     EXPECT_FALSE(desk.session.mainWindow().isEnabled());
-    shoot("companion_guests");
+    saveWindowShot(*window, "companion_guests");
 
     // Another stay: its history and its time.
     QListView& tiles = window->stayTiles();

@@ -16,6 +16,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,13 +58,6 @@ protected:
         return found;
     }
     void click(QWidget* in, const char* name) { QTest::mouseClick(child<QPushButton>(in, name), Qt::LeftButton); }
-    void snap(QWidget* widget, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (!folder.isEmpty())
-            widget->grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
-    }
     int rows(const char* sql) { return scalarOrFail(hotel.main(), QString::fromUtf8(sql)).toInt(); }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
@@ -133,7 +127,7 @@ TEST_F(ReservationWindowTest, NewReservationWithARoomEndToEnd)
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "是否预订" FROM "kfztk" WHERE "客房号" = '801')"))
                   .toString(),
               QStringLiteral("订"));
-    snap(w, "reservation_window");
+    saveWindowShot(*w, "reservation_window");
 
     click(w, "returnButton");
     EXPECT_FALSE(w->isVisible());
@@ -201,7 +195,7 @@ TEST_F(ReservationWindowTest, SearchKeepsTheReservationWindowDisabledUntilItClos
     click(search, "searchButton");
     EXPECT_EQ(messages.infos.value(0), AvailabilityText::resultText(4));
     EXPECT_EQ(child<QListWidget>(search, "roomList")->count(), 4);
-    snap(search, "availability_search_window");
+    saveWindowShot(*search, "availability_search_window");
 
     click(search, "returnButton");
     EXPECT_FALSE(search->isVisible());
@@ -225,7 +219,7 @@ TEST_F(ReservationWindowTest, ReminderOpensFromItsCommandAtTodaysArrivals)
     EXPECT_EQ(child<QListWidget>(w, "reservationList")->count(), 1);
     EXPECT_EQ(child<QLabel>(w, "nameLabel")->text(), QStringLiteral("今天到"));
     EXPECT_EQ(child<QLabel>(w, "roomCountLabel")->text(), QStringLiteral("预订房间列表：   共   2   间  "));
-    snap(w, "reservation_reminder_window");
+    saveWindowShot(*w, "reservation_reminder_window");
 
     QTest::mouseClick(child<QRadioButton>(w, "tomorrowRadio"), Qt::LeftButton);
     EXPECT_EQ(child<QLabel>(w, "nameLabel")->text(), QStringLiteral("明天到"));

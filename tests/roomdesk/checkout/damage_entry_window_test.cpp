@@ -16,6 +16,7 @@
 #include "tests/support/consumption_rows.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QDir>
 #include <QLabel>
@@ -68,13 +69,6 @@ protected:
     }
     bool isOpen(const QString& id) { return desk.host.isOpen(*desk.host.window(id)); }
     QString total() { return child<QLabel>(kEntry, "totalLabel")->text(); }
-    void snap(QWidget& widget, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (!folder.isEmpty())
-            widget.grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
-    }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-01 15:30:00")};
@@ -113,7 +107,7 @@ TEST_F(DamageEntryWindowTest, PickedRoomGetsALineThatItsOperatorDeletes)
     EXPECT_EQ(total(), QStringLiteral("60"));
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "房间设施损坏现象" FROM "shlsk")")).toString(),
               QStringLiteral("床单污损"));
-    snap(*window(kEntry), "damage_entry_window");
+    saveWindowShot(*window(kEntry), "damage_entry_window");
 
     messages.answerNext(MessageService::Yes);
     click(kEntry, "deleteButton");

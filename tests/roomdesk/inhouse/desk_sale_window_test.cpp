@@ -14,6 +14,7 @@
 #include "tests/support/consumption_rows.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,13 +72,6 @@ protected:
             shown << child<QComboBox>(id, box)->currentText();
         return shown;
     }
-    void snap(QWidget& widget, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (!folder.isEmpty())
-            widget.grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
-    }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-01 15:30:00")};
@@ -113,7 +107,7 @@ TEST_F(DeskSaleWindowTest, SaleByCodeAndEnterWithACommissionPerson)
     QTest::keyClick(staff, Qt::Key_Return);
     EXPECT_EQ(child<QLineEdit>(kGoods, "staffNameEdit1")->text(), QStringLiteral("赵芳"));
     EXPECT_FALSE(child<QComboBox>(kGoods, "commissionBox1")->isEnabled());
-    snap(*window(kGoods), "goods_retail_window");
+    saveWindowShot(*window(kGoods), "goods_retail_window");
 
     messages.answerNext(MessageService::Yes);
     click(kGoods, "saleButton");

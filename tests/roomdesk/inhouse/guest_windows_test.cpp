@@ -10,6 +10,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/roomdesk/inhouse/stay_seed.h"
 #include "tests/support/fakes.h"
+#include "tests/support/window_shot.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -50,12 +51,6 @@ protected:
     }
     static void click(QWidget& window, const char* name) { child<QPushButton>(window, name)->click(); }
     static QString text(QWidget& window, const char* name) { return child<QLineEdit>(window, name)->text(); }
-    static void shoot(QWidget& window, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        if (!folder.isEmpty())
-            window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-    }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-01 14:00:00")};
@@ -83,7 +78,7 @@ TEST_F(GuestWindowsTest, GuestDataKeepsTypedEntriesUnderTheMouseAndLoadsOnAChose
         QTest::mouseMove(tiles.viewport(), at);
     EXPECT_EQ(text(window, "nameEdit"), QStringLiteral("张珊"));
     EXPECT_EQ(window.currentStay(), 10021);
-    shoot(window, "guest_data_edit_window");
+    saveWindowShot(window, "guest_data_edit_window");
 
     click(window, "saveButton");
     EXPECT_EQ(messages.infos, QStringList{GuestDataText::saved});
@@ -123,7 +118,7 @@ TEST_F(GuestWindowsTest, GuestHistoryLoadsTheMarksOnShowSearchSortAndKeyMove)
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(category->currentText(), QStringLiteral("尊贵"));
     EXPECT_EQ(records->model()->rowCount(), 1);  // 李四's stay, room 301
-    shoot(window, "guest_history_window");
+    saveWindowShot(window, "guest_history_window");
 
     // An unsaved mark gives way to the current guest's after a sort.
     category->setEditText(QStringLiteral("黑名单"));
@@ -159,7 +154,7 @@ TEST_F(GuestWindowsTest, SplitMergeMovesTheChosenRoomAndRefillsItsChoices)
     EXPECT_EQ(targets->itemText(1), QStringLiteral("10022   李四"));
     EXPECT_EQ(targets->itemData(1).toLongLong(), 10022);
     EXPECT_EQ(text(window, "nextNumberEdit"), QStringLiteral("10051"));
-    shoot(window, "split_merge_document_window");
+    saveWindowShot(window, "split_merge_document_window");
 
     // Room 301 is 10022's last room: merged into 10021, its stay leaves the list.
     auto* grid = child<QTableView>(window, "roomGrid");

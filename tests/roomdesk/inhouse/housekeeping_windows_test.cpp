@@ -19,6 +19,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -59,12 +60,6 @@ protected:
         return found;
     }
     static void click(QWidget& window, const char* name) { child<QPushButton>(window, name)->click(); }
-    static void shoot(QWidget& window, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        if (!folder.isEmpty())
-            window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-    }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-01 14:00:00")};
@@ -96,7 +91,7 @@ TEST_F(HousekeepingWindowsTest, CleaningAllRoomsWithACleanerTypedByStaffNumber)
     QTest::keyClicks(cleaner->lineEdit(), QStringLiteral("0103"));
     QTest::keyClick(cleaner->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(cleaner->currentText(), QStringLiteral("赵芳"));
-    shoot(window, "room_cleaning_window");
+    saveWindowShot(window, "room_cleaning_window");
     click(window, "confirmButton");
 
     EXPECT_EQ(messages.infos.value(1), QStringLiteral("房间清洁登记成功！     \n\r\n\r"));
@@ -131,7 +126,7 @@ TEST_F(HousekeepingWindowsTest, OccupiedRoomCleaningRecordsWithoutAStateChange)
     click(window, "confirmButton");
     EXPECT_EQ(messages.infos.value(0), QStringLiteral("请选择清洁该房间的保洁人员！              \n\r\n\r"));
     child<QComboBox>(window, "cleanerBox")->setCurrentIndex(0);
-    shoot(window, "occupied_room_cleaning_window");
+    saveWindowShot(window, "occupied_room_cleaning_window");
     click(window, "confirmButton");
     EXPECT_EQ(messages.infos.value(1), QStringLiteral("房间清洁登记成功！     \n\r\n\r"));
     EXPECT_EQ(cleanings(), 1);
@@ -160,7 +155,7 @@ TEST_F(HousekeepingWindowsTest, RepairEndShowsTheOpenRecordOrDisablesTheConfirm)
     QTest::keyClick(child<QLineEdit>(window, "repairerEdit"), Qt::Key_Return);
     EXPECT_EQ(child<QLineEdit>(window, "repairerEdit")->text(), QStringLiteral("赵芳"));
     child<QRadioButton>(window, "toCleaningRadio")->setChecked(true);
-    shoot(window, "repair_completion_window");
+    saveWindowShot(window, "repair_completion_window");
     click(window, "confirmButton");
     EXPECT_EQ(messages.infos.last(), QStringLiteral("维修登记成功！   \n\r\n\r"));
     EXPECT_EQ(state(QStringLiteral("201")), RoomState::cleaning);
@@ -183,7 +178,7 @@ TEST_F(HousekeepingWindowsTest, InspectionStartsOnTheBoardsRoomAndMarksIt)
                                             QStringLiteral("该房间已查房登记，不能再进行查房登记操作！        \n\r\n\r")}));
     EXPECT_EQ(window.rooms().currentValue(QStringLiteral("是否查房")).toString(), QStringLiteral("查"));
     EXPECT_TRUE(window.isVisible());
-    shoot(window, "room_inspection_window");
+    saveWindowShot(window, "room_inspection_window");
     desk.host.close(window);
     EXPECT_EQ(desk.boardReads, 1);
 }
@@ -213,7 +208,7 @@ TEST_F(HousekeepingWindowsTest, CleaningRecordsQueryCorrectionAndPrint)
     EXPECT_TRUE(child<QGroupBox>(window, "correctionPanel")->isVisible());
     EXPECT_EQ(child<QDateEdit>(window, "correctDateEdit")->date(), QDate(2024, 3, 1));
     child<QTimeEdit>(window, "correctTimeEdit")->setTime(QTime(11, 5, 0));
-    shoot(window, "cleaning_records_query_window");
+    saveWindowShot(window, "cleaning_records_query_window");
     // A query before the save: the panel's record is saved all the same.
     child<QComboBox>(window, "cleanerBox")->setEditText(QStringLiteral("钱红"));
     click(window, "queryButton");

@@ -14,6 +14,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
 #include "tests/support/print_test_support.h"
+#include "tests/support/window_shot.h"
 
 #include <QDir>
 #include <QLabel>
@@ -98,12 +99,6 @@ protected:
         return stays;
     }
 
-    static void shoot(QWidget& window, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        if (!folder.isEmpty())
-            window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-    }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-03 11:30:00")};
@@ -129,7 +124,7 @@ TEST_F(InterimBillWindowTest, ComputesAndPrintsTheBoardsStayFromTheButtons)
     click(window, "computeButton");
     EXPECT_EQ(window.totalText(), QStringLiteral("360"));
     EXPECT_EQ(scratchStays(), QStringList{QStringLiteral("10002/203")});
-    shoot(window, "interim_bill_window");
+    saveWindowShot(window, "interim_bill_window");
 
     click(window, "printButton");
     ASSERT_EQ(pdfs().size(), 1) << messages.all.join(u'|').toStdString();

@@ -18,6 +18,7 @@
 #include "tests/support/consumption_rows.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -129,9 +130,7 @@ TEST_F(PriceListWindowsTest, GoodsListAddsTakesStockInAndPrintsTheStockList)
     EXPECT_EQ(goods.index(0, 5).data().toDouble(), 10);
     EXPECT_EQ(rows(R"(SELECT * FROM "rkjl")").size(), 1u);
 
-    const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-    if (!folder.isEmpty())
-        window->grab().save(QDir(folder).filePath(QStringLiteral("goods_list_window.png")));
+    saveWindowShot(*window, "goods_list_window");
 
     click(window, "printButton");
     ASSERT_EQ(desk.preview.shown.size(), 1u) << messages.all.join(u'|').toStdString();

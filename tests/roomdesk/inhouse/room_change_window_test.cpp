@@ -10,6 +10,7 @@
 #include "roomdesk/inhouse/room_change_window.h"
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/roomdesk/inhouse/room_change_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -74,12 +75,6 @@ protected:
         return list;
     }
 
-    static void shoot(QWidget& window, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        if (!folder.isEmpty())
-            window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-    }
 
     StayPlan stay;
     TestDeskServices desk{hotel.db(), clock, messages};
@@ -117,7 +112,7 @@ TEST_F(RoomChangeWindowTest, PicksReadsTheFiguresAndChangesWithTheWindowStayingO
     QTest::keyClicks(&phone, QStringLiteral("4"));
     QTest::keyClick(&phone, Qt::Key_Return);
     EXPECT_EQ(text(window, "totalLabel"), QStringLiteral("410"));
-    shoot(window, "room_change_window");
+    saveWindowShot(window, "room_change_window");
 
     messages.answerNext(MessageService::Yes);
     QTest::mouseClick(&child<QPushButton>(window, "changeButton"), Qt::LeftButton);

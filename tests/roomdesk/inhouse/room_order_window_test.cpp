@@ -15,6 +15,7 @@
 #include "tests/support/consumption_rows.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,13 +60,6 @@ protected:
         QTest::mouseClick(child<QPushButton>(id, button), Qt::LeftButton);
     }
     bool isOpen(const QString& id) { return desk.host.isOpen(*desk.host.window(id)); }
-    void snap(QWidget& widget, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (!folder.isEmpty())
-            widget.grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
-    }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-01 15:30:00")};
@@ -105,7 +99,7 @@ TEST_F(RoomOrderWindowTest, OrderByCodeAndEnterWithACommissionPerson)
     EXPECT_EQ(lines[0].value(QStringLiteral("提成1姓名")).toString(), QStringLiteral("赵芳"));
     EXPECT_EQ(child<QLabel>(goods, "totalLabel")->text(), QStringLiteral("8"));
     EXPECT_TRUE(code->text().isEmpty());
-    snap(*window(goods), "goods_order_window");
+    saveWindowShot(*window(goods), "goods_order_window");
 
     click(goods, "returnButton");
     EXPECT_FALSE(isOpen(goods));

@@ -10,6 +10,7 @@
 #include "tests/support/fake_billing_responder.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,12 +70,6 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     }
 
-    void shoot(const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        if (!folder.isEmpty())
-            window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-    }
 
     QString phoneColumn(const char* column)
     {
@@ -111,7 +106,7 @@ TEST_F(RoomTelephoneWindowTest, ShowsTheStoredSettingsOfTheCurrentOccupiedRoom)
               clock.now());
     EXPECT_EQ(child<QSpinBox>("wakeCountBox")->value(), 3);
     EXPECT_EQ(child<QSpinBox>("wakeIntervalBox")->value(), 150);
-    shoot("room_telephone_window");
+    saveWindowShot(window, "room_telephone_window");
 
     // A stored right and language no entry stands for leave the choice shown before.
     host.close(window);

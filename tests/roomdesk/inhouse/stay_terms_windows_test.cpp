@@ -11,6 +11,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/roomdesk/inhouse/in_house_stay_fixture.h"
 #include "tests/support/consumption_rows.h"
+#include "tests/support/window_shot.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -46,12 +47,6 @@ protected:
         box->setCurrentText(text);
         emit box->activated(box->currentIndex());
     }
-    static void shoot(QWidget& window, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        if (!folder.isEmpty())
-            window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-    }
 
     TestDeskServices desk{hotel.db(), clock, messages};
 };
@@ -86,7 +81,7 @@ TEST_F(StayTermsWindowsTest, PaymentKindChangeTakesAUnitByItsCodeAndStaysOnTheSt
     unit->setEditText(QString());
     QTest::keyClicks(unit->lineEdit(), QStringLiteral("a02"));
     EXPECT_EQ(unit->currentText(), QStringLiteral("杭州东方贸易有限公司"));
-    shoot(window, "payment_kind_change_window");
+    saveWindowShot(window, "payment_kind_change_window");
     messages.answerNext(MessageService::Yes);
     click(window, "confirmButton");
 
@@ -128,7 +123,7 @@ TEST_F(StayTermsWindowsTest, BillingStandardChangeToAPackageRecountsAndRefreshes
     EXPECT_EQ(price->value(), 60);
     choose(package, QStringLiteral("6小时房"));
     EXPECT_EQ(price->value(), 120);
-    shoot(window, "billing_standard_change_window");
+    saveWindowShot(window, "billing_standard_change_window");
     messages.answerNext(MessageService::Yes);
     click(window, "confirmButton");
 
@@ -183,7 +178,7 @@ TEST_F(FeeAdditionWindowTest, FindStageAndAddGoods)
     EXPECT_TRUE(amount->isReadOnly());
     EXPECT_EQ(amount->value(), 16);
     EXPECT_EQ(child<QTableView>(window, "stagedGrid")->model()->rowCount(), 1);
-    shoot(window, "fee_addition_window");
+    saveWindowShot(window, "fee_addition_window");
     messages.answerNext(MessageService::Yes);
     click(window, "confirmButton");
 

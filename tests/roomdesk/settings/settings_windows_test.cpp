@@ -15,6 +15,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,12 +51,6 @@ protected:
     void click(QWidget& window, const char* button)
     {
         QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
-    }
-    static void snap(QWidget& window, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("WINDOW_SHOTS");
-        if (!folder.isEmpty())
-            window.grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
     }
     static QString gridText(QTableView& grid, int row, int column)
     {
@@ -116,7 +111,7 @@ TEST_F(SettingsWindowTest, RoomSettingsAddsARoomAndReturnsToTheBoard)
     EXPECT_FALSE(state->isEnabled()) << "909 exists now";
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"房间类型\" FROM \"kfztk\" WHERE \"客房号\" = '909'")).toString(),
               QStringLiteral("大床房"));
-    snap(window, "room_settings");
+    saveWindowShot(window, "room_settings");
 
     click(window, "returnButton");
     EXPECT_EQ(desk.boardReads, 1);
@@ -197,7 +192,7 @@ TEST_F(SettingsWindowTest, RoomTypeSettingsAddsARule2Type)
     });
     click(window, "loadPicture1Button");
     EXPECT_FALSE(child<QLabel>(window, "samplePicture1")->pixmap().isNull());
-    snap(window, "room_type_settings");
+    saveWindowShot(window, "room_type_settings");
 
     click(window, "returnButton");
     EXPECT_FALSE(host.isOpen(window));
@@ -234,7 +229,7 @@ TEST_F(SettingsWindowTest, BaseDataRefusesABadAuditTimeThenSavesAndCloses)
     EXPECT_EQ(messages.infos.value(0), QStringLiteral("每天自动审核时间格式不正确！    \n\r\n\r"));
     EXPECT_TRUE(host.isOpen(window));
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"时间二\" FROM \"ywdbh\"")).toInt(), 12) << "nothing written";
-    snap(window, "base_data_settings");
+    saveWindowShot(window, "base_data_settings");
 
     auditTime->clear();
     QTest::keyClicks(auditTime, QStringLiteral("04:15:00"));
@@ -276,7 +271,7 @@ TEST_F(SettingsWindowTest, DoorLockSwitchIsWrittenAtTheClickAndTheCodesAtConfirm
     EXPECT_TRUE(code->text().isEmpty());
     QTest::keyClicks(code, QStringLiteral("LOCK-7"));
     child<QSpinBox>(window, "encoderPortBox")->setValue(2);
-    snap(window, "door_lock_settings");
+    saveWindowShot(window, "door_lock_settings");
     click(window, "confirmButton");
     EXPECT_FALSE(host.isOpen(window));
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"厂商授权编码\" || '/' || \"接口\" FROM \"ywdbh\"")).toString(),
@@ -292,7 +287,7 @@ TEST_F(SettingsWindowTest, PhoneBillingSwitchAtTheClickAndThePathAtConfirm)
     child<QCheckBox>(window, "useBillingCheck")->click();
     EXPECT_EQ(scalarOrFail(hotel.db().settings(), QStringLiteral("SELECT \"是否调用计费系统\" FROM \"sjk\"")).toInt(), 1);
     QTest::keyClicks(child<QLineEdit>(window, "billingPathEdit"), QStringLiteral("D:\\hf\\"));
-    snap(window, "phone_billing_settings");
+    saveWindowShot(window, "phone_billing_settings");
     click(window, "confirmButton");
     EXPECT_FALSE(host.isOpen(window));
     EXPECT_EQ(scalarOrFail(hotel.db().settings(), QStringLiteral("SELECT \"计费系统路径\" FROM \"sjk\"")).toString(),
@@ -336,7 +331,7 @@ TEST_F(SettingsWindowTest, SlipPrintPresetsLimitsAndTheHotelHeaderAtClose)
     auto* phone = child<QLineEdit>(window, "phoneEdit");
     phone->clear();
     QTest::keyClicks(phone, QStringLiteral("0571-1234"));
-    snap(window, "slip_print_settings");
+    saveWindowShot(window, "slip_print_settings");
     click(window, "closeButton");
     EXPECT_FALSE(host.isOpen(window));
     QSqlQuery row = execOrFail(hotel.main(), QStringLiteral(
@@ -380,7 +375,7 @@ TEST_F(SettingsWindowTest, MemberListAddsFiltersPrintsAndDeletes)
     EXPECT_EQ(child<QDoubleSpinBox>(window, "discountBox")->value(), 0);
     EXPECT_EQ(child<QComboBox>(window, "sexBox")->currentText(), QStringLiteral("男"));
     EXPECT_EQ(child<QLineEdit>(window, "documentKindEdit")->text(), QStringLiteral("身份证"));
-    snap(window, "legacy_member_list");
+    saveWindowShot(window, "legacy_member_list");
 
     click(window, "printButton");
     ASSERT_EQ(desk.preview.shown.size(), 1u);
