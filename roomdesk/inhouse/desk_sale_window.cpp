@@ -4,11 +4,11 @@
 #include "platform/form_widgets.h"
 #include "platform/text_format.h"
 #include "roomdesk/core/desk_session.h"
-#include "roomdesk/core/staff_lookup.h"
 #include "roomdesk/core/voucher.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/desk_sale.h"
 #include "roomdesk/inhouse/room_order_reads.h"
+#include "roomdesk/inhouse/staff_entry_widget.h"
 #include "schema/database.h"
 #include "schema/rounding.h"
 
@@ -214,13 +214,8 @@ void DeskSaleWindow::fillAmounts(int index)
 void DeskSaleWindow::lookUpStaff(int index)
 {
     Person& person = m_persons[size_t(index)];
-    const Result<std::optional<QString>> name = staffNameByNumber(m_services.db.main(), person.staffNumber->text());
-    if (!name.ok()) {
-        reportDatabaseFailure(m_services.messages, "staff", name.error);
-        return;
-    }
-    if (name.value)
-        person.name->setText(*name.value);
+    if (const auto name = staffNameOf(m_services.db.main(), person.staffNumber->text(), m_services.messages, "staff"))
+        person.name->setText(*name);
 }
 
 void DeskSaleWindow::refreshTotal()

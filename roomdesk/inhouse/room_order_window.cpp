@@ -10,6 +10,7 @@
 #include "roomdesk/core/voucher.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/room_order_reads.h"
+#include "roomdesk/inhouse/staff_entry_widget.h"
 #include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
@@ -342,13 +343,8 @@ void RoomOrderWindow::fillAmounts(int index)
 void RoomOrderWindow::lookUpStaff(int index)
 {
     Person& person = m_persons[size_t(index)];
-    const Result<std::optional<QString>> name = staffNameByNumber(m_services.db.main(), person.staffNumber->text());
-    if (!name.ok()) {
-        reportDatabaseFailure(m_services.messages, "staff", name.error);
-        return;
-    }
-    if (name.value)
-        person.name->setEditText(*name.value);
+    if (const auto name = staffNameOf(m_services.db.main(), person.staffNumber->text(), m_services.messages, "staff"))
+        person.name->setEditText(*name);
 }
 
 std::optional<qint64> RoomOrderWindow::currentItem() const

@@ -8,14 +8,22 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+std::optional<QString> staffNameOf(const QSqlDatabase& main, const QString& number, MessageService& messages,
+                                   const char* step)
+{
+    const Result<std::optional<QString>> name = staffNameByNumber(main, number);
+    if (!name.ok()) {
+        reportDatabaseFailure(messages, step, name.error);
+        return std::nullopt;
+    }
+    return name.value;
+}
+
 void replaceStaffNumberOnEnter(QLineEdit* field, QSqlDatabase main, MessageService& messages)
 {
     QObject::connect(field, &QLineEdit::returnPressed, field, [field, main, &messages] {
-        const Result<std::optional<QString>> name = staffNameByNumber(main, field->text());
-        if (!name.ok())
-            reportDatabaseFailure(messages, "staff number", name.error);
-        else if (name.value)
-            field->setText(*name.value);
+        if (const std::optional<QString> name = staffNameOf(main, field->text(), messages))
+            field->setText(*name);
     });
 }
 

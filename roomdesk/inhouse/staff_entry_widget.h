@@ -6,12 +6,19 @@
 #include "roomdesk/inhouse/housekeeping.h"
 
 #include <QSqlDatabase>
+#include <QString>
+#include <optional>
 
 class DeskWindow;
 class MessageService;
 class QComboBox;
 class QLineEdit;
 struct DeskServices;
+
+// The 姓名 of the operator with the typed staff number; none when no operator has it, or when
+// the read failed (reported under step).
+std::optional<QString> staffNameOf(const QSqlDatabase& main, const QString& number, MessageService& messages,
+                                   const char* step = "staff number");
 
 // Enter in the field replaces a staff number by the operator's 姓名; any other text stays.
 void replaceStaffNumberOnEnter(QLineEdit* field, QSqlDatabase main, MessageService& messages);
