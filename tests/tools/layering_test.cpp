@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTextStream>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -42,6 +43,10 @@ std::map<QString, QStringList> allowedIncludes()
     // mgrdesk shows memberdesk's card windows.
     allowed[QStringLiteral("mgrdesk")] = sharedBase + QStringList{QStringLiteral("memberdesk"), QStringLiteral("mgrdesk")};
     allowed[QStringLiteral("tools/hoteldb")] = {QStringLiteral("schema"), QStringLiteral("tools/hoteldb")};
+    // The benchmarks are programs of their own over the whole front desk: they time its rules
+    // and screens on the sample hotel the tests' fixture fills.
+    allowed[QStringLiteral("bench")] =
+        frontDeskOrder + QStringList{QStringLiteral("tools/hoteldb"), QStringLiteral("tests/support"), QStringLiteral("bench")};
     return allowed;
 }
 
@@ -68,7 +73,8 @@ const QSet<QString> namedScreens = {
 const QStringList sourceFolders = {QStringLiteral("schema"),    QStringLiteral("platform"),
                                    QStringLiteral("roomdesk"),  QStringLiteral("staffdesk"),
                                    QStringLiteral("memberdesk"), QStringLiteral("mgrdesk"),
-                                   QStringLiteral("hubdesk"),   QStringLiteral("tools")};
+                                   QStringLiteral("hubdesk"),   QStringLiteral("tools"),
+                                   QStringLiteral("bench")};
 
 struct Include {
     QString header;
@@ -134,7 +140,8 @@ bool mayShowWidgets(const QString& path)
     if (path.startsWith(QLatin1String("schema/")) || path.startsWith(QLatin1String("roomdesk/core/")))
         return false;
     const QFileInfo info(path);
-    if (info.fileName() == QLatin1String("main.cpp"))
+    // A program's main builds the application; so does each benchmark.
+    if (info.fileName() == QLatin1String("main.cpp") || path.startsWith(QLatin1String("bench/")))
         return true;
     const QString stem = info.completeBaseName();
     for (const QString& suffix : screenSuffixes)
@@ -148,6 +155,8 @@ TEST(HouseRules, SourcesAreFound)
     // Guards the two tests below against passing on an empty tree.
     const auto files = projectSources();
     EXPECT_GT(files.size(), 100);
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                            [](const SourceFile& file) { return file.path.startsWith(QLatin1String("bench/")); }));
     EXPECT_FALSE(headersIn(QStringLiteral(HOTEL_QT_WIDGETS_HEADERS)).isEmpty());
     EXPECT_TRUE(isWidgetsOrCharts(QStringLiteral("QWidget")));
     EXPECT_TRUE(isWidgetsOrCharts(QStringLiteral("QChartView")));
