@@ -3,6 +3,7 @@
 #include "schema/sql_run.h"
 #include "schema/vocabulary.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/stay_seed.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +61,13 @@ void addVoucherKind(const QSqlDatabase& main, const QString& kind, const QString
 qint64 occupyRoom(const QSqlDatabase& main, const QString& room, qint64 stayNumber, const QString& guestName,
                   const QString& checkInTime)
 {
-    execOrFail(main, QStringLiteral(R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房号" = ?)"),
-               {RoomState::occupied, room});
-    return insertOrFail(main, QStringLiteral("krrzk"),
-                        {{QStringLiteral("业务单编号"), stayNumber},
-                         {QStringLiteral("所开房间号"), room},
-                         {QStringLiteral("客人姓名"), guestName},
-                         {QStringLiteral("开房时间"), checkInTime},
-                         {QStringLiteral("开房价"), 180.0},
-                         {QStringLiteral("计费方式"), BillingMode::byDay}});
+    const SeededStay written = seedStay(main, {.number = stayNumber,
+                                               .stay = std::nullopt,
+                                               .rooms = {{.room = room,
+                                                          .columns = {{QStringLiteral("客人姓名"), guestName},
+                                                                      {QStringLiteral("开房时间"), checkInTime},
+                                                                      {QStringLiteral("开房价"), 180.0},
+                                                                      {QStringLiteral("计费方式"), BillingMode::byDay}},
+                                                          .record = std::nullopt}}});
+    return written.roomRows.empty() ? 0 : written.roomRows.front();
 }

@@ -4,6 +4,7 @@
 #include "schema/sql_run.h"
 #include "schema/vocabulary.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/stay_seed.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -25,33 +26,33 @@ struct StayRoomRow {
     QString signingUnit = QString();
 };
 
+// The room row only, no stay row or record; the room occupied.
 inline void addStayRoom(const QSqlDatabase& main, const StayRoomRow& r)
 {
-    execOrFail(main, QStringLiteral(R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房号" = ?)"),
-               {RoomState::occupied, r.room});
-    const SqlResult inserted = insertRow(main, DbFile::Main, QStringLiteral("krrzk"),
-        {{QStringLiteral("业务单编号"), r.stay},
-         {QStringLiteral("所开房间号"), r.room},
-         {QStringLiteral("房间类型"), r.type},
-         {QStringLiteral("开房价"), r.price},
-         {QStringLiteral("凌晨房价"), r.earlyPrice},
-         {QStringLiteral("计费方式"), r.billing},
-         {QStringLiteral("预住时间"), r.planned},
-         {QStringLiteral("开房时间"), r.checkIn},
-         {QStringLiteral("开房操作员"), QStringLiteral("王丽")},
-         {QStringLiteral("客人姓名"), r.guest},
-         {QStringLiteral("付款方式"), r.payment},
-         {QStringLiteral("签单单位"), r.signingUnit},
-         {QStringLiteral("预收款"), r.deposit},
-         {QStringLiteral("是否查房"), r.inspected}});
-    ASSERT_TRUE(inserted.ok()) << inserted.error.toStdString();
+    seedStay(main, {.number = r.stay,
+                    .stay = std::nullopt,
+                    .rooms = {{.room = r.room,
+                               .columns = {{QStringLiteral("房间类型"), r.type},
+                                           {QStringLiteral("开房价"), r.price},
+                                           {QStringLiteral("凌晨房价"), r.earlyPrice},
+                                           {QStringLiteral("计费方式"), r.billing},
+                                           {QStringLiteral("预住时间"), r.planned},
+                                           {QStringLiteral("开房时间"), r.checkIn},
+                                           {QStringLiteral("开房操作员"), QStringLiteral("王丽")},
+                                           {QStringLiteral("客人姓名"), r.guest},
+                                           {QStringLiteral("付款方式"), r.payment},
+                                           {QStringLiteral("签单单位"), r.signingUnit},
+                                           {QStringLiteral("预收款"), r.deposit},
+                                           {QStringLiteral("是否查房"), r.inspected}},
+                               .record = std::nullopt}}});
 }
 
+// A pending line of the room that carries only its total.
 inline void addPendingLine(const QSqlDatabase& main, const char* table, const QString& room, double total)
 {
-    const SqlResult inserted = insertRow(main, DbFile::Main, QString::fromLatin1(table),
-                                         {{QStringLiteral("房间号"), room}, {QStringLiteral("合计"), total}});
-    ASSERT_TRUE(inserted.ok()) << inserted.error.toStdString();
+    seedStay(main, {.stay = std::nullopt,
+                    .lines = {{QString::fromLatin1(table),
+                                 {{QStringLiteral("房间号"), room}, {QStringLiteral("合计"), total}}}}});
 }
 
 inline void useBillingSystem(const QSqlDatabase& settings, const QString& folder)

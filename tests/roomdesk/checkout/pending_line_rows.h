@@ -3,6 +3,7 @@
 // tests of MovePendingLines and the settlement.
 
 #include "schema/sql_run.h"
+#include "tests/support/stay_seed.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -55,8 +56,7 @@ inline void addPendingLine(const QSqlDatabase& main, const char* table, const Pe
         row.emplace_back(QStringLiteral("提成%1姓名").arg(k + 1), QStringLiteral("员工%1").arg(k + 1));
         row.emplace_back(QStringLiteral("提成%1金额").arg(k + 1), line.commissions[k]);
     }
-    const SqlResult r = insertRow(main, DbFile::Main, QString::fromLatin1(table), row);
-    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    seedStay(main, {.stay = std::nullopt, .lines = {{QString::fromLatin1(table), row}}});
 }
 
 inline void addPendingGoods(const QSqlDatabase& main, const PendingConsumption& line)
@@ -71,14 +71,14 @@ inline void addPendingService(const QSqlDatabase& main, const PendingConsumption
 
 inline void addPendingDamage(const QSqlDatabase& main, const PendingDamage& line)
 {
-    const SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("shlsk"),
-                                  {{QStringLiteral("业务单编号"), line.stayNumber},
-                                   {QStringLiteral("房间号"), QString::fromUtf8(line.room)},
-                                   {QStringLiteral("房间设施损坏现象"), QString::fromUtf8(line.what)},
-                                   {QStringLiteral("损坏数量"), line.count},
-                                   {QStringLiteral("赔偿金额"), line.unitAmount},
-                                   {QStringLiteral("合计"), line.total},
-                                   {QStringLiteral("单据编号"), QString::fromUtf8(line.voucher)},
-                                   {QStringLiteral("点单时间"), QString::fromUtf8(line.orderedAt)}});
-    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    seedStay(main, {.stay = std::nullopt,
+                    .lines = {{QStringLiteral("shlsk"),
+                               {{QStringLiteral("业务单编号"), line.stayNumber},
+                                {QStringLiteral("房间号"), QString::fromUtf8(line.room)},
+                                {QStringLiteral("房间设施损坏现象"), QString::fromUtf8(line.what)},
+                                {QStringLiteral("损坏数量"), line.count},
+                                {QStringLiteral("赔偿金额"), line.unitAmount},
+                                {QStringLiteral("合计"), line.total},
+                                {QStringLiteral("单据编号"), QString::fromUtf8(line.voucher)},
+                                {QStringLiteral("点单时间"), QString::fromUtf8(line.orderedAt)}}}}});
 }

@@ -14,6 +14,7 @@
 #include "schema/vocabulary.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/stay_seed.h"
 
 #include <gtest/gtest.h>
 
@@ -82,42 +83,33 @@ public:
                              {QStringLiteral("会员卡号"), plan.memberCard},
                              {QStringLiteral("信用卡号"), plan.creditCard},
                              {QStringLiteral("开户银行"), plan.creditCard.isEmpty() ? QString() : QStringLiteral("工商银行")}};
-        ColumnValues guest{{QStringLiteral("业务单编号"), stay},
-                           {QStringLiteral("客人姓名"), QStringLiteral("张三")},
+        ColumnValues guest{{QStringLiteral("客人姓名"), QStringLiteral("张三")},
                            {QStringLiteral("证件类型"), QStringLiteral("身份证")},
                            {QStringLiteral("证件号码"), QStringLiteral("11010519491231002X")},
                            {QStringLiteral("性别"), QStringLiteral("男")},
                            {QStringLiteral("国籍"), QStringLiteral("浙江省杭州市西湖区")},
                            {QStringLiteral("地址"), QStringLiteral("杭州市西湖路1号")},
                            {QStringLiteral("团队名称"), plan.groupName}};
-        ColumnValues stayRow = guest;
-        stayRow.insert(stayRow.end(), payment.begin(), payment.end());
-        stayRow.emplace_back(QStringLiteral("合计预收款"), total);
-        insert("zzkrk", stayRow);
+        StaySeed seed{.number = stay,
+                      .shared = withColumns(guest, payment),
+                      .stay = ColumnValues{{QStringLiteral("合计预收款"), total}},
+                      .guests = {{{QStringLiteral("姓名"), QStringLiteral("张三")},
+                                  {QStringLiteral("团队名称"), plan.groupName},
+                                  {QStringLiteral("入住时间"), QStringLiteral("2024-03-01 14:00:00")}}}};
         int place = 0;
         for (const StayRoomPlan& room : plan.rooms) {
-            ColumnValues shared = guest;
-            shared.insert(shared.end(), payment.begin(), payment.end());
-            shared.emplace_back(QStringLiteral("所开房间号"), QString::fromUtf8(room.room));
-            shared.emplace_back(QStringLiteral("房间类型"), QString::fromUtf8(room.type));
-            shared.emplace_back(QStringLiteral("开房价"), room.price);
-            shared.emplace_back(QStringLiteral("计费方式"), QString::fromUtf8(room.mode));
-            shared.emplace_back(QStringLiteral("开房时间"), QString::fromUtf8(room.checkIn));
-            shared.emplace_back(QStringLiteral("预住时间"), room.plannedStay);
-            shared.emplace_back(QStringLiteral("开房操作员"), kCheckedInBy);
-            insert("krrzk", shared);
-            ColumnValues record = shared;
-            record.emplace_back(QStringLiteral("合计预收款"), total);
-            record.emplace_back(QStringLiteral("打印位置"), ++place);
-            insert("rzjl", record);
-            execOrFail(db(), QStringLiteral(R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房号" = ?)"),
-                       {RoomState::occupied, QString::fromUtf8(room.room)});
+            seed.rooms.push_back({.room = QString::fromUtf8(room.room),
+                                  .columns = {{QStringLiteral("房间类型"), QString::fromUtf8(room.type)},
+                                              {QStringLiteral("开房价"), room.price},
+                                              {QStringLiteral("计费方式"), QString::fromUtf8(room.mode)},
+                                              {QStringLiteral("开房时间"), QString::fromUtf8(room.checkIn)},
+                                              {QStringLiteral("预住时间"), room.plannedStay},
+                                              {QStringLiteral("开房操作员"), kCheckedInBy}},
+                                  .record = ColumnValues{{QStringLiteral("合计预收款"), total},
+                                                         {QStringLiteral("打印位置"), ++place}}});
             stayRooms << QString::fromUtf8(room.room);
         }
-        insert("lsrzkr", {{QStringLiteral("业务单编号"), stay},
-                          {QStringLiteral("姓名"), QStringLiteral("张三")},
-                          {QStringLiteral("团队名称"), plan.groupName},
-                          {QStringLiteral("入住时间"), QStringLiteral("2024-03-01 14:00:00")}});
+        seedStay(db(), seed);
         deposit = plan.deposit;
     }
 

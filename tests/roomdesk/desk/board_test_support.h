@@ -7,6 +7,7 @@
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/stay_seed.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -41,28 +42,20 @@ inline void addRoom(const QSqlDatabase& db, const QString& room, const QString& 
 // An open stay with its rooms (in this krrzk order), each room set occupied.
 inline void addStay(const QSqlDatabase& db, qint64 stayNumber, const QString& guest, const QStringList& rooms)
 {
-    SqlResult r = insertRow(db, DbFile::Main, QStringLiteral("zzkrk"),
-                            {{QStringLiteral("业务单编号"), stayNumber},
-                             {QStringLiteral("客人姓名"), guest},
+    StaySeed seed{.number = stayNumber,
+                  .shared = {{QStringLiteral("客人姓名"), guest},
                              {QStringLiteral("付款方式"), PaymentKind::cash},
-                             {QStringLiteral("预收款"), 500.0},
-                             {QStringLiteral("开房时间"), QStringLiteral("2024-03-01 12:00:00")}});
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    for (const QString& room : rooms) {
-        r = insertRow(db, DbFile::Main, QStringLiteral("krrzk"),
-                      {{QStringLiteral("业务单编号"), stayNumber},
-                       {QStringLiteral("所开房间号"), room},
-                       {QStringLiteral("房间类型"), QStringLiteral("标准间")},
-                       {QStringLiteral("开房价"), 168.0},
-                       {QStringLiteral("计费方式"), BillingMode::byDay},
-                       {QStringLiteral("预住时间"), 1.0},
-                       {QStringLiteral("开房时间"), QStringLiteral("2024-03-01 12:00:00")},
-                       {QStringLiteral("客人姓名"), guest},
-                       {QStringLiteral("付款方式"), PaymentKind::cash},
-                       {QStringLiteral("性质"), GuestKind::individual}});
-        ASSERT_TRUE(r.ok()) << r.error.toStdString();
-        setState(db, room, RoomState::occupied);
-    }
+                             {QStringLiteral("开房时间"), QStringLiteral("2024-03-01 12:00:00")}},
+                  .stay = ColumnValues{{QStringLiteral("预收款"), 500.0}}};
+    for (const QString& room : rooms)
+        seed.rooms.push_back({.room = room,
+                              .columns = {{QStringLiteral("房间类型"), QStringLiteral("标准间")},
+                                          {QStringLiteral("开房价"), 168.0},
+                                          {QStringLiteral("计费方式"), BillingMode::byDay},
+                                          {QStringLiteral("预住时间"), 1.0},
+                                          {QStringLiteral("性质"), GuestKind::individual}},
+                              .record = std::nullopt});
+    seedStay(db, seed);
 }
 
 inline void addReservation(const QSqlDatabase& db, qint64 number, const QString& name, bool valid,

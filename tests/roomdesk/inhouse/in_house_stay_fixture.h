@@ -5,6 +5,7 @@
 
 #include "roomdesk/inhouse/stay_terms_change.h"
 #include "tests/roomdesk/checkin/check_in_fixture.h"
+#include "tests/support/stay_seed.h"
 
 class InHouseStayTest : public CheckInTest {
 protected:
@@ -52,17 +53,18 @@ protected:
     // A check-out line of the stay's room; its rid.
     qint64 addCheckOutLine(qint64 stay, const QString& room, const QString& kind, double due = 168)
     {
-        SqlResult r = insertRow(hotel.main(), DbFile::Main, QStringLiteral("tfzk"),
-                                {{QStringLiteral("业务单编号"), stay},
-                                 {QStringLiteral("房间号"), room},
-                                 {QStringLiteral("客人姓名"), QStringLiteral("张三")},
-                                 {QStringLiteral("付款方式"), kind},
-                                 {QStringLiteral("房费"), due},
-                                 {QStringLiteral("应收款"), due},
-                                 {QStringLiteral("开房时间"), QStringLiteral("2024-03-05 10:00:00")},
-                                 {QStringLiteral("退房时间"), QStringLiteral("2024-03-06 11:00:00")}});
-        EXPECT_TRUE(r.ok()) << r.error.toStdString();
-        return r.query.lastInsertId().toLongLong();
+        const SeededStay written =
+            seedStay(hotel.main(), {.stay = std::nullopt,
+                                    .lines = {{QStringLiteral("tfzk"),
+                                               {{QStringLiteral("业务单编号"), stay},
+                                                {QStringLiteral("房间号"), room},
+                                                {QStringLiteral("客人姓名"), QStringLiteral("张三")},
+                                                {QStringLiteral("付款方式"), kind},
+                                                {QStringLiteral("房费"), due},
+                                                {QStringLiteral("应收款"), due},
+                                                {QStringLiteral("开房时间"), QStringLiteral("2024-03-05 10:00:00")},
+                                                {QStringLiteral("退房时间"), QStringLiteral("2024-03-06 11:00:00")}}}}});
+        return written.lines.empty() ? 0 : written.lines.front();
     }
 
     ChangeContext changeContext() { return {clock, QStringLiteral("王丽    "), messages}; }

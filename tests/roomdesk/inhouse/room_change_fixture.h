@@ -8,6 +8,7 @@
 #include "tests/roomdesk/checkout/pending_line_rows.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/stay_seed.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,18 @@ protected:
         ASSERT_TRUE(r.ok()) << r.error.toStdString();
     }
 
-    void addStay(const StayPlan& stay) const
+    // The stay's guest and payment, on its row and on each room's rows.
+    static ColumnValues stayColumns(const StayPlan& stay)
     {
-        insert("zzkrk", {{QStringLiteral("业务单编号"), stay.number},
-                         {QStringLiteral("客人姓名"), QStringLiteral("张三")},
-                         {QStringLiteral("付款方式"), stay.payment},
-                         {QStringLiteral("预收款"), stay.deposit},
-                         {QStringLiteral("合计预收款"), stay.deposit},
-                         {QStringLiteral("签单单位"), QString::fromUtf8(stay.signingUnit)},
-                         {QStringLiteral("会员卡号"), QString::fromUtf8(stay.memberCard)}});
+        return {{QStringLiteral("客人姓名"), QStringLiteral("张三")},
+                {QStringLiteral("付款方式"), stay.payment},
+                {QStringLiteral("预收款"), stay.deposit},
+                {QStringLiteral("合计预收款"), stay.deposit},
+                {QStringLiteral("签单单位"), QString::fromUtf8(stay.signingUnit)},
+                {QStringLiteral("会员卡号"), QString::fromUtf8(stay.memberCard)}};
     }
+
+    void addStay(const StayPlan& stay) const { seedStay(db(), {.number = stay.number, .stay = stayColumns(stay)}); }
 
     // The room's check-in record (printed at place) and its room row; the room occupied.
     void addStayRoom(const StayPlan& stay, const StayRoomPlan& room, int place) const
@@ -56,33 +59,23 @@ protected:
         const QString number = QString::fromLatin1(room.room);
         const QString type =
             scalarOrFail(db(), QStringLiteral(R"(SELECT "房间类型" FROM "kfztk" WHERE "客房号" = ?)"), {number}).toString();
-        const ColumnValues shared{{QStringLiteral("业务单编号"), stay.number},
-                                  {QStringLiteral("所开房间号"), number},
-                                  {QStringLiteral("房间类型"), type},
-                                  {QStringLiteral("开房价"), room.price},
-                                  {QStringLiteral("凌晨房价"), room.early},
-                                  {QStringLiteral("计费方式"), room.mode},
-                                  {QStringLiteral("预住时间"), room.planned},
-                                  {QStringLiteral("开房时间"), QString::fromLatin1(room.checkIn)},
-                                  {QStringLiteral("开房操作员"), QStringLiteral("李明")},
-                                  {QStringLiteral("客人姓名"), QStringLiteral("张三")},
-                                  {QStringLiteral("证件号码"), QStringLiteral("330106199001011234")},
-                                  {QStringLiteral("团队名称"), GuestKind::noGroupName},
-                                  {QStringLiteral("性质"), GuestKind::individual},
-                                  {QStringLiteral("付款方式"), stay.payment},
-                                  {QStringLiteral("签单单位"), QString::fromUtf8(stay.signingUnit)},
-                                  {QStringLiteral("会员卡号"), QString::fromUtf8(stay.memberCard)},
-                                  {QStringLiteral("预收款"), stay.deposit},
-                                  {QStringLiteral("合计预收款"), stay.deposit}};
-        ColumnValues record = shared;
-        record.emplace_back(QStringLiteral("打印位置"), place);
-        insert("rzjl", record);
-        ColumnValues row = shared;
-        row.emplace_back(QStringLiteral("是否查房"), QString::fromUtf8(room.inspected));
-        row.emplace_back(QStringLiteral("费用不足"), Mark::no);
-        insert("krrzk", row);
-        execOrFail(db(), QStringLiteral(R"(UPDATE "kfztk" SET "客房状态" = ? WHERE "客房号" = ?)"),
-                   {RoomState::occupied, number});
+        seedStay(db(), {.number = stay.number,
+                        .shared = stayColumns(stay),
+                        .stay = std::nullopt,
+                        .rooms = {{.room = number,
+                                   .columns = {{QStringLiteral("房间类型"), type},
+                                               {QStringLiteral("开房价"), room.price},
+                                               {QStringLiteral("凌晨房价"), room.early},
+                                               {QStringLiteral("计费方式"), room.mode},
+                                               {QStringLiteral("预住时间"), room.planned},
+                                               {QStringLiteral("开房时间"), QString::fromLatin1(room.checkIn)},
+                                               {QStringLiteral("开房操作员"), QStringLiteral("李明")},
+                                               {QStringLiteral("证件号码"), QStringLiteral("330106199001011234")},
+                                               {QStringLiteral("团队名称"), GuestKind::noGroupName},
+                                               {QStringLiteral("性质"), GuestKind::individual}},
+                                   .row = {{QStringLiteral("是否查房"), QString::fromUtf8(room.inspected)},
+                                           {QStringLiteral("费用不足"), Mark::no}},
+                                   .record = ColumnValues{{QStringLiteral("打印位置"), place}}}}});
     }
 
     void addCall(const char* extension, const char* end, double fee) const

@@ -1,10 +1,11 @@
 #pragma once
-// Stays, room rows and check-in records written straight into a fixture database, with only
-// the columns a test looks at (header only).
+// Stays, room rows and check-in records of the guest tests, seeded with only the columns a
+// test looks at (header only).
 
 #include "schema/date_time_text.h"
 #include "schema/sql_run.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/stay_seed.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -17,36 +18,20 @@ inline void insertOrFail(const QSqlDatabase& main, const char* table, const Colu
     ASSERT_TRUE(r.ok()) << table << ": " << r.error.toStdString();
 }
 
-inline ColumnValues with(ColumnValues base, const ColumnValues& extra)
-{
-    for (const auto& [column, value] : extra) {
-        bool replaced = false;
-        for (auto& [c, v] : base)
-            if (c == column) {
-                v = value;
-                replaced = true;
-            }
-        if (!replaced)
-            base.emplace_back(column, value);
-    }
-    return base;
-}
-
 inline void addStay(const QSqlDatabase& main, qint64 number, const QString& guest, const QString& payment,
                     double deposit, const ColumnValues& extra = {})
 {
-    insertOrFail(main, "zzkrk",
-                 with({{QStringLiteral("业务单编号"), number},
-                       {QStringLiteral("客人姓名"), guest},
-                       {QStringLiteral("证件类型"), QStringLiteral("身份证")},
-                       {QStringLiteral("证件号码"), QStringLiteral("ID-") + guest},
-                       {QStringLiteral("性别"), QStringLiteral("男")},
-                       {QStringLiteral("付款方式"), payment},
-                       {QStringLiteral("预收款"), deposit},
-                       {QStringLiteral("开房时间"), QStringLiteral("2024-03-01 09:00:00")},
-                       {QStringLiteral("团队名称"), QStringLiteral("  ")},
-                       {QStringLiteral("费用不足"), QStringLiteral("否")}},
-                      extra));
+    seedStay(main, {.number = number,
+                    .stay = withColumns({{QStringLiteral("客人姓名"), guest},
+                                  {QStringLiteral("证件类型"), QStringLiteral("身份证")},
+                                  {QStringLiteral("证件号码"), QStringLiteral("ID-") + guest},
+                                  {QStringLiteral("性别"), QStringLiteral("男")},
+                                  {QStringLiteral("付款方式"), payment},
+                                  {QStringLiteral("预收款"), deposit},
+                                  {QStringLiteral("开房时间"), QStringLiteral("2024-03-01 09:00:00")},
+                                  {QStringLiteral("团队名称"), QStringLiteral("  ")},
+                                  {QStringLiteral("费用不足"), QStringLiteral("否")}},
+                                 extra)});
 }
 
 // The room row and its open check-in record, copied from the stay's guest and payment.
@@ -54,23 +39,25 @@ inline void addRoom(const QSqlDatabase& main, qint64 number, const QString& room
                     const QString& payment, double deposit, const ColumnValues& extra = {},
                     const ColumnValues& recordExtra = {})
 {
-    const ColumnValues shared = with({{QStringLiteral("业务单编号"), number},
-                                      {QStringLiteral("所开房间号"), room},
-                                      {QStringLiteral("客人姓名"), guest},
-                                      {QStringLiteral("证件号码"), QStringLiteral("ID-") + guest},
-                                      {QStringLiteral("付款方式"), payment},
-                                      {QStringLiteral("预收款"), deposit},
-                                      {QStringLiteral("开房时间"), QStringLiteral("2024-03-01 09:00:00")},
-                                      {QStringLiteral("开房备注"), QStringLiteral("备注") + room}},
-                                     extra);
-    insertOrFail(main, "krrzk", shared);
-    insertOrFail(main, "rzjl", with(shared, recordExtra));
+    seedStay(main, {.number = number,
+                    .stay = std::nullopt,
+                    .rooms = {{.room = room,
+                               .columns = withColumns({{QStringLiteral("客人姓名"), guest},
+                                                {QStringLiteral("证件号码"), QStringLiteral("ID-") + guest},
+                                                {QStringLiteral("付款方式"), payment},
+                                                {QStringLiteral("预收款"), deposit},
+                                                {QStringLiteral("开房时间"), QStringLiteral("2024-03-01 09:00:00")},
+                                                {QStringLiteral("开房备注"), QStringLiteral("备注") + room}},
+                                               extra),
+                               .record = recordExtra,
+                               .occupied = false}}});
 }
 
 inline void addHistory(const QSqlDatabase& main, qint64 number, const QString& name, const QString& id)
 {
-    insertOrFail(main, "lsrzkr",
-                 {{QStringLiteral("业务单编号"), number}, {QStringLiteral("姓名"), name}, {QStringLiteral("证件号码"), id}});
+    seedStay(main, {.number = number,
+                    .stay = std::nullopt,
+                    .guests = {{{QStringLiteral("姓名"), name}, {QStringLiteral("证件号码"), id}}}});
 }
 
 // Every row of the table as one text per row, in table order.
