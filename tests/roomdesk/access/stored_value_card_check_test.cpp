@@ -10,6 +10,7 @@
 #include "schema/vocabulary.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QCloseEvent>
@@ -96,17 +97,12 @@ class StoredValueCardDialogTest : public StoredValueCardTest {
 protected:
     void type(const char* field, const QString& text)
     {
-        auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(field));
+        auto* edit = window_probe::child<QLineEdit>(dialog, field);
         ASSERT_NE(edit, nullptr);
         edit->clear();
         QTest::keyClicks(edit, text);
     }
-    void click(const char* button)
-    {
-        auto* b = dialog.findChild<QPushButton*>(QLatin1String(button));
-        ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    void click(const char* button) { window_probe::click(dialog, button); }
     void open()
     {
         dialog.setDepositSource([this] { return deposit; });

@@ -15,6 +15,8 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/stay_seed.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QApplication>
@@ -39,16 +41,11 @@ protected:
     // A stay row, its room row and its check-in record; the room occupied.
     void addStay(qint64 number, const QString& name, const QString& room)
     {
-        ColumnValues common{{QStringLiteral("业务单编号"), number},
-                            {QStringLiteral("客人姓名"), name},
-                            {QStringLiteral("付款方式"), PaymentKind::cash},
-                            {QStringLiteral("预收款"), 300.0}};
-        ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("zzkrk"), common).ok());
-        common.emplace_back(QStringLiteral("所开房间号"), room);
-        ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("krrzk"), common).ok());
-        common.emplace_back(QStringLiteral("打印位置"), 1);
-        ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("rzjl"), common).ok());
-        execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "kfztk" SET "客房状态" = '有客' WHERE "客房号" = ?)"), {room});
+        seedStay(hotel.main(), {.number = number,
+                                .shared = {{QStringLiteral("客人姓名"), name},
+                                           {QStringLiteral("付款方式"), PaymentKind::cash},
+                                           {QStringLiteral("预收款"), 300.0}},
+                                .rooms = {{.room = room, .record = ColumnValues{{QStringLiteral("打印位置"), 1}}}}});
     }
 
     void open()
@@ -62,11 +59,9 @@ protected:
     template <typename T>
     T* child(const char* name)
     {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return window_probe::child<T>(*window, name);
     }
-    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    void click(const char* name) { window_probe::click(*window, name); }
     QString roomState(const QString& room)
     {
         return scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "客房状态" FROM "kfztk" WHERE "客房号" = ?)"), {room})

@@ -17,6 +17,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QApplication>
@@ -59,24 +60,10 @@ protected:
     template <typename T>
     T* child(const char* name)
     {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return window_probe::child<T>(*window, name);
     }
-    void type(const char* name, const QString& text)
-    {
-        auto* edit = child<QLineEdit>(name);
-        edit->setFocus();
-        // Qt Test types ASCII keys only; other text arrives as an input method would send it.
-        bool ascii = true;
-        for (QChar c : text)
-            ascii = ascii && c.unicode() < 128;
-        if (ascii)
-            QTest::keyClicks(edit, text);
-        else
-            edit->insert(text);
-    }
-    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    void type(const char* name, const QString& text) { window_probe::type(*window, name, text); }
+    void click(const char* name) { window_probe::click(*window, name); }
     void choose(const char* combo, const QString& text)
     {
         auto* box = child<QComboBox>(combo);
@@ -118,11 +105,9 @@ protected:
     void passCardCheck(const QString& password)
     {
         StoredValueCardCheckDialog& dialog = window->cardCheck();
-        auto* number = dialog.findChild<QLineEdit*>(QStringLiteral("cardNumberEdit"));
-        auto* secret = dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
-        QTest::keyClicks(number, QStringLiteral("6001"));
-        QTest::keyClicks(secret, password);
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
+        QTest::keyClicks(window_probe::child<QLineEdit>(dialog, "cardNumberEdit"), QStringLiteral("6001"));
+        QTest::keyClicks(window_probe::child<QLineEdit>(dialog, "passwordEdit"), password);
+        window_probe::click(dialog, "confirmButton");
     }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};

@@ -12,6 +12,8 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/stay_seed.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QApplication>
@@ -39,26 +41,21 @@ protected:
         execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "ywdbh" SET "酒店所在地" = '江浙')"));
         addStay(10001, QStringLiteral("张三"), QStringLiteral("2024-03-01 09:15:42"));
         addStay(10002, QStringLiteral("王五"), QStringLiteral("2024-03-02 18:40:07"));
-        for (qint64 stay : {10001, 10002})
-            ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("lsrzkr"),
-                                  {{QStringLiteral("业务单编号"), stay},
-                                   {QStringLiteral("姓名"), stay == 10001 ? QStringLiteral("张三") : QStringLiteral("王五")}})
-                            .ok());
         desk.board.stay = 10002;
         window = std::make_unique<CompanionGuestsWindow>(desk.services);
         desk.host.open(*window);
         QApplication::setActiveWindow(window.get());
     }
 
+    // The stay row and its guest.
     void addStay(qint64 number, const QString& guest, const QString& opened)
     {
-        ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("zzkrk"),
-                              {{QStringLiteral("业务单编号"), number},
-                               {QStringLiteral("客人姓名"), guest},
-                               {QStringLiteral("性质"), GuestKind::individual},
-                               {QStringLiteral("团队名称"), GuestKind::noGroupName},
-                               {QStringLiteral("开房时间"), opened}})
-                        .ok());
+        seedStay(hotel.main(), {.number = number,
+                                .stay = ColumnValues{{QStringLiteral("客人姓名"), guest},
+                                                     {QStringLiteral("性质"), GuestKind::individual},
+                                                     {QStringLiteral("团队名称"), GuestKind::noGroupName},
+                                                     {QStringLiteral("开房时间"), opened}},
+                                .guests = {{{QStringLiteral("姓名"), guest}}}});
     }
 
     void addGuestMaster(const QString& name, const QString& number, const QString& sex)
@@ -78,9 +75,7 @@ protected:
     template <typename T>
     T* child(const char* name)
     {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return window_probe::child<T>(*window, name);
     }
 
     QString pickers() { return child<QDateEdit>("arrivalDateEdit")->date().toString(Qt::ISODate) + u' '

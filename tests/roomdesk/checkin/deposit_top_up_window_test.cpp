@@ -14,6 +14,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
 #include "tests/support/print_test_support.h"
+#include "tests/support/window_probe.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -25,6 +26,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using window_probe::child;
+using window_probe::click;
 
 class TopUpWindowTest : public ::testing::Test {
 protected:
@@ -58,17 +62,9 @@ protected:
         return *window;
     }
 
-    template <typename W>
-    static W& child(QWidget& window, const char* name)
-    {
-        W* widget = window.findChild<W*>(QString::fromUtf8(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return *widget;
-    }
-
     static void typeAmount(QWidget& window, const QString& amount)
     {
-        auto& box = child<QDoubleSpinBox>(window, "amountBox");
+        auto& box = *child<QDoubleSpinBox>(window, "amountBox");
         box.selectAll();
         QTest::keyClicks(&box, amount);
     }
@@ -107,14 +103,14 @@ TEST_F(TopUpWindowTest, OpensOnTheBoardsStayAndATopUpPrintsTheNewDepositThenTheN
     EXPECT_EQ(window.windowTitle(), QStringLiteral("客人续费"));
     EXPECT_EQ(window.stayTiles().model()->rowCount(), 2);  // 签单 is not listed
     EXPECT_EQ(window.currentStay(), 10002);                 // not the first 张三
-    EXPECT_EQ(child<QLabel>(window, "预收款").text(), QStringLiteral("10"));
-    EXPECT_EQ(child<QLineEdit>(window, "remarkEdit").text(), QStringLiteral(" "));
-    EXPECT_TRUE(child<QPushButton>(window, "confirmButton").isEnabled());
+    EXPECT_EQ(child<QLabel>(window, "预收款")->text(), QStringLiteral("10"));
+    EXPECT_EQ(child<QLineEdit>(window, "remarkEdit")->text(), QStringLiteral(" "));
+    EXPECT_TRUE(child<QPushButton>(window, "confirmButton")->isEnabled());
 
     typeAmount(window, QStringLiteral("500"));
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::Yes);
-    QTest::mouseClick(&child<QPushButton>(window, "confirmButton"), Qt::LeftButton);
+    click(window, "confirmButton");
 
     ASSERT_GE(messages.all.size(), 4) << messages.all.join(u'|').toStdString();
     EXPECT_EQ(messages.all.mid(0, 3), QStringList({QStringLiteral("确定客人  张三  续 费  500  元？\n\r\n\r"),
@@ -141,11 +137,11 @@ TEST_F(TopUpWindowTest, RefusalKeepsTheWindowOpenAndTheCloseOnlyTicks)
     const QString tick = timers.tickCounter();
 
     typeAmount(window, QStringLiteral("-20"));
-    QTest::keyClick(&child<QDoubleSpinBox>(window, "amountBox"), Qt::Key_Return);
+    QTest::keyClick(child<QDoubleSpinBox>(window, "amountBox"), Qt::Key_Return);
 
     EXPECT_EQ(messages.all, QStringList{TopUpText::depositBelowZero});
     EXPECT_TRUE(window.isVisible());
-    QTest::mouseClick(&child<QPushButton>(window, "cancelButton"), Qt::LeftButton);
+    click(window, "cancelButton");
 
     EXPECT_FALSE(window.isVisible());
     EXPECT_NE(timers.tickCounter(), tick);

@@ -16,6 +16,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@
 
 namespace {
 
+using window_probe::child;
+using window_probe::click;
+
 class ReservationWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,15 +53,7 @@ protected:
         commands.refresh();
     }
 
-    QWidget* window(const char* id) { return dynamic_cast<QWidget*>(desk.host.window(QLatin1String(id))); }
-    template <typename T>
-    T* child(QWidget* in, const char* name)
-    {
-        T* found = in->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    void click(QWidget* in, const char* name) { QTest::mouseClick(child<QPushButton>(in, name), Qt::LeftButton); }
+    QWidget* window(const char* id) { return window_probe::window(desk.host, QLatin1String(id)); }
     int rows(const char* sql) { return scalarOrFail(hotel.main(), QString::fromUtf8(sql)).toInt(); }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};

@@ -8,6 +8,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_probe.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +19,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using window_probe::child;
+using window_probe::click;
 
 class StayExtensionWindowTest : public ::testing::Test {
 protected:
@@ -35,14 +39,6 @@ protected:
             dynamic_cast<StayExtensionKeyCardWindow*>(desk.host.window(QStringLiteral("StayExtensionKeyCardWindow")));
         EXPECT_NE(window, nullptr);
         return *window;
-    }
-
-    template <typename W>
-    static W& child(QWidget& window, const char* name)
-    {
-        W* widget = window.findChild<W*>(QString::fromUtf8(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return *widget;
     }
 
     qint64 count(const char* table)
@@ -68,20 +64,20 @@ TEST_F(StayExtensionWindowTest, ExtendsTheCurrentRoomThenTicksAndADoubleClickRei
     EXPECT_EQ(window.windowTitle(), QStringLiteral("续住＆补刷客人卡"));
     EXPECT_EQ(window.roomTiles().model()->rowCount(), 2);
     EXPECT_EQ(window.currentRoom(), QStringLiteral("201"));  // by room number
-    EXPECT_EQ(child<QLabel>(window, "预住时间").text(), QStringLiteral("1"));
-    EXPECT_EQ(child<QLabel>(window, "unitLabel").text(), QStringLiteral("天"));
-    EXPECT_EQ(child<QSpinBox>(window, "extensionBox").value(), 1);
-    EXPECT_EQ(child<QComboBox>(window, "reasonBox").currentText(), QStringLiteral("开房时误操作未能刷卡"));
+    EXPECT_EQ(child<QLabel>(window, "预住时间")->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLabel>(window, "unitLabel")->text(), QStringLiteral("天"));
+    EXPECT_EQ(child<QSpinBox>(window, "extensionBox")->value(), 1);
+    EXPECT_EQ(child<QComboBox>(window, "reasonBox")->currentText(), QStringLiteral("开房时误操作未能刷卡"));
 
-    child<QSpinBox>(window, "extensionBox").setValue(2);
-    QTest::mouseClick(&child<QPushButton>(window, "extendButton"), Qt::LeftButton);
+    child<QSpinBox>(window, "extensionBox")->setValue(2);
+    click(window, "extendButton");
 
-    EXPECT_EQ(child<QLabel>(window, "预住时间").text(), QStringLiteral("3"));
+    EXPECT_EQ(child<QLabel>(window, "预住时间")->text(), QStringLiteral("3"));
     EXPECT_EQ(desk.feePasses, 1);
     EXPECT_EQ(desk.boardReads, 1);
     EXPECT_TRUE(messages.all.isEmpty());
 
-    child<QComboBox>(window, "reasonBox").setEditText(QStringLiteral("客人要两张卡"));
+    child<QComboBox>(window, "reasonBox")->setEditText(QStringLiteral("客人要两张卡"));
     QListView& tiles = window.roomTiles();
     const QRect second = tiles.visualRect(tiles.model()->index(1, 0));
     QTest::mouseClick(tiles.viewport(), Qt::LeftButton, {}, second.center());
@@ -100,8 +96,8 @@ TEST_F(StayExtensionWindowTest, EmptyGridWritesAndShowsNothing)
     execOrFail(hotel.db().settings(), QStringLiteral(R"(UPDATE "sjk" SET "是否有刷卡机" = 1)"));
     StayExtensionKeyCardWindow& window = open();
 
-    QTest::mouseClick(&child<QPushButton>(window, "extendButton"), Qt::LeftButton);
-    QTest::mouseClick(&child<QPushButton>(window, "reissueButton"), Qt::LeftButton);
+    click(window, "extendButton");
+    click(window, "reissueButton");
 
     EXPECT_TRUE(messages.all.isEmpty());
     EXPECT_EQ(count("bkjl"), 0);

@@ -10,6 +10,7 @@
 #include "tests/roomdesk/checkout/pending_line_rows.h"
 #include "tests/roomdesk/checkout/settlement_fixture.h"
 #include "tests/roomdesk/desk/desk_services_fixture.h"
+#include "tests/support/window_probe.h"
 
 #include <QDir>
 #include <QListView>
@@ -17,6 +18,9 @@
 #include <QTest>
 
 namespace {
+
+using window_probe::child;
+using window_probe::click;
 
 class CheckOutSettlementWindowTest : public SettlementTest {
 protected:
@@ -46,22 +50,15 @@ protected:
         return *window;
     }
 
-    static QPushButton& button(QWidget& window, const char* name)
-    {
-        auto* found = window.findChild<QPushButton*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return *found;
-    }
-
     // Each room of the stay clicked in the rooms grid, then added.
     static void addEveryRoom(CheckOutWindow& window)
     {
-        auto* rooms = window.findChild<QListView*>(QStringLiteral("roomTiles"));
+        auto* rooms = child<QListView>(window, "roomTiles");
         ASSERT_NE(rooms, nullptr);
         for (int row = 0; row < rooms->model()->rowCount(); ++row) {
             const QRect tile = rooms->visualRect(rooms->model()->index(row, 0));
             QTest::mouseClick(rooms->viewport(), Qt::LeftButton, {}, tile.center());
-            QTest::mouseClick(&button(window, "addButton"), Qt::LeftButton);
+            click(window, "addButton");
         }
     }
 
@@ -84,7 +81,7 @@ TEST_F(CheckOutSettlementWindowTest, AWholeStaySettledFromTheWindowPrintsItsBill
     addEveryRoom(window);
     ASSERT_EQ(window.desk().listedCount(), 2) << messages.all.join(u'|').toStdString();
     const int boardReadsBefore = desk.boardReads;
-    QPushButton& confirm = button(window, "confirmButton");
+    QPushButton& confirm = *child<QPushButton>(window, "confirmButton");
     EXPECT_EQ(confirm.text(), QStringLiteral("  确定退房    &Y"));
     for (int i = 0; i < 3; ++i)  // the settlement, the bill, the goods list
         messages.answerNext(MessageService::Yes);
@@ -124,7 +121,7 @@ TEST_F(CheckOutSettlementWindowTest, AStaleDeskIsRefusedAndStaysOpenWithNothingW
     execOrFail(db(), QStringLiteral(R"(UPDATE "zzkrk" SET "预收款" = 800)"));
     messages.answerNext(MessageService::Yes);
 
-    QTest::mouseClick(&button(window, "confirmButton"), Qt::LeftButton);
+    click(window, "confirmButton");
 
     EXPECT_EQ(messages.all, (QStringList{SettlementText::question, SettlementText::stale}));
     EXPECT_TRUE(window.isVisible());
@@ -140,7 +137,7 @@ TEST_F(CheckOutSettlementWindowTest, AFailedSettlementShowsItsTextOnceAndClosesT
     addEveryRoom(window);
     messages.answerNext(MessageService::Yes);
 
-    QTest::mouseClick(&button(window, "confirmButton"), Qt::LeftButton);
+    click(window, "confirmButton");
 
     EXPECT_EQ(messages.all, (QStringList{SettlementText::question, SettlementText::failed}));
     EXPECT_FALSE(window.isVisible());

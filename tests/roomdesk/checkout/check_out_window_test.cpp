@@ -11,6 +11,7 @@
 #include "tests/roomdesk/checkout/check_out_fixture.h"
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
+#include "tests/support/window_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using window_probe::child;
+using window_probe::click;
 
 // An order window as the check-out desk sees it: it takes the room and hands a total back on close.
 class FakeOrderWindow : public HostedWindow, public RoomOrderContextReceiver {
@@ -75,19 +79,6 @@ protected:
         return *window;
     }
 
-    template <typename W>
-    static W& child(QWidget& window, const char* name)
-    {
-        W* widget = window.findChild<W*>(QString::fromUtf8(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return *widget;
-    }
-
-    static void click(QWidget& window, const char* button)
-    {
-        QTest::mouseClick(&child<QPushButton>(window, button), Qt::LeftButton);
-    }
-
     static void focus(QWidget& field, QEvent::Type type, Qt::FocusReason reason)
     {
         QFocusEvent event(type, reason);
@@ -127,29 +118,29 @@ TEST_F(CheckOutWindowTest, BoardRouteLoadsTheStayAndAddsRoomsWithTheDisplayFollo
     EXPECT_EQ(window.windowTitle(), QStringLiteral("退房登记"));
     EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(u'|').toStdString();
     EXPECT_FALSE(desk.session.mainWindow().isEnabled());
-    EXPECT_EQ(child<QSpinBox>(window, "stayNumberBox").value(), 10001);
-    EXPECT_EQ(child<QListView>(window, "roomTiles").model()->rowCount(), 2);
-    EXPECT_EQ(child<QLabel>(window, "roomNumberLabel").text(), QStringLiteral("202"));
-    EXPECT_EQ(child<QDoubleSpinBox>(window, "feeBox").value(), 168);
-    EXPECT_FALSE(child<QPushButton>(window, "documentButton").isEnabled());
+    EXPECT_EQ(child<QSpinBox>(window, "stayNumberBox")->value(), 10001);
+    EXPECT_EQ(child<QListView>(window, "roomTiles")->model()->rowCount(), 2);
+    EXPECT_EQ(child<QLabel>(window, "roomNumberLabel")->text(), QStringLiteral("202"));
+    EXPECT_EQ(child<QDoubleSpinBox>(window, "feeBox")->value(), 168);
+    EXPECT_FALSE(child<QPushButton>(window, "documentButton")->isEnabled());
     EXPECT_TRUE(display.isCheckOutPanelShown());
 
     click(window, "addButton");  // 202, the board's room; the cursor stays on the last room
-    EXPECT_EQ(child<QLabel>(window, "balanceLabel").text(), CheckOutBalanceText::carryPrefix + QStringLiteral("132")
+    EXPECT_EQ(child<QLabel>(window, "balanceLabel")->text(), CheckOutBalanceText::carryPrefix + QStringLiteral("132")
                                                                 + CheckOutBalanceText::carrySuffix);
-    auto& rooms = child<QListView>(window, "roomTiles");
+    auto& rooms = *child<QListView>(window, "roomTiles");
     const QRect first = rooms.visualRect(rooms.model()->index(0, 0));
     ASSERT_TRUE(first.isValid()) << first.width();
     QTest::mouseClick(rooms.viewport(), Qt::LeftButton, {}, first.center());
-    EXPECT_EQ(child<QLabel>(window, "roomNumberLabel").text(), QStringLiteral("201"));
+    EXPECT_EQ(child<QLabel>(window, "roomNumberLabel")->text(), QStringLiteral("201"));
     QTest::mouseDClick(rooms.viewport(), Qt::LeftButton, {}, first.center());  // adds 201
     EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(u'|').toStdString();
-    EXPECT_EQ(child<QListView>(window, "listTiles").model()->rowCount(), 2);
-    EXPECT_EQ(child<QLabel>(window, "totalLabel").text(), QStringLiteral("336"));
-    EXPECT_EQ(child<QLabel>(window, "balanceLabel").text(),
+    EXPECT_EQ(child<QListView>(window, "listTiles")->model()->rowCount(), 2);
+    EXPECT_EQ(child<QLabel>(window, "totalLabel")->text(), QStringLiteral("336"));
+    EXPECT_EQ(child<QLabel>(window, "balanceLabel")->text(),
               CheckOutBalanceText::paymentPrefix + QStringLiteral("36") + CheckOutBalanceText::yuan);
-    EXPECT_FALSE(child<QCheckBox>(window, "onAccountBox").isHidden());
-    EXPECT_TRUE(child<QCheckBox>(window, "badDebtBox").isHidden());
+    EXPECT_FALSE(child<QCheckBox>(window, "onAccountBox")->isHidden());
+    EXPECT_TRUE(child<QCheckBox>(window, "badDebtBox")->isHidden());
     EXPECT_TRUE(displayShows(CheckOutBalanceText::paymentPrefix + QStringLiteral("36")));
 
     messages.answerNext(MessageService::No);
@@ -167,32 +158,32 @@ TEST_F(CheckOutWindowTest, BoardRouteLoadsTheStayAndAddsRoomsWithTheDisplayFollo
 TEST_F(CheckOutWindowTest, TypedStayIsLoadedByItsButton)
 {
     CheckOutWindow& window = open();
-    auto& number = child<QSpinBox>(window, "stayNumberBox");
+    auto& number = *child<QSpinBox>(window, "stayNumberBox");
     number.selectAll();
     QTest::keyClicks(&number, QStringLiteral("10002"));
     QTest::keyClick(&number, Qt::Key_Return);  // Enter loads nothing
     EXPECT_EQ(window.desk().loadedNumber(), 10001);
     click(window, "loadButton");
     EXPECT_EQ(window.desk().loadedNumber(), 10002);
-    EXPECT_EQ(child<QLabel>(window, "roomNumberLabel").text(), QStringLiteral("205"));
-    EXPECT_EQ(child<QLabel>(window, "depositLabel").text(), QStringLiteral("200"));
+    EXPECT_EQ(child<QLabel>(window, "roomNumberLabel")->text(), QStringLiteral("205"));
+    EXPECT_EQ(child<QLabel>(window, "depositLabel")->text(), QStringLiteral("200"));
 }
 
 TEST_F(CheckOutWindowTest, FocusMovesInsideTheWindowWarnAndRecompute)
 {
     CheckOutWindow& window = open();
-    auto& units = child<QDoubleSpinBox>(window, "unitsBox");
+    auto& units = *child<QDoubleSpinBox>(window, "unitsBox");
     focus(units, QEvent::FocusIn, Qt::ActiveWindowFocusReason);  // a box closing over the window
     EXPECT_TRUE(messages.infos.isEmpty());
     focus(units, QEvent::FocusIn, Qt::TabFocusReason);
     EXPECT_EQ(messages.infos, QStringList{CheckOutText::handChange});
 
     focus(units, QEvent::FocusOut, Qt::TabFocusReason);  // tabbing through keeps the fee
-    EXPECT_EQ(child<QDoubleSpinBox>(window, "feeBox").value(), 168);
+    EXPECT_EQ(child<QDoubleSpinBox>(window, "feeBox")->value(), 168);
     units.selectAll();
     QTest::keyClicks(&units, QStringLiteral("2"));
     focus(units, QEvent::FocusOut, Qt::TabFocusReason);
-    EXPECT_EQ(child<QDoubleSpinBox>(window, "feeBox").value(), 336);
+    EXPECT_EQ(child<QDoubleSpinBox>(window, "feeBox")->value(), 336);
     EXPECT_EQ(window.desk().figures().fee, 336);
 }
 
@@ -206,14 +197,14 @@ TEST_F(CheckOutWindowTest, OrderWindowsOpenByIdAndHandBackOnlyTheirFigure)
     EXPECT_EQ(goods.context.stayNumber, 10001);
     EXPECT_EQ(goods.context.room, QStringLiteral("202"));
     desk.host.close(goods);
-    EXPECT_EQ(child<QLabel>(window, "goodsLabel").text(), QStringLiteral("35"));
-    EXPECT_EQ(child<QLabel>(window, "damagesLabel").text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLabel>(window, "goodsLabel")->text(), QStringLiteral("35"));
+    EXPECT_EQ(child<QLabel>(window, "damagesLabel")->text(), QStringLiteral("0"));
 
     click(window, "damagesButton");
     desk.host.close(damages);
-    EXPECT_EQ(child<QLabel>(window, "damagesLabel").text(), QStringLiteral("35"));
-    EXPECT_EQ(child<QLabel>(window, "goodsLabel").text(), QStringLiteral("35"));
-    EXPECT_EQ(child<QDoubleSpinBox>(window, "feeBox").value(), 168);
+    EXPECT_EQ(child<QLabel>(window, "damagesLabel")->text(), QStringLiteral("35"));
+    EXPECT_EQ(child<QLabel>(window, "goodsLabel")->text(), QStringLiteral("35"));
+    EXPECT_EQ(child<QDoubleSpinBox>(window, "feeBox")->value(), 168);
 
     click(window, "servicesButton");  // not registered here: nothing opens
     EXPECT_TRUE(messages.all.isEmpty());
@@ -233,17 +224,17 @@ TEST_F(CheckOutWindowTest, StayListRouteStartsOnItsStay)
 TEST_F(CheckOutWindowTest, InHouseListPicksTheStayToLoad)
 {
     CheckOutWindow& window = open();
-    auto& panel = child<QWidget>(window, "inHousePanel");
+    auto& panel = *child<QWidget>(window, "inHousePanel");
     EXPECT_TRUE(panel.isHidden());
     click(window, "chooseButton");
     EXPECT_FALSE(panel.isHidden());
-    EXPECT_EQ(child<QSpinBox>(window, "stayNumberBox").value(), 10001);
+    EXPECT_EQ(child<QSpinBox>(window, "stayNumberBox")->value(), 10001);
 
-    auto& stays = child<QListView>(window, "inHouseTiles");
+    auto& stays = *child<QListView>(window, "inHouseTiles");
     ASSERT_EQ(stays.model()->rowCount(), 2);
     const QRect second = stays.visualRect(stays.model()->index(1, 0));
     QTest::mouseClick(stays.viewport(), Qt::LeftButton, {}, second.center());
-    EXPECT_EQ(child<QSpinBox>(window, "stayNumberBox").value(), 10002);
+    EXPECT_EQ(child<QSpinBox>(window, "stayNumberBox")->value(), 10002);
     EXPECT_EQ(window.desk().loadedNumber(), 10001);  // picking loads nothing
     click(window, "inHouseLoadButton");
     EXPECT_EQ(window.desk().loadedNumber(), 10002);
@@ -253,7 +244,7 @@ TEST_F(CheckOutWindowTest, InHouseListPicksTheStayToLoad)
 TEST_F(CheckOutWindowTest, InspectorTypedOrLookedUpByStaffNumber)
 {
     CheckOutWindow& window = open();
-    auto& inspector = child<QComboBox>(window, "inspectorBox");
+    auto& inspector = *child<QComboBox>(window, "inspectorBox");
     EXPECT_EQ(inspector.currentText(), QStringLiteral("服务员"));
     inspector.lineEdit()->selectAll();
     QTest::keyClicks(&inspector, QStringLiteral("0103"));

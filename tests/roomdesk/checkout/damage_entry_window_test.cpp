@@ -16,6 +16,7 @@
 #include "tests/support/consumption_rows.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QDir>
@@ -49,25 +50,20 @@ protected:
                        {QString::fromUtf8(kind), amount});
     }
 
-    QWidget* window(const QString& id) { return dynamic_cast<QWidget*>(desk.host.window(id)); }
+    QWidget* window(const QString& id) { return window_probe::window(desk.host, id); }
     template <typename T>
     T* child(const QString& id, const char* name)
     {
-        T* found = window(id)->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return window_probe::child<T>(window(id), name);
     }
-    void click(const QString& id, const char* button)
-    {
-        QTest::mouseClick(child<QPushButton>(id, button), Qt::LeftButton);
-    }
+    void click(const QString& id, const char* button) { window_probe::click(window(id), button); }
     void clickRow(const QString& id, const char* grid, int row)
     {
         auto* view = child<QTableView>(id, grid);
         const QModelIndex cell = view->model()->index(row, 1);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
     }
-    bool isOpen(const QString& id) { return desk.host.isOpen(*desk.host.window(id)); }
+    bool isOpen(const QString& id) { return window_probe::isOpen(desk.host, id); }
     QString total() { return child<QLabel>(kEntry, "totalLabel")->text(); }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};

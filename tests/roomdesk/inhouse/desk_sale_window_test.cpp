@@ -14,6 +14,7 @@
 #include "tests/support/consumption_rows.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QCheckBox>
@@ -52,19 +53,14 @@ protected:
         addService(hotel.main(), ServiceRow{});
     }
 
-    QWidget* window(const QString& id) { return dynamic_cast<QWidget*>(desk.host.window(id)); }
+    QWidget* window(const QString& id) { return window_probe::window(desk.host, id); }
     template <typename T>
     T* child(const QString& id, const char* name)
     {
-        T* found = window(id)->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return window_probe::child<T>(window(id), name);
     }
-    void click(const QString& id, const char* button)
-    {
-        QTest::mouseClick(child<QPushButton>(id, button), Qt::LeftButton);
-    }
-    bool isOpen(const QString& id) { return desk.host.isOpen(*desk.host.window(id)); }
+    void click(const QString& id, const char* button) { window_probe::click(window(id), button); }
+    bool isOpen(const QString& id) { return window_probe::isOpen(desk.host, id); }
     QStringList amounts(const QString& id)
     {
         QStringList shown;

@@ -10,6 +10,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/roomdesk/inhouse/stay_seed.h"
 #include "tests/support/fakes.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QComboBox>
@@ -25,6 +26,9 @@
 using namespace stay_seed;
 
 namespace {
+
+using window_probe::child;
+using window_probe::click;
 
 class GuestWindowsTest : public ::testing::Test {
 protected:
@@ -42,14 +46,6 @@ protected:
     }
     QSqlDatabase main() const { return hotel.main(); }
 
-    template <typename T>
-    static T* child(QWidget& window, const char* name)
-    {
-        T* found = window.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static void click(QWidget& window, const char* name) { child<QPushButton>(window, name)->click(); }
     static QString text(QWidget& window, const char* name) { return child<QLineEdit>(window, name)->text(); }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};

@@ -19,6 +19,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QComboBox>
@@ -37,6 +38,9 @@
 
 namespace {
 
+using window_probe::child;
+using window_probe::click;
+
 class HousekeepingWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override { desk.session.setOperator(QStringLiteral("王丽"), OperatorLevel::manager); }
@@ -52,14 +56,6 @@ protected:
     }
     int cleanings() { return scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT COUNT(*) FROM "bj")")).toInt(); }
 
-    template <typename T>
-    static T* child(QWidget& window, const char* name)
-    {
-        T* found = window.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static void click(QWidget& window, const char* name) { child<QPushButton>(window, name)->click(); }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-01 14:00:00")};

@@ -14,6 +14,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
 #include "tests/support/print_test_support.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QDir>
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using window_probe::click;
 
 class InterimBillWindowTest : public ::testing::Test {
 protected:
@@ -65,13 +68,6 @@ protected:
         auto* window = dynamic_cast<InterimBillWindow*>(desk.host.window(QStringLiteral("InterimBillWindow")));
         EXPECT_NE(window, nullptr);
         return *window;
-    }
-
-    static void click(QWidget& window, const char* name)
-    {
-        auto* button = window.findChild<QPushButton*>(QLatin1String(name));
-        ASSERT_NE(button, nullptr) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     static void select(InterimBillWindow& window, qint64 stay)

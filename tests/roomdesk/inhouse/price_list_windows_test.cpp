@@ -18,6 +18,7 @@
 #include "tests/support/consumption_rows.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QComboBox>
@@ -32,6 +33,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using window_probe::child;
+using window_probe::click;
 
 class PriceListWindowsTest : public ::testing::Test {
 protected:
@@ -48,14 +52,6 @@ protected:
         EXPECT_EQ(commands.run(QString::fromLatin1(id)), DeskCommands::Outcome::Opened) << id;
         return dynamic_cast<QWidget*>(desk.host.window(QString::fromLatin1(id)));
     }
-    template <typename T>
-    static T* child(QWidget* window, const char* name)
-    {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static void click(QWidget* window, const char* button) { child<QPushButton>(window, button)->click(); }
     static QAbstractItemModel& grid(QWidget* window, const char* name) { return *child<QTableView>(window, name)->model(); }
     std::vector<QVariantMap> rows(const char* sql) const { return rowsOrFail(hotel.main(), QString::fromUtf8(sql)); }
 

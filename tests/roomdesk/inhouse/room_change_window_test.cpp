@@ -10,6 +10,7 @@
 #include "roomdesk/inhouse/room_change_window.h"
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/roomdesk/inhouse/room_change_fixture.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QComboBox>
@@ -21,6 +22,9 @@
 #include <QTest>
 
 namespace {
+
+using window_probe::child;
+using window_probe::click;
 
 class RoomChangeWindowTest : public RoomChangeFixture {
 protected:
@@ -48,15 +52,7 @@ protected:
         return *window;
     }
 
-    template <typename Widget>
-    static Widget& child(QWidget& window, const char* name)
-    {
-        auto* widget = window.findChild<Widget*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return *widget;
-    }
-
-    static QString text(QWidget& window, const char* label) { return child<QLabel>(window, label).text(); }
+    static QString text(QWidget& window, const char* label) { return child<QLabel>(window, label)->text(); }
 
     static void pick(QListView& tiles, const QString& field, const QString& value)
     {
@@ -88,25 +84,25 @@ TEST_F(RoomChangeWindowTest, PicksReadsTheFiguresAndChangesWithTheWindowStayingO
     EXPECT_EQ(text(window, "oldRoomLabel"), QStringLiteral("202"));
     EXPECT_EQ(window.targetRoom(), QStringLiteral("205"));
     EXPECT_EQ(rooms(window.cleanTiles(), "客房号").first(), QStringLiteral("806"));
-    EXPECT_EQ(child<QDoubleSpinBox>(window, "targetPriceBox").value(), 198);
+    EXPECT_EQ(child<QDoubleSpinBox>(window, "targetPriceBox")->value(), 198);
     EXPECT_EQ(text(window, "targetUnitLabel"), QStringLiteral("元/天"));
-    EXPECT_TRUE(child<QWidget>(window, "inspectorRow").isVisible());
-    EXPECT_EQ(child<QComboBox>(window, "inspectorBox").currentText(), QStringLiteral("服务员"));
-    EXPECT_FALSE(child<QWidget>(window, "earlyMorningRow").isVisible());
+    EXPECT_TRUE(child<QWidget>(window, "inspectorRow")->isVisible());
+    EXPECT_EQ(child<QComboBox>(window, "inspectorBox")->currentText(), QStringLiteral("服务员"));
+    EXPECT_FALSE(child<QWidget>(window, "earlyMorningRow")->isVisible());
 
     pick(window.occupiedTiles(), QStringLiteral("所开房间号"), QStringLiteral("201"));
     EXPECT_EQ(text(window, "oldRoomLabel"), QStringLiteral("201"));
     EXPECT_EQ(text(window, "checkInTimeLabel"), QStringLiteral("2024-03-01 10:00:00"));
-    EXPECT_EQ(child<QDoubleSpinBox>(window, "stayDaysBox").value(), 2);
+    EXPECT_EQ(child<QDoubleSpinBox>(window, "stayDaysBox")->value(), 2);
     EXPECT_EQ(text(window, "stayUnitLabel"), QStringLiteral("天"));
-    EXPECT_EQ(child<QDoubleSpinBox>(window, "feeBox").value(), 336);
+    EXPECT_EQ(child<QDoubleSpinBox>(window, "feeBox")->value(), 336);
     EXPECT_EQ(text(window, "goodsLabel"), QStringLiteral("10"));
     EXPECT_EQ(text(window, "damagesLabel"), QStringLiteral("60"));
     EXPECT_EQ(text(window, "totalLabel"), QStringLiteral("406"));
 
     pick(window.cleanTiles(), QStringLiteral("客房号"), QStringLiteral("206"));
     EXPECT_EQ(text(window, "targetUnitLabel"), QStringLiteral("元/天  "));
-    auto& phone = child<QDoubleSpinBox>(window, "phoneBox");
+    auto& phone = *child<QDoubleSpinBox>(window, "phoneBox");
     phone.setFocus();
     phone.selectAll();
     QTest::keyClicks(&phone, QStringLiteral("4"));
@@ -115,7 +111,7 @@ TEST_F(RoomChangeWindowTest, PicksReadsTheFiguresAndChangesWithTheWindowStayingO
     saveWindowShot(window, "room_change_window");
 
     messages.answerNext(MessageService::Yes);
-    QTest::mouseClick(&child<QPushButton>(window, "changeButton"), Qt::LeftButton);
+    click(window, "changeButton");
     EXPECT_EQ(messages.all, QStringList({RoomChangeText::question, RoomChangeText::succeeded}));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(rows("tfzk")[0].value(QStringLiteral("电话费")).toDouble(), 4);
@@ -137,16 +133,16 @@ TEST_F(RoomChangeWindowTest, TheTypeFilterAndTheHiddenInspector)
     execOrFail(db(), QStringLiteral(R"(UPDATE "ywdbh" SET "使用查房功能" = 1)"));
     execOrFail(db(), QStringLiteral(R"(UPDATE "kfztk" SET "客房状态" = '开房中' WHERE "客房号" = '806')"));
     RoomChangeWindow& window = open();
-    EXPECT_FALSE(child<QWidget>(window, "inspectorRow").isVisible());
+    EXPECT_FALSE(child<QWidget>(window, "inspectorRow")->isVisible());
     EXPECT_FALSE(rooms(window.cleanTiles(), "客房号").contains(QStringLiteral("806")));
 
-    auto& filter = child<QComboBox>(window, "typeFilter");
+    auto& filter = *child<QComboBox>(window, "typeFilter");
     EXPECT_EQ(filter.itemText(0), QStringLiteral("所有可开房型房间"));
     filter.setCurrentIndex(filter.findText(QStringLiteral("豪华套房")));
     emit filter.activated(filter.currentIndex());
     EXPECT_EQ(rooms(window.cleanTiles(), "客房号"), QStringList({"805", "804", "508"}));
     EXPECT_EQ(window.targetRoom(), QStringLiteral("805"));
-    EXPECT_EQ(child<QDoubleSpinBox>(window, "targetPriceBox").value(), 388);
+    EXPECT_EQ(child<QDoubleSpinBox>(window, "targetPriceBox")->value(), 388);
     EXPECT_EQ(text(window, "targetUnitLabel"), QStringLiteral("元/天"));
 }
 
@@ -155,7 +151,7 @@ TEST_F(RoomChangeWindowTest, AFailedChangeClosesTheWindow)
     RoomChangeWindow& window = open();
     execOrFail(db(), QStringLiteral(R"(CREATE TRIGGER "refuse" BEFORE INSERT ON "hflsk" BEGIN SELECT RAISE(ABORT, 'no'); END)"));
     messages.answerNext(MessageService::Yes);
-    QTest::mouseClick(&child<QPushButton>(window, "changeButton"), Qt::LeftButton);
+    click(window, "changeButton");
     EXPECT_EQ(messages.infos, QStringList({RoomChangeText::failed}));
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(rows("tfzk").empty());

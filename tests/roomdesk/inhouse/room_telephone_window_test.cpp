@@ -10,6 +10,7 @@
 #include "tests/support/fake_billing_responder.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QApplication>
@@ -58,9 +59,7 @@ protected:
     template <typename T>
     T* child(const char* name)
     {
-        T* found = window.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return window_probe::child<T>(window, name);
     }
     bool checked(const char* name) { return child<QAbstractButton>(name)->isChecked(); }
     // On the box itself: a button stretched over its column takes clicks on its text only.

@@ -11,6 +11,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/roomdesk/inhouse/in_house_stay_fixture.h"
 #include "tests/support/consumption_rows.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QComboBox>
@@ -26,6 +27,9 @@
 
 namespace {
 
+using window_probe::child;
+using window_probe::click;
+
 class StayTermsWindowsTest : public InHouseStayTest {
 protected:
     void SetUp() override
@@ -34,14 +38,6 @@ protected:
         desk.session.setOperator(QStringLiteral("王丽"), OperatorLevel::manager);
     }
 
-    template <typename T>
-    static T* child(QWidget& window, const char* name)
-    {
-        T* found = window.findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static void click(QWidget& window, const char* name) { child<QPushButton>(window, name)->click(); }
     static void choose(QComboBox* box, const QString& text)
     {
         box->setCurrentText(text);

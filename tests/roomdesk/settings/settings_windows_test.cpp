@@ -15,6 +15,7 @@
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QApplication>
@@ -39,19 +40,11 @@
 
 namespace {
 
+using window_probe::child;
+using window_probe::click;
+
 class SettingsWindowTest : public ::testing::Test {
 protected:
-    template <typename T>
-    T* child(QWidget& window, const char* name)
-    {
-        T* found = window.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    void click(QWidget& window, const char* button)
-    {
-        QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
-    }
     static QString gridText(QTableView& grid, int row, int column)
     {
         return grid.model()->index(row, column).data().toString();
