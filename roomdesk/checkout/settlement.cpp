@@ -92,6 +92,8 @@ public:
             if (SqlResult r = runSql(m_main, SettlementSql::kRemoveStayRoom, {row.room, row.stayNumber}); !r.ok())
                 return failedStep("remove stay room", r.error);
         }
+        if (SqlResult r = runSql(m_main, SettlementSql::kDeleteList, {m_request.stayNumber}); !r.ok())
+            return failedStep("delete list", r.error);
         if (!tx.commit())
             return failedStep("commit", tx.error());
         return {};
@@ -411,7 +413,7 @@ SettlementResult resultFor(const SettlementRequest& request, SettlementOutcome o
 SettlementResult settleStay(const QSqlDatabase& main, const SettlementRequest& request,
                             const SettlementContext& context)
 {
-    const Result<int> listed = countListedRooms(main);
+    const Result<int> listed = countListedRooms(main, request.stayNumber);
     if (!listed.ok())
         return resultFor(request, SettlementOutcome::Failed, SettlementText::failed, listed.error);
     if (listed.value == 0) {
