@@ -6,6 +6,7 @@
 #include "roomdesk/core/cash_book.h"
 #include "roomdesk/core/slip_print_report.h"
 #include "roomdesk/core/stored_value_adjustment.h"
+#include "schema/amounts.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
@@ -214,6 +215,8 @@ TopUpResult topUpDeposit(HotelDb& db, const TopUpRequest& request, const TopUpCo
     };
     if (!request.stayNumber)
         return refuse(TopUpText::noStay);
+    if (!validAmounts({request.amount}))
+        return refuse(databaseFailureText(AmountText::invalid));
     const qint64 stayNumber = *request.stayNumber;
 
     const StayRead read = readStay(main, stayNumber);

@@ -432,7 +432,7 @@ bool CheckOutDesk::insertListRow(const CheckOutRoom& room)
     const double services = parsedNumber(f.services);
     const double damages = parsedNumber(f.damages);
     const double due = f.fee + (goods + (services + (f.phone + damages)));
-    if (!finiteAmounts({f.units, f.fee, f.phone, goods, services, damages, due})) {
+    if (!validAmounts({f.units, f.fee, f.phone}) || !finiteAmounts({goods, services, damages, due})) {
         fail("list row", AmountText::invalid);
         return false;
     }

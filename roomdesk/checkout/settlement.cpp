@@ -12,6 +12,7 @@
 #include "roomdesk/core/signing_units.h"
 #include "roomdesk/core/stay_fee_loader.h"
 #include "roomdesk/core/stored_value_adjustment.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
@@ -419,6 +420,16 @@ SettlementResult settleStay(const QSqlDatabase& main, const SettlementRequest& r
     if (listed.value == 0) {
         context.messages.info(SettlementText::emptyList);
         return resultFor(request, SettlementOutcome::Refused, SettlementText::emptyList);
+    }
+    // The desk's figures, when they are numbers, hold what a box can: a wider one was typed or
+    // ordered around the entry rules.
+    for (const QString& text : {request.depositText, request.receivableText}) {
+        bool number = false;
+        if (const double figure = text.trimmed().toDouble(&number); number && !validAmounts({figure})) {
+            const QString refusal = databaseFailureText(AmountText::invalid);
+            context.messages.info(refusal);
+            return resultFor(request, SettlementOutcome::Refused, refusal);
+        }
     }
     if (context.messages.question(SettlementText::question) != MessageService::Yes)
         return resultFor(request, SettlementOutcome::Declined);
