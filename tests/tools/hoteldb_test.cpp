@@ -306,6 +306,27 @@ TEST(Hoteldb, SampleFillsTheHotelOnce)
     EXPECT_EQ(rows(db.main(), "kfztk"), rooms);
 }
 
+TEST(Hoteldb, CheckNamesTheColumnsHoldingNullWhereEmptyTextIsCompared)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(hoteldb({QStringLiteral("create"), dir.path()}).code, 0);
+    ASSERT_EQ(hoteldb({QStringLiteral("sample"), dir.path()}).code, 0);
+    const ToolRun sampleChecked = hoteldb({QStringLiteral("check"), dir.path()});
+    EXPECT_EQ(sampleChecked.code, 0) << sampleChecked.err.toStdString();
+    EXPECT_EQ(sampleChecked.err, QString());
+    {
+        // Rows as an older build wrote them.
+        HotelDb db(dir.path(), HotelDb::uniqueTag(QStringLiteral("nulls")));
+        ASSERT_TRUE(db.open().isEmpty());
+        execOrFail(db.main(), QStringLiteral(R"(INSERT INTO "tfzk" ("备注") VALUES (NULL), (NULL))"));
+        execOrFail(db.main(), QStringLiteral(R"(INSERT INTO "djzk" ("单据类别") VALUES (NULL))"));
+    }
+    const ToolRun checked = hoteldb({QStringLiteral("check"), dir.path()});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(checked.err, QStringLiteral("problem: tfzk.备注: 2 rows hold NULL\n"
+                                          "problem: djzk.单据类别: 1 row holds NULL\n"));
+}
+
 TEST(Hoteldb, UsageIsRefused)
 {
     EXPECT_EQ(hoteldb({}).code, 2);
