@@ -11,6 +11,7 @@
 #include "roomdesk/settings/interface_settings.h"
 #include "schema/amounts.h"
 #include "schema/date_time_text.h"
+#include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
 #include "schema/vocabulary.h"
@@ -304,7 +305,8 @@ void CheckOutDesk::computeFee(const CheckOutRoom& room)
     const std::optional<StayFee> fee = StayFeeRule::evaluate(feeRoom, type.value, m_base, m_deskClock.text());
     // No fee reads 0: the previous room's figures would be charged to this one.
     m_figures.units = fee ? fee->quantity : 0;
-    m_figures.fee = fee ? fee->fee : 0;
+    // To the fen, as the fee box shows it: the list row takes the figure the clerk saw.
+    m_figures.fee = fee ? roundToFen(fee->fee) : 0;
     if (byDay && fee && room.earlyMorningPrice != 0)
         m_figures.remark = CheckOutText::earlyMorningNote(room.earlyMorningPrice);
 }
@@ -358,7 +360,8 @@ void CheckOutDesk::leaveUnits()
     if (!m_unitsTyped || !room)
         return;
     m_unitsTyped = false;
-    m_figures.fee = StayFeeRule::dayFee(m_figures.units, parsedNumber(m_figures.priceText), room->earlyMorningPrice);
+    m_figures.fee =
+        roundToFen(StayFeeRule::dayFee(m_figures.units, parsedNumber(m_figures.priceText), room->earlyMorningPrice));
     if (room->earlyMorningPrice != 0)
         m_figures.remark = CheckOutText::earlyMorningNote(room->earlyMorningPrice);
 }

@@ -72,7 +72,7 @@ Result<std::optional<Settled>> readSettled(const QSqlDatabase& main, qint64 stay
 // An on-account or unrefunded amount is stored in fen.
 double toFen(double value)
 {
-    return roundHalfEven(roundMoney(value) * 100.0) / 100.0;
+    return roundToFen(value);
 }
 
 QString column(const QString& category)
