@@ -300,6 +300,22 @@ TEST(Hoteldb, SampleFillsTheHotelOnce)
     EXPECT_EQ(kinds, (QStringList{CardKind::storedValue, CardKind::points, CardKind::useCounts}));
     EXPECT_EQ(rows(db.main(), "hyklx"), 3);
 
+    // Goods and services the orders and desk sales can sell: every item in a listed store or
+    // class, goods in stock above their warning level.
+    EXPECT_EQ(rows(db.main(), "bmmc"), 2);
+    EXPECT_GE(rows(db.main(), "kfspk"), 12);
+    EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
+        "SELECT COUNT(*) FROM \"kfspk\" WHERE \"所属部门\" NOT IN (SELECT \"部门名称\" FROM \"bmmc\")"
+        " OR NOT (\"数量\" > \"预警值\" AND \"预警值\" > 0 AND \"价格\" > 0)")).toInt(), 0);
+    EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
+        "SELECT COUNT(DISTINCT \"所属部门\") FROM \"kfspk\"")).toInt(), 2);
+    EXPECT_EQ(rows(db.main(), "fwlb"), 2);
+    EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
+        "SELECT COUNT(DISTINCT \"服务类别\") FROM \"fwxm\" WHERE \"服务类别\" IN (SELECT \"服务类别\" FROM \"fwlb\")"
+        " AND \"价格\" > 0")).toInt(), 2);
+    EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
+        "SELECT COUNT(*) FROM \"kfspk\" WHERE \"所属部门\" = '总台' AND \"商品名称\" = '矿泉水'")).toInt(), 1);
+
     const ToolRun again = hoteldb({QStringLiteral("sample"), dir.path()});
     EXPECT_NE(again.code, 0);
     EXPECT_TRUE(again.err.startsWith(QStringLiteral("refused: "))) << again.err.toStdString();
