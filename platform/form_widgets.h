@@ -4,6 +4,7 @@
 // named with named() where it is made.
 
 #include "platform/named_widget.h"
+#include "schema/amounts.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,9 +20,6 @@ class QListView;
 class QSize;
 class QSpinBox;
 class QWidget;
-
-// The widest figure a money box takes either way.
-inline constexpr double kMoneyLimit = 99999999.0;
 
 QLineEdit* lineEdit(QWidget* parent, QAnyStringView name);
 

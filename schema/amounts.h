@@ -26,3 +26,27 @@ inline bool finiteAmounts(std::initializer_list<double> amounts)
     }
     return true;
 }
+
+// The widest figure a money entry box takes either way, and so the widest typed amount an
+// operation writes: beyond it a figure is a slip of the keyboard (or a caller's fault), and a
+// huge one wipes out every smaller figure added to it.
+inline constexpr double kMoneyLimit = 99999999.0;
+// The widest count a whole-number quantity box takes either way.
+inline constexpr int kQuantityLimit = 9999;
+
+// Typed money entries an operation may write: finite and within the boxes' range.
+inline bool validAmounts(std::initializer_list<double> amounts)
+{
+    for (double amount : amounts) {
+        if (!std::isfinite(amount) || std::fabs(amount) > kMoneyLimit)
+            return false;
+    }
+    return true;
+}
+
+// A typed quantity within the quantity boxes' range (the operation's own rule names 0 and
+// negative counts).
+inline bool validQuantity(double quantity)
+{
+    return std::isfinite(quantity) && std::fabs(quantity) <= kQuantityLimit;
+}

@@ -29,3 +29,8 @@ QVariant integerValue(double value)
 {
     return QVariant::fromValue<qint64>(roundHalfEvenToInteger(value));
 }
+
+double roundToFen(double value)
+{
+    return roundHalfEven(roundMoney(value) * 100.0) / 100.0;
+}

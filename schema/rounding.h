@@ -15,3 +15,7 @@ double roundMoney(double value);
 // The value to bind to an integer column: a fractional amount is rounded half to even,
 // since a STRICT table refuses a fraction there.
 QVariant integerValue(double value);
+
+// A computed price or fee as a money box shows it and as it is then stored: to the fen, a half
+// fen to the even neighbour (after roundMoney, so that 0.1 + 0.2 is taken as 0.3).
+double roundToFen(double value);

@@ -58,6 +58,9 @@ SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
         if (integral && value.isValid() && !value.isNull()
             && value.typeId() == QMetaType::Double)
             bound << integerValue(value.toDouble());
+        else if (!integral && column->kind == ColumnKind::Text && value.typeId() == QMetaType::QString
+                 && value.toString().isNull())
+            bound << QStringLiteral("");  // a null QString binds as NULL, which "= ''" misses
         else
             bound << value;
     }

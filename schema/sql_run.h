@@ -38,7 +38,8 @@ QString databaseFailureText(const QString& driverError);
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
 // INSERT of the named columns into a catalogued table. A fractional value for an integer
-// column is rounded half to even; the rest is bound as given. Unknown tables or columns
+// column is rounded half to even, an empty text for a text column is stored as '' (never
+// NULL); the rest is bound as given. Unknown tables or columns
 // are refused with a text, before anything is written.
 SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
                     const ColumnValues& values);

@@ -17,7 +17,10 @@ install_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${PACKAGES[@]}" >/dev/null
 }
 
+# With target names, only those (and what they need); without, everything, the tests too.
 build_all() {
+  local targets=()
+  [ "$#" -gt 0 ] && targets=(--target "$@")
   local generator=()
   command -v ninja >/dev/null && generator=(-G Ninja)
   if [ -f "$BUILD/CMakeCache.txt" ]; then
@@ -25,5 +28,5 @@ build_all() {
   else
     cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
-  cmake --build "$BUILD" --parallel "$(nproc)"
+  cmake --build "$BUILD" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Set up, build, make the databases with the sample hotel in data/ when absent, start the front desk.
+# Set up, build the programs, make the databases with the sample hotel in data/ when absent,
+# start the front desk. The tests are built by test.sh.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
-build_all
+build_all roomdesk mgrdesk memberdesk staffdesk hubdesk hoteldb
 DATA="$ROOT/data"
 if [ -f "$DATA/roomdesk0615.db" ]; then
   "$BUILD/tools/hoteldb/hoteldb" check "$DATA"

@@ -60,6 +60,12 @@ void LoginDialog::requestLogin()
     emit loginRequested(m_userName->text(), m_password->text());
 }
 
+void LoginDialog::selectPassword()
+{
+    m_password->setFocus();
+    m_password->selectAll();
+}
+
 void LoginDialog::showEvent(QShowEvent* event)
 {
     // What was typed before is gone; the password is never pre-filled. The user name is, so

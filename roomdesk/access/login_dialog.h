@@ -18,6 +18,10 @@ public:
     QPushButton* loginButton() const { return m_login; }
     QPushButton* exitButton() const { return m_exit; }
 
+    // After a refused password: the text stays, selected, with the focus on it, so that the
+    // password typed again replaces it.
+    void selectPassword();
+
 signals:
     // The login button, or Enter in either field.
     void loginRequested(const QString& userName, const QString& password);

@@ -58,10 +58,10 @@ QString stayNumberTaken(const QSqlDatabase& main, qint64 stayNumber, bool& taken
 // The checks in their order; the first failing one's text, or empty.
 QString refusal(const QSqlDatabase& main, const CheckInRequest& request, const std::vector<PickedRoom>& rooms)
 {
-    if (!finiteAmounts({request.deposit}))
+    if (!validAmounts({request.deposit}))
         return databaseFailureText(AmountText::invalid);
     for (const PickedRoom& room : rooms) {
-        if (!finiteAmounts({room.price, room.earlyPrice, room.plannedStay}))
+        if (!validAmounts({room.price, room.earlyPrice, room.plannedStay}))
             return databaseFailureText(AmountText::invalid);
     }
     bool taken = false;

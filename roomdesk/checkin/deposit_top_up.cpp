@@ -6,6 +6,7 @@
 #include "roomdesk/core/cash_book.h"
 #include "roomdesk/core/slip_print_report.h"
 #include "roomdesk/core/stored_value_adjustment.h"
+#include "schema/amounts.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr auto kStay =
     R"(SELECT "客人姓名", "付款方式", "会员卡号", "预收款" FROM "zzkrk"
        WHERE "业务单编号" = ? AND "付款方式" IN (?, ?, ?, ?, ?) ORDER BY "rid" LIMIT 1)";
+constexpr auto kStayRowCount = R"(SELECT COUNT(*) AS "rows" FROM "zzkrk" WHERE "业务单编号" = ?)";
 // D and T: the first room row's deposit and the first record's total, in table order.
 constexpr auto kFirstRoomDeposit = R"(SELECT "预收款" FROM "krrzk" WHERE "业务单编号" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kFirstRecordTotal = R"(SELECT "合计预收款" FROM "rzjl" WHERE "业务单编号" = ? ORDER BY "rid" LIMIT 1)";
@@ -70,6 +72,14 @@ StayRead readStay(const QSqlDatabase& main, qint64 stayNumber)
     return {read, QString()};
 }
 
+// The refusal for a listed stay that is no longer a top-up stay: it left, or (rarely) it now
+// pays by 签单. Either way the window re-reads its list.
+QString notListableText(const QSqlDatabase& main, qint64 stayNumber)
+{
+    const Result<QVariant> rows = queryScalar(main, kStayRowCount, "rows", {stayNumber});
+    return rows.ok() && rows.value.toLongLong() > 0 ? TopUpText::noStay : TopUpText::stayLeft;
+}
+
 bool isStoredValue(const TopUpStay& stay)
 {
     return stay.paymentKind == PaymentKind::storedValueCard;
@@ -116,7 +126,7 @@ WriteOutcome writeTopUp(const QSqlDatabase& main, qint64 stayNumber, const TopUp
     if (!read.error.isEmpty())
         return failedStep("read stay", read.error);
     if (!read.stay)
-        return {TopUpText::noStay, QString()};
+        return {notListableText(main, stayNumber), QString()};
     const TopUpStay& stay = *read.stay;
     if (amount < 0) {
         if (const QString text = refusal(main, stay, amount); !text.isEmpty())
@@ -214,6 +224,8 @@ TopUpResult topUpDeposit(HotelDb& db, const TopUpRequest& request, const TopUpCo
     };
     if (!request.stayNumber)
         return refuse(TopUpText::noStay);
+    if (!validAmounts({request.amount}))
+        return refuse(databaseFailureText(AmountText::invalid));
     const qint64 stayNumber = *request.stayNumber;
 
     const StayRead read = readStay(main, stayNumber);
@@ -221,7 +233,7 @@ TopUpResult topUpDeposit(HotelDb& db, const TopUpRequest& request, const TopUpCo
         return refuse(databaseFailureText(read.error));
     // Checked out or changed to 签单 at another desk since the list was read.
     if (!read.stay)
-        return refuse(TopUpText::noStay);
+        return refuse(notListableText(main, stayNumber));
     if (const QString text = refusal(main, *read.stay, request.amount); !text.isEmpty())
         return refuse(text);
 

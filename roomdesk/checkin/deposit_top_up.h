@@ -12,6 +12,7 @@
 //   Failed    - rolled back and the failure text shown; the window stays open.
 
 #include "roomdesk/checkin/check_in_slip.h"
+#include "roomdesk/core/stay_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ class SystemClock;
 namespace TopUpText {
 inline const QString windowTitle = QStringLiteral("客人续费");
 inline const QString noStay = QStringLiteral("请在上方列表中选择将要续费的在住客人！\n\r\n\r");
+// The listed stay left (or no longer takes a top-up) since the list was read; the window re-reads it.
+inline const QString stayLeft = StayText::left;
 inline const QString cardUnknown = QStringLiteral("数据库中无此储值卡！\n\r\n\r");
 inline const QString cardTooLow = QStringLiteral("储值金额小于预付款，不能进行储值卡续费登记，请先充值！\n\r\n\r");
 // A refund of deposit that the stay cannot take: below zero, or back onto a stored-value card.

@@ -163,6 +163,8 @@ void DepositTopUpWindow::confirm()
         host().close(*this);
         return;
     }
+    if (result.text == TopUpText::stayLeft || (result.text == TopUpText::noStay && currentStay()))
+        showLogic();  // the list without the stay that left
     m_amount->setFocus();
 }
 

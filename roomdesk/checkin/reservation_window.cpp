@@ -243,6 +243,7 @@ void ReservationWindow::fillChoices()
         for (const RoomPrice& room : m_roomPrices)
             m_room->addItem(room.room);
         m_company->clear();
+        m_keptUnit = false;
         m_company->addItem(ReservationText::unknown);
         m_company->addItems(units.value);
         m_room->setCurrentIndex(m_roomPrices.empty() ? -1 : 0);
@@ -310,8 +311,21 @@ void ReservationWindow::showCurrent()
     m_remark->setText(row ? row->remark : QString());
     m_registeredBy->setText(row ? row->registeredBy : QString());
     m_registeredAt->setText(row ? row->registeredAt : QString());
-    // An edit keeps the stored unit; a unit no longer in the list stays unknown.
-    const int company = row ? m_company->findText(row->company) : 0;
+    // An edit keeps the stored unit: one no longer in qddw is listed for this reservation alone,
+    // so that saving another field never turns it into 未知.
+    {
+        const QSignalBlocker quietCompany(m_company);
+        if (m_keptUnit) {
+            m_company->removeItem(m_company->count() - 1);
+            m_keptUnit = false;
+        }
+    }
+    int company = row ? m_company->findText(row->company) : 0;
+    if (company < 0 && !row->company.isEmpty()) {
+        m_company->addItem(row->company);
+        m_keptUnit = true;
+        company = m_company->count() - 1;
+    }
     m_company->setCurrentIndex(company < 0 ? 0 : company);
     if (const QString error = m_rooms->refilter({row ? row->number : qint64(-1)}); !error.isEmpty())
         reportDatabaseFailure(m_messages, "reserved rooms", error);

@@ -85,6 +85,7 @@ private:
     QLineEdit* m_address = nullptr;
     QLineEdit* m_remark = nullptr;
     QComboBox* m_company = nullptr;
+    bool m_keptUnit = false;  // the company box's last item is the shown reservation's unlisted unit
     QPushButton* m_confirm = nullptr;
     QGroupBox* m_roomPanel = nullptr;
     BoardView* m_rooms = nullptr;

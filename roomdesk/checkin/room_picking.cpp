@@ -39,7 +39,7 @@ QString RoomPickingText::countText(int picks)
 
 double priceFromRate(double rate, double standardPrice)
 {
-    return roundHalfEven(rate * standardPrice / 100.0);
+    return roundToFen(rate * standardPrice / 100.0);
 }
 
 RateFromPrice rateFromPrice(double price, double standardPrice)
@@ -53,7 +53,7 @@ RateFromPrice rateFromPrice(double price, double standardPrice)
 
 double listClickPrice(double rate, double dayPrice)
 {
-    return rate * dayPrice / 100.0;
+    return roundToFen(rate * dayPrice / 100.0);
 }
 
 double acceptedRate(double rate)

@@ -47,7 +47,8 @@ inline constexpr int kPickListLimit = 1000;
 
 // ---- Prices ----
 
-// Round(R × P / 100), halves to the even yuan.
+// R × P / 100 to the fen, as the price box shows it and the pick stores it: rounded to the yuan,
+// a 签单 unit's 85% of 168 showed 143.00 while a click on the list stored 142.8.
 double priceFromRate(double rate, double standardPrice);
 
 // Leaving the price entry: the rate the typed price gives, Round(price / P × 100).
@@ -62,7 +63,7 @@ struct RateFromPrice {
 };
 RateFromPrice rateFromPrice(double price, double standardPrice);
 
-// A click on a list: R × 房间单价 / 100, not rounded.
+// A click on a list: R × 房间单价 / 100, to the fen like the price from the rate.
 double listClickPrice(double rate, double dayPrice);
 
 // A rate that comes with a signing unit or a member card: one below 0 counts as 100, as a

@@ -11,6 +11,7 @@
 #include "roomdesk/settings/interface_settings.h"
 #include "schema/amounts.h"
 #include "schema/date_time_text.h"
+#include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
 #include "schema/vocabulary.h"
@@ -30,12 +31,13 @@ constexpr auto kRoomDetail =
 constexpr auto kLastChangeInto =
     R"(SELECT MAX("换房时间") AS "changed" FROM "hflsk" WHERE "业务单编号" = ? AND "现房间号" = ?)";
 constexpr auto kInspectionInUse = R"(SELECT "使用查房功能" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
-constexpr auto kClearList = R"(DELETE FROM "tflsk")";
+// Only this desk's rows: another desk may be listing the rooms of another stay.
+constexpr auto kClearList = R"(DELETE FROM "tflsk" WHERE "业务单编号" IN (?, ?))";
 constexpr auto kDeleteListRow = R"(DELETE FROM "tflsk" WHERE "rid" = ?)";
 constexpr auto kListRows =
     R"(SELECT "rid", "房间号", "客人姓名", "在住时间", "房费", "房间消费商品价", "服务费", "电话费",
               "房间设施损坏赔偿", "应收款"
-       FROM "tflsk" ORDER BY "rid")";
+       FROM "tflsk" WHERE "业务单编号" = ? ORDER BY "rid")";
 
 const QString kListTable = QStringLiteral("tflsk");
 
@@ -170,31 +172,34 @@ void CheckOutDesk::clearDesk()
     m_calls.clear();
 }
 
-void CheckOutDesk::clearList()
+void CheckOutDesk::clearList(qint64 previous, qint64 number)
 {
     m_addedRids.clear();
     m_listedFigures.clear();
-    if (const SqlResult cleared = runSql(m_main, kClearList); !cleared.ok())
+    if (const SqlResult cleared = runSql(m_main, kClearList, {previous, number}); !cleared.ok())
         fail("clear list", cleared.error);
+    m_loadedNumber = number;
     rereadList();
 }
 
 void CheckOutDesk::show(const CheckOutStart& start)
 {
+    const qint64 previous = m_loadedNumber;
     clearDesk();
     m_rooms.clear();
     m_current = -1;
     m_loadedNumber = 0;
     if (!readSettings())
         return;
-    clearList();
     const std::optional<qint64> stay = start.fromList == 1 ? start.listStay : start.boardStay;
-    load(stay.value_or(StayNumberRule::first), start.boardRoom);
+    const qint64 number = stay.value_or(StayNumberRule::first);
+    clearList(previous, number);
+    load(number, start.boardRoom);
 }
 
 void CheckOutDesk::loadByNumber(qint64 number)
 {
-    clearList();
+    clearList(m_loadedNumber, number);
     load(number, QString());
 }
 
@@ -300,7 +305,8 @@ void CheckOutDesk::computeFee(const CheckOutRoom& room)
     const std::optional<StayFee> fee = StayFeeRule::evaluate(feeRoom, type.value, m_base, m_deskClock.text());
     // No fee reads 0: the previous room's figures would be charged to this one.
     m_figures.units = fee ? fee->quantity : 0;
-    m_figures.fee = fee ? fee->fee : 0;
+    // To the fen, as the fee box shows it: the list row takes the figure the clerk saw.
+    m_figures.fee = fee ? roundToFen(fee->fee) : 0;
     if (byDay && fee && room.earlyMorningPrice != 0)
         m_figures.remark = CheckOutText::earlyMorningNote(room.earlyMorningPrice);
 }
@@ -354,7 +360,8 @@ void CheckOutDesk::leaveUnits()
     if (!m_unitsTyped || !room)
         return;
     m_unitsTyped = false;
-    m_figures.fee = StayFeeRule::dayFee(m_figures.units, parsedNumber(m_figures.priceText), room->earlyMorningPrice);
+    m_figures.fee =
+        roundToFen(StayFeeRule::dayFee(m_figures.units, parsedNumber(m_figures.priceText), room->earlyMorningPrice));
     if (room->earlyMorningPrice != 0)
         m_figures.remark = CheckOutText::earlyMorningNote(room->earlyMorningPrice);
 }
@@ -428,7 +435,7 @@ bool CheckOutDesk::insertListRow(const CheckOutRoom& room)
     const double services = parsedNumber(f.services);
     const double damages = parsedNumber(f.damages);
     const double due = f.fee + (goods + (services + (f.phone + damages)));
-    if (!finiteAmounts({f.units, f.fee, f.phone, goods, services, damages, due})) {
+    if (!validAmounts({f.units, f.fee, f.phone}) || !finiteAmounts({goods, services, damages, due})) {
         fail("list row", AmountText::invalid);
         return false;
     }
@@ -491,7 +498,7 @@ void CheckOutDesk::remove(int listRow)
 
 void CheckOutDesk::rereadList()
 {
-    const auto rows = readRows(runSql(m_main, kListRows), readListRow);
+    const auto rows = readRows(runSql(m_main, kListRows, {m_loadedNumber}), readListRow);
     if (!rows.ok()) {
         fail("list rows", rows.error);
         return;

@@ -2,8 +2,9 @@
 // CheckOutDesk: the check-out desk's state without a screen. The operator loads one stay, looks
 // at each room's final figures (time units, room fee, goods, services, damages, phone charge),
 // corrects the time or the fee where needed and adds rooms one by one to the check-out list
-// (tflsk, one row per room). The desk keeps the balance of the listed rooms against the stay's
-// deposit; the settlement reads the list and everything the desk shows through the accessors.
+// (tflsk, one row per room; the desk's list is its stay's rows). The desk keeps the balance of
+// the listed rooms against the stay's deposit; the settlement reads the list and everything the
+// desk shows through the accessors.
 //
 // Fees are computed at DeskClock's "now", frozen while the desk is open; the rows take the
 // system clock. Every message goes through the message service; a failed query is shown as a
@@ -203,7 +204,8 @@ public:
 private:
     bool readSettings();
     void clearDesk();
-    void clearList();
+    // Deletes the list rows of the stay shown before and of the stay to load.
+    void clearList(qint64 previous, qint64 number);
     void load(qint64 number, const QString& cursorRoom);
     void showKind(const CheckOutRoom& room);
     void computeFigures();

@@ -4,6 +4,7 @@
 #include "platform/system_clock.h"
 #include "roomdesk/core/own_lines_rule.h"
 #include "roomdesk/core/voucher.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
@@ -164,6 +165,9 @@ DamageResult addDamage(const QSqlDatabase& main, const RoomOrderContext& context
         messages.plain(DamageText::quantityBelowOne);
         return {DamageOutcome::Refused, DamageText::quantityBelowOne, false, QString()};
     }
+    const double amount = double(request.amount);
+    if (!validQuantity(double(request.quantity)) || !validAmounts({amount, double(request.quantity) * amount}))
+        return shown(messages, DamageOutcome::Refused, databaseFailureText(AmountText::invalid));
     const QString now = DateTimeText::format(services.systemClock.now());
     const Written written = writeDamage(main, context, request, services.operatorTag, now);
     if (written.failure)

@@ -4,6 +4,8 @@
 #include "roomdesk/checkout/sum_phone_charges.h"
 #include "roomdesk/settings/interface_settings.h"
 
+#include <algorithm>
+
 namespace {
 
 SettlementPanel panelOf(const CheckOutDesk& desk, bool visible)
@@ -36,10 +38,19 @@ SettlementRequest settlementRequestOf(const CheckOutDesk& desk)
         request.currentRoom = current->room;
     for (const CheckOutRoom& room : desk.rooms())
         request.stayRooms << room.room;
-    request.listRows = desk.addedRids();
-    for (const ListedFigures& listed : desk.listedFigures())
-        request.shownCharges.push_back({listed.room, shownAmount(listed.goods), shownAmount(listed.services),
-                                        shownAmount(listed.damages)});
+    // The list as the desk shows it: every row of its stay, also one another desk on the same
+    // stay added, with the figures that desk wrote into it.
+    for (const CheckOutListRow& row : desk.list()) {
+        request.listRows.push_back(row.rid);
+        const auto& shown = desk.listedFigures();
+        const auto own = std::find_if(shown.begin(), shown.end(),
+                                      [&](const ListedFigures& listed) { return listed.rid == row.rid; });
+        if (own != shown.end())
+            request.shownCharges.push_back({own->room, shownAmount(own->goods), shownAmount(own->services),
+                                            shownAmount(own->damages)});
+        else
+            request.shownCharges.push_back({row.room, row.goods, row.services, row.damages});
+    }
     return request;
 }
 

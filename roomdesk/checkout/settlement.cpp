@@ -12,6 +12,7 @@
 #include "roomdesk/core/signing_units.h"
 #include "roomdesk/core/stay_fee_loader.h"
 #include "roomdesk/core/stored_value_adjustment.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
@@ -92,6 +93,8 @@ public:
             if (SqlResult r = runSql(m_main, SettlementSql::kRemoveStayRoom, {row.room, row.stayNumber}); !r.ok())
                 return failedStep("remove stay room", r.error);
         }
+        if (SqlResult r = runSql(m_main, SettlementSql::kDeleteList, {m_request.stayNumber}); !r.ok())
+            return failedStep("delete list", r.error);
         if (!tx.commit())
             return failedStep("commit", tx.error());
         return {};
@@ -411,12 +414,22 @@ SettlementResult resultFor(const SettlementRequest& request, SettlementOutcome o
 SettlementResult settleStay(const QSqlDatabase& main, const SettlementRequest& request,
                             const SettlementContext& context)
 {
-    const Result<int> listed = countListedRooms(main);
+    const Result<int> listed = countListedRooms(main, request.stayNumber);
     if (!listed.ok())
         return resultFor(request, SettlementOutcome::Failed, SettlementText::failed, listed.error);
     if (listed.value == 0) {
         context.messages.info(SettlementText::emptyList);
         return resultFor(request, SettlementOutcome::Refused, SettlementText::emptyList);
+    }
+    // The desk's figures, when they are numbers, hold what a box can: a wider one was typed or
+    // ordered around the entry rules.
+    for (const QString& text : {request.depositText, request.receivableText}) {
+        bool number = false;
+        if (const double figure = text.trimmed().toDouble(&number); number && !validAmounts({figure})) {
+            const QString refusal = databaseFailureText(AmountText::invalid);
+            context.messages.info(refusal);
+            return resultFor(request, SettlementOutcome::Refused, refusal);
+        }
     }
     if (context.messages.question(SettlementText::question) != MessageService::Yes)
         return resultFor(request, SettlementOutcome::Declined);

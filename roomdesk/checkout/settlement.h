@@ -1,8 +1,8 @@
 #pragma once
 // The settlement behind the check-out desk's "  确定退房    &Y": the rooms on the check-out list
-// (tflsk, house-wide, in table order) leave in one transaction. Each gets its check-out line
-// (tfzk) with the system's own fee, its check-in record closed, its pending lines moved
-// (MovePendingLines) and the room sent to "清扫中". When the list holds every room of the stay
+// (tflsk, the stay's rows in table order) leave in one transaction, and their rows go. Each
+// gets its check-out line (tfzk) with the system's own fee, its check-in record closed, its
+// pending lines moved (MovePendingLines) and the room sent to "清扫中". When the list holds every room of the stay
 // still in house, a cash-type stay gets its settled-document row (ywdzk) with 合计预收款, its
 // points and its balance (cash book, stored-value card, bad debt or on-account), a 签单 stay
 // its row for the signing unit, and the stay row goes. Every stay that is not 签单 carries

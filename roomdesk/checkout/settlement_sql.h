@@ -1,16 +1,16 @@
 #pragma once
 // The settlement's statements, public so that the tests ask SQLite for their plans: every
-// look-up of a stay, a room or a card searches an index. The check-out list (tflsk) is read
-// whole: it holds only the rooms being checked out.
+// look-up of a stay, a room or a card searches an index. The settlement reads and deletes only
+// its own stay's rows of the check-out list (tflsk): another desk may be listing another stay.
 
 namespace SettlementSql {
 
-inline constexpr const char* kListCount = R"(SELECT COUNT(*) AS "rooms" FROM "tflsk")";
+inline constexpr const char* kListCount = R"(SELECT COUNT(*) AS "rooms" FROM "tflsk" WHERE "业务单编号" = ?)";
 inline constexpr const char* kList =
     R"(SELECT "rid", "业务单编号", "房间号", "客人姓名", "开房操作员", "房间类型", "付款方式", "计费方式", "备注",
               "开房价", "在住时间", "房费", "房间消费商品价", "服务费", "电话费", "房间设施损坏赔偿", "应收款",
               "预收款", "预住时间", "开房时间", "退房时间"
-       FROM "tflsk" ORDER BY "rid")";
+       FROM "tflsk" WHERE "业务单编号" = ? ORDER BY "rid")";
 
 inline constexpr const char* kStayRooms =
     R"(SELECT "rid", "所开房间号", "预收款", "付款方式", "客人姓名", "证件类型", "证件号码", "性别", "国籍", "地址",
@@ -40,5 +40,6 @@ inline constexpr const char* kCarryStayDeposit = R"(UPDATE "zzkrk" SET "预收�
 inline constexpr const char* kCarryRecordDeposits = R"(UPDATE "rzjl" SET "预收款" = ? WHERE "业务单编号" = ?)";
 inline constexpr const char* kRemoveStayRoom =
     R"(DELETE FROM "krrzk" WHERE "所开房间号" = ? AND "业务单编号" = ?)";
+inline constexpr const char* kDeleteList = R"(DELETE FROM "tflsk" WHERE "业务单编号" = ?)";
 
 }  // namespace SettlementSql

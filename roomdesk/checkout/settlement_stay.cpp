@@ -14,9 +14,9 @@ bool sameAmount(double a, double b)
     return std::fabs(a - b) < 0.005;
 }
 
-Result<std::vector<SettlementListRow>> readList(const QSqlDatabase& main)
+Result<std::vector<SettlementListRow>> readList(const QSqlDatabase& main, qint64 stayNumber)
 {
-    return readRows(runSql(main, SettlementSql::kList), [](RowReader& row) {
+    return readRows(runSql(main, SettlementSql::kList, {stayNumber}), [](RowReader& row) {
         SettlementListRow room;
         room.rid = row.integer("rid");
         room.stayNumber = row.integer("业务单编号");
@@ -119,9 +119,9 @@ bool sameDeposits(const SettlementStay& stay, double deposit)
 
 }  // namespace
 
-Result<int> countListedRooms(const QSqlDatabase& main)
+Result<int> countListedRooms(const QSqlDatabase& main, qint64 stayNumber)
 {
-    const Result<QVariant> rooms = queryScalar(main, SettlementSql::kListCount, "rooms");
+    const Result<QVariant> rooms = queryScalar(main, SettlementSql::kListCount, "rooms", {stayNumber});
     if (!rooms.ok())
         return Result<int>::failure(rooms.error);
     return {rooms.value.toInt(), QString()};
@@ -131,7 +131,7 @@ Result<SettlementStay> readSettlementStay(const QSqlDatabase& main, qint64 stayN
 {
     using Read = Result<SettlementStay>;
     SettlementStay stay;
-    auto list = readList(main);
+    auto list = readList(main, stayNumber);
     if (!list.ok())
         return Read::failure(list.error);
     stay.list = std::move(list.value);

@@ -53,7 +53,7 @@ struct SettlementStayRoom {
 };
 
 struct SettlementStay {
-    std::vector<SettlementListRow> list;        // in table order
+    std::vector<SettlementListRow> list;        // the stay's rows, in table order
     std::vector<SettlementStayRoom> rooms;      // by rid
     SettlementStayRoom current;                 // the desk's current room, else the first room
     std::vector<double> stayRowDeposits; // 预收款 of the stay's zzkrk rows
@@ -66,7 +66,8 @@ struct SettlementStep {
     bool ok() const { return refusal.isEmpty() && error.isEmpty(); }
 };
 
-Result<int> countListedRooms(const QSqlDatabase& main);
+// The rows of the stay on the check-out list.
+Result<int> countListedRooms(const QSqlDatabase& main, qint64 stayNumber);
 
 Result<SettlementStay> readSettlementStay(const QSqlDatabase& main, qint64 stayNumber, const QString& currentRoom);
 

@@ -66,8 +66,8 @@ Result<AppendedCash> appendCashEntry(const QSqlDatabase& main, const QString& ca
     const double before = noNegativeZero(last.balance());
     const double moved = noNegativeZero(amount);
     const double after = noNegativeZero(before + moved);
-    // A balance that is no number would break every row after it.
-    if (!finiteAmounts({moved, after}))
+    // A balance that is no number, or beyond what any box takes, would break every row after it.
+    if (!finiteAmounts({moved}) || !validAmounts({after}))
         return {0, 0, AmountText::invalid};
     SqlResult inserted = insertRow(main, DbFile::Main, QStringLiteral("dqxjk"),
         {{QStringLiteral("时间"), DateTimeText::format(systemNow)},

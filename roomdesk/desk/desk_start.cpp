@@ -71,6 +71,8 @@ void DeskStart::showLogin()
         const LoginResult result = attemptLogin(user, password);
         if (result.outcome != LoginOutcome::LoggedIn)
             m_messages.info(result.text);
+        if (result.text == LoginText::wrongPassword && m_login)
+            m_login->selectPassword();
     });
     connect(m_login.get(), &LoginDialog::exitRequested, this, &DeskStart::requestClose);
     showLoginWindow();

@@ -263,7 +263,7 @@ ChangeResult changeBillingStandard(const QSqlDatabase& main, const QString& room
     };
     if (roomNumber.isEmpty())
         return {ChangeOutcome::Refused, QString(), QString()};
-    if (!finiteAmounts({boxes.price}))
+    if (!validAmounts({boxes.price}))
         return refuse(databaseFailureText(AmountText::invalid));
     const Result<BillingRoom> room = readBillingRoom(main, roomNumber);
     if (!room.ok())

@@ -6,6 +6,7 @@
 #include "roomdesk/core/stock_counters.h"
 #include "roomdesk/core/voucher.h"
 #include "roomdesk/inhouse/desk_sale_items.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
 #include "schema/sql_run.h"
@@ -238,6 +239,8 @@ SaleResult DeskSale(const QSqlDatabase& main, OrderKind kind, const SaleRequest&
     if (request.quantity < 1)
         return shown(messages, SaleOutcome::Refused,
                      goods ? DeskSaleText::goodsQuantity : DeskSaleText::serviceQuantity);
+    if (!validQuantity(request.quantity) || !validAmounts({request.price, request.quantity * request.price}))
+        return shown(messages, SaleOutcome::Refused, databaseFailureText(AmountText::invalid));
     if (request.name.isEmpty())
         return shown(messages, SaleOutcome::Refused, goods ? DeskSaleText::goodsNoName : DeskSaleText::serviceNoName);
     const QString question = goods ? DeskSaleText::goodsQuestion(request.name, request.quantity)

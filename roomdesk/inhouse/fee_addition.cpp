@@ -72,7 +72,7 @@ Result<std::optional<Settled>> readSettled(const QSqlDatabase& main, qint64 stay
 // An on-account or unrefunded amount is stored in fen.
 double toFen(double value)
 {
-    return roundHalfEven(roundMoney(value) * 100.0) / 100.0;
+    return roundToFen(value);
 }
 
 QString column(const QString& category)
@@ -384,13 +384,16 @@ ChangeResult addFee(const QSqlDatabase& main, const FeeAdditionRequest& request,
         return {ChangeOutcome::Refused, QString(), QString()};
     const QString category = FeeCategory::booked(request.category);
     double amount = request.amount;
+    bool typedValid = true;
     if (category == FeeCategory::goods) {
         amount = 0;
-        for (const StagedGoodsLine& line : request.stagedLines)
+        for (const StagedGoodsLine& line : request.stagedLines) {
             amount += line.amount();
+            typedValid = typedValid && validQuantity(line.quantity) && validAmounts({line.price, line.amount()});
+        }
         amount = roundMoney(amount);
     }
-    if (!finiteAmounts({amount}))
+    if (!typedValid || !validAmounts({amount}))
         return refuse(databaseFailureText(AmountText::invalid));
 
     const auto line = readLine(main, *request.lineKey);

@@ -7,6 +7,7 @@
 #include "schema/vocabulary.h"
 
 #include <QDebug>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,12 @@ constexpr auto kSaveRoomRows =
 constexpr auto kSaveRecords =
     R"(UPDATE "rzjl" SET "客人姓名" = ?, "国籍" = ?, "性质" = ?, "性别" = ?, "证件类型" = ?, "证件号码" = ?,
            "地址" = ?, "开房备注" = ? WHERE "业务单编号" = ?)";
+// The main guest's row of the stay's history, found by the stay row's name and number before
+// the save: the history window finds stays by name, and a companion's row is left alone.
+constexpr auto kSaveHistoryRow =
+    R"(UPDATE "lsrzkr" SET "姓名" = ?, "证件号码" = ?
+       WHERE "rid" = (SELECT "rid" FROM "lsrzkr" WHERE "业务单编号" = ? AND "姓名" = ? AND "证件号码" = ?
+                      ORDER BY "rid" LIMIT 1))";
 constexpr auto kSaveStayRow =
     R"(UPDATE "zzkrk" SET "客人姓名" = ?, "国籍" = ?, "性质" = ?, "性别" = ?, "证件类型" = ?, "证件号码" = ?,
            "地址" = ? WHERE "业务单编号" = ?)";
@@ -59,6 +66,17 @@ QString saveAll(const QSqlDatabase& main, qint64 stayNumber, const StayGuestData
         return QStringLiteral("room rows: ") + r.error;
     if (SqlResult r = runSql(main, kSaveRecords, guestValues(e, true) << stayNumber); !r.ok())
         return QStringLiteral("check-in records: ") + r.error;
+    const auto loaded = readFirstRow(runSql(main, kStayRow, {stayNumber}), [](RowReader& row) {
+        return std::make_pair(row.text("客人姓名"), row.text("证件号码"));
+    });
+    if (!loaded.ok())
+        return QStringLiteral("stay row: ") + loaded.error;
+    if (loaded.value) {
+        const SqlResult history = runSql(main, kSaveHistoryRow, {e.guestName, e.documentNumber, stayNumber,
+                                                                 loaded.value->first, loaded.value->second});
+        if (!history.ok())
+            return QStringLiteral("guest history: ") + history.error;
+    }
     SqlResult stay = runSql(main, kSaveStayRow, guestValues(e, false) << stayNumber);
     if (!stay.ok())
         return QStringLiteral("stay row: ") + stay.error;

@@ -3,8 +3,10 @@
 // row, every room row and every check-in record of the stay in one transaction.
 //
 // The entries are read from the stay row S and one room row K of the stay (the remark and the
-// emptiness tests of the opening come from K). saveStayGuestData writes nothing else: not the
-// group name, the payment columns, the guest master, the guest history or the cards.
+// emptiness tests of the opening come from K). The new 姓名 and 证件号码 also go to the stay's
+// guest history row (lsrzkr) of the main guest, the one with S's name and number as they were;
+// saveStayGuestData writes nothing else: not the group name, the payment columns, the guest
+// master, a companion's history row or the cards.
 
 #include "schema/result.h"
 

@@ -5,6 +5,7 @@
 // of the old kind stay as they were. Every text is shown here, through the message service it
 // is given; the outcomes are those of stay_terms_change.h.
 
+#include "roomdesk/core/stay_texts.h"
 #include "roomdesk/inhouse/stay_terms_change.h"
 
 #include <QSqlDatabase>
@@ -28,7 +29,7 @@ inline const QString sameKind =
 inline const QString settledSignedBill =
     QStringLiteral("该业务单已有退房结算记录，不能在签单与其他付款方式之间变更！\n\r\n\r");
 // The stay was checked out at another desk since the list was read.
-inline const QString stayGone = QStringLiteral("该客人已不在店，请重新选择在店客人！\n\r\n\r");
+inline const QString stayGone = StayText::left;
 inline const QString succeeded = QStringLiteral(
     "变更付款方式成功，变更操作已记录入变更记录库，请收回原入住单并使用【入住单补打印】功能重新打印入住单！\n\r\n\r");
 inline const QString failed =

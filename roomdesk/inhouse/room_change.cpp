@@ -519,7 +519,7 @@ RoomChangeResult ChangeRoom(HotelDb& db, const RoomChangeRequest& request, const
     // Lists emptied while the window was open: nothing to change, before any question.
     if (!request.figures || !request.targetRoom || request.targetRoom->isEmpty())
         return refuse(RoomChangeText::noRooms);
-    if (!finiteAmounts({request.targetPrice, request.figures->phone, request.earlyMorningPrice.value_or(0.0)}))
+    if (!validAmounts({request.targetPrice, request.figures->phone, request.earlyMorningPrice.value_or(0.0)}))
         return refuse(databaseFailureText(AmountText::invalid));
     const Result<std::optional<OldRow>> old = readOldRow(main, request.figures->rowKey);
     if (!old.ok())

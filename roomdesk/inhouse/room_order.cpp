@@ -5,6 +5,7 @@
 #include "roomdesk/core/own_lines_rule.h"
 #include "roomdesk/core/stock_counters.h"
 #include "roomdesk/core/voucher.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
@@ -202,6 +203,8 @@ OrderResult order(const QSqlDatabase& main, OrderKind kind, const RoomOrderConte
     if (request.quantity < 1)
         return shown(messages, OrderOutcome::Refused,
                      kind == OrderKind::Goods ? RoomOrderText::goodsQuantity : RoomOrderText::serviceQuantity);
+    if (!validQuantity(request.quantity) || !validAmounts({request.price, request.quantity * request.price}))
+        return shown(messages, OrderOutcome::Refused, databaseFailureText(AmountText::invalid));
 
     const QString now = DateTimeText::format(services.systemClock.now());
     const Written written = writeOrder(main, kind, context, request, services.operatorTag, now);

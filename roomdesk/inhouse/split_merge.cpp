@@ -165,6 +165,27 @@ QString depositRefusal(const Source& source, const StayRow& target)
                                                                      : SplitMergeText::otherPaymentWay;
 }
 
+// Two stays pay the same way when their kinds and the account of that kind agree: a deposit
+// merged across would be refunded to another card or in another way at the settlement.
+QString paymentWayRefusal(const StayRow& source, const StayRow& target)
+{
+    if (source.paymentKind != target.paymentKind)
+        return SplitMergeText::differentPaymentWays;
+    // StayRow::payment: 付款方式, 签单单位, 开户银行, 信用卡号, 支票账号, 会员卡号.
+    int account = -1;
+    if (source.paymentKind == PaymentKind::signedBill)
+        account = 1;
+    else if (source.paymentKind == PaymentKind::creditCard)
+        account = 3;
+    else if (source.paymentKind == PaymentKind::cheque)
+        account = 4;
+    else if (source.paymentKind == PaymentKind::storedValueCard || source.paymentKind == PaymentKind::pointsCard)
+        account = 5;
+    if (account >= 0 && source.payment.value(account).toString() != target.payment.value(account).toString())
+        return SplitMergeText::differentPaymentWays;
+    return QString();
+}
+
 // The same room, the same last-room answer and the same deposit as when the question was asked.
 bool asAsked(const Source& asked, const Source& now)
 {
@@ -238,7 +259,8 @@ WriteOutcome writeMerge(const QSqlDatabase& main, const RoomToMove& move, qint64
     const auto source = readSource(main, move);
     if (!source.ok())
         return failedStep(source.error);
-    if (!source.value || !asAsked(asked, *source.value) || !depositRefusal(*source.value, t).isEmpty())
+    if (!source.value || !asAsked(asked, *source.value) || !depositRefusal(*source.value, t).isEmpty()
+        || !paymentWayRefusal(source.value->stay, t).isEmpty())
         return failedStep(QString());
     const Source& s = *source.value;
     if (askedTarget && askedTarget->paymentKind != t.paymentKind)
@@ -426,7 +448,10 @@ MoveResult mergeRoom(const QSqlDatabase& main, const std::optional<RoomToMove>& 
         return {MoveOutcome::Failed, false, targetRow.error};
     }
     if (targetRow.value) {
-        if (const QString refusal = depositRefusal(*asked, *targetRow.value); !refusal.isEmpty()) {
+        QString refusal = paymentWayRefusal(asked->stay, *targetRow.value);
+        if (refusal.isEmpty())
+            refusal = depositRefusal(*asked, *targetRow.value);
+        if (!refusal.isEmpty()) {
             messages.info(refusal);
             return {MoveOutcome::Refused, false, QString()};
         }

@@ -6,8 +6,9 @@
 // old number.
 //
 // The moved room pays as its new stay: it takes the target's payment columns (a split keeps
-// the source's). A last room brings its stay's deposit along: into the target's rows (merge,
-// only between stays that take deposits the same way) or into the new stay row (split). A last
+// the source's). A merge is only between stays that pay the same way (kind and its account). A
+// last room brings its stay's deposit along: into the target's rows (merge) or into the new
+// stay row (split). A last
 // room whose stay still has check-out lines or other records is not moved: they would stay
 // under a number that is never settled.
 //
@@ -38,6 +39,8 @@ inline const QString failed = QStringLiteral("拆并业务单失败，数据已�
 inline const QString rowsLeftBehind = QStringLiteral("原业务单尚有已退房记录，不能拆并最后一间在住房间！\n\r\n\r");
 inline const QString signedTarget = QStringLiteral("目标业务单为签单客户，原单预收款无法并入，不能合并！\n\r\n\r");
 inline const QString otherPaymentWay = QStringLiteral("两业务单付款方式不同，原单预收款无法并入，不能合并！\n\r\n\r");
+// The two stays differ in their payment kind or its account: the clerk changes the kind first.
+inline const QString differentPaymentWays = QStringLiteral("两个业务单的付款方式不同，不能合并！\n\r\n\r");
 // lastRoomDeposit: the source stay's deposit when the room is its last one.
 QString mergeQuestion(qint64 source, const QString& room, const QString& targetItem,
                       std::optional<double> lastRoomDeposit);

@@ -46,11 +46,12 @@ std::optional<RoomResult> firstFailedCheck(const RoomEntry& e)
 {
     // NaN and infinity first: the comparisons below let them through.
     const QString invalidAmount = databaseFailureText(AmountText::invalid);
-    if (!finiteAmounts({e.dayPrice}))
+    if (!validAmounts({e.dayPrice}))
         return refused(invalidAmount, RoomField::DayPrice);
-    if (!finiteAmounts({e.hourlyPrice}))
+    if (!validAmounts({e.hourlyPrice}))
         return refused(invalidAmount, RoomField::HourlyPrice);
-    if (!finiteAmounts({e.earlyPrice, e.cleaningFee}))
+    // Neither has a text of its own for a negative figure, and neither is ever negative.
+    if (!validAmounts({e.earlyPrice, e.cleaningFee}) || e.earlyPrice < 0 || e.cleaningFee < 0)
         return refused(invalidAmount, RoomField::None);
     // The lengths come before the empty checks; texts are taken with their blanks.
     if (gbkByteLength(e.roomNumber) > kRoomNumberMaxBytes)

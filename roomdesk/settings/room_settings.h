@@ -50,7 +50,8 @@ struct RoomEntry {
 enum class RoomField { None, RoomNumber, RoomType, DayPrice, HourlyPrice, Code };
 
 // Added or Updated with its success text; Refused with the check's text and its control (a
-// price that is NaN or infinite first, with databaseFailureText(AmountText::invalid));
+// figure that is no valid amount first, with databaseFailureText(AmountText::invalid); so is a
+// negative 凌晨房价 or 保洁工费);
 // Failed with the database failure text (nothing written).
 SettingsResult<RoomField> saveRoom(const QSqlDatabase& main, const RoomEntry& entry);
 

@@ -52,7 +52,7 @@ QVariantList columnValues(const RoomTypeEntry& e)
 bool finiteFigures(const RoomTypeEntry& e)
 {
     for (const QVariant& value : columnValues(e)) {
-        if (value.typeId() == QMetaType::Double && !finiteAmounts({value.toDouble()}))
+        if (value.typeId() == QMetaType::Double && !validAmounts({value.toDouble()}))
             return false;
     }
     return true;

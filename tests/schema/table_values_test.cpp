@@ -112,3 +112,20 @@ TEST(TableValues, RowWriterRefusesUnknownNames)
     EXPECT_FALSE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("nosuch"), {}).ok());
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"kfztk\"")).toInt(), 0);
 }
+
+TEST(TableValues, EmptyTextIsStoredEmptyNeverNull)
+{
+    HotelFixture hotel;
+    const QSqlDatabase db = hotel.main();
+    // No remark, a voucher kind no djlb row names, a check-out time not yet known.
+    ASSERT_TRUE(insertRow(db, DbFile::Main, QStringLiteral("tflsk"),
+                          {{QStringLiteral("备注"), QString()}, {QStringLiteral("退房时间"), QString()}}).ok());
+    ASSERT_TRUE(insertRow(db, DbFile::Main, QStringLiteral("tfzk"), {{QStringLiteral("备注"), QString()}}).ok());
+    ASSERT_TRUE(insertRow(db, DbFile::Main, QStringLiteral("djzk"), {{QStringLiteral("单据类别"), QString()}}).ok());
+    for (const char* table : {"tflsk", "tfzk"})
+        EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"备注\" = ''")
+                                       .arg(QLatin1String(table))).toInt(), 1) << table;
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT COUNT(*) FROM \"djzk\" WHERE \"单据类别\" = ''")).toInt(), 1);
+    // A date-time has no empty text: an unknown one stays NULL, as its check demands.
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT COUNT(*) FROM \"tflsk\" WHERE \"退房时间\" IS NULL")).toInt(), 1);
+}

@@ -300,10 +300,47 @@ TEST(Hoteldb, SampleFillsTheHotelOnce)
     EXPECT_EQ(kinds, (QStringList{CardKind::storedValue, CardKind::points, CardKind::useCounts}));
     EXPECT_EQ(rows(db.main(), "hyklx"), 3);
 
+    // Goods and services the orders and desk sales can sell: every item in a listed store or
+    // class, goods in stock above their warning level.
+    EXPECT_EQ(rows(db.main(), "bmmc"), 2);
+    EXPECT_GE(rows(db.main(), "kfspk"), 12);
+    EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
+        "SELECT COUNT(*) FROM \"kfspk\" WHERE \"所属部门\" NOT IN (SELECT \"部门名称\" FROM \"bmmc\")"
+        " OR NOT (\"数量\" > \"预警值\" AND \"预警值\" > 0 AND \"价格\" > 0)")).toInt(), 0);
+    EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
+        "SELECT COUNT(DISTINCT \"所属部门\") FROM \"kfspk\"")).toInt(), 2);
+    EXPECT_EQ(rows(db.main(), "fwlb"), 2);
+    EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
+        "SELECT COUNT(DISTINCT \"服务类别\") FROM \"fwxm\" WHERE \"服务类别\" IN (SELECT \"服务类别\" FROM \"fwlb\")"
+        " AND \"价格\" > 0")).toInt(), 2);
+    EXPECT_EQ(scalarOrFail(db.main(), QStringLiteral(
+        "SELECT COUNT(*) FROM \"kfspk\" WHERE \"所属部门\" = '总台' AND \"商品名称\" = '矿泉水'")).toInt(), 1);
+
     const ToolRun again = hoteldb({QStringLiteral("sample"), dir.path()});
     EXPECT_NE(again.code, 0);
     EXPECT_TRUE(again.err.startsWith(QStringLiteral("refused: "))) << again.err.toStdString();
     EXPECT_EQ(rows(db.main(), "kfztk"), rooms);
+}
+
+TEST(Hoteldb, CheckNamesTheColumnsHoldingNullWhereEmptyTextIsCompared)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(hoteldb({QStringLiteral("create"), dir.path()}).code, 0);
+    ASSERT_EQ(hoteldb({QStringLiteral("sample"), dir.path()}).code, 0);
+    const ToolRun sampleChecked = hoteldb({QStringLiteral("check"), dir.path()});
+    EXPECT_EQ(sampleChecked.code, 0) << sampleChecked.err.toStdString();
+    EXPECT_EQ(sampleChecked.err, QString());
+    {
+        // Rows as an older build wrote them.
+        HotelDb db(dir.path(), HotelDb::uniqueTag(QStringLiteral("nulls")));
+        ASSERT_TRUE(db.open().isEmpty());
+        execOrFail(db.main(), QStringLiteral(R"(INSERT INTO "tfzk" ("备注") VALUES (NULL), (NULL))"));
+        execOrFail(db.main(), QStringLiteral(R"(INSERT INTO "djzk" ("单据类别") VALUES (NULL))"));
+    }
+    const ToolRun checked = hoteldb({QStringLiteral("check"), dir.path()});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(checked.err, QStringLiteral("problem: tfzk.备注: 2 rows hold NULL\n"
+                                          "problem: djzk.单据类别: 1 row holds NULL\n"));
 }
 
 TEST(Hoteldb, UsageIsRefused)

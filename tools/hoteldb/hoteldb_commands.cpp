@@ -2,6 +2,7 @@
 
 #include "schema/admin_operator.h"
 #include "schema/integrity_check.h"
+#include "schema/null_texts.h"
 #include "schema/schema_setup.h"
 #include "tools/hoteldb/sample_hotel.h"
 
@@ -76,6 +77,7 @@ int check(HotelDb& db, bool full, const QDateTime& now, QTextStream& out, QTextS
         return 1;
     SchemaReport report = ensureSchema(db, now);
     report.mends << db.closeToOtherUsers(report.errors);
+    report.findings << findNullTexts(db, report.errors);
     for (const QString& mend : report.mends)
         out << "mended: " << mend << "\n";
     const int code = printProblems(report, err);

@@ -143,6 +143,92 @@ QString insertSigningUnitsAndCards(const QSqlDatabase& main, QTextStream& out)
     return QString();
 }
 
+struct SampleGoods {
+    const char* code;
+    const char* name;
+    const char* store;  // 所属部门, one of the stores (bmmc)
+    const char* kind;   // 商品类别
+    double price;
+    double stock;
+    double warning;     // 预警值: the order and the sale warn at or below it
+};
+
+struct SampleService {
+    const char* code;
+    const char* name;
+    const char* serviceClass;  // 服务类别, one of the classes (fwlb)
+    const char* charging;      // 收费类别
+    double price;
+};
+
+// So that the orders and desk sales can be tried: the manager's program fills these in a
+// real hotel, no front-desk window does.
+QString insertGoodsAndServices(const QSqlDatabase& main, QTextStream& out)
+{
+    const char* const stores[] = {"总台", "小卖部"};
+    out << "部门仓库:";
+    for (const char* store : stores) {
+        if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("bmmc"),
+                                    {{QStringLiteral("部门名称"), QString::fromUtf8(store)}});
+            !r.ok())
+            return r.error;
+        out << "  " << store;
+    }
+    out << "\n商品:\n";
+    const std::vector<SampleGoods> goods{
+        {"001", "矿泉水", "总台", "饮料", 5, 48, 10},      {"002", "可乐", "总台", "饮料", 6, 48, 10},
+        {"003", "啤酒", "总台", "酒水", 10, 24, 6},        {"004", "方便面", "总台", "食品", 8, 30, 5},
+        {"005", "香烟", "总台", "烟草", 25, 20, 5},        {"006", "牙刷套装", "总台", "日用品", 6, 40, 10},
+        {"101", "矿泉水", "小卖部", "饮料", 4, 60, 12},    {"102", "绿茶", "小卖部", "饮料", 5, 36, 8},
+        {"103", "饼干", "小卖部", "食品", 12, 20, 4},      {"104", "巧克力", "小卖部", "食品", 15, 20, 4},
+        {"105", "雨伞", "小卖部", "日用品", 35, 8, 2},     {"106", "充电线", "小卖部", "日用品", 30, 10, 2},
+    };
+    for (const SampleGoods& item : goods) {
+        SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("kfspk"),
+            {{QStringLiteral("代码"), QString::fromUtf8(item.code)},
+             {QStringLiteral("商品名称"), QString::fromUtf8(item.name)},
+             {QStringLiteral("所属部门"), QString::fromUtf8(item.store)},
+             {QStringLiteral("商品类别"), QString::fromUtf8(item.kind)},
+             {QStringLiteral("价格"), item.price},
+             {QStringLiteral("数量"), item.stock},
+             {QStringLiteral("预警值"), item.warning},
+             {QStringLiteral("接班库存"), item.stock}});
+        if (!r.ok())
+            return r.error;
+        out << "  " << item.store << "  " << item.code << "  " << item.name << "  价格 " << item.price << "  库存 "
+            << item.stock << "  预警值 " << item.warning << "\n";
+    }
+    const char* const classes[][2] = {{"洗衣服务", "洗衣"}, {"商务服务", "商务"}};
+    out << "服务类别:";
+    for (const auto& serviceClass : classes) {
+        if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("fwlb"),
+                                    {{QStringLiteral("服务类别"), QString::fromUtf8(serviceClass[0])},
+                                     {QStringLiteral("商品类别"), QString::fromUtf8(serviceClass[1])}});
+            !r.ok())
+            return r.error;
+        out << "  " << serviceClass[0];
+    }
+    out << "\n服务项目:\n";
+    const std::vector<SampleService> services{
+        {"201", "洗衣", "洗衣服务", "按次数收费", 20},   {"202", "熨烫", "洗衣服务", "按次数收费", 10},
+        {"203", "干洗", "洗衣服务", "按次数收费", 40},   {"301", "打印复印", "商务服务", "按次数收费", 1},
+        {"302", "传真", "商务服务", "按次数收费", 5},
+    };
+    for (const SampleService& service : services) {
+        SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("fwxm"),
+            {{QStringLiteral("代码"), QString::fromUtf8(service.code)},
+             {QStringLiteral("服务名称"), QString::fromUtf8(service.name)},
+             {QStringLiteral("服务类别"), QString::fromUtf8(service.serviceClass)},
+             {QStringLiteral("收费类别"), QString::fromUtf8(service.charging)},
+             {QStringLiteral("价格"), service.price}});
+        if (!r.ok())
+            return r.error;
+        out << "  " << service.serviceClass << "  " << service.code << "  " << service.name << "  价格 "
+            << service.price << "\n";
+    }
+    return QString();
+}
+
 QString insertAll(const QSqlDatabase& main, SampleExtras extras, QTextStream& out)
 {
     const auto types = sampleTypes();
@@ -222,6 +308,8 @@ QString insertAll(const QSqlDatabase& main, SampleExtras extras, QTextStream& ou
 
     if (extras == SampleExtras::SigningUnitsAndCards) {
         if (const QString error = insertSigningUnitsAndCards(main, out); !error.isEmpty())
+            return error;
+        if (const QString error = insertGoodsAndServices(main, out); !error.isEmpty())
             return error;
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A small hotel for a first start and for tests: room types with day, early-morning and
 // hourly tariffs, rooms on several floors, operators of several levels, two signing units
-// (one with a discount) and one member card of each kind.
+// (one with a discount), one member card of each kind, and two stores with goods in stock and
+// two service classes with their items.
 
 #include "schema/database.h"
 
@@ -12,8 +13,8 @@ struct SampleResult {
     QString text;  // the printout of what was added, or why nothing was
 };
 
-// What the sample holds beside the rooms, types and operators. Tests that make their own
-// signing units and cards take the hotel without them.
+// What the sample holds beside the rooms, types and operators (SigningUnitsAndCards: the units,
+// the cards, the stores, goods and services). Tests that make their own take the hotel without.
 enum class SampleExtras { SigningUnitsAndCards, None };
 
 // Refuses when the database already has rooms. Writes everything in one transaction.

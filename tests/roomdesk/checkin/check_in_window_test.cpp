@@ -400,7 +400,8 @@ TEST_F(CheckInWindowTest, PickerEntries)
     rateBox->setFocus();
     ASSERT_TRUE(rateBox->hasFocus());
     rateBox->setValue(85);
-    EXPECT_EQ(price(), 143) << "168 × 85% = 142.8";
+    EXPECT_DOUBLE_EQ(price(), 142.8) << "168 × 85%, to the fen";
+    EXPECT_EQ(child<QDoubleSpinBox>("priceBox")->text(), QStringLiteral("142.80"));
     rateBox->setValue(-10);
     EXPECT_EQ(messages.infos.back(), QStringLiteral("折扣率不能为负数！    \n\r\n\r"));
     EXPECT_EQ(rate(), 100);
@@ -621,11 +622,16 @@ TEST_F(CheckInWindowTest, SigningUnitByCodeSetsItsRateAndPrice)
     QTest::keyClicks(unit->lineEdit(), QStringLiteral("a01"));
     EXPECT_EQ(unit->currentText(), QStringLiteral("西湖集团"));
     EXPECT_EQ(rate(), 85);
-    EXPECT_EQ(price(), 143) << "168 × 85%, rounded";
+    EXPECT_DOUBLE_EQ(price(), 142.8) << "168 × 85%, to the fen";
+    EXPECT_EQ(child<QDoubleSpinBox>("priceBox")->text(), QStringLiteral("142.80"));
+    // The pick stores what the box showed, and the next room's box shows the same to the fen.
+    click("moveInButton");
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "开房价" FROM "kflsk")")).toDouble(), 142.8);
+    EXPECT_EQ(child<QDoubleSpinBox>("priceBox")->text(), QStringLiteral("142.80"));
     unit->lineEdit()->clear();
     QTest::keyClicks(unit->lineEdit(), QStringLiteral("x"));
     EXPECT_EQ(rate(), 100);
-    EXPECT_EQ(price(), 143) << "no unit: the rate only";
+    EXPECT_DOUBLE_EQ(price(), 142.8) << "no unit: the rate only";
 }
 
 }  // namespace

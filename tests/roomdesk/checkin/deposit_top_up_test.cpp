@@ -293,6 +293,35 @@ TEST_F(TopUpTest, NoStayOrADeclinedQuestionWritesNothing)
     EXPECT_EQ(everything(), before);
 }
 
+// Settled at another desk after the list was read: before the question, or while it was open.
+TEST_F(TopUpTest, AStaySettledMeanwhileIsSaidToHaveLeft)
+{
+    const qint64 stay = checkIn({QStringLiteral("201")});
+    const qint64 other = checkIn({QStringLiteral("202")});
+    auto settle = [this](qint64 number) {
+        execOrFail(hotel.main(), QStringLiteral(R"(DELETE FROM "zzkrk" WHERE "业务单编号" = ?)"), {number});
+        execOrFail(hotel.main(), QStringLiteral(R"(DELETE FROM "krrzk" WHERE "业务单编号" = ?)"), {number});
+    };
+    settle(stay);
+    const auto before = everything();
+
+    EXPECT_EQ(topUp(stay, 100).outcome, TopUpOutcome::Refused);
+    EXPECT_EQ(messages.all, QStringList{TopUpText::stayLeft});
+    EXPECT_EQ(TopUpText::stayLeft, QStringLiteral("该客人已不在店，请重新选择在店客人！\n\r\n\r"));
+    EXPECT_EQ(everything(), before);
+
+    messages.all.clear();
+    std::vector<QVariantMap> settled;
+    messages.onQuestion = [&](const QString&) {
+        settle(other);
+        settled = everything();
+    };
+    messages.answerNext(MessageService::Yes);
+    EXPECT_EQ(topUp(other, 100).outcome, TopUpOutcome::Refused);
+    EXPECT_EQ(messages.all.last(), TopUpText::stayLeft);
+    EXPECT_EQ(everything(), settled);
+}
+
 TEST_F(TopUpTest, ForcedFailureRollsEverythingBackAndShowsTheFailureText)
 {
     const qint64 stay = checkIn({QStringLiteral("201"), QStringLiteral("202")});

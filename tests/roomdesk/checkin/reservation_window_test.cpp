@@ -172,6 +172,40 @@ TEST_F(ReservationWindowTest, ShowingStandsOnTheBoardsReservationByNumberAndAnEd
               QStringLiteral(" "));
 }
 
+// A unit removed from the signing units since the reservation was made: an edit of the phone
+// number keeps it, and the next reservation's box no longer lists it.
+TEST_F(ReservationWindowTest, AnEditKeepsAUnitNoLongerListed)
+{
+    execOrFail(hotel.main(), QStringLiteral(R"(INSERT INTO "qddw" ("签单单位名称") VALUES ('东方公司'))"));
+    for (const auto& [number, unit] : {std::pair{7, "东方公司"}, std::pair{8, "旧单位"}})
+        execOrFail(hotel.main(), QStringLiteral(R"(INSERT INTO "ydk" ("预订单号", "预订人姓名", "单位", "预订有效否")
+            VALUES (?, '同名', ?, '是'))"), {number, QString::fromUtf8(unit)});
+    desk.board.reservation = 8;
+    ASSERT_TRUE(desk.host.open(QStringLiteral("ReservationWindow")));
+    QWidget* w = window("ReservationWindow");
+    ASSERT_EQ(child<QLineEdit>(w, "numberEdit")->text(), QStringLiteral("8"));
+    auto* company = child<QComboBox>(w, "companyBox");
+    EXPECT_EQ(company->currentText(), QStringLiteral("旧单位"));
+
+    click(w, "editButton");
+    child<QLineEdit>(w, "phoneEdit")->setText(QStringLiteral("13900000000"));
+    click(w, "confirmButton");
+    EXPECT_EQ(messages.infos.value(0), ReservationText::edited);
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "单位" FROM "ydk" WHERE "预订单号" = 8)")).toString(),
+              QStringLiteral("旧单位"));
+
+    auto* list = child<QListWidget>(w, "reservationList");
+    for (int row = 0; row < list->count(); ++row) {
+        list->setCurrentRow(row);
+        emit list->itemClicked(list->item(row));
+        if (child<QLineEdit>(w, "numberEdit")->text() == QStringLiteral("7"))
+            break;
+    }
+    ASSERT_EQ(child<QLineEdit>(w, "numberEdit")->text(), QStringLiteral("7"));
+    EXPECT_EQ(company->currentText(), QStringLiteral("东方公司"));
+    EXPECT_EQ(company->findText(QStringLiteral("旧单位")), -1);
+}
+
 TEST_F(ReservationWindowTest, SearchKeepsTheReservationWindowDisabledUntilItCloses)
 {
     ASSERT_TRUE(desk.host.open(QStringLiteral("ReservationWindow")));

@@ -21,18 +21,19 @@ struct PriceCase {
     double price;
 };
 
+// To the fen, as the price box shows it (a 签单 unit's 85% of 168 is 142.80, not 143).
 const PriceCase kPriceCases[] = {
-    {"HalfGoesDownToEven", 100, 2.5, 2},
-    {"HalfGoesUpToEven", 100, 3.5, 4},
-    {"RateHalfDown", 50, 5, 2},
-    {"RateHalfUp", 50, 7, 4},
-    {"TypedRate", 85, 199, 169},
+    {"HalfFenGoesDownToEven", 50, 0.05, 0.02},
+    {"HalfFenGoesUpToEven", 50, 0.07, 0.04},
+    {"SignedUnitsDiscount", 85, 168, 142.8},
+    {"TypedRate", 85, 199, 169.15},
+    {"ThirdOfAFen", 100.0 / 3.0, 100, 33.33},
     {"WholeRate", 100, 168, 168},
 };
 
 class PriceFromRate : public ::testing::TestWithParam<PriceCase> {};
 
-TEST_P(PriceFromRate, RoundsHalvesToEven)
+TEST_P(PriceFromRate, RoundsToTheFenHalvesToEven)
 {
     EXPECT_EQ(priceFromRate(GetParam().rate, GetParam().standardPrice), GetParam().price);
 }
@@ -52,9 +53,10 @@ TEST(RateFromPrice, FollowsThePriceUnlessTheStandardPriceIsZeroOrThePriceNegativ
     EXPECT_EQ(rateFromPrice(-1, 0).outcome, RateFromPrice::Outcome::Negative);
 }
 
-TEST(ListClickPrice, IsNotRounded)
+TEST(ListClickPrice, IsThePriceFromTheRate)
 {
     EXPECT_DOUBLE_EQ(listClickPrice(85, 199), 169.15);
+    EXPECT_DOUBLE_EQ(listClickPrice(85, 168), priceFromRate(85, 168));
 }
 
 TEST(HourlyPackages, RuleTwoOffersThreePackagesAndTheEstimateIsThePackagePrice)

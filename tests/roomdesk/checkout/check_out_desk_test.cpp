@@ -223,6 +223,20 @@ TEST_F(CheckOutDeskTest, FeeFromTypedDaysOfAnEarlyMorningRoom)
     EXPECT_EQ(d.figures().remark, CheckOutText::earlyMorningNote(98));
 }
 
+// The fee box shows two decimals; the list row takes the fee as shown, to the fen.
+TEST_F(CheckOutDeskTest, AComputedFeeIsKeptToTheFen)
+{
+    StayRoomRow room;
+    room.price = 100.25;
+    addStayRoom(hotel.main(), room);
+    CheckOutDesk& d = shown(10001);
+    d.typeUnits(0.5);
+    d.leaveUnits();
+    EXPECT_EQ(d.figures().fee, 50.12) << "50.125: the half fen to the even neighbour";
+    d.add();
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "房费" FROM "tflsk")")).toDouble(), 50.12);
+}
+
 TEST_F(CheckOutDeskTest, StaffNumberBecomesTheInspectorsName)
 {
     addStayRoom(hotel.main(), {});

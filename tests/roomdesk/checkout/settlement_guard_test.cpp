@@ -77,10 +77,11 @@ const StaleCase kStaleCases[] = {
                             {QStringLiteral("所开房间号"), QStringLiteral("203")},
                             {QStringLiteral("预收款"), 500.0}});
      }},
-    {"AnotherDesksListRow",
+    // Another desk on the same stay listed its other room.
+    {"AnotherDesksListRowOfTheStay",
      [](SettlementGuardTest& t) {
-         t.insert("tflsk", {{QStringLiteral("业务单编号"), 10002}, {QStringLiteral("房间号"), QStringLiteral("301")},
-                            {QStringLiteral("应收款"), 0.0}});
+         t.insert("tflsk", {{QStringLiteral("业务单编号"), SettlementTest::kStay},
+                            {QStringLiteral("房间号"), QStringLiteral("202")}, {QStringLiteral("应收款"), 0.0}});
      }},
     // Another desk removed the room and listed it again: not the row this desk added.
     {"ListedRoomListedAgainElsewhere",

@@ -1,4 +1,6 @@
 #include "roomdesk/core/cash_book.h"
+
+#include "schema/amounts.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 #include "tests/support/cash_chain.h"
@@ -101,10 +103,28 @@ TEST(CashBook, AnAmountOrBalanceThatIsNoNumberIsRefusedAndWritesNothing)
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"dqxjk\"")).toInt(), 0);
 
     // A finite amount on a balance that overflows.
-    ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::smallCashReceipt, 1e308, QString(), hotel.now()).ok());
+    ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::smallCashReceipt, 5600, QString(), hotel.now()).ok());
     EXPECT_EQ(appendCashEntry(hotel.main(), CashCategory::smallCashReceipt, 1e308, QString(), hotel.now()).error,
               QStringLiteral("金额无效"));
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"dqxjk\"")).toInt(), 1);
+}
+
+TEST(CashBook, ABalanceBeyondTheBoxesRangeIsRefused)
+{
+    HotelFixture hotel;
+    auto append = [&](double amount) {
+        return appendCashEntry(hotel.main(), CashCategory::smallCashReceipt, amount, QString(), hotel.now());
+    };
+    ASSERT_TRUE(append(5600).ok());
+    // +1e300 then -1e300 would take the desk's 5,600 away while the chain still checks.
+    EXPECT_EQ(append(1e300).error, AmountText::invalid);
+    EXPECT_EQ(append(-1e300).error, AmountText::invalid);
+    EXPECT_EQ(append(kMoneyLimit - 5600 + 0.01).error, AmountText::invalid);
+    ASSERT_TRUE(append(kMoneyLimit - 5600).ok());
+    EXPECT_EQ(append(-2 * kMoneyLimit - 0.01).error, AmountText::invalid);
+    ASSERT_TRUE(append(-2 * kMoneyLimit).ok());
+    EXPECT_EQ(lastCashEntry(hotel.main()).balance(), -kMoneyLimit);
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"dqxjk\"")).toInt(), 3);
 }
 
 TEST(CashBook, ChainCheckFindsAHandBrokenRow)

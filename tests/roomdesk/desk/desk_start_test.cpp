@@ -1,5 +1,6 @@
 #include "platform/gui_message_service.h"
 #include "roomdesk/access/login_dialog.h"
+#include "roomdesk/core/login.h"
 #include "roomdesk/desk/desk_start.h"
 #include "roomdesk/desk/splash_window.h"
 #include "schema/database.h"
@@ -101,6 +102,25 @@ TEST_F(DeskStartTest, ARefusalIsShownAndTheTypedTextStays)
     EXPECT_EQ(login.passwordEdit()->text(), QStringLiteral("794 "));
     EXPECT_EQ(loginLogRows(start->db().main()), 0);
     EXPECT_EQ(firstShowings, 0);
+}
+
+// The refused text stays but is selected, with the focus on it: the password typed again
+// replaces it instead of growing it.
+TEST_F(DeskStartTest, ARefusedPasswordIsSelectedSoTypingReplacesIt)
+{
+    QSignalSpy loggedIn(start.get(), &DeskStart::loggedIn);
+    start->showLogin();
+    LoginDialog& login = *start->loginDialog();
+    QTest::keyClicks(login.passwordEdit(), QStringLiteral("7944"));
+    QTest::keyClick(login.passwordEdit(), Qt::Key_Return);
+    ASSERT_EQ(messages.infos, QStringList{LoginText::wrongPassword});
+    EXPECT_EQ(login.passwordEdit()->text(), QStringLiteral("7944"));
+    EXPECT_EQ(login.passwordEdit()->selectedText(), QStringLiteral("7944"));
+    EXPECT_EQ(login.focusWidget(), login.passwordEdit());
+
+    QTest::keyClicks(login.focusWidget(), QStringLiteral("794"));
+    QTest::keyClick(login.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(loggedIn.count(), 1) << messages.all.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(DeskStartBoxes, ABoxOfTheLoginOpensAsAChildOfTheLoginWindow)

@@ -54,6 +54,12 @@ protected:
                 if (ours && QByteArray(table) != "lsrzkr" && QByteArray(table) != "lskr")
                     for (const QString& column : written)
                         row.remove(column);
+                // The main guest's history row takes the new name and number (checked apart).
+                const QString name = row.value(QStringLiteral("姓名")).toString();
+                if (ours && QByteArray(table) == "lsrzkr" && (name == QStringLiteral("张三") || name == QStringLiteral("张珊"))) {
+                    row.remove(QStringLiteral("姓名"));
+                    row.remove(QStringLiteral("证件号码"));
+                }
                 QStringList parts;
                 for (auto it = row.begin(); it != row.end(); ++it)
                     parts << it.key() + QLatin1Char('=') + it.value().toString();
@@ -73,7 +79,7 @@ StayGuestData corrected()
             QStringLiteral("护照"), QStringLiteral("E123"), QStringLiteral("宁波"), QStringLiteral("新备注")};
 }
 
-TEST_F(GuestDataEditTest, SaveWritesEveryRoomRowRecordAndTheStayRowAndNothingElse)
+TEST_F(GuestDataEditTest, SaveWritesEveryRoomRowRecordTheStayRowAndTheMainGuestsHistoryAndNothingElse)
 {
     load(10021, QStringLiteral("202"), GuestDataLoad::Opening);
     const QStringList before = untouched();
@@ -92,6 +98,17 @@ TEST_F(GuestDataEditTest, SaveWritesEveryRoomRowRecordAndTheStayRowAndNothingEls
         for (const QVariantMap& row : rows)
             for (int i = 0; i < (QByteArray(table) == "zzkrk" ? 7 : 8); ++i)
                 EXPECT_EQ(row.value(QString::fromUtf8(columns[i])), expected[i]) << table << " " << columns[i];
+    }
+    // The history window finds the stay under the corrected name; the companion and the
+    // other stay's row keep theirs.
+    const auto history = rowsOrFail(main(), QStringLiteral(R"(SELECT "业务单编号", "姓名", "证件号码" FROM "lsrzkr"
+                                                                ORDER BY "rid")"));
+    ASSERT_EQ(history.size(), 3u);
+    const QStringList names{QStringLiteral("张珊"), QStringLiteral("王五"), QStringLiteral("张三")};
+    const QStringList numbers{QStringLiteral("E123"), QStringLiteral("ID-王五"), QStringLiteral("ID-张三")};
+    for (size_t i = 0; i < history.size(); ++i) {
+        EXPECT_EQ(history[i].value(QStringLiteral("姓名")).toString(), names[qsizetype(i)]) << i;
+        EXPECT_EQ(history[i].value(QStringLiteral("证件号码")).toString(), numbers[qsizetype(i)]) << i;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "roomdesk/core/counters.h"
 #include "roomdesk/inhouse/split_merge.h"
+#include "schema/vocabulary.h"
 #include "tests/roomdesk/inhouse/stay_seed.h"
 #include "tests/support/fakes.h"
 
@@ -77,12 +78,20 @@ protected:
         return mergeRoom(main(), room(from), target, SplitMergeText::targetItem(target, guest), messages);
     }
 
+    // The stay row pays by 10018's credit card; its room rows keep paying cash until a move.
+    void paysLikeTheCreditCardStay(qint64 number)
+    {
+        execOrFail(main(), QStringLiteral(R"(UPDATE "zzkrk" SET "付款方式" = '信用卡', "信用卡号" = '6222'
+                                             WHERE "业务单编号" = ?)"), {number});
+    }
+
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     RecordingMessageService messages;
 };
 
 TEST_F(SplitMergeTest, MergingOneOfTwoRoomsMovesItsRowAndOpenRecordOnly)
 {
+    paysLikeTheCreditCardStay(10021);
     messages.answerNext(MessageService::Yes);
     const MoveResult result = merge("203", 10018, QStringLiteral("赵六"));
 
@@ -114,6 +123,7 @@ TEST_F(SplitMergeTest, MergingOneOfTwoRoomsMovesItsRowAndOpenRecordOnly)
 
 TEST_F(SplitMergeTest, MergingALastRoomBringsItsDepositToEveryTargetRow)
 {
+    paysLikeTheCreditCardStay(10040);
     messages.answerNext(MessageService::Yes);
     const MoveResult result = merge("401", 10018, QStringLiteral("赵六"));
 
@@ -152,7 +162,8 @@ TEST_F(SplitMergeTest, RefusalsChangeNothingAndAskNothing)
         qint64 target;
         QString text;
     };
-    for (const Case& c : {Case{"401", 10030, SplitMergeText::signedTarget}, Case{"601", 10018, SplitMergeText::otherPaymentWay},
+    for (const Case& c : {Case{"401", 10030, SplitMergeText::differentPaymentWays},
+                          Case{"601", 10018, SplitMergeText::differentPaymentWays},
                           Case{"203", 10021, SplitMergeText::sameStay}, Case{"701", 10018, SplitMergeText::rowsLeftBehind}}) {
         messages.all.clear();
         EXPECT_EQ(merge(c.room, c.target, QStringLiteral("某")).outcome, MoveOutcome::Refused) << c.room;
@@ -164,11 +175,75 @@ TEST_F(SplitMergeTest, RefusalsChangeNothingAndAskNothing)
     EXPECT_EQ(tablesText(main(), kAllTables), before);
 }
 
+// Each pair of kinds, and two accounts of one kind, is refused before the question; one way
+// (kind and account alike) merges.
+TEST_F(SplitMergeTest, OnlyStaysThatPayTheSameWayMerge)
+{
+    struct Way {
+        QString kind;
+        const char* column;  // the kind's account, none for cash
+        const char* account;
+    };
+    const Way ways[] = {
+        {PaymentKind::cash, nullptr, nullptr},
+        {PaymentKind::creditCard, "信用卡号", "6222"},
+        {PaymentKind::cheque, "支票账号", "C-01"},
+        {PaymentKind::storedValueCard, "会员卡号", "A001"},
+        {PaymentKind::pointsCard, "会员卡号", "P001"},
+        {PaymentKind::signedBill, "签单单位", "A01"},
+    };
+    auto columnsOf = [](const Way& way, const char* account) {
+        ColumnValues columns;
+        if (way.column)
+            columns.emplace_back(QString::fromUtf8(way.column), QString::fromUtf8(account));
+        return columns;
+    };
+    qint64 number = 20000;
+    // A stay of two rooms (so that no deposit moves) and a one-room target; true when merged.
+    auto tryMerge = [&](const Way& from, const char* fromAccount, const Way& to, const char* toAccount) {
+        const qint64 source = ++number;
+        const qint64 target = ++number;
+        const QString roomA = QString::number(source);
+        addStay(main(), source, QStringLiteral("甲"), from.kind, 150, columnsOf(from, fromAccount));
+        addRoom(main(), source, roomA, QStringLiteral("甲"), from.kind, 150, columnsOf(from, fromAccount));
+        addRoom(main(), source, roomA + QLatin1Char('b'), QStringLiteral("甲"), from.kind, 150,
+                columnsOf(from, fromAccount));
+        addStay(main(), target, QStringLiteral("乙"), to.kind, 100, columnsOf(to, toAccount));
+        addRoom(main(), target, QString::number(target), QStringLiteral("乙"), to.kind, 100, columnsOf(to, toAccount));
+        const QStringList before = tablesText(main(), kAllTables);
+        messages.all.clear();
+        const bool sameWay = from.kind == to.kind && QByteArray(fromAccount ? fromAccount : "")
+                                                        == QByteArray(toAccount ? toAccount : "");
+        if (sameWay)
+            messages.answerNext(MessageService::Yes);
+        const auto rows = rowsOrFail(main(), QStringLiteral(R"(SELECT "rid" FROM "krrzk" WHERE "所开房间号" = ?)"),
+                                     {roomA});
+        const MoveResult result = mergeRoom(main(), RoomToMove{rows.at(0).value(QStringLiteral("rid")).toLongLong(),
+                                                              source, roomA},
+                                            target, SplitMergeText::targetItem(target, QStringLiteral("乙")), messages);
+        if (!sameWay) {
+            EXPECT_EQ(result.outcome, MoveOutcome::Refused);
+            EXPECT_EQ(messages.all, QStringList{SplitMergeText::differentPaymentWays});
+            EXPECT_EQ(tablesText(main(), kAllTables), before);
+        }
+        return result.outcome == MoveOutcome::Committed;
+    };
+    for (const Way& from : ways) {
+        for (const Way& to : ways) {
+            const bool merged = tryMerge(from, from.account, to, to.account);
+            EXPECT_EQ(merged, from.kind == to.kind) << from.kind.toStdString() << " -> " << to.kind.toStdString();
+        }
+        if (from.column) {
+            EXPECT_FALSE(tryMerge(from, from.account, from, "OTHER")) << from.kind.toStdString();
+        }
+    }
+}
+
 TEST_F(SplitMergeTest, ANoAVanishedTargetOrNoChoiceChangeNothing)
 {
     const QStringList before = tablesText(main(), kAllTables);
     messages.answerNext(MessageService::No);
-    EXPECT_EQ(merge("203", 10030, QStringLiteral("钱七")).outcome, MoveOutcome::Declined);
+    EXPECT_EQ(merge("203", 10040, QStringLiteral("孙八")).outcome, MoveOutcome::Declined);
     messages.answerNext(MessageService::No);
     EXPECT_EQ(splitRoom(main(), room("203"), next(), messages).outcome, MoveOutcome::Declined);
     // The target settled after the list was filled: looked up after the Yes.
