@@ -2,17 +2,12 @@
 
 #include "roomdesk/checkout/settlement_sql.h"
 #include "roomdesk/core/pending_totals.h"
+#include "schema/amounts.h"
 #include "schema/row_reader.h"
 
 #include <QSet>
-#include <cmath>
 
 namespace {
-
-bool sameAmount(double a, double b)
-{
-    return std::fabs(a - b) < 0.005;
-}
 
 Result<std::vector<SettlementListRow>> readList(const QSqlDatabase& main)
 {
@@ -155,10 +150,10 @@ Result<SettlementStay> readSettlementStay(const QSqlDatabase& main, qint64 stayN
     return {std::move(stay), QString()};
 }
 
-SettlementStep checkDeskFigures(const QSqlDatabase& main, const SettlementRequest& request,
-                                const SettlementStay& stay, double deposit, double receivable)
+Written checkDeskFigures(const QSqlDatabase& main, const SettlementRequest& request,
+                         const SettlementStay& stay, double deposit, double receivable)
 {
-    const SettlementStep stale{SettlementText::stale, QString()};
+    const Written stale{SettlementText::stale, QString()};
     if (!sameRooms(request, stay) || !sameList(request, stay, receivable) || !sameDeposits(stay, deposit))
         return stale;
     // A line ordered (or deleted) at another desk since the room was listed would be moved

@@ -3,8 +3,10 @@
 #include "platform/message_service.h"
 #include "platform/text_format.h"
 #include "roomdesk/core/counters.h"
+#include "roomdesk/core/operation_outcome.h"
+#include "roomdesk/core/stay_ledger.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
-#include "schema/prepared_statement.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
@@ -12,7 +14,6 @@
 #include "schema/vocabulary.h"
 
 #include <QDebug>
-#include <cmath>
 
 namespace {
 
@@ -49,10 +50,6 @@ constexpr auto kRenumberRecord = R"(UPDATE "rzjl" SET "业务单编号" = ? WHER
 constexpr auto kRenumberRoomRow = R"(UPDATE "krrzk" SET "业务单编号" = ? WHERE "rid" = ?)";
 constexpr auto kDeleteStay = R"(DELETE FROM "zzkrk" WHERE "业务单编号" = ?)";
 constexpr auto kMoveHistory = R"(UPDATE "lsrzkr" SET "业务单编号" = ? WHERE "业务单编号" = ?)";
-constexpr auto kSetStayDeposit = R"(UPDATE "zzkrk" SET "预收款" = ? WHERE "业务单编号" = ?)";
-constexpr auto kSetRoomDeposits = R"(UPDATE "krrzk" SET "预收款" = ? WHERE "业务单编号" = ?)";
-constexpr auto kTargetRecords = R"(SELECT "rid", "预收款", "合计预收款" FROM "rzjl" WHERE "业务单编号" = ? ORDER BY "rid")";
-constexpr auto kSetRecordDeposits = R"(UPDATE "rzjl" SET "预收款" = ?, "合计预收款" = ? WHERE "rid" = ?)";
 
 struct RoomRow {
     qint64 rid = 0;
@@ -76,11 +73,6 @@ struct Source {
     bool rowsLeftBehind = false;
     StayRow stay;  // zero when the stay row is gone
 };
-
-bool sameMoney(double a, double b)
-{
-    return std::abs(a - b) < 0.005;
-}
 
 Result<std::optional<StayRow>> readStayRow(const QSqlDatabase& main, qint64 stayNumber)
 {
@@ -157,7 +149,7 @@ DepositWay depositWay(const QString& paymentKind)
 // The refusal of a last room whose deposit the target cannot take; empty when it may go.
 QString depositRefusal(const Source& source, const StayRow& target)
 {
-    if (!source.lastRoom || sameMoney(source.stay.deposit, 0))
+    if (!source.lastRoom || sameAmount(source.stay.deposit, 0))
         return QString();
     if (depositWay(source.stay.paymentKind) == depositWay(target.paymentKind))
         return QString();
@@ -169,7 +161,7 @@ QString depositRefusal(const Source& source, const StayRow& target)
 bool asAsked(const Source& asked, const Source& now)
 {
     return asked.lastRoom == now.lastRoom && !now.rowsLeftBehind && asked.recordRid == now.recordRid &&
-           (!asked.lastRoom || sameMoney(asked.stay.deposit, now.stay.deposit));
+           (!asked.lastRoom || sameAmount(asked.stay.deposit, now.stay.deposit));
 }
 
 std::optional<double> lastRoomDeposit(const Source& source)
@@ -181,24 +173,10 @@ std::optional<double> lastRoomDeposit(const Source& source)
 QString mergeDeposit(const QSqlDatabase& main, qint64 target, double targetDeposit, double added)
 {
     const double deposit = roundMoney(targetDeposit + added);
-    if (SqlResult r = runSql(main, kSetStayDeposit, {deposit, target}); !r.ok())
-        return QStringLiteral("target stay deposit: ") + r.error;
-    if (SqlResult r = runSql(main, kSetRoomDeposits, {deposit, target}); !r.ok())
-        return QStringLiteral("target room deposits: ") + r.error;
-    struct Record {
-        qint64 rid;
-        double deposit, total;
-    };
-    const auto records = readRows(runSql(main, kTargetRecords, {target}), [](RowReader& row) {
-        return Record{row.integer("rid"), row.number("预收款"), row.number("合计预收款")};
-    });
-    if (!records.ok())
-        return QStringLiteral("target records: ") + records.error;
-    PreparedStatement write(main, kSetRecordDeposits);
-    for (const Record& r : records.value) {
-        if (const Result<int> w = write.run({roundMoney(r.deposit + added), roundMoney(r.total + added), r.rid}); !w.ok())
-            return QStringLiteral("target record deposit: ") + w.error;
-    }
+    if (const auto failed = setStayDeposit(main, target, {deposit, std::nullopt, false, false}))
+        return QStringLiteral("target ") + failed->text();
+    if (const auto failed = changeStayDeposit(main, target, {added, false, true}))
+        return QStringLiteral("target ") + failed->text();
     return QString();
 }
 
@@ -212,61 +190,62 @@ QString removeSource(const QSqlDatabase& main, qint64 source, qint64 newStay)
     return QString();
 }
 
-struct WriteOutcome {
-    QString refusal;  // shown as it is
-    QString error;    // a failure, for the log
+struct MoveWritten : Written {
     bool sourceDeleted = false;
 };
 
-WriteOutcome failedStep(const QString& error)
+// A failure its step has labelled already; none: the rows changed since the question.
+MoveWritten failedMove(const QString& error)
 {
-    return {QString(), error.isEmpty() ? QStringLiteral("changed since the question") : error, false};
+    MoveWritten written;
+    written.error = error.isEmpty() ? QStringLiteral("changed since the question") : error;
+    return written;
 }
 
-WriteOutcome writeMerge(const QSqlDatabase& main, const RoomToMove& move, qint64 target, const Source& asked,
-                        const std::optional<StayRow>& askedTarget)
+MoveWritten writeMerge(const QSqlDatabase& main, const RoomToMove& move, qint64 target, const Source& asked,
+                       const std::optional<StayRow>& askedTarget)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return failedStep(QStringLiteral("begin: ") + tx.error());
+        return failedStep<MoveWritten>("begin", tx.error());
     const auto targetRow = readStayRow(main, target);
     if (!targetRow.ok())
-        return failedStep(QStringLiteral("target stay: ") + targetRow.error);
+        return failedStep<MoveWritten>("target stay", targetRow.error);
     if (!targetRow.value)
-        return {SplitMergeText::targetMissing, QString(), false};
+        return {{SplitMergeText::targetMissing, QString()}, false};
     const StayRow& t = *targetRow.value;
     const auto source = readSource(main, move);
     if (!source.ok())
-        return failedStep(source.error);
+        return failedMove(source.error);
     if (!source.value || !asAsked(asked, *source.value) || !depositRefusal(*source.value, t).isEmpty())
-        return failedStep(QString());
+        return failedMove(QString());
     const Source& s = *source.value;
     if (askedTarget && askedTarget->paymentKind != t.paymentKind)
-        return failedStep(QString());
+        return failedMove(QString());
 
     // Read before the move, from the target's own records, as add-room takes it.
     const Result<QVariant> firstTotal = queryScalar(main, kFirstRecordTotal, "合计预收款", {target});
     if (!firstTotal.ok())
-        return failedStep(QStringLiteral("target first record: ") + firstTotal.error);
+        return failedStep<MoveWritten>("target first record", firstTotal.error);
     if (s.recordRid) {
         QVariantList values{target, t.deposit, firstTotal.value.toDouble()};
         values << t.payment << *s.recordRid;
         if (SqlResult r = runSql(main, kMoveRecord, values); !r.ok())
-            return failedStep(QStringLiteral("record: ") + r.error);
+            return failedStep<MoveWritten>("record", r.error);
     }
     QVariantList values{target, t.deposit, t.total};
     values << t.payment << s.room.rid;
     if (SqlResult r = runSql(main, kMoveRoomRow, values); !r.ok())
-        return failedStep(QStringLiteral("room row: ") + r.error);
+        return failedStep<MoveWritten>("room row", r.error);
     if (s.lastRoom) {
         if (QString error = removeSource(main, move.stayNumber, target); !error.isEmpty())
-            return failedStep(error);
+            return failedMove(error);
         if (QString error = mergeDeposit(main, target, t.deposit, s.stay.deposit); !error.isEmpty())
-            return failedStep(error);
+            return failedMove(error);
     }
     if (!tx.commit())
-        return failedStep(QStringLiteral("commit: ") + tx.error());
-    return {QString(), QString(), s.lastRoom};
+        return failedStep<MoveWritten>("commit", tx.error());
+    return {{}, s.lastRoom};
 }
 
 // A room that leaves stays behind starts its new stay without deposit; a last room keeps its
@@ -284,26 +263,26 @@ QString renumberRoom(const QSqlDatabase& main, const Source& s, qint64 newStay)
     return QString();
 }
 
-WriteOutcome writeSplit(const QSqlDatabase& main, const RoomToMove& move, qint64 newStay, const Source& asked)
+MoveWritten writeSplit(const QSqlDatabase& main, const RoomToMove& move, qint64 newStay, const Source& asked)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return failedStep(QStringLiteral("begin: ") + tx.error());
+        return failedStep<MoveWritten>("begin", tx.error());
     const auto source = readSource(main, move);
     if (!source.ok())
-        return failedStep(source.error);
+        return failedMove(source.error);
     if (!source.value || !asAsked(asked, *source.value))
-        return failedStep(QString());
+        return failedMove(QString());
     const Source& s = *source.value;
     // Joins this transaction: a failure below gives the number back with everything else.
     const Result<qint64> taken = reserveStayNumber(main);
     if (!taken.ok())
-        return failedStep(QStringLiteral("stay number: ") + taken.error);
+        return failedStep<MoveWritten>("stay number", taken.error);
     if (taken.value != newStay)
-        return failedStep(QStringLiteral("the next stay number is now %1").arg(taken.value));
+        return failedMove(QStringLiteral("the next stay number is now %1").arg(taken.value));
 
     if (QString error = renumberRoom(main, s, newStay); !error.isEmpty())
-        return failedStep(error);
+        return failedMove(error);
     ColumnValues stay = s.room.guest;
     stay.emplace_back(QStringLiteral("业务单编号"), newStay);
     const double deposit = s.lastRoom ? s.stay.deposit : 0, total = s.lastRoom ? s.stay.total : 0,
@@ -316,14 +295,14 @@ WriteOutcome writeSplit(const QSqlDatabase& main, const RoomToMove& move, qint64
     // Until the fee monitor's next pass works it out.
     stay.emplace_back(QStringLiteral("费用不足"), Mark::yes);
     if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("zzkrk"), stay); !r.ok())
-        return failedStep(QStringLiteral("new stay row: ") + r.error);
+        return failedStep<MoveWritten>("new stay row", r.error);
     if (s.lastRoom) {
         if (QString error = removeSource(main, move.stayNumber, newStay); !error.isEmpty())
-            return failedStep(error);
+            return failedMove(error);
     }
     if (!tx.commit())
-        return failedStep(QStringLiteral("commit: ") + tx.error());
-    return {QString(), QString(), s.lastRoom};
+        return failedStep<MoveWritten>("commit", tx.error());
+    return {{}, s.lastRoom};
 }
 
 // Reads the source before the question; shows the failure text when it cannot.
@@ -346,7 +325,7 @@ std::optional<Source> sourceBeforeQuestion(const QSqlDatabase& main, const RoomT
     return std::nullopt;
 }
 
-MoveResult finish(const WriteOutcome& written, const QString& committedText, const QString& lastRoomText,
+MoveResult finish(const MoveWritten& written, const QString& committedText, const QString& lastRoomText,
                   MessageService& messages)
 {
     if (!written.refusal.isEmpty()) {
