@@ -1,6 +1,7 @@
 #include "roomdesk/checkout/settlement_stay.h"
 
 #include "roomdesk/checkout/settlement_sql.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/pending_totals.h"
 #include "schema/amounts.h"
 #include "schema/row_reader.h"
@@ -164,7 +165,7 @@ Written checkDeskFigures(const QSqlDatabase& main, const SettlementRequest& requ
             return stale;
         const Result<PendingTotals> pending = pendingTotalsOfRoom(main, row.room);
         if (!pending.ok())
-            return {QString(), QStringLiteral("pending totals: ") + pending.error};
+            return failedStep("pending totals", pending.error);
         if (!sameAmount(pending.value.goods, shown->goods) || !sameAmount(pending.value.services, shown->services)
             || !sameAmount(pending.value.damages, shown->damages))
             return stale;

@@ -104,7 +104,7 @@ Result<std::optional<Source>> readSource(const QSqlDatabase& main, const RoomToM
                                        return r;
                                    });
     if (!room.ok())
-        return Read::failure(QStringLiteral("room row: ") + room.error);
+        return Read::failure(StepFailure{"room row", room.error}.text());
     if (!room.value)
         return {std::nullopt, QString()};
     Source s;
@@ -112,23 +112,23 @@ Result<std::optional<Source>> readSource(const QSqlDatabase& main, const RoomToM
     const Result<QVariant> record = queryScalar(
         main, kCurrentRecord, "rid", {move.stayNumber, move.roomNumber, s.room.checkInTime, DateTimeText::kOpenEndTime});
     if (!record.ok())
-        return Read::failure(QStringLiteral("current record: ") + record.error);
+        return Read::failure(StepFailure{"current record", record.error}.text());
     if (record.value.isValid())
         s.recordRid = record.value.toLongLong();
     const Result<QVariant> others = queryScalar(main, kOtherRooms, "n", {move.stayNumber, s.room.rid});
     if (!others.ok())
-        return Read::failure(QStringLiteral("other rooms: ") + others.error);
+        return Read::failure(StepFailure{"other rooms", others.error}.text());
     s.lastRoom = others.value.toLongLong() == 0;
     if (s.lastRoom) {
         const Result<QVariant> left =
             queryScalar(main, kRowsLeftBehind, "left", {move.stayNumber, move.stayNumber, s.recordRid.value_or(-1)});
         if (!left.ok())
-            return Read::failure(QStringLiteral("rows left behind: ") + left.error);
+            return Read::failure(StepFailure{"rows left behind", left.error}.text());
         s.rowsLeftBehind = left.value.toLongLong() != 0;
     }
     const auto stay = readStayRow(main, move.stayNumber);
     if (!stay.ok())
-        return Read::failure(QStringLiteral("source stay: ") + stay.error);
+        return Read::failure(StepFailure{"source stay", stay.error}.text());
     s.stay = stay.value.value_or(StayRow{});
     return {s, QString()};
 }
@@ -184,9 +184,9 @@ QString mergeDeposit(const QSqlDatabase& main, qint64 target, double targetDepos
 QString removeSource(const QSqlDatabase& main, qint64 source, qint64 newStay)
 {
     if (SqlResult r = runSql(main, kDeleteStay, {source}); !r.ok())
-        return QStringLiteral("source stay: ") + r.error;
+        return StepFailure{"source stay", r.error}.text();
     if (SqlResult r = runSql(main, kMoveHistory, {newStay, source}); !r.ok())
-        return QStringLiteral("guest history: ") + r.error;
+        return StepFailure{"guest history", r.error}.text();
     return QString();
 }
 
@@ -256,10 +256,10 @@ QString renumberRoom(const QSqlDatabase& main, const Source& s, qint64 newStay)
     const char* roomSql = s.lastRoom ? kRenumberRoomRow : kSplitRoomRow;
     if (s.recordRid) {
         if (SqlResult r = runSql(main, recordSql, {newStay, *s.recordRid}); !r.ok())
-            return QStringLiteral("record: ") + r.error;
+            return StepFailure{"record", r.error}.text();
     }
     if (SqlResult r = runSql(main, roomSql, {newStay, s.room.rid}); !r.ok())
-        return QStringLiteral("room row: ") + r.error;
+        return StepFailure{"room row", r.error}.text();
     return QString();
 }
 
