@@ -78,6 +78,27 @@ std::optional<StepFailure> leaveStay(const QSqlDatabase& main, const StayLeave& 
     return std::nullopt;
 }
 
+std::optional<StepFailure> moveRoomToStay(const QSqlDatabase& main, const StayMove& move)
+{
+    using namespace StayLedgerSql;
+    auto run = [&](const char* step, const char* withTaken, const char* cleared, const char* renumbered, qint64 rid,
+                   double total) -> std::optional<StepFailure> {
+        QVariantList values{move.stayNumber};
+        if (move.taken)
+            values << move.taken->deposit << total << move.taken->payment;
+        values << rid;
+        const SqlResult r = runSql(main, move.taken ? withTaken : move.clearDeposit ? cleared : renumbered, values);
+        return r.ok() ? std::nullopt : failure(step, r.error);
+    };
+    if (move.record) {
+        if (auto failed = run("record", kMoveRecord, kMoveRecordClearDeposit, kRenumberRecord, *move.record,
+                              move.taken ? move.taken->recordTotal : 0))
+            return failed;
+    }
+    return run("room row", kMoveRoomRow, kMoveRoomRowClearDeposit, kRenumberRoomRow, move.roomRow,
+               move.taken ? move.taken->roomTotal : 0);
+}
+
 std::optional<StepFailure> setStayDeposit(const QSqlDatabase& main, qint64 stayNumber, const StayDeposit& deposit)
 {
     using namespace StayLedgerSql;

@@ -10,6 +10,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 // The statements, public so that the tests ask SQLite for their plans.
@@ -39,6 +40,19 @@ inline constexpr const char* kSetRoomRowDeposit = R"(UPDATE "krrzk" SET "预收�
 inline constexpr const char* kSetRecordDeposit = R"(UPDATE "rzjl" SET "预收款" = ? WHERE "rid" = ?)";
 inline constexpr const char* kSetRecordDepositAndTotal =
     R"(UPDATE "rzjl" SET "预收款" = ?, "合计预收款" = ? WHERE "rid" = ?)";
+
+inline constexpr const char* kMoveRecord =
+    R"(UPDATE "rzjl" SET "业务单编号" = ?, "预收款" = ?, "合计预收款" = ?, "付款方式" = ?, "签单单位" = ?,
+           "开户银行" = ?, "信用卡号" = ?, "支票账号" = ?, "会员卡号" = ? WHERE "rid" = ?)";
+inline constexpr const char* kMoveRoomRow =
+    R"(UPDATE "krrzk" SET "业务单编号" = ?, "预收款" = ?, "合计预收款" = ?, "付款方式" = ?, "签单单位" = ?,
+           "开户银行" = ?, "信用卡号" = ?, "支票账号" = ?, "会员卡号" = ? WHERE "rid" = ?)";
+inline constexpr const char* kMoveRecordClearDeposit =
+    R"(UPDATE "rzjl" SET "业务单编号" = ?, "预收款" = 0, "合计预收款" = 0 WHERE "rid" = ?)";
+inline constexpr const char* kMoveRoomRowClearDeposit =
+    R"(UPDATE "krrzk" SET "业务单编号" = ?, "预收款" = 0, "合计预收款" = 0 WHERE "rid" = ?)";
+inline constexpr const char* kRenumberRecord = R"(UPDATE "rzjl" SET "业务单编号" = ? WHERE "rid" = ?)";
+inline constexpr const char* kRenumberRoomRow = R"(UPDATE "krrzk" SET "业务单编号" = ? WHERE "rid" = ?)";
 
 }  // namespace StayLedgerSql
 
@@ -70,6 +84,24 @@ struct StayLeave {
     const char* recordStep = "close check-in record";
 };
 std::optional<StepFailure> leaveStay(const QSqlDatabase& main, const StayLeave& leave);
+
+// A room moves to another stay with its rows: its open record (when it has one) and its room
+// row take the stay's number, and the deposit columns as the caller decides. Labels: "record",
+// "room row".
+struct TakenDeposit {        // the new stay's deposit and payment columns (a merge)
+    double deposit = 0;      // 预收款 of both rows
+    double recordTotal = 0;  // 合计预收款 of the record
+    double roomTotal = 0;    // 合计预收款 of the room row
+    QVariantList payment{};  // 付款方式, 签单单位, 开户银行, 信用卡号, 支票账号, 会员卡号
+};
+struct StayMove {
+    qint64 stayNumber = 0;
+    std::optional<qint64> record{};  // rid
+    qint64 roomRow = 0;              // rid
+    std::optional<TakenDeposit> taken{};
+    bool clearDeposit = false;  // without taken: 预收款 and 合计预收款 0, else the rows keep theirs
+};
+std::optional<StepFailure> moveRoomToStay(const QSqlDatabase& main, const StayMove& move);
 
 // One deposit on every row of a stay: its stay row (zzkrk), its room rows (krrzk) and its
 // check-in records (rzjl), checked-out rooms' records included. Labels: "room rows",

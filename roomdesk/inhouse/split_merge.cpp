@@ -38,16 +38,6 @@ constexpr auto kRowsLeftBehind =
 constexpr auto kFirstRecordTotal =
     R"(SELECT "合计预收款" FROM "rzjl" WHERE "业务单编号" = ? ORDER BY "打印位置", "rid" LIMIT 1)";
 
-constexpr auto kMoveRecord =
-    R"(UPDATE "rzjl" SET "业务单编号" = ?, "预收款" = ?, "合计预收款" = ?, "付款方式" = ?, "签单单位" = ?,
-           "开户银行" = ?, "信用卡号" = ?, "支票账号" = ?, "会员卡号" = ? WHERE "rid" = ?)";
-constexpr auto kMoveRoomRow =
-    R"(UPDATE "krrzk" SET "业务单编号" = ?, "预收款" = ?, "合计预收款" = ?, "付款方式" = ?, "签单单位" = ?,
-           "开户银行" = ?, "信用卡号" = ?, "支票账号" = ?, "会员卡号" = ? WHERE "rid" = ?)";
-constexpr auto kSplitRecord = R"(UPDATE "rzjl" SET "业务单编号" = ?, "预收款" = 0, "合计预收款" = 0 WHERE "rid" = ?)";
-constexpr auto kSplitRoomRow = R"(UPDATE "krrzk" SET "业务单编号" = ?, "预收款" = 0, "合计预收款" = 0 WHERE "rid" = ?)";
-constexpr auto kRenumberRecord = R"(UPDATE "rzjl" SET "业务单编号" = ? WHERE "rid" = ?)";
-constexpr auto kRenumberRoomRow = R"(UPDATE "krrzk" SET "业务单编号" = ? WHERE "rid" = ?)";
 constexpr auto kDeleteStay = R"(DELETE FROM "zzkrk" WHERE "业务单编号" = ?)";
 constexpr auto kMoveHistory = R"(UPDATE "lsrzkr" SET "业务单编号" = ? WHERE "业务单编号" = ?)";
 
@@ -227,16 +217,9 @@ MoveWritten writeMerge(const QSqlDatabase& main, const RoomToMove& move, qint64 
     const Result<QVariant> firstTotal = queryScalar(main, kFirstRecordTotal, "合计预收款", {target});
     if (!firstTotal.ok())
         return failedStep<MoveWritten>("target first record", firstTotal.error);
-    if (s.recordRid) {
-        QVariantList values{target, t.deposit, firstTotal.value.toDouble()};
-        values << t.payment << *s.recordRid;
-        if (SqlResult r = runSql(main, kMoveRecord, values); !r.ok())
-            return failedStep<MoveWritten>("record", r.error);
-    }
-    QVariantList values{target, t.deposit, t.total};
-    values << t.payment << s.room.rid;
-    if (SqlResult r = runSql(main, kMoveRoomRow, values); !r.ok())
-        return failedStep<MoveWritten>("room row", r.error);
+    const TakenDeposit taken{t.deposit, firstTotal.value.toDouble(), t.total, t.payment};
+    if (const auto failed = moveRoomToStay(main, {target, s.recordRid, s.room.rid, taken, false}))
+        return failedStep<MoveWritten>(*failed);
     if (s.lastRoom) {
         if (QString error = removeSource(main, move.stayNumber, target); !error.isEmpty())
             return failedMove(error);
@@ -246,21 +229,6 @@ MoveWritten writeMerge(const QSqlDatabase& main, const RoomToMove& move, qint64 
     if (!tx.commit())
         return failedStep<MoveWritten>("commit", tx.error());
     return {{}, s.lastRoom};
-}
-
-// A room that leaves stays behind starts its new stay without deposit; a last room keeps its
-// deposit columns, as its stay row's deposit moves to the new stay row.
-QString renumberRoom(const QSqlDatabase& main, const Source& s, qint64 newStay)
-{
-    const char* recordSql = s.lastRoom ? kRenumberRecord : kSplitRecord;
-    const char* roomSql = s.lastRoom ? kRenumberRoomRow : kSplitRoomRow;
-    if (s.recordRid) {
-        if (SqlResult r = runSql(main, recordSql, {newStay, *s.recordRid}); !r.ok())
-            return StepFailure{"record", r.error}.text();
-    }
-    if (SqlResult r = runSql(main, roomSql, {newStay, s.room.rid}); !r.ok())
-        return StepFailure{"room row", r.error}.text();
-    return QString();
 }
 
 MoveWritten writeSplit(const QSqlDatabase& main, const RoomToMove& move, qint64 newStay, const Source& asked)
@@ -281,8 +249,10 @@ MoveWritten writeSplit(const QSqlDatabase& main, const RoomToMove& move, qint64 
     if (taken.value != newStay)
         return failedMove(QStringLiteral("the next stay number is now %1").arg(taken.value));
 
-    if (QString error = renumberRoom(main, s, newStay); !error.isEmpty())
-        return failedMove(error);
+    // A room that leaves others behind starts its new stay without deposit; a last room keeps
+    // its deposit columns, as its stay row's deposit moves to the new stay row.
+    if (const auto failed = moveRoomToStay(main, {newStay, s.recordRid, s.room.rid, std::nullopt, !s.lastRoom}))
+        return failedStep<MoveWritten>(*failed);
     ColumnValues stay = s.room.guest;
     stay.emplace_back(QStringLiteral("业务单编号"), newStay);
     const double deposit = s.lastRoom ? s.stay.deposit : 0, total = s.lastRoom ? s.stay.total : 0,

@@ -1,6 +1,7 @@
 // The stay ledger's deposit writes touch the one stay they are given and move each row from its
 // own value (60.1 - 0.2 is stored as 59.9); its statements search an index. Its joining and
-// leaving rows are checked through check-in, add room, room change and settlement.
+// leaving rows and a room's move are checked through check-in, add room, room change,
+// settlement, split and merge.
 
 #include "roomdesk/core/stay_ledger.h"
 
@@ -76,7 +77,8 @@ TEST(StayLedgerLookups, SearchAnIndex)
     for (const char* sql :
          {kCheckInRecord, kCloseCheckInRecord, kSetStayDeposit, kSetStayDepositClearLatches, kSetRoomDeposits,
           kSetRecordDeposits, kSetRecordDepositsAndTotals, kStayRowDeposits, kRoomRowDeposits, kRecordDeposits,
-          kSetStayRowDeposit, kSetRoomRowDeposit, kSetRecordDeposit, kSetRecordDepositAndTotal})
+          kSetStayRowDeposit, kSetRoomRowDeposit, kSetRecordDeposit, kSetRecordDepositAndTotal, kMoveRecord,
+          kMoveRoomRow, kMoveRecordClearDeposit, kMoveRoomRowClearDeposit, kRenumberRecord, kRenumberRoomRow})
         expectIndexedPlan(hotel.main(), sql);
 }
 
