@@ -31,14 +31,6 @@ constexpr auto kPickList =
 constexpr auto kEarlyPriceSwitch = R"(SELECT "凌晨房价" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
 constexpr auto kStayRoomRow =
     R"(SELECT "rid" FROM "krrzk" WHERE "业务单编号" = ? AND "所开房间号" = ? ORDER BY "rid" LIMIT 1)";
-// An overwritten room row keeps its 开房备注.
-constexpr auto kOverwriteRoomRow =
-    R"(UPDATE "krrzk" SET "业务单编号" = ?, "客人姓名" = ?, "证件类型" = ?, "证件号码" = ?, "性别" = ?,
-           "国籍" = ?, "性质" = ?, "付款方式" = ?, "预收款" = ?, "签单单位" = ?, "开户银行" = ?,
-           "信用卡号" = ?, "支票账号" = ?, "地址" = ?, "会员卡号" = ?, "开房操作员" = ?, "开房时间" = ?,
-           "所开房间号" = ?, "房间类型" = ?, "开房价" = ?, "计费方式" = ?, "出租方式" = ?, "预住时间" = ?,
-           "凌晨房价" = ?, "是否查房" = ?
-       WHERE "rid" = ?)";
 
 // The stay row's columns every added row copies.
 struct StayRow {
@@ -93,7 +85,7 @@ QString remarkOf(const Pick& pick)
         + QStringLiteral(" 元计算！  其后入住天数按正常开房价计算！ ");
 }
 
-// The columns a room row and a record of the pick share, in the order of kOverwriteRoomRow.
+// The columns a room row and a record of the pick share.
 ColumnValues sharedColumns(qint64 stayNumber, const StayRow& s, const Pick& p, const QString& operatorTag,
                            const QString& now, bool keepEarlyPrice)
 {
@@ -128,23 +120,6 @@ struct RoomsWritten : Written {
     std::vector<AddedRoom> added;
 };
 
-// A row the stay still has for the room is overwritten: true when there was one.
-Result<bool> overwriteRoomRow(const QSqlDatabase& main, qint64 stayNumber, const ColumnValues& shared,
-                              const Pick& pick)
-{
-    const Result<std::optional<qint64>> existing = readFirstRow(
-        runSql(main, kStayRoomRow, {stayNumber, pick.roomNumber}), [](RowReader& row) { return row.integer("rid"); });
-    if (!existing.ok())
-        return Result<bool>::failure(existing.error);
-    if (!existing.value)
-        return {false, QString()};
-    QVariantList values;
-    for (const auto& column : shared)
-        values << column.second;
-    values << Mark::none << *existing.value;
-    return {true, runSql(main, kOverwriteRoomRow, values).error};
-}
-
 RoomsWritten writeAddition(const QSqlDatabase& main, qint64 stayNumber, const std::vector<Pick>& picks,
                            const AddRoomsContext& context, const QString& now)
 {
@@ -175,15 +150,16 @@ RoomsWritten writeAddition(const QSqlDatabase& main, qint64 stayNumber, const st
         ++place;
         const ColumnValues shared = sharedColumns(stayNumber, *stay.value, pick, context.operatorTag, now,
                                                   keepEarlyPrice);
-        const Result<bool> overwritten = overwriteRoomRow(main, stayNumber, shared, pick);
-        if (!overwritten.ok())
-            return failedStep<RoomsWritten>("room row", overwritten.error);
         StayJoin join;
-        if (!overwritten.value) {
-            join.roomRow = shared;
-            join.roomRow->emplace_back(QStringLiteral("开房备注"), remarkOf(pick));
-            join.roomRow->emplace_back(QStringLiteral("是否查房"), Mark::none);
-        }
+        // A row the stay still has for the room is overwritten, keeping its 开房备注.
+        const Result<std::optional<qint64>> existing = readFirstRow(
+            runSql(main, kStayRoomRow, {stayNumber, pick.roomNumber}), [](RowReader& row) { return row.integer("rid"); });
+        if (!existing.ok())
+            return failedStep<RoomsWritten>("room row", existing.error);
+        join.overwrittenRoomRow = existing.value;
+        join.roomRow = shared;
+        join.roomRow.emplace_back(QStringLiteral("开房备注"), remarkOf(pick));
+        join.roomRow.emplace_back(QStringLiteral("是否查房"), Mark::none);
         join.record = shared;
         join.record.emplace_back(QStringLiteral("开房备注"), remarkOf(pick));
         join.record.emplace_back(QStringLiteral("合计预收款"), total.value.toDouble());

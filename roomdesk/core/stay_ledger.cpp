@@ -4,6 +4,7 @@
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -15,6 +16,27 @@ constexpr const char* kRecordsStep = "check-in records";
 std::optional<StepFailure> failure(const char* step, const QString& driverText)
 {
     return StepFailure{QString::fromLatin1(step), driverText};
+}
+
+// The columns of kOverwriteRoomRow, in its order.
+constexpr const char* kOverwrittenColumns[] = {
+    "业务单编号", "客人姓名", "证件类型", "证件号码", "性别", "国籍", "性质", "付款方式", "预收款",
+    "签单单位", "开户银行", "信用卡号", "支票账号", "地址", "会员卡号", "开房操作员", "开房时间",
+    "所开房间号", "房间类型", "开房价", "计费方式", "出租方式", "预住时间", "凌晨房价", "是否查房"};
+
+SqlResult overwriteRoomRow(const QSqlDatabase& main, const ColumnValues& roomRow, qint64 rid)
+{
+    QVariantList values;
+    for (const char* name : kOverwrittenColumns) {
+        const QString column = QString::fromUtf8(name);
+        const auto given = std::find_if(roomRow.begin(), roomRow.end(),
+                                        [&column](const auto& value) { return value.first == column; });
+        if (given == roomRow.end())
+            return {QSqlQuery(), QStringLiteral("no value for krrzk.%1").arg(column)};
+        values << given->second;
+    }
+    values << rid;
+    return runSql(main, StayLedgerSql::kOverwriteRoomRow, values);
 }
 
 // Each row selected by the stay number, from its own value: 预收款 (and a second money column
@@ -47,10 +69,11 @@ std::optional<StepFailure> addToRows(const QSqlDatabase& main, const char* step,
 
 std::optional<StepFailure> joinStay(const QSqlDatabase& main, const StayJoin& join)
 {
-    if (join.roomRow) {
-        if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("krrzk"), *join.roomRow); !r.ok())
-            return failure(join.roomRowStep, r.error);
-    }
+    const SqlResult row = join.overwrittenRoomRow
+        ? overwriteRoomRow(main, join.roomRow, *join.overwrittenRoomRow)
+        : insertRow(main, DbFile::Main, QStringLiteral("krrzk"), join.roomRow);
+    if (!row.ok())
+        return failure(join.roomRowStep, row.error);
     if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("rzjl"), join.record); !r.ok())
         return failure(join.recordStep, r.error);
     return std::nullopt;

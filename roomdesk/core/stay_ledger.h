@@ -16,6 +16,15 @@
 // The statements, public so that the tests ask SQLite for their plans.
 namespace StayLedgerSql {
 
+// A room row the stay still has for the joining room, overwritten but for its 开房备注.
+inline constexpr const char* kOverwriteRoomRow =
+    R"(UPDATE "krrzk" SET "业务单编号" = ?, "客人姓名" = ?, "证件类型" = ?, "证件号码" = ?, "性别" = ?,
+           "国籍" = ?, "性质" = ?, "付款方式" = ?, "预收款" = ?, "签单单位" = ?, "开户银行" = ?,
+           "信用卡号" = ?, "支票账号" = ?, "地址" = ?, "会员卡号" = ?, "开房操作员" = ?, "开房时间" = ?,
+           "所开房间号" = ?, "房间类型" = ?, "开房价" = ?, "计费方式" = ?, "出租方式" = ?, "预住时间" = ?,
+           "凌晨房价" = ?, "是否查房" = ?
+       WHERE "rid" = ?)";
+
 inline constexpr const char* kCheckInRecord =
     R"(SELECT "rid", "打印位置" FROM "rzjl" WHERE "业务单编号" = ? AND "所开房间号" = ? AND "开房时间" = ?
        ORDER BY "rid" LIMIT 1)";
@@ -59,10 +68,13 @@ inline constexpr const char* kRenumberRoomRow = R"(UPDATE "krrzk" SET "业务单
 // A room joins a stay: its room row (krrzk) and its check-in record (rzjl), each with the
 // columns the caller gives. The record's 退房时间 is left to its open-end default.
 struct StayJoin {
-    std::optional<ColumnValues> roomRow{};  // none: the caller has overwritten a row the stay had for the room
+    ColumnValues roomRow{};
     ColumnValues record{};
     const char* roomRowStep = "room row";
     const char* recordStep = "check-in record";
+    // A row the stay still has for the room (add room finds one): it takes the room row's
+    // columns of kOverwriteRoomRow in place of a new row.
+    std::optional<qint64> overwrittenRoomRow{};
 };
 std::optional<StepFailure> joinStay(const QSqlDatabase& main, const StayJoin& join);
 

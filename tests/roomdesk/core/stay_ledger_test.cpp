@@ -75,10 +75,11 @@ TEST(StayLedgerLookups, SearchAnIndex)
     HotelFixture hotel;
     using namespace StayLedgerSql;
     for (const char* sql :
-         {kCheckInRecord, kCloseCheckInRecord, kSetStayDeposit, kSetStayDepositClearLatches, kSetRoomDeposits,
-          kSetRecordDeposits, kSetRecordDepositsAndTotals, kStayRowDeposits, kRoomRowDeposits, kRecordDeposits,
-          kSetStayRowDeposit, kSetRoomRowDeposit, kSetRecordDeposit, kSetRecordDepositAndTotal, kMoveRecord,
-          kMoveRoomRow, kMoveRecordClearDeposit, kMoveRoomRowClearDeposit, kRenumberRecord, kRenumberRoomRow})
+         {kOverwriteRoomRow, kCheckInRecord, kCloseCheckInRecord, kSetStayDeposit, kSetStayDepositClearLatches,
+          kSetRoomDeposits, kSetRecordDeposits, kSetRecordDepositsAndTotals, kStayRowDeposits, kRoomRowDeposits,
+          kRecordDeposits, kSetStayRowDeposit, kSetRoomRowDeposit, kSetRecordDeposit, kSetRecordDepositAndTotal,
+          kMoveRecord, kMoveRoomRow, kMoveRecordClearDeposit, kMoveRoomRowClearDeposit, kRenumberRecord,
+          kRenumberRoomRow})
         expectIndexedPlan(hotel.main(), sql);
 }
 
