@@ -170,7 +170,7 @@ static void CheckInOneCashRoom(benchmark::State& state)
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
         millis.push_back(elapsed.count() * 1000.0);
-        if (result.outcome != CheckInOutcome::Committed) {
+        if (result.outcome != OperationOutcome::Committed) {
             state.SkipWithError(qPrintable(result.text + result.driverError));
             break;
         }

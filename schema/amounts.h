@@ -12,10 +12,31 @@ namespace AmountText {
 inline const QString invalid = QStringLiteral("金额无效");
 }
 
+// Half a fen: amounts closer than this are the same amount.
+inline constexpr double kHalfFen = 0.005;
+
 // Two amounts are the same when they differ by less than half a fen.
 inline bool sameAmount(double a, double b)
 {
-    return std::fabs(a - b) < 0.005;
+    return std::fabs(a - b) < kHalfFen;
+}
+
+// a is more than b by half a fen or more.
+inline bool aboveAmount(double a, double b)
+{
+    return a - b >= kHalfFen;
+}
+
+// a is less than b, or more by less than half a fen. (Not !aboveAmount: a NaN is neither.)
+inline bool notAboveAmount(double a, double b)
+{
+    return a - b < kHalfFen;
+}
+
+// Below zero by half a fen or more.
+inline bool belowZero(double amount)
+{
+    return amount <= -kHalfFen;
 }
 
 inline bool finiteAmounts(std::initializer_list<double> amounts)

@@ -6,6 +6,7 @@
 #include "roomdesk/checkin/key_card_prompts.h"
 #include "roomdesk/core/room_states.h"
 #include "roomdesk/core/slip_print_report.h"
+#include "roomdesk/core/stay_ledger.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
 #include "schema/row_reader.h"
@@ -30,14 +31,6 @@ constexpr auto kPickList =
 constexpr auto kEarlyPriceSwitch = R"(SELECT "凌晨房价" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
 constexpr auto kStayRoomRow =
     R"(SELECT "rid" FROM "krrzk" WHERE "业务单编号" = ? AND "所开房间号" = ? ORDER BY "rid" LIMIT 1)";
-// An overwritten room row keeps its 开房备注.
-constexpr auto kOverwriteRoomRow =
-    R"(UPDATE "krrzk" SET "业务单编号" = ?, "客人姓名" = ?, "证件类型" = ?, "证件号码" = ?, "性别" = ?,
-           "国籍" = ?, "性质" = ?, "付款方式" = ?, "预收款" = ?, "签单单位" = ?, "开户银行" = ?,
-           "信用卡号" = ?, "支票账号" = ?, "地址" = ?, "会员卡号" = ?, "开房操作员" = ?, "开房时间" = ?,
-           "所开房间号" = ?, "房间类型" = ?, "开房价" = ?, "计费方式" = ?, "出租方式" = ?, "预住时间" = ?,
-           "凌晨房价" = ?, "是否查房" = ?
-       WHERE "rid" = ?)";
 
 // The stay row's columns every added row copies.
 struct StayRow {
@@ -92,7 +85,7 @@ QString remarkOf(const Pick& pick)
         + QStringLiteral(" 元计算！  其后入住天数按正常开房价计算！ ");
 }
 
-// The columns a room row and a record of the pick share, in the order of kOverwriteRoomRow.
+// The columns a room row and a record of the pick share.
 ColumnValues sharedColumns(qint64 stayNumber, const StayRow& s, const Pick& p, const QString& operatorTag,
                            const QString& now, bool keepEarlyPrice)
 {
@@ -123,75 +116,56 @@ ColumnValues sharedColumns(qint64 stayNumber, const StayRow& s, const Pick& p, c
             {QStringLiteral("凌晨房价"), keepEarlyPrice ? p.earlyPrice : 0.0}};
 }
 
-struct WriteOutcome {
-    QString refusal;  // shown as a refusal; the transaction rolled back
-    QString error;    // the driver's text with its step
+struct RoomsWritten : Written {
     std::vector<AddedRoom> added;
 };
 
-WriteOutcome failedStep(const char* step, const QString& error)
-{
-    return {QString(), QStringLiteral("%1: %2").arg(QLatin1String(step), error), {}};
-}
-
-QString writeRoomRow(const QSqlDatabase& main, qint64 stayNumber, const ColumnValues& shared, const Pick& pick)
-{
-    const Result<std::optional<qint64>> existing = readFirstRow(
-        runSql(main, kStayRoomRow, {stayNumber, pick.roomNumber}), [](RowReader& row) { return row.integer("rid"); });
-    if (!existing.ok())
-        return existing.error;
-    if (existing.value) {
-        QVariantList values;
-        for (const auto& column : shared)
-            values << column.second;
-        values << Mark::none << *existing.value;
-        return runSql(main, kOverwriteRoomRow, values).error;
-    }
-    ColumnValues row = shared;
-    row.emplace_back(QStringLiteral("开房备注"), remarkOf(pick));
-    row.emplace_back(QStringLiteral("是否查房"), Mark::none);
-    return insertRow(main, DbFile::Main, QStringLiteral("krrzk"), row).error;
-}
-
-WriteOutcome writeAddition(const QSqlDatabase& main, qint64 stayNumber, const std::vector<Pick>& picks,
+RoomsWritten writeAddition(const QSqlDatabase& main, qint64 stayNumber, const std::vector<Pick>& picks,
                            const AddRoomsContext& context, const QString& now)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return failedStep("begin", tx.error());
+        return failedStep<RoomsWritten>("begin", tx.error());
 
     // Read under the write lock: another desk may have settled the stay or added rooms.
     const Result<std::optional<StayRow>> stay = readStay(main, stayNumber);
     if (!stay.ok())
-        return failedStep("stay row", stay.error);
+        return failedStep<RoomsWritten>("stay row", stay.error);
     if (!stay.value)
-        return {AddRoomText::noStay, QString(), {}};
+        return {{AddRoomText::noStay, QString()}, {}};
     const Result<int> records = stayRecordCount(main, stayNumber);
     if (!records.ok())
-        return failedStep("record count", records.error);
+        return failedStep<RoomsWritten>("record count", records.error);
     const Result<QVariant> total = queryScalar(main, kFirstRecordTotal, "合计预收款", {stayNumber});
     if (!total.ok())
-        return failedStep("first record", total.error);
+        return failedStep<RoomsWritten>("first record", total.error);
     const Result<QVariant> earlySwitch = queryScalar(main, kEarlyPriceSwitch, "凌晨房价");
     if (!earlySwitch.ok())
-        return failedStep("read base data", earlySwitch.error);
+        return failedStep<RoomsWritten>("read base data", earlySwitch.error);
     const bool keepEarlyPrice = earlySwitch.value.toInt() == 1;
 
-    WriteOutcome outcome;
+    RoomsWritten outcome;
     int place = records.value;
     for (const Pick& pick : picks) {
         ++place;
         const ColumnValues shared = sharedColumns(stayNumber, *stay.value, pick, context.operatorTag, now,
                                                   keepEarlyPrice);
-        if (const QString error = writeRoomRow(main, stayNumber, shared, pick); !error.isEmpty())
-            return failedStep("room row", error);
-        // 退房时间 is left to its open-end default.
-        ColumnValues record = shared;
-        record.emplace_back(QStringLiteral("开房备注"), remarkOf(pick));
-        record.emplace_back(QStringLiteral("合计预收款"), total.value.toDouble());
-        record.emplace_back(QStringLiteral("打印位置"), place);
-        if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("rzjl"), record); !r.ok())
-            return failedStep("check-in record", r.error);
+        StayJoin join;
+        // A row the stay still has for the room is overwritten, keeping its 开房备注.
+        const Result<std::optional<qint64>> existing = readFirstRow(
+            runSql(main, kStayRoomRow, {stayNumber, pick.roomNumber}), [](RowReader& row) { return row.integer("rid"); });
+        if (!existing.ok())
+            return failedStep<RoomsWritten>("room row", existing.error);
+        join.overwrittenRoomRow = existing.value;
+        join.roomRow = shared;
+        join.roomRow.emplace_back(QStringLiteral("开房备注"), remarkOf(pick));
+        join.roomRow.emplace_back(QStringLiteral("是否查房"), Mark::none);
+        join.record = shared;
+        join.record.emplace_back(QStringLiteral("开房备注"), remarkOf(pick));
+        join.record.emplace_back(QStringLiteral("合计预收款"), total.value.toDouble());
+        join.record.emplace_back(QStringLiteral("打印位置"), place);
+        if (const auto failed = joinStay(main, join))
+            return failedStep<RoomsWritten>(*failed);
         outcome.added.push_back({pick.roomNumber, pick.billingMode, pick.plannedStay, now, place});
     }
 
@@ -200,13 +174,13 @@ WriteOutcome writeAddition(const QSqlDatabase& main, qint64 stayNumber, const st
     for (const Pick& pick : picks) {
         const StateChangeResult r = occupyPickedRoom(main, pick.roomNumber);
         if (r.outcome == StateChangeOutcome::Failed)
-            return failedStep("room state", r.error);
+            return failedStep<RoomsWritten>("room state", r.error);
         if (r.outcome == StateChangeOutcome::ChangedElsewhere)
-            return {RoomStateText::changed, QString(), {}};
+            return {{RoomStateText::changed, QString()}, {}};
     }
 
     if (!tx.commit())
-        return failedStep("commit", tx.error());
+        return failedStep<RoomsWritten>("commit", tx.error());
     return outcome;
 }
 
@@ -282,7 +256,7 @@ AddRoomsResult addRooms(HotelDb& db, std::optional<qint64> stayNumber, const Add
     const QSqlDatabase main = db.main();
     auto refuse = [&](const QString& text) {
         context.messages.info(text);
-        return AddRoomsResult{AddRoomsOutcome::Refused, text, QString(), {}};
+        return AddRoomsResult{OperationOutcome::Refused, text, QString(), {}};
     };
 
     if (!stayNumber || *stayNumber < kFirstStayNumber)
@@ -300,19 +274,19 @@ AddRoomsResult addRooms(HotelDb& db, std::optional<qint64> stayNumber, const Add
 
     const QString question = AddRoomText::question(stay.value->guestName, int(picks.value.size()));
     if (context.messages.question(question) != MessageService::Yes)
-        return {AddRoomsOutcome::Declined, QString(), QString(), {}};
+        return {OperationOutcome::Declined, QString(), QString(), {}};
 
     // One reading of the clock: every room row and record of the confirm share it.
     const QString now = DateTimeText::format(context.systemClock.now());
-    WriteOutcome written = writeAddition(main, *stayNumber, picks.value, context, now);
+    RoomsWritten written = writeAddition(main, *stayNumber, picks.value, context, now);
     if (!written.refusal.isEmpty())
         return refuse(written.refusal);
     if (!written.error.isEmpty()) {
         qWarning() << "add rooms" << *stayNumber << written.error;
         context.messages.info(AddRoomText::failed);
-        return {AddRoomsOutcome::Failed, AddRoomText::failed, written.error, {}};
+        return {OperationOutcome::Failed, AddRoomText::failed, written.error, {}};
     }
-    return {AddRoomsOutcome::Committed, QString(), QString(), std::move(written.added)};
+    return {OperationOutcome::Committed, QString(), QString(), std::move(written.added)};
 }
 
 void afterAddingRooms(HotelDb& db, qint64 stayNumber, const std::vector<AddedRoom>& added,
@@ -332,7 +306,7 @@ void afterAddingRooms(HotelDb& db, qint64 stayNumber, const std::vector<AddedRoo
 AddRoomsResult confirmAddRooms(HotelDb& db, std::optional<qint64> stayNumber, const AddRoomsContext& context)
 {
     const AddRoomsResult result = addRooms(db, stayNumber, context);
-    if (result.outcome == AddRoomsOutcome::Committed)
+    if (result.outcome == OperationOutcome::Committed)
         afterAddingRooms(db, *stayNumber, result.added, context);
     if (context.reReadBoard)
         context.reReadBoard();

@@ -14,6 +14,7 @@
 
 #include "roomdesk/checkin/check_in_slip.h"
 #include "roomdesk/checkin/room_picking.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "schema/result.h"
 
 #include <QSqlDatabase>
@@ -67,10 +68,8 @@ struct AddedRoom {
     int printPlace = 0;  // rzjl.打印位置
 };
 
-enum class AddRoomsOutcome { Refused, Declined, Committed, Failed };
-
 struct AddRoomsResult {
-    AddRoomsOutcome outcome = AddRoomsOutcome::Refused;
+    OperationOutcome outcome = OperationOutcome::Refused;
     QString text;         // the refusal or failure text as shown
     QString driverError;  // for the log
     std::vector<AddedRoom> added;

@@ -231,15 +231,15 @@ void AddRoomWindow::confirm()
     m_confirm->setEnabled(false);
     const AddRoomsResult result = confirmAddRooms(m_db, currentStay(), context);
     switch (result.outcome) {
-    case AddRoomsOutcome::Refused:
-    case AddRoomsOutcome::Declined:
+    case OperationOutcome::Refused:
+    case OperationOutcome::Declined:
         // Another desk may have changed a pick or the stays: show them as they are.
         m_picker->reread();
         rereadStays();
         m_confirm->setEnabled(true);
         break;
-    case AddRoomsOutcome::Committed:
-    case AddRoomsOutcome::Failed:
+    case OperationOutcome::Committed:
+    case OperationOutcome::Failed:
         host().close(*this);
         break;
     }

@@ -10,9 +10,11 @@
 #include "roomdesk/checkin/key_card_prompts.h"
 #include "roomdesk/core/cash_book.h"
 #include "roomdesk/core/counters.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/room_states.h"
 #include "roomdesk/core/slip_print_report.h"
 #include "roomdesk/core/state_pictures.h"
+#include "roomdesk/core/stay_ledger.h"
 #include "schema/amounts.h"
 #include "roomdesk/core/stored_value_adjustment.h"
 #include "schema/database.h"
@@ -160,19 +162,9 @@ QString earlyMorningRemark(const PickedRoom& room, const QString& remark)
         + QStringLiteral(" 元计算！  其后入住天数按正常开房价计算！ ");
 }
 
-struct WriteOutcome {
-    QString refusal;  // a check that no longer holds inside the transaction
-    QString error;    // the driver's text, with the step
-};
-
-WriteOutcome failedStep(const char* step, const QString& error)
-{
-    return {QString(), QStringLiteral("%1: %2").arg(QLatin1String(step), error)};
-}
-
 // Step 2: the stored-value charge, the balance checked again under the write lock.
-WriteOutcome chargeCard(const QSqlDatabase& main, const CheckInRequest& request, const CheckInContext& context,
-                        const QString& now)
+Written chargeCard(const QSqlDatabase& main, const CheckInRequest& request, const CheckInContext& context,
+                   const QString& now)
 {
     const StoredValueChargeResult charged = chargeStoredValueCard(
         main, {request.sharedEntry, request.deposit, StoredValueEvent::checkInCharge, request.stayNumber, now,
@@ -186,8 +178,8 @@ WriteOutcome chargeCard(const QSqlDatabase& main, const CheckInRequest& request,
     return {QString(), charged.error};
 }
 
-WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, const std::vector<PickedRoom>& rooms,
-                       const CheckInContext& context, const QDateTime& systemNow)
+Written writeStay(const QSqlDatabase& main, const CheckInRequest& request, const std::vector<PickedRoom>& rooms,
+                  const CheckInContext& context, const QDateTime& systemNow)
 {
     const QString now = DateTimeText::format(systemNow);
     TransactionGuard tx(main);
@@ -203,7 +195,7 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
         return {CheckInText::stayNumberTaken, QString()};
 
     if (request.paymentKind == PaymentKind::storedValueCard) {
-        if (WriteOutcome charged = chargeCard(main, request, context, now);
+        if (Written charged = chargeCard(main, request, context, now);
             !charged.refusal.isEmpty() || !charged.error.isEmpty())
             return charged;
     }
@@ -253,15 +245,11 @@ WriteOutcome writeStay(const QSqlDatabase& main, const CheckInRequest& request, 
         ColumnValues roomRow = shared;
         addPaymentColumns(roomRow, request, false);
         roomRow.emplace_back(QStringLiteral("是否查房"), Mark::none);
-        if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("krrzk"), roomRow); !r.ok())
-            return failedStep("room row", r.error);
-
-        // 退房时间 is left to its open-end default.
         ColumnValues record = shared;
         addPaymentColumns(record, request, true);
         record.emplace_back(QStringLiteral("打印位置"), place);
-        if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("rzjl"), record); !r.ok())
-            return failedStep("check-in record", r.error);
+        if (const auto failed = joinStay(main, {std::move(roomRow), std::move(record)}))
+            return failedStep(*failed);
     }
 
     // The board's pictures: the guest kind and "deposit sufficient" until the fee monitor says otherwise.
@@ -364,14 +352,14 @@ CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const C
     auto refuse = [&](const QString& text, const QString& checkInTime) {
         context.messages.info(text);
         reRead();
-        return CheckInResult{CheckInOutcome::Refused, text, QString(), checkInTime};
+        return CheckInResult{OperationOutcome::Refused, text, QString(), checkInTime};
     };
 
     // Numbers below 10000 are the fixed document numbers, never a stay's.
     if (request.stayNumber < StayNumberRule::first) {
         context.messages.info(CheckInText::failed);
         reRead();
-        return {CheckInOutcome::Failed, CheckInText::failed, QStringLiteral("no StayNumber reserved"), QString()};
+        return {OperationOutcome::Failed, CheckInText::failed, QStringLiteral("no StayNumber reserved"), QString()};
     }
 
     const Result<std::vector<PickedRoom>> picks = readPickList(main);
@@ -382,24 +370,24 @@ CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const C
 
     if (context.messages.question(CheckInText::question(request.guestName)) != MessageService::Yes) {
         reRead();
-        return {CheckInOutcome::Declined, QString(), QString(), QString()};
+        return {OperationOutcome::Declined, QString(), QString(), QString()};
     }
 
     const QDateTime systemNow = context.systemClock.now();
     const QString checkInTime = DateTimeText::format(systemNow);
-    const WriteOutcome written = writeStay(main, request, picks.value, context, systemNow);
+    const Written written = writeStay(main, request, picks.value, context, systemNow);
     if (!written.refusal.isEmpty())
         return refuse(written.refusal, checkInTime);
     if (!written.error.isEmpty()) {
         reportDatabaseFailure(context.messages, QStringLiteral("check-in %1").arg(request.stayNumber), written.error,
                               CheckInText::failed);
         reRead();
-        return {CheckInOutcome::Failed, CheckInText::failed, written.error, checkInTime};
+        return {OperationOutcome::Failed, CheckInText::failed, written.error, checkInTime};
     }
 
     offerSlip(main, request.stayNumber, context);
     if (const QString error = promptKeyCards(db, request.stayNumber, context.messages); !error.isEmpty())
         reportDatabaseFailure(context.messages, QStringLiteral("key cards"), error);
     reRead();
-    return {CheckInOutcome::Committed, QString(), QString(), checkInTime};
+    return {OperationOutcome::Committed, QString(), QString(), checkInTime};
 }

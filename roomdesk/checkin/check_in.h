@@ -14,6 +14,7 @@
 // After a refusal and at the end of every confirm the board views are asked to re-read.
 
 #include "roomdesk/checkin/check_in_slip.h"
+#include "roomdesk/core/operation_outcome.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -43,10 +44,8 @@ struct CheckInRequest {
     double deposit = 0;      // D
 };
 
-enum class CheckInOutcome { Refused, Declined, Committed, Failed };
-
 struct CheckInResult {
-    CheckInOutcome outcome = CheckInOutcome::Refused;
+    OperationOutcome outcome = OperationOutcome::Refused;
     QString text;         // the refusal or failure text as shown; empty otherwise
     QString driverError;  // for the log when a statement failed
     QString checkInTime;  // the one clock reading of the confirm, once it reached the transaction

@@ -450,12 +450,12 @@ void CheckInWindow::confirm()
                                  m_printSlip};
     const CheckInResult result = confirmCheckIn(m_db, readRequest(), context);
     switch (result.outcome) {
-    case CheckInOutcome::Refused:
-    case CheckInOutcome::Declined:
+    case OperationOutcome::Refused:
+    case OperationOutcome::Declined:
         m_confirm->setEnabled(true);
         break;
-    case CheckInOutcome::Committed:
-    case CheckInOutcome::Failed:
+    case OperationOutcome::Committed:
+    case OperationOutcome::Failed:
         host().close(*this);
         break;
     }

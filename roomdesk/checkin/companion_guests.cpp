@@ -18,42 +18,34 @@ struct StayKind {
     QString groupName;
 };
 
-CompanionResult failed(const char* step, const QString& error, MessageService& messages)
+CompanionResult failed(const QString& driverError, MessageService& messages)
 {
-    const QString driverError = QStringLiteral("%1: %2").arg(QLatin1String(step), error);
     qWarning().noquote() << "companion guests:" << driverError;
     messages.info(CompanionText::failed);
-    return {CompanionOutcome::Failed, CompanionText::failed, driverError};
+    return {OperationOutcome::Failed, CompanionText::failed, driverError};
 }
 
 CompanionResult refused(const QString& text, MessageService& messages)
 {
     messages.info(text);
-    return {CompanionOutcome::Refused, text, QString()};
+    return {OperationOutcome::Refused, text, QString()};
 }
-
-// What the transaction found: the stay gone, a failed step, or done.
-struct Written {
-    bool staySettled = false;
-    const char* step = nullptr;
-    QString error;
-};
 
 Written writeCompanion(const QSqlDatabase& main, qint64 stayNumber, const CompanionEntry& entry)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return {false, "begin", tx.error()};
+        return failedStep("begin", tx.error());
     // Read under the write lock: a stay settled meanwhile would keep this row open for ever.
     const auto stay = readFirstRow(runSql(main, kOpenStay, {stayNumber}), [](RowReader& row) {
         return StayKind{row.text("性质"), row.text("团队名称")};
     });
     if (!stay.ok())
-        return {false, "read stay", stay.error};
+        return failedStep("read stay", stay.error);
     if (!stay.value)
-        return {true, nullptr, QString()};
+        return {CompanionText::staySettled, QString()};
     if (QString error = recordGuest(main, entry.guest); !error.isEmpty())
-        return {false, "guest master", error};
+        return failedStep("guest master", error);
     const ArrivingGuest& guest = entry.guest;
     SqlResult history = insertRow(main, DbFile::Main, QStringLiteral("lsrzkr"),
         {{QStringLiteral("姓名"), guest.name},
@@ -68,9 +60,9 @@ Written writeCompanion(const QSqlDatabase& main, qint64 stayNumber, const Compan
          {QStringLiteral("入住时间"), DateTimeText::format(QDateTime(entry.arrivalDate, entry.arrivalTime))},
          {QStringLiteral("离店时间"), DateTimeText::kOpenEndTime}});
     if (!history.ok())
-        return {false, "guest history", history.error};
+        return failedStep("guest history", history.error);
     if (!tx.commit())
-        return {false, "commit", tx.error()};
+        return failedStep("commit", tx.error());
     return {};
 }
 
@@ -90,11 +82,11 @@ CompanionResult addCompanion(const QSqlDatabase& main, qint64 stayNumber, const 
         return refused(CompanionText::nameMissing, messages);
     const Written written = writeCompanion(main, stayNumber, entry);
     // After the transaction: no box while it is open.
-    if (written.staySettled)
-        return refused(CompanionText::staySettled, messages);
-    if (written.step)
-        return failed(written.step, written.error, messages);
-    return {CompanionOutcome::Committed, QString(), QString()};
+    if (!written.refusal.isEmpty())
+        return refused(written.refusal, messages);
+    if (!written.error.isEmpty())
+        return failed(written.error, messages);
+    return {OperationOutcome::Committed, QString(), QString()};
 }
 
 CompanionResult deleteCompanionRow(const QSqlDatabase& main, qint64 rid, const QString& name,
@@ -103,6 +95,6 @@ CompanionResult deleteCompanionRow(const QSqlDatabase& main, qint64 rid, const Q
     if (messages.question(CompanionText::deleteQuestion(name)) != MessageService::Yes)
         return {};
     if (SqlResult r = runSql(main, kDeleteHistoryRow, {rid}); !r.ok())
-        return failed("delete history row", r.error, messages);
-    return {CompanionOutcome::Committed, QString(), QString()};
+        return failed(StepFailure{"delete history row", r.error}.text(), messages);
+    return {OperationOutcome::Committed, QString(), QString()};
 }

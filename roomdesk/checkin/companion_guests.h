@@ -9,6 +9,7 @@
 //   Failed    - rolled back; CompanionText::failed was shown.
 
 #include "roomdesk/checkin/guest_master.h"
+#include "roomdesk/core/operation_outcome.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -32,10 +33,8 @@ struct CompanionEntry {
     QTime arrivalTime;  // the time picker; seconds kept
 };
 
-enum class CompanionOutcome { Declined, Refused, Committed, Failed };
-
 struct CompanionResult {
-    CompanionOutcome outcome = CompanionOutcome::Declined;
+    OperationOutcome outcome = OperationOutcome::Declined;
     QString text;         // the text shown for a refusal or failure
     QString driverError;  // for the log
 };

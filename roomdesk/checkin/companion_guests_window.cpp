@@ -276,7 +276,7 @@ void CompanionGuestsWindow::addCompanion()
                               m_documentNumber->text()};
     const CompanionEntry entry{guest, m_arrivalDate->date(), m_arrivalTime->time()};
     const CompanionResult result = ::addCompanion(m_db.main(), currentStay().value_or(0), entry, m_messages);
-    if (result.outcome == CompanionOutcome::Committed) {
+    if (result.outcome == OperationOutcome::Committed) {
         if (const QString error = m_history->reread(); !error.isEmpty())
             showFailure("companion history", error);
         m_historyGrid->hideColumn(0);
@@ -296,7 +296,7 @@ void CompanionGuestsWindow::deleteSelected()
     const QVariant rid = m_history->value(current.row(), QStringLiteral("rid"));
     const QString name = m_history->value(current.row(), QStringLiteral("姓名")).toString();
     const CompanionResult result = deleteCompanionRow(m_db.main(), rid.toLongLong(), name, m_messages);
-    if (result.outcome != CompanionOutcome::Committed)
+    if (result.outcome != OperationOutcome::Committed)
         return;
     if (const QString error = m_history->reread(); !error.isEmpty())
         showFailure("companion history", error);

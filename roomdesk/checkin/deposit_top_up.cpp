@@ -4,7 +4,9 @@
 #include "platform/system_clock.h"
 #include "platform/text_format.h"
 #include "roomdesk/core/cash_book.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/slip_print_report.h"
+#include "roomdesk/core/stay_ledger.h"
 #include "roomdesk/core/stored_value_adjustment.h"
 #include "schema/amounts.h"
 #include "schema/database.h"
@@ -26,14 +28,9 @@ constexpr auto kStayRowCount = R"(SELECT COUNT(*) AS "rows" FROM "zzkrk" WHERE "
 constexpr auto kFirstRoomDeposit = R"(SELECT "预收款" FROM "krrzk" WHERE "业务单编号" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kFirstRecordTotal = R"(SELECT "合计预收款" FROM "rzjl" WHERE "业务单编号" = ? ORDER BY "rid" LIMIT 1)";
 
-constexpr auto kSetRoomDeposits = R"(UPDATE "krrzk" SET "预收款" = ? WHERE "业务单编号" = ?)";
 constexpr auto kClearRoomLatches =
     R"(UPDATE "kfztk" SET "开关1" = 0, "开关2" = 0, "开关3" = 0
        WHERE "客房号" IN (SELECT "所开房间号" FROM "krrzk" WHERE "业务单编号" = ?))";
-constexpr auto kSetStayDeposit =
-    R"(UPDATE "zzkrk" SET "预收款" = ?, "开关1" = 0, "开关2" = 0, "开关3" = 0 WHERE "业务单编号" = ?)";
-// Records of rooms already checked out carry the stay's deposit too.
-constexpr auto kSetRecordDeposits = R"(UPDATE "rzjl" SET "预收款" = ?, "合计预收款" = ? WHERE "业务单编号" = ?)";
 
 struct TopUpStay {
     QString guestName;
@@ -88,7 +85,7 @@ bool isStoredValue(const TopUpStay& stay)
 // The checks that hold before the question and again under the write lock; empty when they pass.
 QString refusal(const QSqlDatabase& main, const TopUpStay& stay, double amount)
 {
-    if (amount < 0 && (isStoredValue(stay) || stay.deposit + amount <= -0.005))
+    if (amount < 0 && (isStoredValue(stay) || belowZero(stay.deposit + amount)))
         return TopUpText::depositBelowZero;
     if (!isStoredValue(stay))
         return QString();
@@ -102,18 +99,8 @@ QString refusal(const QSqlDatabase& main, const TopUpStay& stay, double amount)
     return QString();
 }
 
-struct WriteOutcome {
-    QString refusal;
-    QString error;
-};
-
-WriteOutcome failedStep(const char* step, const QString& error)
-{
-    return {QString(), QStringLiteral("%1: %2").arg(QLatin1String(step), error)};
-}
-
-WriteOutcome writeTopUp(const QSqlDatabase& main, qint64 stayNumber, const TopUpRequest& request,
-                        const TopUpContext& context, const QDateTime& systemNow)
+Written writeTopUp(const QSqlDatabase& main, qint64 stayNumber, const TopUpRequest& request,
+                   const TopUpContext& context, const QDateTime& systemNow)
 {
     const QString now = DateTimeText::format(systemNow);
     const double amount = request.amount;
@@ -145,14 +132,12 @@ WriteOutcome writeTopUp(const QSqlDatabase& main, qint64 stayNumber, const TopUp
     }
 
     const double deposit = roundMoney(stay.deposit + amount);
-    if (SqlResult r = runSql(main, kSetRoomDeposits, {deposit, stayNumber}); !r.ok())
-        return failedStep("room rows", r.error);
     if (SqlResult r = runSql(main, kClearRoomLatches, {stayNumber}); !r.ok())
         return failedStep("room latches", r.error);
-    if (SqlResult r = runSql(main, kSetStayDeposit, {deposit, stayNumber}); !r.ok())
-        return failedStep("stay row", r.error);
-    if (SqlResult r = runSql(main, kSetRecordDeposits, {deposit, roundMoney(stay.total + amount), stayNumber}); !r.ok())
-        return failedStep("check-in records", r.error);
+    // The stay row's latches go back with it; records of rooms already checked out carry the
+    // stay's deposit too.
+    if (const auto failed = setStayDeposit(main, stayNumber, {deposit, roundMoney(stay.total + amount), true}))
+        return failedStep(*failed);
 
     // Every kind but the stored-value card books its money at the desk, 信用卡 and 积分卡 too.
     if (!isStoredValue(stay)) {
@@ -220,7 +205,7 @@ TopUpResult topUpDeposit(HotelDb& db, const TopUpRequest& request, const TopUpCo
     const QSqlDatabase main = db.main();
     auto refuse = [&](const QString& text) {
         context.messages.info(text);
-        return TopUpResult{TopUpOutcome::Refused, text, QString()};
+        return TopUpResult{OperationOutcome::Refused, text, QString()};
     };
     if (!request.stayNumber)
         return refuse(TopUpText::noStay);
@@ -238,16 +223,16 @@ TopUpResult topUpDeposit(HotelDb& db, const TopUpRequest& request, const TopUpCo
         return refuse(text);
 
     if (context.messages.question(TopUpText::question(read.stay->guestName, request.amount)) != MessageService::Yes)
-        return {TopUpOutcome::Declined, QString(), QString()};
+        return {OperationOutcome::Declined, QString(), QString()};
 
-    const WriteOutcome written = writeTopUp(main, stayNumber, request, context, context.systemClock.now());
+    const Written written = writeTopUp(main, stayNumber, request, context, context.systemClock.now());
     if (!written.refusal.isEmpty())
         return refuse(written.refusal);
     if (!written.error.isEmpty()) {
         qWarning() << "top-up" << stayNumber << written.error;
         context.messages.info(TopUpText::failed);
-        return {TopUpOutcome::Failed, TopUpText::failed, written.error};
+        return {OperationOutcome::Failed, TopUpText::failed, written.error};
     }
     offerReprint(main, stayNumber, context);
-    return {TopUpOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }

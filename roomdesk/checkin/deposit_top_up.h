@@ -12,6 +12,7 @@
 //   Failed    - rolled back and the failure text shown; the window stays open.
 
 #include "roomdesk/checkin/check_in_slip.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/stay_texts.h"
 
 #include <QString>
@@ -48,10 +49,8 @@ struct TopUpRequest {
     QString remark;
 };
 
-enum class TopUpOutcome { Refused, Declined, Committed, Failed };
-
 struct TopUpResult {
-    TopUpOutcome outcome = TopUpOutcome::Refused;
+    OperationOutcome outcome = OperationOutcome::Refused;
     QString text;         // the refusal or failure text as shown
     QString driverError;  // for the log when a statement failed
 };

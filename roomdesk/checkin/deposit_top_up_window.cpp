@@ -159,7 +159,7 @@ void DepositTopUpWindow::confirm()
                                [&slips](const CheckInSlipPrintout& printout) { return printCheckInSlip(slips, printout); }};
     const TopUpResult result =
         topUpDeposit(m_services.db, {currentStay(), m_amount->value(), m_remark->text()}, context);
-    if (result.outcome == TopUpOutcome::Committed) {
+    if (result.outcome == OperationOutcome::Committed) {
         host().close(*this);
         return;
     }

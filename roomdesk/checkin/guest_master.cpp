@@ -2,17 +2,13 @@
 
 #include "roomdesk/checkin/check_in_sql.h"
 #include "roomdesk/checkin/default_id_photo.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
 
 namespace {
 
 constexpr auto kGuestReturns = R"(UPDATE "lskr" SET "入住次数" = "入住次数" + 1 WHERE "rid" = ?)";
-
-QString failedStep(const char* step, const QString& error)
-{
-    return QStringLiteral("%1: %2").arg(QLatin1String(step), error);
-}
 
 }  // namespace
 
@@ -21,10 +17,10 @@ QString recordGuest(const QSqlDatabase& main, const ArrivingGuest& guest)
     const auto known = readFirstRow(runSql(main, CheckInSql::kGuest, {guest.name, guest.documentNumber}),
                                     [](RowReader& row) { return row.integer("rid"); });
     if (!known.ok())
-        return failedStep("read guest", known.error);
+        return StepFailure{"read guest", known.error}.text();
     if (known.value) {
         if (SqlResult r = runSql(main, kGuestReturns, {*known.value}); !r.ok())
-            return failedStep("guest returns", r.error);
+            return StepFailure{"guest returns", r.error}.text();
         return {};
     }
     SqlResult added = insertRow(main, DbFile::Main, QStringLiteral("lskr"),
@@ -37,6 +33,6 @@ QString recordGuest(const QSqlDatabase& main, const ArrivingGuest& guest)
          {QStringLiteral("入住次数"), 1},
          {QStringLiteral("身份证头像"), defaultIdPhoto()}});
     if (!added.ok())
-        return failedStep("new guest", added.error);
+        return StepFailure{"new guest", added.error}.text();
     return {};
 }

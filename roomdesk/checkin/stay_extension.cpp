@@ -3,6 +3,7 @@
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/checkin/key_card_validity.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/state_pictures.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
@@ -44,35 +45,30 @@ Result<std::optional<StayRoom>> readStayRoom(const QSqlDatabase& main, const QSt
     });
 }
 
-QString failedStep(const char* step, const QString& error)
-{
-    return QStringLiteral("%1: %2").arg(QLatin1String(step), error);
-}
-
 // The three rows together: a failure leaves the room row and its record agreeing.
 QString writeExtension(const QSqlDatabase& main, const QString& room, int extension)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return failedStep("begin", tx.error());
+        return StepFailure{"begin", tx.error()}.text();
     const auto read = readStayRoom(main, room);
     if (!read.ok())
-        return failedStep("read room row", read.error);
+        return StepFailure{"read room row", read.error}.text();
     if (!read.value)
         return QString();
     const StayRoom& stay = *read.value;
     const bool hourly = stay.billingMode == BillingMode::byHour;
     const QByteArray picture = statePictureBytes(hourly ? StatePicture::DueToLeave : StatePicture::NormalStay);
     if (SqlResult r = runSql(main, kClearDueMark, {picture, room}); !r.ok())
-        return failedStep("room state row", r.error);
+        return StepFailure{"room state row", r.error}.text();
     const double planned = roundHalfEven(stay.plannedStay) + extension;
     if (SqlResult r = runSql(main, kSetRoomStay, {planned, stay.rid}); !r.ok())
-        return failedStep("room row", r.error);
+        return StepFailure{"room row", r.error}.text();
     // No record of this room and time: the room row alone changes.
     if (SqlResult r = runSql(main, kSetRecordStay, {planned, stay.stayNumber, stay.checkInTime, room}); !r.ok())
-        return failedStep("check-in record", r.error);
+        return StepFailure{"check-in record", r.error}.text();
     if (!tx.commit())
-        return failedStep("commit", tx.error());
+        return StepFailure{"commit", tx.error()}.text();
     return QString();
 }
 
@@ -100,7 +96,7 @@ RoomServiceResult reissueKeyCard(HotelDb& db, const KeyCardReissue& reissue, con
     auto failed = [&](const char* step, const QString& error) {
         qWarning() << "key-card re-issue" << reissue.room << step << error;
         messages.info(databaseFailureText(error));
-        return RoomServiceResult{RoomServiceOutcome::Failed, failedStep(step, error)};
+        return RoomServiceResult{RoomServiceOutcome::Failed, StepFailure{step, error}.text()};
     };
     if (reissue.room.isEmpty())
         return {RoomServiceOutcome::Skipped, QString()};

@@ -1,13 +1,14 @@
 #include "roomdesk/checkout/check_out_balance.h"
 
 #include "platform/text_format.h"
+#include "schema/amounts.h"
 
 #include <cmath>
 
 CheckOutBalance checkOutBalance(int listed, int stayRooms, double deposit, double total)
 {
     using namespace CheckOutBalanceText;
-    const bool equal = std::fabs(deposit - total) < 0.005;
+    const bool equal = sameAmount(deposit, total);
     const QString difference = numberText(equal ? 0.0 : std::fabs(deposit - total));
     CheckOutBalance balance;
     if (listed == stayRooms) {

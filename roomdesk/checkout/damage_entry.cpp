@@ -2,6 +2,7 @@
 
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/own_lines_rule.h"
 #include "roomdesk/core/voucher.h"
 #include "schema/amounts.h"
@@ -46,58 +47,52 @@ struct Line {
     QString orderedBy;
 };
 
-// A step that failed inside the transaction: its label for the log, the driver's text.
-struct Failure {
-    const char* step;
-    QString error;
-};
-
 // What the transaction of an add ends with.
-struct Written {
-    std::optional<Failure> failure;
+struct DamageWritten {
+    std::optional<StepFailure> failure;
     QString refusal;  // the stay gone or the voucher taken meanwhile
 };
 
-DamageResult shown(MessageService& messages, DamageOutcome outcome, const QString& text, bool clearVoucher = false)
+DamageResult shown(MessageService& messages, OperationOutcome outcome, const QString& text, bool clearVoucher = false)
 {
     if (!text.isEmpty())
         messages.info(text);
     return {outcome, text, clearVoucher, QString()};
 }
 
-DamageResult failed(MessageService& messages, const Failure& failure)
+DamageResult failed(MessageService& messages, const StepFailure& failure)
 {
-    qWarning().noquote() << "damage entry:" << failure.step << failure.error;
+    qWarning().noquote() << "damage entry:" << failure.step << failure.driverText;
     messages.info(DamageText::failed);
-    return {DamageOutcome::Failed, DamageText::failed, false, failure.error};
+    return {OperationOutcome::Failed, DamageText::failed, false, failure.driverText};
 }
 
-Written writeDamage(const QSqlDatabase& main, const RoomOrderContext& context, const DamageRequest& request,
-                    const QString& operatorTag, const QString& now)
+DamageWritten writeDamage(const QSqlDatabase& main, const RoomOrderContext& context, const DamageRequest& request,
+                          const QString& operatorTag, const QString& now)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return {Failure{"begin", tx.error()}, {}};
+        return {StepFailure{"begin", tx.error()}, {}};
     const auto stay = readFirstRow(runSql(main, kStayRoom, {context.stayNumber, context.room}), [](RowReader& row) {
         return StayRoom{row.text("客人姓名"), row.text("开房时间")};
     });
     if (!stay.ok())
-        return {Failure{"stay room", stay.error}, {}};
+        return {StepFailure{"stay room", stay.error}, {}};
     if (!stay.value)
         return {{}, RoomOrderText::stayGone};
     if (!request.voucher.isEmpty()) {
         const VoucherCheckResult voucher = VoucherCheck(main, request.voucher);
         if (!voucher.driverError.isEmpty())
-            return {Failure{"voucher", voucher.driverError}, {}};
+            return {StepFailure{"voucher", voucher.driverError}, {}};
         if (!voucher.accepted)
             return {{}, voucher.message.isEmpty() ? VoucherText::used : voucher.message};
     }
     const auto kind = readFirstRow(runSql(main, kKind, {*request.kindKey}),
                                    [](RowReader& row) { return row.text("损坏现象"); });
     if (!kind.ok())
-        return {Failure{"damage kind", kind.error}, {}};
+        return {StepFailure{"damage kind", kind.error}, {}};
     if (!kind.value)
-        return {Failure{"damage kind", QStringLiteral("no kfyswpk row %1").arg(*request.kindKey)}, {}};
+        return {StepFailure{"damage kind", QStringLiteral("no kfyswpk row %1").arg(*request.kindKey)}, {}};
 
     const ColumnValues line{{QStringLiteral("业务单编号"), context.stayNumber},
                             {QStringLiteral("房间号"), context.room},
@@ -112,9 +107,9 @@ Written writeDamage(const QSqlDatabase& main, const RoomOrderContext& context, c
                             {QStringLiteral("点单员"), operatorTag},
                             {QStringLiteral("点单时间"), now}};
     if (const SqlResult written = insertRow(main, DbFile::Main, QStringLiteral("shlsk"), line); !written.ok())
-        return {Failure{"line", written.error}, {}};
+        return {StepFailure{"line", written.error}, {}};
     if (!tx.commit())
-        return {Failure{"commit", tx.error()}, {}};
+        return {StepFailure{"commit", tx.error()}, {}};
     return {};
 }
 
@@ -154,49 +149,49 @@ DamageResult addDamage(const QSqlDatabase& main, const RoomOrderContext& context
     MessageService& messages = services.messages;
     const VoucherCheckResult voucher = VoucherCheck(main, request.voucher);
     if (!voucher.accepted)
-        return shown(messages, DamageOutcome::Refused, voucher.message, voucher.clearField);
+        return shown(messages, OperationOutcome::Refused, voucher.message, voucher.clearField);
     if (!request.kindKey)
         return {};
     if (request.amount < 0) {
         messages.plain(DamageText::negativeAmount);
-        return {DamageOutcome::Refused, DamageText::negativeAmount, false, QString()};
+        return {OperationOutcome::Refused, DamageText::negativeAmount, false, QString()};
     }
     if (request.quantity < 1) {
         messages.plain(DamageText::quantityBelowOne);
-        return {DamageOutcome::Refused, DamageText::quantityBelowOne, false, QString()};
+        return {OperationOutcome::Refused, DamageText::quantityBelowOne, false, QString()};
     }
     const double amount = double(request.amount);
     if (!validQuantity(double(request.quantity)) || !validAmounts({amount, double(request.quantity) * amount}))
-        return shown(messages, DamageOutcome::Refused, databaseFailureText(AmountText::invalid));
+        return shown(messages, OperationOutcome::Refused, databaseFailureText(AmountText::invalid));
     const QString now = DateTimeText::format(services.systemClock.now());
-    const Written written = writeDamage(main, context, request, services.operatorTag, now);
+    const DamageWritten written = writeDamage(main, context, request, services.operatorTag, now);
     if (written.failure)
         return failed(messages, *written.failure);
     if (!written.refusal.isEmpty())
-        return shown(messages, DamageOutcome::Refused, written.refusal, written.refusal != RoomOrderText::stayGone);
-    return {DamageOutcome::Committed, QString(), false, QString()};
+        return shown(messages, OperationOutcome::Refused, written.refusal, written.refusal != RoomOrderText::stayGone);
+    return {OperationOutcome::Committed, QString(), false, QString()};
 }
 
 DamageResult deleteDamage(const QSqlDatabase& main, const DamageDeleteRequest& request, MessageService& messages)
 {
     if (!request.lineKey)
-        return shown(messages, DamageOutcome::Refused, OwnLinesText::nothingToDelete);
+        return shown(messages, OperationOutcome::Refused, OwnLinesText::nothingToDelete);
     const Result<std::optional<Line>> line = readLine(main, *request.lineKey);
     if (!line.ok())
-        return failed(messages, Failure{"line", line.error});
+        return failed(messages, StepFailure{"line", line.error});
     if (!line.value)
-        return shown(messages, DamageOutcome::Refused, OwnLinesText::lineGone);
+        return shown(messages, OperationOutcome::Refused, OwnLinesText::lineGone);
     const OwnLinesDecision own = OwnLinesRule(main, request.userName, request.operatorTag, line.value->orderedBy);
     if (!own.allowed)
-        return shown(messages, DamageOutcome::Refused, own.refusal);
+        return shown(messages, OperationOutcome::Refused, own.refusal);
     if (messages.question(DamageText::deleteQuestion(line.value->room, line.value->damage)) != MessageService::Yes)
-        return {DamageOutcome::Declined, QString(), false, QString()};
+        return {OperationOutcome::Declined, QString(), false, QString()};
 
     // One statement: nothing else moves with a damage line.
     SqlResult deleted = runSql(main, kDeleteLine, {*request.lineKey});
     if (!deleted.ok())
-        return failed(messages, Failure{"delete", deleted.error});
+        return failed(messages, StepFailure{"delete", deleted.error});
     if (deleted.query.numRowsAffected() != 1)
-        return shown(messages, DamageOutcome::Refused, OwnLinesText::lineGone);
-    return {DamageOutcome::Committed, QString(), false, QString()};
+        return shown(messages, OperationOutcome::Refused, OwnLinesText::lineGone);
+    return {OperationOutcome::Committed, QString(), false, QString()};
 }

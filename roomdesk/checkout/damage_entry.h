@@ -10,6 +10,7 @@
 // The amount and quantity refusals come in the plain box, every other text as information.
 
 #include "platform/grid_sort.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/room_order_context.h"
 #include "schema/result.h"
 #include "schema/sql_run.h"
@@ -53,10 +54,8 @@ struct DamageServices {
     MessageService& messages;
 };
 
-enum class DamageOutcome { Refused, Declined, Committed, Failed };
-
 struct DamageResult {
-    DamageOutcome outcome = DamageOutcome::Refused;
+    OperationOutcome outcome = OperationOutcome::Refused;
     QString text;               // the text shown (refusal or failure); may be empty
     bool clearVoucher = false;  // the voucher field is emptied and focused
     QString driverError;        // for the log when a statement failed

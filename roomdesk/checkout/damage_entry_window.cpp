@@ -217,6 +217,6 @@ void DamageEntryWindow::deleteSelectedLine()
 {
     const DamageDeleteRequest request{currentLine(), m_services.session.userName(), m_services.session.operatorTag()};
     const DamageResult result = deleteDamage(m_services.db.main(), request, m_services.messages);
-    if (result.outcome == DamageOutcome::Committed || result.text == OwnLinesText::lineGone)
+    if (result.outcome == OperationOutcome::Committed || result.text == OwnLinesText::lineGone)
         rereadLines();
 }

@@ -1,6 +1,7 @@
 #include "roomdesk/checkout/move_pending_lines.h"
 
 #include "platform/system_clock.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/voucher.h"
 #include "schema/date_time_text.h"
 #include "schema/row_reader.h"
@@ -123,11 +124,6 @@ const SettledLedger kServiceLedger{QStringLiteral("fwzk"), QStringLiteral("fwtc"
                                    QStringLiteral("服务类别"), false, kDeleteServiceLine, "settled service",
                                    "service commission"};
 
-QString failedStep(const char* step, const QString& error)
-{
-    return QStringLiteral("%1: %2").arg(QLatin1String(step), error);
-}
-
 class LineMover {
 public:
     LineMover(const QSqlDatabase& main, const std::optional<QString>& consumptionTime,
@@ -153,7 +149,7 @@ public:
         settledRow.push_back({ledger.categoryColumn, line.category});
         settledRow.push_back({QStringLiteral("业务单编号"), line.stayNumber});
         if (SqlResult settled = insertRow(m_main, DbFile::Main, ledger.table, settledRow); !settled.ok())
-            return failedStep(ledger.settledStep, settled.error);
+            return StepFailure{ledger.settledStep, settled.error}.text();
         for (const Commission& person : line.commissions) {
             if (person.amount <= 0)
                 continue;
@@ -172,7 +168,7 @@ public:
             commissionRow.push_back({ledger.categoryColumn, line.category});
             if (SqlResult commission = insertRow(m_main, DbFile::Main, ledger.commissionTable, commissionRow);
                 !commission.ok())
-                return failedStep(ledger.commissionStep, commission.error);
+                return StepFailure{ledger.commissionStep, commission.error}.text();
         }
         return finishLine(ledger.deleteSql, line.rid, {line.voucher, line.price, line.quantity, line.total, line.room,
                                                        line.stayNumber}, now);
@@ -193,7 +189,7 @@ public:
                                          + QStringLiteral("    损坏数量:  ") + QString::number(line.count)},
              {QStringLiteral("操作员"), m_operator}});
         if (!settled.ok())
-            return failedStep("settled damage", settled.error);
+            return StepFailure{"settled damage", settled.error}.text();
         // The voucher of a damage covers the whole line.
         const double total = double(line.total);
         return finishLine(kDeleteDamageLine, line.rid, {line.voucher, total, 1, total, line.room, line.stayNumber},
@@ -204,9 +200,9 @@ private:
     QString finishLine(const char* deleteSql, qint64 rid, const VoucherUseLine& voucher, const QString& now)
     {
         if (const Result<bool> used = VoucherUse(m_main, voucher, m_operator, now); !used.ok())
-            return failedStep("voucher use", used.error);
+            return StepFailure{"voucher use", used.error}.text();
         if (SqlResult gone = runSql(m_main, deleteSql, {rid}); !gone.ok())
-            return failedStep("pending line", gone.error);
+            return StepFailure{"pending line", gone.error}.text();
         return QString();
     }
 
@@ -224,16 +220,16 @@ Result<int> MovePendingLines(const QSqlDatabase& main, const QString& room,
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return Result<int>::failure(failedStep("begin", tx.error()));
+        return Result<int>::failure(StepFailure{"begin", tx.error()}.text());
     const auto goods = readGoodsLines(main, room);
     if (!goods.ok())
-        return Result<int>::failure(failedStep("read goods lines", goods.error));
+        return Result<int>::failure(StepFailure{"read goods lines", goods.error}.text());
     const auto services = readServiceLines(main, room);
     if (!services.ok())
-        return Result<int>::failure(failedStep("read service lines", services.error));
+        return Result<int>::failure(StepFailure{"read service lines", services.error}.text());
     const auto damages = readDamageLines(main, room);
     if (!damages.ok())
-        return Result<int>::failure(failedStep("read damage lines", damages.error));
+        return Result<int>::failure(StepFailure{"read damage lines", damages.error}.text());
 
     LineMover mover(main, consumptionTime, systemClock, operatorTag);
     for (const ConsumptionLine& line : goods.value) {
@@ -249,6 +245,6 @@ Result<int> MovePendingLines(const QSqlDatabase& main, const QString& room,
             return Result<int>::failure(error);
     }
     if (!tx.commit())
-        return Result<int>::failure(failedStep("commit", tx.error()));
+        return Result<int>::failure(StepFailure{"commit", tx.error()}.text());
     return {int(goods.value.size() + services.value.size() + damages.value.size()), QString()};
 }

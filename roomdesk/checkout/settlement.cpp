@@ -10,6 +10,7 @@
 #include "roomdesk/core/cash_book.h"
 #include "roomdesk/core/room_states.h"
 #include "roomdesk/core/signing_units.h"
+#include "roomdesk/core/stay_ledger.h"
 #include "roomdesk/core/stay_fee_loader.h"
 #include "roomdesk/core/stored_value_adjustment.h"
 #include "schema/amounts.h"
@@ -24,17 +25,10 @@
 
 namespace {
 
-using Step = SettlementStep;
-
-Step failedStep(const char* step, const QString& error)
-{
-    return {QString(), QStringLiteral("%1: %2").arg(QLatin1String(step), error)};
-}
-
 // "S ≤ D" within half a fen: an equal balance takes the refund path.
 bool notAboveDeposit(double receivable, double deposit)
 {
-    return receivable - deposit < 0.005;
+    return notAboveAmount(receivable, deposit);
 }
 
 std::optional<double> amountOfText(const QString& text)
@@ -64,7 +58,7 @@ public:
     {
     }
 
-    Step run()
+    Written run()
     {
         TransactionGuard tx(m_main);
         if (!tx.begun())
@@ -73,20 +67,20 @@ public:
         if (!stay.ok())
             return failedStep("read stay", stay.error);
         m_stay = stay.value;
-        if (const Step fresh = checkDeskFigures(m_main, m_request, m_stay, m_deposit, m_receivable); !fresh.ok())
+        if (const Written fresh = checkDeskFigures(m_main, m_request, m_stay, m_deposit, m_receivable); !fresh.ok())
             return fresh;
         m_kind = m_stay.rooms.empty() ? QString() : m_stay.rooms.front().paymentKind;
         // Every guest of the stay, also when only part of it leaves.
         if (SqlResult r = runSql(m_main, SettlementSql::kGuestsLeave, {m_now, m_request.stayNumber}); !r.ok())
             return failedStep("guests leave", r.error);
         for (const SettlementListRow& row : m_stay.list) {
-            if (const Step settled = settleRoom(row); !settled.ok())
+            if (const Written settled = settleRoom(row); !settled.ok())
                 return settled;
         }
-        if (const Step closed = closeWholeStay(); !closed.ok())
+        if (const Written closed = closeWholeStay(); !closed.ok())
             return closed;
         if (m_kind != PaymentKind::signedBill) {
-            if (const Step carried = carryDepositForward(); !carried.ok())
+            if (const Written carried = carryDepositForward(); !carried.ok())
                 return carried;
         }
         for (const SettlementListRow& row : m_stay.list) {
@@ -110,7 +104,7 @@ public:
     bool signedPairWhole() const { return m_request.signedPanel.listedRooms == m_request.signedPanel.stayRooms; }
 
 private:
-    Step settleRoom(const SettlementListRow& row)
+    Written settleRoom(const SettlementListRow& row)
     {
         const Result<std::optional<StayFeeRoomType>> type = roomType(row.roomType);
         if (!type.ok())
@@ -119,9 +113,7 @@ private:
         const SystemRoomFee fee =
             systemRoomFee(feeRoom, type.value, m_base, m_context.deskClock.now(), m_systemNow);
 
-        const auto record = readFirstRow(
-            runSql(m_main, SettlementSql::kCheckInRecord, {row.stayNumber, row.room, row.checkInTime}),
-            [](RowReader& r) { return std::pair<qint64, qint64>{r.integer("rid"), r.integer("打印位置")}; });
+        const auto record = readCheckInRecord(m_main, row.stayNumber, row.room, row.checkInTime);
         if (!record.ok())
             return failedStep("check-in record", record.error);
 
@@ -156,15 +148,8 @@ private:
             line.emplace_back(QStringLiteral("签单单位"), m_request.signingUnit);
         if (fee.dayCount)
             line.emplace_back(QStringLiteral("系统计时"), *fee.dayCount);
-        if (record.value)
-            line.emplace_back(QStringLiteral("打印位置"), record.value->second);
-        if (SqlResult r = insertRow(m_main, DbFile::Main, QStringLiteral("tfzk"), line); !r.ok())
-            return failedStep("check-out line", r.error);
-        if (record.value) {
-            if (SqlResult r = runSql(m_main, SettlementSql::kCloseCheckInRecord, {m_now, record.value->first});
-                !r.ok())
-                return failedStep("close check-in record", r.error);
-        }
+        if (const auto failed = leaveStay(m_main, {std::move(line), record.value, m_now}))
+            return failedStep(*failed);
 
         const Result<int> moved =
             MovePendingLines(m_main, row.room, row.checkOutTime, m_context.systemClock, m_context.operatorTag);
@@ -195,7 +180,7 @@ private:
         return type;
     }
 
-    Step closeWholeStay()
+    Written closeWholeStay()
     {
         if (m_kind == PaymentKind::signedBill && signedPairWhole())
             return closeSignedStay();
@@ -229,7 +214,7 @@ private:
                 {QStringLiteral("结算操作员"), m_context.operatorTag}};
     }
 
-    Step closeSignedStay()
+    Written closeSignedStay()
     {
         const Result<double> receivable = stayReceivable();
         if (!receivable.ok())
@@ -249,15 +234,15 @@ private:
         return {};
     }
 
-    Step closeCashStay()
+    Written closeCashStay()
     {
         const Result<double> receivable = stayReceivable();
         if (!receivable.ok())
             return failedStep("stay receivable", receivable.error);
         DocumentRow row{receivable.value, receivable.value, 0, 0, QString()};
-        if (const Step points = addPoints(row.received); !points.ok())
+        if (const Written points = addPoints(row.received); !points.ok())
             return points;
-        if (const Step balance = settleBalance(row); !balance.ok())
+        if (const Written balance = settleBalance(row); !balance.ok())
             return balance;
 
         // K is written here, not after the commit, so that a print error cannot leave it out.
@@ -292,7 +277,7 @@ private:
 
     // Points on the amount received before any bad debt or on-account adjustment, halves to
     // even: to the number's points card, else to its first card of any kind.
-    Step addPoints(double received)
+    Written addPoints(double received)
     {
         const QString& number = m_stay.current.memberCard;
         if (number.isEmpty())
@@ -317,7 +302,7 @@ private:
         return {};
     }
 
-    Step settleBalance(DocumentRow& row)
+    Written settleBalance(DocumentRow& row)
     {
         const double refund = roundMoney(m_deposit - m_receivable);  // negative for an extra payment
         if (notAboveDeposit(m_receivable, m_deposit)) {
@@ -340,7 +325,7 @@ private:
 
     // refund = D − S: paid out (or, negative, taken in) through the cash book, or given back to
     // (taken off) the stored-value card.
-    Step moveMoney(double refund, const QString& category, const QString& cardEvent)
+    Written moveMoney(double refund, const QString& category, const QString& cardEvent)
     {
         if (m_kind != PaymentKind::storedValueCard) {
             const Result<AppendedCash> cash = appendCashEntry(m_main, category, -refund, m_context.operatorTag,
@@ -355,7 +340,7 @@ private:
         const StoredValueChargeResult charged = chargeStoredValueCard(m_main, charge);
         switch (charged.outcome) {
         case StoredValueChargeOutcome::Charged:
-            m_cardBelowZero = charged.balanceAfter <= -0.005;
+            m_cardBelowZero = belowZero(charged.balanceAfter);
             return {};
         case StoredValueChargeOutcome::NoCard:
         case StoredValueChargeOutcome::BalanceTooLow:
@@ -367,15 +352,11 @@ private:
     }
 
     // What is left of the deposit stays with the stay's records (and its rooms still in house).
-    Step carryDepositForward()
+    Written carryDepositForward()
     {
         const double left = roundMoney(m_deposit - m_receivable);
-        for (const char* sql : {SettlementSql::kCarryRoomDeposits, SettlementSql::kCarryStayDeposit,
-                                SettlementSql::kCarryRecordDeposits}) {
-            if (SqlResult r = runSql(m_main, sql, {left, m_request.stayNumber}); !r.ok())
-                return failedStep("deposit carried forward", r.error);
-        }
-        return {};
+        const auto failed = setStayDeposit(m_main, m_request.stayNumber, {left});
+        return failed ? failedStep("deposit carried forward", failed->driverText) : Written{};
     }
 
     const QSqlDatabase& m_main;
@@ -394,7 +375,7 @@ private:
     bool m_cardBelowZero = false;
 };
 
-SettlementResult resultFor(const SettlementRequest& request, SettlementOutcome outcome, const QString& text = {},
+SettlementResult resultFor(const SettlementRequest& request, OperationOutcome outcome, const QString& text = {},
                            const QString& driverError = {})
 {
     SettlementResult result;
@@ -416,10 +397,10 @@ SettlementResult settleStay(const QSqlDatabase& main, const SettlementRequest& r
 {
     const Result<int> listed = countListedRooms(main, request.stayNumber);
     if (!listed.ok())
-        return resultFor(request, SettlementOutcome::Failed, SettlementText::failed, listed.error);
+        return resultFor(request, OperationOutcome::Failed, SettlementText::failed, listed.error);
     if (listed.value == 0) {
         context.messages.info(SettlementText::emptyList);
-        return resultFor(request, SettlementOutcome::Refused, SettlementText::emptyList);
+        return resultFor(request, OperationOutcome::Refused, SettlementText::emptyList);
     }
     // The desk's figures, when they are numbers, hold what a box can: a wider one was typed or
     // ordered around the entry rules.
@@ -428,29 +409,29 @@ SettlementResult settleStay(const QSqlDatabase& main, const SettlementRequest& r
         if (const double figure = text.trimmed().toDouble(&number); number && !validAmounts({figure})) {
             const QString refusal = databaseFailureText(AmountText::invalid);
             context.messages.info(refusal);
-            return resultFor(request, SettlementOutcome::Refused, refusal);
+            return resultFor(request, OperationOutcome::Refused, refusal);
         }
     }
     if (context.messages.question(SettlementText::question) != MessageService::Yes)
-        return resultFor(request, SettlementOutcome::Declined);
+        return resultFor(request, OperationOutcome::Declined);
 
     const std::optional<double> deposit = amountOfText(request.depositText);
     const std::optional<double> receivable = amountOfText(request.receivableText);
     if (!deposit || !receivable)
-        return resultFor(request, SettlementOutcome::Failed, SettlementText::failed,
+        return resultFor(request, OperationOutcome::Failed, SettlementText::failed,
                          QStringLiteral("deposit or receivable is no number: %1, %2")
                              .arg(request.depositText, request.receivableText));
 
     SettlementWriter writer(main, request, context, *deposit, *receivable, context.systemClock.now());
-    const Step written = writer.run();
+    const Written written = writer.run();
     if (!written.refusal.isEmpty()) {
         context.messages.info(written.refusal);
-        return resultFor(request, SettlementOutcome::Refused, written.refusal);
+        return resultFor(request, OperationOutcome::Refused, written.refusal);
     }
     if (!written.error.isEmpty())
-        return resultFor(request, SettlementOutcome::Failed, SettlementText::failed, written.error);
+        return resultFor(request, OperationOutcome::Failed, SettlementText::failed, written.error);
 
-    SettlementResult result = resultFor(request, SettlementOutcome::Committed);
+    SettlementResult result = resultFor(request, OperationOutcome::Committed);
     result.whole = writer.cashPairWhole() || writer.signedPairWhole();
     result.paymentKind = writer.paymentKind();
     result.listedKind = writer.listedKind();

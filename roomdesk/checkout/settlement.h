@@ -17,6 +17,8 @@
 //   Failed    - rolled back (or never begun); the failure text is still to be shown.
 // No box is shown while the transaction is open.
 
+#include "roomdesk/core/operation_outcome.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -78,11 +80,9 @@ struct SettlementRequest {
     std::vector<ShownRoomCharges> shownCharges; // one per listed room
 };
 
-enum class SettlementOutcome { Refused, Declined, Committed, Failed };
-
 // What the desk and the printing step need after the settlement.
 struct SettlementResult {
-    SettlementOutcome outcome = SettlementOutcome::Refused;
+    OperationOutcome outcome = OperationOutcome::Refused;
     QString text;         // the refusal (shown) or the failure text (to be shown)
     QString driverError;  // for the log when a statement failed
     // Committed only:
@@ -115,6 +115,6 @@ struct SettlementContext {
 //     one of the stay's rooms, and their 应收款 sum to S;
 //   - every listed room's pending goods, services and damages still sum to its shownCharges;
 //   - 预收款 is still D on every room row of the stay and on its stay row.
-// D and S that are no number fail the settlement. Amounts compare within 0.005.
+// D and S that are no number fail the settlement. Amounts compare within half a fen.
 SettlementResult settleStay(const QSqlDatabase& main, const SettlementRequest& request,
                             const SettlementContext& context);

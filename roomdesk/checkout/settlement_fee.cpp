@@ -1,8 +1,7 @@
 #include "roomdesk/checkout/settlement_fee.h"
 
+#include "schema/amounts.h"
 #include "schema/vocabulary.h"
-
-#include <cmath>
 
 SystemRoomFee systemRoomFee(StayFeeRoom room, const std::optional<StayFeeRoomType>& type, const StayFeeBase& base,
                             const QDateTime& deskNow, const QDateTime& systemNow)
@@ -20,5 +19,5 @@ SystemRoomFee systemRoomFee(StayFeeRoom room, const std::optional<StayFeeRoomTyp
 
 bool feeChanged(double deskFee, double systemFee)
 {
-    return std::fabs(deskFee - systemFee) >= 0.005;
+    return !sameAmount(deskFee, systemFee);
 }

@@ -9,14 +9,14 @@ bool finishSettlement(const SettlementResult& result, MessageService& messages, 
                       const std::function<void()>& reReadBoard)
 {
     switch (result.outcome) {
-    case SettlementOutcome::Refused:
-    case SettlementOutcome::Declined:
+    case OperationOutcome::Refused:
+    case OperationOutcome::Declined:
         return false;
-    case SettlementOutcome::Failed:
+    case OperationOutcome::Failed:
         reportDatabaseFailure(messages, QStringLiteral("settlement %1").arg(result.stayNumber), result.driverError,
                               SettlementText::failed);
         break;
-    case SettlementOutcome::Committed:
+    case OperationOutcome::Committed:
         if (!result.whole)
             messages.info(SettlementText::partialDone);
         if (result.cardBelowZero)

@@ -2,6 +2,8 @@
 // The settlement's statements, public so that the tests ask SQLite for their plans: every
 // look-up of a stay, a room or a card searches an index. The settlement reads and deletes only
 // its own stay's rows of the check-out list (tflsk): another desk may be listing another stay.
+// A leaving room's rows and the deposit carried forward are written by the stay ledger
+// (roomdesk/core/stay_ledger.h).
 
 namespace SettlementSql {
 
@@ -19,10 +21,6 @@ inline constexpr const char* kStayRooms =
 inline constexpr const char* kStayRowDeposits = R"(SELECT "预收款" FROM "zzkrk" WHERE "业务单编号" = ?)";
 
 inline constexpr const char* kGuestsLeave = R"(UPDATE "lsrzkr" SET "离店时间" = ? WHERE "业务单编号" = ?)";
-inline constexpr const char* kCheckInRecord =
-    R"(SELECT "rid", "打印位置" FROM "rzjl" WHERE "业务单编号" = ? AND "所开房间号" = ? AND "开房时间" = ?
-       ORDER BY "rid" LIMIT 1)";
-inline constexpr const char* kCloseCheckInRecord = R"(UPDATE "rzjl" SET "退房时间" = ? WHERE "rid" = ?)";
 
 inline constexpr const char* kStayReceivable =
     R"(SELECT SUM("应收款") AS "total" FROM "tfzk" WHERE "业务单编号" = ?)";
@@ -35,9 +33,6 @@ inline constexpr const char* kCardsOfNumber =
 inline constexpr const char* kAddPoints = R"(UPDATE "hyzl" SET "积分" = "积分" + ? WHERE "rid" = ?)";
 
 inline constexpr const char* kDeleteStayRow = R"(DELETE FROM "zzkrk" WHERE "业务单编号" = ?)";
-inline constexpr const char* kCarryRoomDeposits = R"(UPDATE "krrzk" SET "预收款" = ? WHERE "业务单编号" = ?)";
-inline constexpr const char* kCarryStayDeposit = R"(UPDATE "zzkrk" SET "预收款" = ? WHERE "业务单编号" = ?)";
-inline constexpr const char* kCarryRecordDeposits = R"(UPDATE "rzjl" SET "预收款" = ? WHERE "业务单编号" = ?)";
 inline constexpr const char* kRemoveStayRoom =
     R"(DELETE FROM "krrzk" WHERE "所开房间号" = ? AND "业务单编号" = ?)";
 inline constexpr const char* kDeleteList = R"(DELETE FROM "tflsk" WHERE "业务单编号" = ?)";

@@ -1,18 +1,14 @@
 #include "roomdesk/checkout/settlement_stay.h"
 
 #include "roomdesk/checkout/settlement_sql.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/pending_totals.h"
+#include "schema/amounts.h"
 #include "schema/row_reader.h"
 
 #include <QSet>
-#include <cmath>
 
 namespace {
-
-bool sameAmount(double a, double b)
-{
-    return std::fabs(a - b) < 0.005;
-}
 
 Result<std::vector<SettlementListRow>> readList(const QSqlDatabase& main, qint64 stayNumber)
 {
@@ -155,10 +151,10 @@ Result<SettlementStay> readSettlementStay(const QSqlDatabase& main, qint64 stayN
     return {std::move(stay), QString()};
 }
 
-SettlementStep checkDeskFigures(const QSqlDatabase& main, const SettlementRequest& request,
-                                const SettlementStay& stay, double deposit, double receivable)
+Written checkDeskFigures(const QSqlDatabase& main, const SettlementRequest& request,
+                         const SettlementStay& stay, double deposit, double receivable)
 {
-    const SettlementStep stale{SettlementText::stale, QString()};
+    const Written stale{SettlementText::stale, QString()};
     if (!sameRooms(request, stay) || !sameList(request, stay, receivable) || !sameDeposits(stay, deposit))
         return stale;
     // A line ordered (or deleted) at another desk since the room was listed would be moved
@@ -169,7 +165,7 @@ SettlementStep checkDeskFigures(const QSqlDatabase& main, const SettlementReques
             return stale;
         const Result<PendingTotals> pending = pendingTotalsOfRoom(main, row.room);
         if (!pending.ok())
-            return {QString(), QStringLiteral("pending totals: ") + pending.error};
+            return failedStep("pending totals", pending.error);
         if (!sameAmount(pending.value.goods, shown->goods) || !sameAmount(pending.value.services, shown->services)
             || !sameAmount(pending.value.damages, shown->damages))
             return stale;

@@ -3,6 +3,7 @@
 // figures still hold, before anything is written.
 
 #include "roomdesk/checkout/settlement.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "schema/result.h"
 
 #include <QSqlDatabase>
@@ -60,17 +61,11 @@ struct SettlementStay {
 };
 
 // A refusal (rolled back, the desk stays open) or the driver's text; neither means done.
-struct SettlementStep {
-    QString refusal;
-    QString error;
-    bool ok() const { return refusal.isEmpty() && error.isEmpty(); }
-};
-
 // The rows of the stay on the check-out list.
 Result<int> countListedRooms(const QSqlDatabase& main, qint64 stayNumber);
 
 Result<SettlementStay> readSettlementStay(const QSqlDatabase& main, qint64 stayNumber, const QString& currentRoom);
 
 // SettlementText::stale when the desk's figures no longer hold (see settleStay).
-SettlementStep checkDeskFigures(const QSqlDatabase& main, const SettlementRequest& request,
-                                const SettlementStay& stay, double deposit, double receivable);
+Written checkDeskFigures(const QSqlDatabase& main, const SettlementRequest& request,
+                         const SettlementStay& stay, double deposit, double receivable);

@@ -10,6 +10,7 @@
 #include "roomdesk/core/state_pictures.h"
 #include "roomdesk/core/stay_fee_loader.h"
 #include "roomdesk/core/stay_fee_rule.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/prepared_statement.h"
 #include "schema/row_reader.h"
@@ -52,9 +53,6 @@ constexpr auto kSwitchRecord =
     R"(UPDATE "rzjl" SET "计费方式" = ?, "开房价" = ?
        WHERE "rid" = (SELECT MIN("rid") FROM "rzjl"
                       WHERE "业务单编号" = ? AND "所开房间号" = ? AND "开房时间" = ?))";
-
-// Two amounts are the same when they differ by less than half a fen.
-constexpr double kMoneyTolerance = 0.005;
 
 struct Room {  // kfztk
     qint64 rid = 0;
@@ -242,7 +240,7 @@ private:
             double total = 0;
             for (int i : rows)
                 total += m_stayRooms[i].charge;
-            const bool isShort = stay.payment == PaymentKind::cash && total - stay.deposit >= kMoneyTolerance;
+            const bool isShort = stay.payment == PaymentKind::cash && aboveAmount(total, stay.deposit);
 
             const QString mark = isShort ? Mark::yes : Mark::no;
             const int latch = isShort ? 1 : stay.shortLatch;

@@ -1,11 +1,11 @@
 #include "roomdesk/core/stored_value_adjustment.h"
 
+#include "roomdesk/core/operation_outcome.h"
+#include "schema/amounts.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
-
-#include <cmath>
 
 namespace {
 
@@ -15,11 +15,6 @@ constexpr auto kChargeCard = R"(UPDATE "hyzl" SET "储值金额" = "储值金额
 double noNegativeZero(double value)
 {
     return value == 0.0 ? 0.0 : value;
-}
-
-StoredValueChargeResult failedStep(const char* step, const QString& error)
-{
-    return {StoredValueChargeOutcome::Failed, QStringLiteral("%1: %2").arg(QLatin1String(step), error)};
 }
 
 }  // namespace
@@ -33,24 +28,24 @@ Result<std::optional<StoredValueCardRow>> findStoredValueCard(const QSqlDatabase
 
 bool balanceCovers(double balance, double amount)
 {
-    return balance >= amount || std::fabs(balance - amount) < 0.005;
+    return balance >= amount || sameAmount(balance, amount);
 }
 
 StoredValueChargeResult chargeStoredValueCard(const QSqlDatabase& main, const StoredValueCharge& charge)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return failedStep("begin", tx.error());
+        return failedStep<StoredValueChargeResult>("begin", tx.error());
     const auto card = findStoredValueCard(main, charge.cardNumber);
     if (!card.ok())
-        return failedStep("read card", card.error);
+        return failedStep<StoredValueChargeResult>("read card", card.error);
     if (!card.value)
         return {StoredValueChargeOutcome::NoCard, QString()};
     const double before = card.value->balance;
     if (charge.coverRequired && !balanceCovers(before, charge.amount))
         return {StoredValueChargeOutcome::BalanceTooLow, QString()};
     if (SqlResult r = runSql(main, kChargeCard, {charge.amount, card.value->rid}); !r.ok())
-        return failedStep("charge card", r.error);
+        return failedStep<StoredValueChargeResult>("charge card", r.error);
     const double after = roundMoney(before - charge.amount);
     SqlResult movement = insertRow(main, DbFile::Main, QStringLiteral("czjl"),
         {{QStringLiteral("会员卡号"), charge.cardNumber},
@@ -62,8 +57,8 @@ StoredValueChargeResult chargeStoredValueCard(const QSqlDatabase& main, const St
          {QStringLiteral("充后金额"), after},
          {QStringLiteral("操作员"), charge.operatorTag}});
     if (!movement.ok())
-        return failedStep("card movement", movement.error);
+        return failedStep<StoredValueChargeResult>("card movement", movement.error);
     if (!tx.commit())
-        return failedStep("commit", tx.error());
+        return failedStep<StoredValueChargeResult>("commit", tx.error());
     return {StoredValueChargeOutcome::Charged, QString(), after};
 }

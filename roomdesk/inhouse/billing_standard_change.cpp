@@ -3,6 +3,7 @@
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "platform/text_format.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/room_states.h"
 #include "roomdesk/core/state_pictures.h"
 #include "roomdesk/core/stay_fee_loader.h"
@@ -55,16 +56,6 @@ QString describe(double price, const QString& unit)
     return numberText(price) + QStringLiteral(" 元/") + unit;
 }
 
-struct WriteOutcome {
-    QString refusal;
-    QString error;
-};
-
-WriteOutcome failedStep(const char* step, const QString& error)
-{
-    return {QString(), QStringLiteral("%1: %2").arg(QLatin1String(step), error)};
-}
-
 // Its billed hours already at the ceiling: the next fee pass would switch it straight back.
 Result<bool> pastHourlyCeiling(const QSqlDatabase& main, const BillingRoom& room, const BillingBoxes& boxes,
                                const QString& deskNow)
@@ -81,8 +72,8 @@ Result<bool> pastHourlyCeiling(const QSqlDatabase& main, const BillingRoom& room
     return {StayFeeRule::billedHours(*checkIn, *now, room.type->rule1Rounding) >= base.value.hourlyCeiling, QString()};
 }
 
-WriteOutcome writeChange(const QSqlDatabase& main, const QString& roomNumber, const BillingBoxes& boxes,
-                         const ChangeContext& context)
+Written writeChange(const QSqlDatabase& main, const QString& roomNumber, const BillingBoxes& boxes,
+                    const ChangeContext& context)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
@@ -259,10 +250,10 @@ ChangeResult changeBillingStandard(const QSqlDatabase& main, const QString& room
 {
     auto refuse = [&](const QString& text) {
         context.messages.info(text);
-        return ChangeResult{ChangeOutcome::Refused, text, QString()};
+        return ChangeResult{OperationOutcome::Refused, text, QString()};
     };
     if (roomNumber.isEmpty())
-        return {ChangeOutcome::Refused, QString(), QString()};
+        return {OperationOutcome::Refused, QString(), QString()};
     if (!validAmounts({boxes.price}))
         return refuse(databaseFailureText(AmountText::invalid));
     const Result<BillingRoom> room = readBillingRoom(main, roomNumber);
@@ -276,16 +267,16 @@ ChangeResult changeBillingStandard(const QSqlDatabase& main, const QString& room
 
     const QString question = BillingStandardText::question(roomNumber, newBillingDescription(room.value, boxes));
     if (context.messages.question(question) != MessageService::Yes)
-        return {ChangeOutcome::Declined, QString(), QString()};
+        return {OperationOutcome::Declined, QString(), QString()};
 
-    const WriteOutcome written = writeChange(main, roomNumber, boxes, context);
+    const Written written = writeChange(main, roomNumber, boxes, context);
     if (!written.refusal.isEmpty())
         return refuse(written.refusal);
     if (!written.error.isEmpty()) {
         qWarning() << "billing standard change" << roomNumber << written.error;
         context.messages.info(BillingStandardText::failed);
-        return {ChangeOutcome::Failed, BillingStandardText::failed, written.error};
+        return {OperationOutcome::Failed, BillingStandardText::failed, written.error};
     }
     context.messages.info(BillingStandardText::succeeded);
-    return {ChangeOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }

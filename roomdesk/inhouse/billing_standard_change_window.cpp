@@ -181,11 +181,11 @@ void BillingStandardChangeWindow::confirm()
     const ChangeResult result =
         changeBillingStandard(m_services.db.main(), currentRoom(), boxes(), m_services.session.deskClock().text(),
                               {m_services.clock, m_services.session.operatorTag(), m_services.messages});
-    if (result.outcome == ChangeOutcome::Failed) {
+    if (result.outcome == OperationOutcome::Failed) {
         host().close(*this);
         return;
     }
-    if (result.outcome == ChangeOutcome::Committed) {
+    if (result.outcome == OperationOutcome::Committed) {
         // The change stands: what follows reports its own failures.
         if (m_services.recountRoomStates)
             m_services.recountRoomStates();

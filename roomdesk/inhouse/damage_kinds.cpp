@@ -17,14 +17,14 @@ constexpr auto kDeleteKind = R"(DELETE FROM "kfyswpk" WHERE "rid" = ?)";
 ListResult refused(MessageService& messages, const QString& text)
 {
     messages.info(text);
-    return {ListOutcome::Refused, text, QString()};
+    return {OperationOutcome::Refused, text, QString()};
 }
 
 ListResult failed(MessageService& messages, const char* step, const QString& error)
 {
     qWarning().noquote() << "damage price list:" << step << error;
     messages.info(DamageKindText::failed);
-    return {ListOutcome::Failed, DamageKindText::failed, error};
+    return {OperationOutcome::Failed, DamageKindText::failed, error};
 }
 
 // The checks of an add or an edit, in their order; the refusal text or empty.
@@ -65,7 +65,7 @@ ListResult save(const QSqlDatabase& main, std::optional<qint64> rid, const Damag
     }
     if (!refusal.isEmpty())
         return refused(messages, refusal);
-    return {ListOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }
 
 }  // namespace
@@ -86,5 +86,5 @@ ListResult deleteDamageKind(const QSqlDatabase& main, std::optional<qint64> rid,
         return {};
     if (const SqlResult deleted = runSql(main, kDeleteKind, {*rid}); !deleted.ok())
         return failed(messages, "delete", deleted.error);
-    return {ListOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }

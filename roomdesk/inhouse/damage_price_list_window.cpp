@@ -106,7 +106,7 @@ void DamagePriceListWindow::addKind()
 {
     const ListResult result =
         addDamageKind(m_services.db.main(), {m_name->text(), m_amount->value()}, m_services.messages);
-    if (result.outcome != ListOutcome::Committed)
+    if (result.outcome != OperationOutcome::Committed)
         return;
     m_name->clear();
     m_amount->setValue(0);
@@ -117,7 +117,7 @@ void DamagePriceListWindow::addKind()
 void DamagePriceListWindow::deleteSelectedKind()
 {
     const ListResult result = deleteDamageKind(m_services.db.main(), currentKey(), m_services.messages);
-    if (result.outcome == ListOutcome::Committed)
+    if (result.outcome == OperationOutcome::Committed)
         reload();
 }
 

@@ -23,14 +23,14 @@ const QStringList kFields{"商品名称", "价格", "数量", "所属部门"};
 ListResult refused(MessageService& messages, const QString& text)
 {
     messages.info(text);
-    return {ListOutcome::Refused, text, QString()};
+    return {OperationOutcome::Refused, text, QString()};
 }
 
 ListResult failed(MessageService& messages, const char* step, const QString& error)
 {
     qWarning().noquote() << "desk goods list:" << step << error;
     messages.info(DeskGoodsText::failed);
-    return {ListOutcome::Failed, DeskGoodsText::failed, error};
+    return {OperationOutcome::Failed, DeskGoodsText::failed, error};
 }
 
 std::optional<std::pair<const char*, QString>> writeStockIn(const QSqlDatabase& main, qint64 rid, qint64 quantity,
@@ -87,7 +87,7 @@ ListResult addDeskGoods(const QSqlDatabase& main, const DeskGoodsEntry& entry, M
                            {QStringLiteral("所属部门"), entry.department}};
     if (const SqlResult added = insertRow(main, DbFile::Main, QStringLiteral("qtspk"), row); !added.ok())
         return failed(messages, "add", added.error);
-    return {ListOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }
 
 ListResult stockInDeskGoods(const QSqlDatabase& main, std::optional<qint64> rid, qint64 quantity,
@@ -99,7 +99,7 @@ ListResult stockInDeskGoods(const QSqlDatabase& main, std::optional<qint64> rid,
         return {};
     if (const auto failure = writeStockIn(main, *rid, quantity, operatorTag, systemClock.now()))
         return failed(messages, failure->first, failure->second);
-    return {ListOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }
 
 ListResult deleteDeskGoods(const QSqlDatabase& main, std::optional<qint64> rid, MessageService& messages)
@@ -108,5 +108,5 @@ ListResult deleteDeskGoods(const QSqlDatabase& main, std::optional<qint64> rid, 
         return {};
     if (const SqlResult deleted = runSql(main, kDelete, {*rid}); !deleted.ok())
         return failed(messages, "delete", deleted.error);
-    return {ListOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }

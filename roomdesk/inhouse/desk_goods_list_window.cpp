@@ -65,7 +65,7 @@ void DeskGoodsListWindow::addGoods()
 {
     const DeskGoodsEntry entry{m_name->text(), m_price->value(), m_department->currentText()};
     const ListResult result = addDeskGoods(m_services.db.main(), entry, m_services.messages);
-    if (result.outcome != ListOutcome::Committed)
+    if (result.outcome != OperationOutcome::Committed)
         return;
     m_name->clear();
     m_price->setValue(0);
@@ -79,7 +79,7 @@ void DeskGoodsListWindow::stockIn()
     const ListResult result =
         stockInDeskGoods(m_services.db.main(), currentKey(), m_quantity->value(), m_services.session.operatorTag(),
                          m_services.clock, m_services.messages);
-    if (result.outcome != ListOutcome::Committed)
+    if (result.outcome != OperationOutcome::Committed)
         return;
     reload();
     m_quantity->setValue(0);
@@ -88,6 +88,6 @@ void DeskGoodsListWindow::stockIn()
 void DeskGoodsListWindow::deleteSelectedGoods()
 {
     const ListResult result = deleteDeskGoods(m_services.db.main(), currentKey(), m_services.messages);
-    if (result.outcome == ListOutcome::Committed)
+    if (result.outcome == OperationOutcome::Committed)
         reload();
 }

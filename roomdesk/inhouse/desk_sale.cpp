@@ -3,6 +3,7 @@
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/core/cash_book.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/stock_counters.h"
 #include "roomdesk/core/voucher.h"
 #include "roomdesk/inhouse/desk_sale_items.h"
@@ -18,15 +19,9 @@ namespace {
 
 const QString kNoRoom = QStringLiteral("无");
 
-// A step that failed: its label for the log, the driver's text.
-struct Failure {
-    const char* step;
-    QString error;
-};
-
 // What the transaction of a sale ends with.
-struct Written {
-    std::optional<Failure> failure;
+struct SaleWritten {
+    std::optional<StepFailure> failure;
     QString refusal;  // a voucher or an item taken away while the question was open
     bool clearVoucher = false;
     QString lowStock;
@@ -67,11 +62,11 @@ SaleResult shown(MessageService& messages, SaleOutcome outcome, const QString& t
     return {outcome, text, clearVoucher, QString()};
 }
 
-SaleResult failed(MessageService& messages, const QString& text, const Failure& failure)
+SaleResult failed(MessageService& messages, const QString& text, const StepFailure& failure)
 {
-    qWarning().noquote() << "desk sale:" << failure.step << failure.error;
+    qWarning().noquote() << "desk sale:" << failure.step << failure.driverText;
     messages.info(text);
-    return {SaleOutcome::Failed, text, false, failure.error};
+    return {SaleOutcome::Failed, text, false, failure.driverText};
 }
 
 ColumnValues ledgerLine(OrderKind kind, const SaleRequest& request, const SaleItem& item, double amount,
@@ -124,33 +119,33 @@ ColumnValues commissionLine(OrderKind kind, const SaleRequest& request, const Sa
 
 // The voucher and the item checked again under the write lock: another desk may have used
 // the one or removed the other while the question was open.
-Written recheck(const QSqlDatabase& main, OrderKind kind, const SaleRequest& request,
-                std::optional<SaleItem>& item)
+SaleWritten recheck(const QSqlDatabase& main, OrderKind kind, const SaleRequest& request,
+                    std::optional<SaleItem>& item)
 {
     if (!request.voucher.isEmpty()) {
         const VoucherCheckResult voucher = VoucherCheck(main, request.voucher);
         if (!voucher.driverError.isEmpty())
-            return {Failure{"voucher", voucher.driverError}, {}, false, {}};
+            return {StepFailure{"voucher", voucher.driverError}, {}, false, {}};
         if (!voucher.accepted)
             return {{}, voucher.message.isEmpty() ? VoucherText::used : voucher.message, true, {}};
     }
     const Result<std::optional<SaleItem>> found = saleItemNamed(main, kind, request.group, request.name);
     if (!found.ok())
-        return {Failure{"item", found.error}, {}, false, {}};
+        return {StepFailure{"item", found.error}, {}, false, {}};
     if (!found.value)
         return {{}, notFound(kind, request), false, {}};
     item = found.value;
     return {};
 }
 
-Written writeSale(const QSqlDatabase& main, OrderKind kind, const SaleRequest& request, const QString& operatorTag,
-                  const QDateTime& systemNow)
+SaleWritten writeSale(const QSqlDatabase& main, OrderKind kind, const SaleRequest& request, const QString& operatorTag,
+                      const QDateTime& systemNow)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return {Failure{"begin", tx.error()}, {}, false, {}};
+        return {StepFailure{"begin", tx.error()}, {}, false, {}};
     std::optional<SaleItem> item;
-    if (Written refused = recheck(main, kind, request, item); refused.failure || !refused.refusal.isEmpty())
+    if (SaleWritten refused = recheck(main, kind, request, item); refused.failure || !refused.refusal.isEmpty())
         return refused;
 
     const QString now = DateTimeText::format(systemNow);
@@ -158,31 +153,31 @@ Written writeSale(const QSqlDatabase& main, OrderKind kind, const SaleRequest& r
     const QString ledger = isGoods(kind) ? QStringLiteral("spxfzk") : QStringLiteral("fwzk");
     if (const SqlResult r = insertRow(main, DbFile::Main, ledger, ledgerLine(kind, request, *item, amount, now));
         !r.ok())
-        return {Failure{"ledger line", r.error}, {}, false, {}};
+        return {StepFailure{"ledger line", r.error}, {}, false, {}};
     const QString commissions = isGoods(kind) ? QStringLiteral("sptc") : QStringLiteral("fwtc");
     for (int person = 0; person < 3; ++person) {
         if (!request.persons[size_t(person)].ticked)
             continue;
         const ColumnValues row = commissionLine(kind, request, *item, person, amount, operatorTag, now);
         if (const SqlResult r = insertRow(main, DbFile::Main, commissions, row); !r.ok())
-            return {Failure{"commission", r.error}, {}, false, {}};
+            return {StepFailure{"commission", r.error}, {}, false, {}};
     }
     const VoucherUseLine used{request.voucher, request.price, request.quantity, amount,
                               isGoods(kind) ? QStringLiteral("商品零售") : QStringLiteral("服务零售"), 0};
     if (const Result<bool> r = VoucherUse(main, used, operatorTag, now); !r.ok())
-        return {Failure{"voucher use", r.error}, {}, false, {}};
+        return {StepFailure{"voucher use", r.error}, {}, false, {}};
     const QString category = isGoods(kind) ? CashCategory::goodsRetail : CashCategory::serviceCash;
     if (const Result<AppendedCash> r = appendCashEntry(main, category, amount, operatorTag, systemNow); !r.ok())
-        return {Failure{"cash book", r.error}, {}, false, {}};
+        return {StepFailure{"cash book", r.error}, {}, false, {}};
     QString lowStock;
     if (isGoods(kind)) {
         const Result<QString> sale = StockCounters::sell(main, item->id, request.quantity, amount);
         if (!sale.ok())
-            return {Failure{"stock", sale.error}, {}, false, {}};
+            return {StepFailure{"stock", sale.error}, {}, false, {}};
         lowStock = sale.value;
     }
     if (!tx.commit())
-        return {Failure{"commit", tx.error()}, {}, false, {}};
+        return {StepFailure{"commit", tx.error()}, {}, false, {}};
     return {{}, {}, false, lowStock};
 }
 
@@ -221,7 +216,7 @@ SaleResult DeskSale(const QSqlDatabase& main, OrderKind kind, const SaleRequest&
     // Both checks run, so both texts may show: the item's first.
     const Result<std::optional<SaleItem>> item = saleItemNamed(main, kind, request.group, request.name);
     if (!item.ok())
-        return failed(messages, databaseFailureText(item.error), Failure{"item", item.error});
+        return failed(messages, databaseFailureText(item.error), StepFailure{"item", item.error});
     QString last;
     if (!item.value) {
         last = notFound(kind, request);
@@ -229,7 +224,7 @@ SaleResult DeskSale(const QSqlDatabase& main, OrderKind kind, const SaleRequest&
     }
     const VoucherCheckResult voucher = VoucherCheck(main, request.voucher);
     if (!voucher.driverError.isEmpty())
-        return failed(messages, voucher.message, Failure{"voucher", voucher.driverError});
+        return failed(messages, voucher.message, StepFailure{"voucher", voucher.driverError});
     if (!voucher.accepted && !voucher.message.isEmpty()) {
         last = voucher.message;
         messages.info(last);
@@ -248,7 +243,7 @@ SaleResult DeskSale(const QSqlDatabase& main, OrderKind kind, const SaleRequest&
     if (messages.question(question) != MessageService::Yes)
         return {SaleOutcome::Declined, QString(), false, QString()};
 
-    const Written written = writeSale(main, kind, request, services.operatorTag, services.systemClock.now());
+    const SaleWritten written = writeSale(main, kind, request, services.operatorTag, services.systemClock.now());
     if (written.failure)
         return failed(messages, goods ? DeskSaleText::goodsFailed : DeskSaleText::serviceFailed, *written.failure);
     if (!written.refusal.isEmpty())

@@ -3,6 +3,8 @@
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "platform/text_format.h"
+#include "roomdesk/core/operation_outcome.h"
+#include "roomdesk/core/stay_ledger.h"
 #include "roomdesk/core/stock_counters.h"
 #include "roomdesk/inhouse/room_order.h"
 #include "schema/amounts.h"
@@ -129,17 +131,10 @@ QString addToRows(const QSqlDatabase& main, const char* table, const QStringList
     return QString();
 }
 
-struct WriteOutcome {
-    QString refusal;
-    QString error;
+struct AdditionWritten : Written {
     QStringList warnings;  // low stock, in line order
     QString detail;
 };
-
-WriteOutcome failedStep(const char* step, const QString& error)
-{
-    return {QString(), QStringLiteral("%1: %2").arg(QLatin1String(step), error), {}, {}};
-}
 
 // The staged lines into the goods ledger and onto the goods' counters; the warnings collected.
 QString bookGoods(const QSqlDatabase& main, const Line& line, const std::vector<StagedGoodsLine>& staged,
@@ -188,12 +183,8 @@ QString chargeOpenStay(const QSqlDatabase& main, const Line& line, double amount
 {
     const bool signs = line.paymentKind == PaymentKind::signedBill;
     if (!signs) {
-        for (const char* table : {"rzjl", "krrzk", "zzkrk"}) {
-            if (QString error = addToRows(main, table, {QStringLiteral("预收款")}, R"("业务单编号" = ?)",
-                                          {line.stayNumber}, -amount);
-                !error.isEmpty())
-                return error;
-        }
+        if (const auto failed = changeStayDeposit(main, line.stayNumber, {-amount}))
+            return failed->driverText;
     }
     detail += QStringLiteral("付款方式：     ") + line.paymentKind + QStringLiteral("\n\r\n\r");
     if (signs)
@@ -244,37 +235,37 @@ QString chargeSettledStay(const QSqlDatabase& main, const Line& line, const Sett
     return QString();
 }
 
-WriteOutcome writeAddition(const QSqlDatabase& main, qint64 lineKey, const QString& category, double amount,
-                           const FeeAdditionRequest& request, const ChangeContext& context)
+AdditionWritten writeAddition(const QSqlDatabase& main, qint64 lineKey, const QString& category, double amount,
+                              const FeeAdditionRequest& request, const ChangeContext& context)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return failedStep("begin", tx.error());
+        return failedStep<AdditionWritten>("begin", tx.error());
     const auto read = readLine(main, lineKey);
     if (!read.ok())
-        return failedStep("read line", read.error);
+        return failedStep<AdditionWritten>("read line", read.error);
     if (!read.value)
-        return {FeeAdditionText::lineGone, QString(), {}, {}};
+        return {{FeeAdditionText::lineGone, QString()}, {}, {}};
     const Line& line = *read.value;
     const auto settled = readSettled(main, line.stayNumber);
     if (!settled.ok())
-        return failedStep("read settled document", settled.error);
+        return failedStep<AdditionWritten>("read settled document", settled.error);
 
-    WriteOutcome outcome;
+    AdditionWritten outcome;
     if (category == FeeCategory::goods) {
         if (QString error = bookGoods(main, line, request.stagedLines, outcome.warnings); !error.isEmpty())
-            return failedStep("goods", error);
+            return failedStep<AdditionWritten>("goods", error);
     }
     if (QString error = addToRows(main, "tfzk", {column(category), QStringLiteral("应收款")}, R"("rid" = ?)",
                                   {lineKey}, amount);
         !error.isEmpty())
-        return failedStep("check-out line", error);
+        return failedStep<AdditionWritten>("check-out line", error);
 
     outcome.detail = detailHead(line, !settled.value, category, amount);
     const QString error = settled.value ? chargeSettledStay(main, line, *settled.value, amount, outcome.detail)
                                         : chargeOpenStay(main, line, amount, outcome.detail);
     if (!error.isEmpty())
-        return failedStep(settled.value ? "settled document" : "deposit", error);
+        return failedStep<AdditionWritten>(settled.value ? "settled document" : "deposit", error);
 
     SqlResult log = insertRow(main, DbFile::Main, QStringLiteral("fyzj"),
         {{QStringLiteral("追加时间"), DateTimeText::format(context.systemClock.now())},
@@ -286,9 +277,9 @@ WriteOutcome writeAddition(const QSqlDatabase& main, qint64 lineKey, const QStri
          {QStringLiteral("追加对象付款方式"), line.paymentKind},
          {QStringLiteral("备注"), request.remark}});
     if (!log.ok())
-        return failedStep("addition log", log.error);
+        return failedStep<AdditionWritten>("addition log", log.error);
     if (!tx.commit())
-        return failedStep("commit", tx.error());
+        return failedStep<AdditionWritten>("commit", tx.error());
     return outcome;
 }
 
@@ -378,10 +369,10 @@ ChangeResult addFee(const QSqlDatabase& main, const FeeAdditionRequest& request,
 {
     auto refuse = [&](const QString& text) {
         context.messages.info(text);
-        return ChangeResult{ChangeOutcome::Refused, text, QString()};
+        return ChangeResult{OperationOutcome::Refused, text, QString()};
     };
     if (!request.lineKey)
-        return {ChangeOutcome::Refused, QString(), QString()};
+        return {OperationOutcome::Refused, QString(), QString()};
     const QString category = FeeCategory::booked(request.category);
     double amount = request.amount;
     bool typedValid = true;
@@ -409,20 +400,20 @@ ChangeResult addFee(const QSqlDatabase& main, const FeeAdditionRequest& request,
 
     const QString question = FeeAdditionText::question(line.value->stayNumber, line.value->room, category, amount);
     if (context.messages.question(question) != MessageService::Yes)
-        return {ChangeOutcome::Declined, QString(), QString()};
+        return {OperationOutcome::Declined, QString(), QString()};
     if (amount < 0)
         return refuse(FeeAdditionText::negativeAmount);
 
-    const WriteOutcome written = writeAddition(main, *request.lineKey, category, amount, request, context);
+    const AdditionWritten written = writeAddition(main, *request.lineKey, category, amount, request, context);
     if (!written.refusal.isEmpty())
         return refuse(written.refusal);
     if (!written.error.isEmpty()) {
         qWarning() << "fee addition" << *request.lineKey << written.error;
         context.messages.info(FeeAdditionText::failed);
-        return {ChangeOutcome::Failed, FeeAdditionText::failed, written.error};
+        return {OperationOutcome::Failed, FeeAdditionText::failed, written.error};
     }
     for (const QString& warning : written.warnings)
         context.messages.info(warning);
     context.messages.info(QStringLiteral("追加数据已成功更新至数据库！    费用追加详细信息： \n\r\n\r") + written.detail);
-    return {ChangeOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }

@@ -332,11 +332,11 @@ void FeeAdditionWindow::confirm()
         closeGoodsPanel();
     if (result.text == FeeAdditionText::negativeAmount)
         m_amount->setValue(0);
-    if (result.outcome == ChangeOutcome::Failed) {
+    if (result.outcome == OperationOutcome::Failed) {
         host().close(*this);
         return;
     }
-    if (result.outcome != ChangeOutcome::Committed)
+    if (result.outcome != OperationOutcome::Committed)
         return;
     if (FeeCategory::booked(request.category) == FeeCategory::goods) {
         m_staged.dropLinesOf(stay, room);

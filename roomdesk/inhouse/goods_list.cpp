@@ -30,14 +30,14 @@ const QStringList kFields{"代码", "商品名称", "所属部门", "价格", "�
 ListResult refused(MessageService& messages, const QString& text)
 {
     messages.info(text);
-    return {ListOutcome::Refused, text, QString()};
+    return {OperationOutcome::Refused, text, QString()};
 }
 
 ListResult failed(MessageService& messages, const char* step, const QString& error)
 {
     qWarning().noquote() << "goods list:" << step << error;
     messages.info(GoodsText::failed);
-    return {ListOutcome::Failed, GoodsText::failed, error};
+    return {OperationOutcome::Failed, GoodsText::failed, error};
 }
 
 GoodsAddResult added(const ListResult& result, bool replaced = false, qint64 goodsId = 0)
@@ -57,7 +57,7 @@ GoodsAddResult replaceGoods(const QSqlDatabase& main, qint64 id, const GoodsEntr
         return added(failed(messages, "replace", replaced.error));
     if (replaced.query.numRowsAffected() != 1)
         return added(failed(messages, "replace", QStringLiteral("no kfspk row of ID %1").arg(id)));
-    return added({ListOutcome::Committed, QString(), QString()}, true, id);
+    return added({OperationOutcome::Committed, QString(), QString()}, true, id);
 }
 
 GoodsAddResult appendGoods(const QSqlDatabase& main, const GoodsEntry& entry, MessageService& messages)
@@ -77,7 +77,8 @@ GoodsAddResult appendGoods(const QSqlDatabase& main, const GoodsEntry& entry, Me
     SqlResult inserted = insertRow(main, DbFile::Main, QStringLiteral("kfspk"), row);
     if (!inserted.ok())
         return added(failed(messages, "add", inserted.error));
-    return added({ListOutcome::Committed, QString(), QString()}, false, inserted.query.lastInsertId().toLongLong());
+    return added({OperationOutcome::Committed, QString(), QString()}, false,
+                 inserted.query.lastInsertId().toLongLong());
 }
 
 struct Goods {
@@ -140,7 +141,7 @@ GoodsAddResult addGoods(const QSqlDatabase& main, const GoodsEntry& entry, Messa
         return added(failed(messages, "name", listed.error));
     if (listed.value.isValid()) {
         if (messages.question(GoodsText::replaceQuestion) != MessageService::Yes)
-            return added({ListOutcome::Declined, QString(), QString()});
+            return added({OperationOutcome::Declined, QString(), QString()});
         return replaceGoods(main, listed.value.toLongLong(), entry, messages);
     }
     if (priceIsZero(entry.price))
@@ -158,7 +159,7 @@ ListResult stockInGoods(const QSqlDatabase& main, const GoodsStockIn& stockIn, c
     const QString now = DateTimeText::format(systemClock.now());
     if (const auto failure = writeStockIn(main, stockIn, operatorTag, now))
         return failed(messages, failure->first, failure->second);
-    return {ListOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }
 
 ListResult deleteGoods(const QSqlDatabase& main, std::optional<qint64> goodsId, MessageService& messages)
@@ -171,8 +172,8 @@ ListResult deleteGoods(const QSqlDatabase& main, std::optional<qint64> goodsId, 
     if (!name.value.isValid())
         return {};
     if (messages.question(GoodsText::deleteQuestion(name.value.toString())) != MessageService::Yes)
-        return {ListOutcome::Declined, QString(), QString()};
+        return {OperationOutcome::Declined, QString(), QString()};
     if (const SqlResult deleted = runSql(main, kDelete, {*goodsId}); !deleted.ok())
         return failed(messages, "delete", deleted.error);
-    return {ListOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }

@@ -118,7 +118,7 @@ void GoodsListWindow::addGoods()
     const GoodsEntry entry{m_name->text(), m_code->text(), m_price->value(), m_threshold->value(),
                            m_category->currentText()};
     const GoodsAddResult result = ::addGoods(m_services.db.main(), entry, m_services.messages);
-    if (result.outcome != ListOutcome::Committed) {
+    if (result.outcome != OperationOutcome::Committed) {
         if (result.text == GoodsText::emptyName)
             m_name->setFocus();
         return;
@@ -137,7 +137,7 @@ void GoodsListWindow::stockIn()
     const GoodsStockIn stockIn{currentKey(), m_quantity->value(), m_cost->value()};
     const ListResult result = ::stockInGoods(m_services.db.main(), stockIn, m_services.session.operatorTag(),
                                              m_services.clock, m_services.messages);
-    if (result.outcome != ListOutcome::Committed)
+    if (result.outcome != OperationOutcome::Committed)
         return;
     reload();
     // The unit cost stays for the next stock-in.
@@ -147,7 +147,7 @@ void GoodsListWindow::stockIn()
 void GoodsListWindow::deleteSelectedGoods()
 {
     const ListResult result = ::deleteGoods(m_services.db.main(), currentKey(), m_services.messages);
-    if (result.outcome == ListOutcome::Committed)
+    if (result.outcome == OperationOutcome::Committed)
         reload();
 }
 

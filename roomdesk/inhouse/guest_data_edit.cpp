@@ -1,6 +1,7 @@
 #include "roomdesk/inhouse/guest_data_edit.h"
 
 #include "platform/message_service.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
@@ -61,30 +62,30 @@ QString saveAll(const QSqlDatabase& main, qint64 stayNumber, const StayGuestData
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return QStringLiteral("begin: ") + tx.error();
+        return StepFailure{"begin", tx.error()}.text();
     if (SqlResult r = runSql(main, kSaveRoomRows, guestValues(e, true) << stayNumber); !r.ok())
-        return QStringLiteral("room rows: ") + r.error;
+        return StepFailure{"room rows", r.error}.text();
     if (SqlResult r = runSql(main, kSaveRecords, guestValues(e, true) << stayNumber); !r.ok())
-        return QStringLiteral("check-in records: ") + r.error;
+        return StepFailure{"check-in records", r.error}.text();
     const auto loaded = readFirstRow(runSql(main, kStayRow, {stayNumber}), [](RowReader& row) {
         return std::make_pair(row.text("客人姓名"), row.text("证件号码"));
     });
     if (!loaded.ok())
-        return QStringLiteral("stay row: ") + loaded.error;
+        return StepFailure{"stay row", loaded.error}.text();
     if (loaded.value) {
         const SqlResult history = runSql(main, kSaveHistoryRow, {e.guestName, e.documentNumber, stayNumber,
                                                                  loaded.value->first, loaded.value->second});
         if (!history.ok())
-            return QStringLiteral("guest history: ") + history.error;
+            return StepFailure{"guest history", history.error}.text();
     }
     SqlResult stay = runSql(main, kSaveStayRow, guestValues(e, false) << stayNumber);
     if (!stay.ok())
-        return QStringLiteral("stay row: ") + stay.error;
+        return StepFailure{"stay row", stay.error}.text();
     // Settled by another desk meanwhile: the rows written above belong to no stay in house.
     if (stay.query.numRowsAffected() == 0)
         return QStringLiteral("stay row: the stay is no longer in house");
     if (!tx.commit())
-        return QStringLiteral("commit: ") + tx.error();
+        return StepFailure{"commit", tx.error()}.text();
     return QString();
 }
 

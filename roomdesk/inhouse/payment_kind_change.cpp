@@ -3,6 +3,7 @@
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/checkin/check_in.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/row_reader.h"
@@ -89,18 +90,8 @@ StayCheck checkStay(const QSqlDatabase& main, qint64 stayNumber, const PaymentKi
     return {};
 }
 
-struct WriteOutcome {
-    QString refusal;
-    QString error;
-};
-
-WriteOutcome failedStep(const char* step, const QString& error)
-{
-    return {QString(), QStringLiteral("%1: %2").arg(QLatin1String(step), error)};
-}
-
-WriteOutcome writeChange(const QSqlDatabase& main, qint64 stayNumber, const PaymentKindChangeRequest& request,
-                         const ChangeContext& context)
+Written writeChange(const QSqlDatabase& main, qint64 stayNumber, const PaymentKindChangeRequest& request,
+                    const ChangeContext& context)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
@@ -187,10 +178,10 @@ ChangeResult changePaymentKind(const QSqlDatabase& main, const PaymentKindChange
 {
     auto refuse = [&](const QString& text) {
         context.messages.info(text);
-        return ChangeResult{ChangeOutcome::Refused, text, QString()};
+        return ChangeResult{OperationOutcome::Refused, text, QString()};
     };
     if (!request.stayNumber)
-        return {ChangeOutcome::Refused, QString(), QString()};
+        return {OperationOutcome::Refused, QString(), QString()};
     const qint64 stayNumber = *request.stayNumber;
     if (const QString text = entryRefusal(request); !text.isEmpty())
         return refuse(text);
@@ -205,16 +196,16 @@ ChangeResult changePaymentKind(const QSqlDatabase& main, const PaymentKindChange
     const QString question =
         PaymentKindChangeText::question(stay->guestName, stayNumber, request.shownKind, request.newKind);
     if (context.messages.question(question) != MessageService::Yes)
-        return {ChangeOutcome::Declined, QString(), QString()};
+        return {OperationOutcome::Declined, QString(), QString()};
 
-    const WriteOutcome written = writeChange(main, stayNumber, request, context);
+    const Written written = writeChange(main, stayNumber, request, context);
     if (!written.refusal.isEmpty())
         return refuse(written.refusal);
     if (!written.error.isEmpty()) {
         qWarning() << "payment kind change" << stayNumber << written.error;
         context.messages.info(PaymentKindChangeText::failed);
-        return {ChangeOutcome::Failed, PaymentKindChangeText::failed, written.error};
+        return {OperationOutcome::Failed, PaymentKindChangeText::failed, written.error};
     }
     context.messages.info(PaymentKindChangeText::succeeded);
-    return {ChangeOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }

@@ -252,11 +252,11 @@ void PaymentKindChangeWindow::confirm()
     const ChangeResult result = changePaymentKind(
         m_services.db.main(), request,
         {m_services.clock, m_services.session.operatorTag(), m_services.messages});
-    if (result.outcome == ChangeOutcome::Failed) {
+    if (result.outcome == OperationOutcome::Failed) {
         host().close(*this);
         return;
     }
-    if (result.outcome == ChangeOutcome::Committed)
+    if (result.outcome == OperationOutcome::Committed)
         reread();
 }
 

@@ -5,9 +5,11 @@
 #include "roomdesk/checkin/add_room.h"
 #include "roomdesk/checkin/key_card_validity.h"
 #include "roomdesk/checkout/move_pending_lines.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/pending_totals.h"
 #include "roomdesk/core/phone_charges.h"
 #include "roomdesk/core/stay_fee_loader.h"
+#include "roomdesk/core/stay_ledger.h"
 #include "schema/amounts.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
@@ -18,7 +20,6 @@
 #include "schema/vocabulary.h"
 
 #include <QDebug>
-#include <cmath>
 #include <tuple>
 
 namespace {
@@ -28,8 +29,6 @@ const QString kCheckOutRemark =
 const QString kCheckInRemark = QStringLiteral(
     "换房时系统自动入住登记房间，因先前房间自动退房已扣减重复时段费用，此房间退房时请不要再扣减费用！！！  ");
 const QString kNoInspector = QStringLiteral("  ");
-
-constexpr double kMoneyTolerance = 0.005;
 
 constexpr auto kOldRow =
     R"(SELECT "rid", "业务单编号", "所开房间号", "房间类型", "开房价", "凌晨房价", "计费方式", "预住时间", "开房时间",
@@ -49,14 +48,7 @@ constexpr auto kBillingSystem = R"(SELECT "是否调用计费系统" FROM "sjk" 
 constexpr auto kCardWriter = R"(SELECT "是否有刷卡机" FROM "sjk" ORDER BY "rid" LIMIT 1)";
 constexpr auto kFirstRecord =
     R"(SELECT "预收款", "合计预收款" FROM "rzjl" WHERE "业务单编号" = ? ORDER BY "rid" LIMIT 1)";
-constexpr auto kOldRecord =
-    R"(SELECT "rid", "打印位置" FROM "rzjl" WHERE "业务单编号" = ? AND "所开房间号" = ? AND "开房时间" = ?
-       ORDER BY "rid" LIMIT 1)";
-constexpr auto kCloseOldRecord = R"(UPDATE "rzjl" SET "退房时间" = ? WHERE "rid" = ?)";
 constexpr auto kDeleteOldRow = R"(DELETE FROM "krrzk" WHERE "rid" = ?)";
-constexpr auto kRecordDeposits = R"(UPDATE "rzjl" SET "预收款" = ? WHERE "业务单编号" = ?)";
-constexpr auto kRoomDeposits = R"(UPDATE "krrzk" SET "预收款" = ? WHERE "业务单编号" = ?)";
-constexpr auto kStayDeposit = R"(UPDATE "zzkrk" SET "预收款" = ? WHERE "业务单编号" = ?)";
 
 // The old room's krrzk row.
 struct OldRow {
@@ -115,11 +107,6 @@ Result<bool> settingIsOn(const QSqlDatabase& db, const char* sql, const char* co
     return {value.value.toLongLong() == 1, QString()};
 }
 
-bool sameAmount(double a, double b)
-{
-    return std::fabs(a - b) < kMoneyTolerance;
-}
-
 bool samePending(const PendingTotals& now, const RoomChangeFigures& shown)
 {
     return sameAmount(now.goods, shown.goods) && sameAmount(now.services, shown.services)
@@ -148,17 +135,6 @@ ColumnValues paymentColumns(const OldRow& old, std::optional<double> totalDeposi
         columns.emplace_back(QStringLiteral("会员卡号"), old.memberCard);
     }
     return columns;
-}
-
-// What the transaction decides.
-struct Written {
-    QString refusal;  // rolled back; shown as a refusal
-    QString error;    // rolled back; the driver's text with its step
-};
-
-Written failedStep(const char* step, const QString& error)
-{
-    return {QString(), QStringLiteral("%1: %2").arg(QLatin1String(step), error)};
 }
 
 class ChangeWriter {
@@ -220,9 +196,7 @@ private:
         if (!records.ok())
             return failedStep("record count", records.error);
         m_printPlace = records.value + 1;
-        const auto record =
-            readFirstRow(runSql(m_main, kOldRecord, {m_old.stayNumber, m_old.room, m_old.checkInTime}),
-                         [](RowReader& row) { return std::pair{row.integer("rid"), row.integer("打印位置")}; });
+        const auto record = readCheckInRecord(m_main, m_old.stayNumber, m_old.room, m_old.checkInTime);
         if (!record.ok())
             return failedStep("old record", record.error);
         m_oldRecord = record.value;
@@ -261,14 +235,8 @@ private:
                            m_request.inspector.isEmpty() ? kNoInspector : m_request.inspector}};
         if (m_old.paymentKind == PaymentKind::signedBill)
             line.emplace_back(QStringLiteral("签单单位"), m_old.signingUnit);
-        if (m_oldRecord) {
-            line.emplace_back(QStringLiteral("打印位置"), m_oldRecord->second);
-            if (SqlResult r = runSql(m_main, kCloseOldRecord, {m_now, m_oldRecord->first}); !r.ok())
-                return failedStep("old record", r.error);
-        }
-        if (SqlResult r = insertRow(m_main, DbFile::Main, QStringLiteral("tfzk"), line); !r.ok())
-            return failedStep("check-out line", r.error);
-        return {};
+        const auto failed = leaveStay(m_main, {std::move(line), m_oldRecord, m_now, "check-out line", "old record"});
+        return failed ? failedStep(*failed) : Written{};
     }
 
     Written logChange()
@@ -326,17 +294,15 @@ private:
         const ColumnValues recordPayment = paymentColumns(m_old, m_totalDeposit);
         record.insert(record.end(), recordPayment.begin(), recordPayment.end());
         record.emplace_back(QStringLiteral("打印位置"), m_printPlace);
-        if (SqlResult r = insertRow(m_main, DbFile::Main, QStringLiteral("rzjl"), record); !r.ok())
-            return failedStep("target record", r.error);
 
         ColumnValues room = targetColumns();
         const ColumnValues roomPayment = paymentColumns(m_old, std::nullopt);
         room.insert(room.end(), roomPayment.begin(), roomPayment.end());
         room.emplace_back(QStringLiteral("是否查房"), Mark::none);
         room.emplace_back(QStringLiteral("费用不足"), m_old.depositShort);
-        if (SqlResult r = insertRow(m_main, DbFile::Main, QStringLiteral("krrzk"), room); !r.ok())
-            return failedStep("target room row", r.error);
-        return {};
+        const auto failed =
+            joinStay(m_main, {std::move(room), std::move(record), "target room row", "target record"});
+        return failed ? failedStep(*failed) : Written{};
     }
 
     Written moveRooms()
@@ -366,11 +332,8 @@ private:
         if (m_old.paymentKind == PaymentKind::signedBill)
             return {};
         const double deposit = roundMoney(m_firstDeposit - m_figures.total());
-        for (const char* sql : {kRecordDeposits, kRoomDeposits, kStayDeposit}) {
-            if (SqlResult r = runSql(m_main, sql, {deposit, m_old.stayNumber}); !r.ok())
-                return failedStep("deposit", r.error);
-        }
-        return {};
+        const auto failed = setStayDeposit(m_main, m_old.stayNumber, {deposit});
+        return failed ? failedStep("deposit", failed->driverText) : Written{};
     }
 
     const QSqlDatabase& m_main;
@@ -382,7 +345,7 @@ private:
     double m_firstDeposit = 0;
     double m_totalDeposit = 0;
     int m_printPlace = 0;
-    std::optional<std::pair<qint64, qint64>> m_oldRecord;  // rid, 打印位置
+    std::optional<CheckInRecord> m_oldRecord;
     QString m_targetType;
 };
 
@@ -508,12 +471,12 @@ RoomChangeResult ChangeRoom(HotelDb& db, const RoomChangeRequest& request, const
     const QSqlDatabase main = db.main();
     auto refuse = [&](const QString& text) {
         context.messages.info(text);
-        return RoomChangeResult{RoomChangeOutcome::Refused, text, QString()};
+        return RoomChangeResult{OperationOutcome::Refused, text, QString()};
     };
     auto fail = [&](const QString& error) {
         qWarning().noquote() << "room change:" << error;
         context.messages.info(RoomChangeText::failed);
-        return RoomChangeResult{RoomChangeOutcome::Failed, RoomChangeText::failed, error};
+        return RoomChangeResult{OperationOutcome::Failed, RoomChangeText::failed, error};
     };
 
     // Lists emptied while the window was open: nothing to change, before any question.
@@ -534,7 +497,7 @@ RoomChangeResult ChangeRoom(HotelDb& db, const RoomChangeRequest& request, const
             return refuse(RoomChangeText::notInspected);
     }
     if (context.messages.question(RoomChangeText::question) != MessageService::Yes)
-        return {RoomChangeOutcome::Declined, QString(), QString()};
+        return {OperationOutcome::Declined, QString(), QString()};
 
     const QString changeTime = DateTimeText::format(context.systemClock.now());
     const Written written = ChangeWriter(main, request, context, changeTime).write();
@@ -548,5 +511,5 @@ RoomChangeResult ChangeRoom(HotelDb& db, const RoomChangeRequest& request, const
         context.messages.info(databaseFailureText(error));
     }
     context.messages.info(RoomChangeText::succeeded);
-    return {RoomChangeOutcome::Committed, QString(), QString()};
+    return {OperationOutcome::Committed, QString(), QString()};
 }

@@ -13,6 +13,7 @@
 //               open with its lists read again;
 //   Failed    - rolled back and the failure text shown; the window closes.
 
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/room_states.h"
 #include "roomdesk/inhouse/room_change_fee.h"
 #include "schema/result.h"
@@ -98,10 +99,8 @@ struct RoomChangeContext {
     MessageService& messages;
 };
 
-enum class RoomChangeOutcome { Refused, Declined, Committed, Failed };
-
 struct RoomChangeResult {
-    RoomChangeOutcome outcome = RoomChangeOutcome::Refused;
+    OperationOutcome outcome = OperationOutcome::Refused;
     QString text;         // the refusal or failure text as shown
     QString driverError;  // for the log
 };

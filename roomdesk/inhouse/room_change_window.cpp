@@ -418,17 +418,17 @@ void RoomChangeWindow::changeRoom()
     const RoomChangeResult result =
         ChangeRoom(m_services.db, request(), {m_services.clock, m_services.session.operatorTag(), m_services.messages});
     switch (result.outcome) {
-    case RoomChangeOutcome::Declined:
+    case OperationOutcome::Declined:
         return;
-    case RoomChangeOutcome::Failed:
+    case OperationOutcome::Failed:
         host().close(*this);
         return;
-    case RoomChangeOutcome::Refused:
+    case OperationOutcome::Refused:
         // Another desk changed a room or its lines: show the house as it is now.
         if (result.text != RoomStateText::changed && result.text != RoomChangeText::staleFigures)
             return;
         break;
-    case RoomChangeOutcome::Committed:
+    case OperationOutcome::Committed:
         m_typeFilter->setCurrentIndex(0);
         m_toClean->setChecked(true);
         break;

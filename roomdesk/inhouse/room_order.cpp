@@ -2,6 +2,7 @@
 
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/own_lines_rule.h"
 #include "roomdesk/core/stock_counters.h"
 #include "roomdesk/core/voucher.h"
@@ -53,29 +54,23 @@ struct Line {
     double total = 0;
 };
 
-// A step that failed inside the transaction: its label for the log, the driver's text.
-struct Failure {
-    const char* step;
-    QString error;
-};
-
 const QString& failedText(OrderKind kind)
 {
     return kind == OrderKind::Goods ? RoomOrderText::goodsFailed : RoomOrderText::serviceFailed;
 }
 
-OrderResult shown(MessageService& messages, OrderOutcome outcome, const QString& text, bool clearVoucher = false)
+OrderResult shown(MessageService& messages, OperationOutcome outcome, const QString& text, bool clearVoucher = false)
 {
     if (!text.isEmpty())
         messages.info(text);
     return {outcome, text, clearVoucher, QString()};
 }
 
-OrderResult failed(MessageService& messages, const QString& text, const Failure& failure)
+OrderResult failed(MessageService& messages, const QString& text, const StepFailure& failure)
 {
-    qWarning().noquote() << "room order:" << failure.step << failure.error;
+    qWarning().noquote() << "room order:" << failure.step << failure.driverText;
     messages.info(text);
-    return {OrderOutcome::Failed, text, false, failure.error};
+    return {OperationOutcome::Failed, text, false, failure.driverText};
 }
 
 bool incomplete(const OrderRequest& request)
@@ -137,52 +132,52 @@ ColumnValues lineColumns(OrderKind kind, const StayRoom& stay, const Item& item,
 }
 
 // What the transaction of an order ends with.
-struct Written {
-    std::optional<Failure> failure;
+struct OrderWritten {
+    std::optional<StepFailure> failure;
     QString refusal;  // a stay gone or a voucher taken meanwhile
     QString lowStock;
 };
 
-Written writeOrder(const QSqlDatabase& main, OrderKind kind, const RoomOrderContext& context, const OrderRequest& request,
-                   const QString& operatorTag, const QString& now)
+OrderWritten writeOrder(const QSqlDatabase& main, OrderKind kind, const RoomOrderContext& context,
+                        const OrderRequest& request, const QString& operatorTag, const QString& now)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return {Failure{"begin", tx.error()}, {}, {}};
+        return {StepFailure{"begin", tx.error()}, {}, {}};
     const auto stay = readFirstRow(runSql(main, kStayRoom, {context.stayNumber, context.room}), [](RowReader& row) {
         return StayRoom{row.integer("业务单编号"), row.text("所开房间号"), row.text("客人姓名"), row.text("开房时间")};
     });
     if (!stay.ok())
-        return {Failure{"stay room", stay.error}, {}, {}};
+        return {StepFailure{"stay room", stay.error}, {}, {}};
     if (!stay.value)
         return {{}, RoomOrderText::stayGone, {}};
     if (!request.voucher.isEmpty()) {
         const VoucherCheckResult voucher = VoucherCheck(main, request.voucher);
         if (!voucher.driverError.isEmpty())
-            return {Failure{"voucher", voucher.driverError}, {}, {}};
+            return {StepFailure{"voucher", voucher.driverError}, {}, {}};
         if (!voucher.accepted)
             return {{}, voucher.message.isEmpty() ? VoucherText::used : voucher.message, {}};
     }
     const auto item = readItem(main, kind, *request.itemId);
     if (!item.ok())
-        return {Failure{"item", item.error}, {}, {}};
+        return {StepFailure{"item", item.error}, {}, {}};
     if (!item.value)
-        return {Failure{"item", QStringLiteral("no item of ID %1").arg(*request.itemId)}, {}, {}};
+        return {StepFailure{"item", QStringLiteral("no item of ID %1").arg(*request.itemId)}, {}, {}};
 
     const QString table = kind == OrderKind::Goods ? QStringLiteral("splsk") : QStringLiteral("fwlsk");
     const ColumnValues line = lineColumns(kind, *stay.value, *item.value, *request.itemId, request, operatorTag, now);
     if (const SqlResult written = insertRow(main, DbFile::Main, table, line); !written.ok())
-        return {Failure{"line", written.error}, {}, {}};
+        return {StepFailure{"line", written.error}, {}, {}};
     QString lowStock;
     if (kind == OrderKind::Goods) {
         const Result<QString> sale =
             StockCounters::sell(main, *request.itemId, request.quantity, request.quantity * request.price);
         if (!sale.ok())
-            return {Failure{"stock", sale.error}, {}, {}};
+            return {StepFailure{"stock", sale.error}, {}, {}};
         lowStock = sale.value;
     }
     if (!tx.commit())
-        return {Failure{"commit", tx.error()}, {}, {}};
+        return {StepFailure{"commit", tx.error()}, {}, {}};
     return {{}, {}, lowStock};
 }
 
@@ -193,27 +188,27 @@ OrderResult order(const QSqlDatabase& main, OrderKind kind, const RoomOrderConte
     const bool personsIncomplete = incomplete(request);
     const VoucherCheckResult voucher = VoucherCheck(main, request.voucher);
     if (!voucher.accepted)
-        return shown(messages, OrderOutcome::Refused, voucher.message, voucher.clearField);
+        return shown(messages, OperationOutcome::Refused, voucher.message, voucher.clearField);
     if (personsIncomplete)
-        return shown(messages, OrderOutcome::Refused,
+        return shown(messages, OperationOutcome::Refused,
                      kind == OrderKind::Goods ? RoomOrderText::goodsCommissionIncomplete
                                               : RoomOrderText::serviceCommissionIncomplete);
     if (!request.itemId)
-        return {OrderOutcome::Refused, QString(), false, QString()};
+        return {OperationOutcome::Refused, QString(), false, QString()};
     if (request.quantity < 1)
-        return shown(messages, OrderOutcome::Refused,
+        return shown(messages, OperationOutcome::Refused,
                      kind == OrderKind::Goods ? RoomOrderText::goodsQuantity : RoomOrderText::serviceQuantity);
     if (!validQuantity(request.quantity) || !validAmounts({request.price, request.quantity * request.price}))
-        return shown(messages, OrderOutcome::Refused, databaseFailureText(AmountText::invalid));
+        return shown(messages, OperationOutcome::Refused, databaseFailureText(AmountText::invalid));
 
     const QString now = DateTimeText::format(services.systemClock.now());
-    const Written written = writeOrder(main, kind, context, request, services.operatorTag, now);
+    const OrderWritten written = writeOrder(main, kind, context, request, services.operatorTag, now);
     if (written.failure)
         return failed(messages, failedText(kind), *written.failure);
     if (!written.refusal.isEmpty())
-        return shown(messages, OrderOutcome::Refused, written.refusal, written.refusal != RoomOrderText::stayGone);
+        return shown(messages, OperationOutcome::Refused, written.refusal, written.refusal != RoomOrderText::stayGone);
     // Told after the commit: no box while the transaction is open.
-    return shown(messages, OrderOutcome::Committed, written.lowStock);
+    return shown(messages, OperationOutcome::Committed, written.lowStock);
 }
 
 Result<std::optional<Line>> readLine(const QSqlDatabase& main, OrderKind kind, qint64 key)
@@ -225,18 +220,18 @@ Result<std::optional<Line>> readLine(const QSqlDatabase& main, OrderKind kind, q
 }
 
 // The line goes first: when another desk deleted or settled it, nothing is given back twice.
-std::optional<Failure> removeLine(const QSqlDatabase& main, OrderKind kind, qint64 key, bool& gone)
+std::optional<StepFailure> removeLine(const QSqlDatabase& main, OrderKind kind, qint64 key, bool& gone)
 {
     gone = false;
     TransactionGuard tx(main);
     if (!tx.begun())
-        return Failure{"begin", tx.error()};
+        return StepFailure{"begin", tx.error()};
     const Result<std::optional<Line>> line = readLine(main, kind, key);
     if (!line.ok())
-        return Failure{"line", line.error};
+        return StepFailure{"line", line.error};
     SqlResult deleted = runSql(main, kind == OrderKind::Goods ? kDeleteGoodsLine : kDeleteServiceLine, {key});
     if (!deleted.ok())
-        return Failure{"delete", deleted.error};
+        return StepFailure{"delete", deleted.error};
     if (!line.value || deleted.query.numRowsAffected() != 1) {
         gone = true;
         return std::nullopt;
@@ -244,10 +239,10 @@ std::optional<Failure> removeLine(const QSqlDatabase& main, OrderKind kind, qint
     if (kind == OrderKind::Goods) {
         const Result<bool> back = StockCounters::giveBack(main, line.value->item, line.value->quantity, line.value->total);
         if (!back.ok())
-            return Failure{"stock", back.error};
+            return StepFailure{"stock", back.error};
     }
     if (!tx.commit())
-        return Failure{"commit", tx.error()};
+        return StepFailure{"commit", tx.error()};
     return std::nullopt;
 }
 
@@ -276,22 +271,22 @@ OrderResult deleteLine(const QSqlDatabase& main, OrderKind kind, const DeleteReq
                        MessageService& messages)
 {
     if (!request.lineKey)
-        return shown(messages, OrderOutcome::Refused, RoomOrderText::nothingToDelete);
+        return shown(messages, OperationOutcome::Refused, RoomOrderText::nothingToDelete);
     const Result<std::optional<Line>> line = readLine(main, kind, *request.lineKey);
     if (!line.ok())
-        return failed(messages, databaseFailureText(line.error), Failure{"line", line.error});
+        return failed(messages, databaseFailureText(line.error), StepFailure{"line", line.error});
     if (!line.value)
-        return shown(messages, OrderOutcome::Refused, RoomOrderText::lineGone);
+        return shown(messages, OperationOutcome::Refused, RoomOrderText::lineGone);
     const OwnLinesDecision own = OwnLinesRule(main, request.userName, request.operatorTag, line.value->orderedBy);
     if (!own.allowed)
-        return shown(messages, OrderOutcome::Refused, own.refusal);
+        return shown(messages, OperationOutcome::Refused, own.refusal);
     if (messages.question(RoomOrderText::deleteQuestion(kind, line.value->room, line.value->name)) != MessageService::Yes)
-        return {OrderOutcome::Declined, QString(), false, QString()};
+        return {OperationOutcome::Declined, QString(), false, QString()};
 
     bool gone = false;
-    if (const std::optional<Failure> failure = removeLine(main, kind, *request.lineKey, gone))
+    if (const std::optional<StepFailure> failure = removeLine(main, kind, *request.lineKey, gone))
         return failed(messages, RoomOrderText::deleteFailed, *failure);
     if (gone)
-        return shown(messages, OrderOutcome::Refused, RoomOrderText::lineGone);
-    return {OrderOutcome::Committed, QString(), false, QString()};
+        return shown(messages, OperationOutcome::Refused, RoomOrderText::lineGone);
+    return {OperationOutcome::Committed, QString(), false, QString()};
 }

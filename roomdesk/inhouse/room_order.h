@@ -8,6 +8,7 @@
 //   Failed    - rolled back, the failure text shown.
 // The window stays open in every case; after Committed it re-reads the room's lines.
 
+#include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/own_lines_rule.h"
 #include "roomdesk/core/room_order_context.h"
 
@@ -56,10 +57,8 @@ struct OrderServices {
     MessageService& messages;
 };
 
-enum class OrderOutcome { Refused, Declined, Committed, Failed };
-
 struct OrderResult {
-    OrderOutcome outcome = OrderOutcome::Refused;
+    OperationOutcome outcome = OperationOutcome::Refused;
     QString text;               // the text shown last (refusal, failure or warning); may be empty
     bool clearVoucher = false;  // the voucher field is emptied and focused
     QString driverError;        // for the log when a statement failed

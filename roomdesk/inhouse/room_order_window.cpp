@@ -384,7 +384,7 @@ void RoomOrderWindow::takeOrder()
         m_voucher->clear();
         m_voucher->setFocus();
     }
-    if (result.outcome == OrderOutcome::Committed)
+    if (result.outcome == OperationOutcome::Committed)
         afterChange();
 }
 
@@ -393,7 +393,7 @@ void RoomOrderWindow::deleteSelectedLine()
     const DeleteRequest request{m_lines->rowCount() > 0 ? currentLine() : std::nullopt,
                                 m_services.session.userName(), m_services.session.operatorTag()};
     const OrderResult result = deleteLine(m_services.db.main(), m_kind, request, m_services.messages);
-    if (result.outcome == OrderOutcome::Committed || result.text == RoomOrderText::lineGone)
+    if (result.outcome == OperationOutcome::Committed || result.text == RoomOrderText::lineGone)
         afterChange();
 }
 

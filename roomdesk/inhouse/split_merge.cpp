@@ -3,8 +3,10 @@
 #include "platform/message_service.h"
 #include "platform/text_format.h"
 #include "roomdesk/core/counters.h"
+#include "roomdesk/core/operation_outcome.h"
+#include "roomdesk/core/stay_ledger.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
-#include "schema/prepared_statement.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
@@ -12,7 +14,6 @@
 #include "schema/vocabulary.h"
 
 #include <QDebug>
-#include <cmath>
 
 namespace {
 
@@ -37,22 +38,8 @@ constexpr auto kRowsLeftBehind =
 constexpr auto kFirstRecordTotal =
     R"(SELECT "合计预收款" FROM "rzjl" WHERE "业务单编号" = ? ORDER BY "打印位置", "rid" LIMIT 1)";
 
-constexpr auto kMoveRecord =
-    R"(UPDATE "rzjl" SET "业务单编号" = ?, "预收款" = ?, "合计预收款" = ?, "付款方式" = ?, "签单单位" = ?,
-           "开户银行" = ?, "信用卡号" = ?, "支票账号" = ?, "会员卡号" = ? WHERE "rid" = ?)";
-constexpr auto kMoveRoomRow =
-    R"(UPDATE "krrzk" SET "业务单编号" = ?, "预收款" = ?, "合计预收款" = ?, "付款方式" = ?, "签单单位" = ?,
-           "开户银行" = ?, "信用卡号" = ?, "支票账号" = ?, "会员卡号" = ? WHERE "rid" = ?)";
-constexpr auto kSplitRecord = R"(UPDATE "rzjl" SET "业务单编号" = ?, "预收款" = 0, "合计预收款" = 0 WHERE "rid" = ?)";
-constexpr auto kSplitRoomRow = R"(UPDATE "krrzk" SET "业务单编号" = ?, "预收款" = 0, "合计预收款" = 0 WHERE "rid" = ?)";
-constexpr auto kRenumberRecord = R"(UPDATE "rzjl" SET "业务单编号" = ? WHERE "rid" = ?)";
-constexpr auto kRenumberRoomRow = R"(UPDATE "krrzk" SET "业务单编号" = ? WHERE "rid" = ?)";
 constexpr auto kDeleteStay = R"(DELETE FROM "zzkrk" WHERE "业务单编号" = ?)";
 constexpr auto kMoveHistory = R"(UPDATE "lsrzkr" SET "业务单编号" = ? WHERE "业务单编号" = ?)";
-constexpr auto kSetStayDeposit = R"(UPDATE "zzkrk" SET "预收款" = ? WHERE "业务单编号" = ?)";
-constexpr auto kSetRoomDeposits = R"(UPDATE "krrzk" SET "预收款" = ? WHERE "业务单编号" = ?)";
-constexpr auto kTargetRecords = R"(SELECT "rid", "预收款", "合计预收款" FROM "rzjl" WHERE "业务单编号" = ? ORDER BY "rid")";
-constexpr auto kSetRecordDeposits = R"(UPDATE "rzjl" SET "预收款" = ?, "合计预收款" = ? WHERE "rid" = ?)";
 
 struct RoomRow {
     qint64 rid = 0;
@@ -76,11 +63,6 @@ struct Source {
     bool rowsLeftBehind = false;
     StayRow stay;  // zero when the stay row is gone
 };
-
-bool sameMoney(double a, double b)
-{
-    return std::abs(a - b) < 0.005;
-}
 
 Result<std::optional<StayRow>> readStayRow(const QSqlDatabase& main, qint64 stayNumber)
 {
@@ -112,7 +94,7 @@ Result<std::optional<Source>> readSource(const QSqlDatabase& main, const RoomToM
                                        return r;
                                    });
     if (!room.ok())
-        return Read::failure(QStringLiteral("room row: ") + room.error);
+        return Read::failure(StepFailure{"room row", room.error}.text());
     if (!room.value)
         return {std::nullopt, QString()};
     Source s;
@@ -120,23 +102,23 @@ Result<std::optional<Source>> readSource(const QSqlDatabase& main, const RoomToM
     const Result<QVariant> record = queryScalar(
         main, kCurrentRecord, "rid", {move.stayNumber, move.roomNumber, s.room.checkInTime, DateTimeText::kOpenEndTime});
     if (!record.ok())
-        return Read::failure(QStringLiteral("current record: ") + record.error);
+        return Read::failure(StepFailure{"current record", record.error}.text());
     if (record.value.isValid())
         s.recordRid = record.value.toLongLong();
     const Result<QVariant> others = queryScalar(main, kOtherRooms, "n", {move.stayNumber, s.room.rid});
     if (!others.ok())
-        return Read::failure(QStringLiteral("other rooms: ") + others.error);
+        return Read::failure(StepFailure{"other rooms", others.error}.text());
     s.lastRoom = others.value.toLongLong() == 0;
     if (s.lastRoom) {
         const Result<QVariant> left =
             queryScalar(main, kRowsLeftBehind, "left", {move.stayNumber, move.stayNumber, s.recordRid.value_or(-1)});
         if (!left.ok())
-            return Read::failure(QStringLiteral("rows left behind: ") + left.error);
+            return Read::failure(StepFailure{"rows left behind", left.error}.text());
         s.rowsLeftBehind = left.value.toLongLong() != 0;
     }
     const auto stay = readStayRow(main, move.stayNumber);
     if (!stay.ok())
-        return Read::failure(QStringLiteral("source stay: ") + stay.error);
+        return Read::failure(StepFailure{"source stay", stay.error}.text());
     s.stay = stay.value.value_or(StayRow{});
     return {s, QString()};
 }
@@ -157,7 +139,7 @@ DepositWay depositWay(const QString& paymentKind)
 // The refusal of a last room whose deposit the target cannot take; empty when it may go.
 QString depositRefusal(const Source& source, const StayRow& target)
 {
-    if (!source.lastRoom || sameMoney(source.stay.deposit, 0))
+    if (!source.lastRoom || sameAmount(source.stay.deposit, 0))
         return QString();
     if (depositWay(source.stay.paymentKind) == depositWay(target.paymentKind))
         return QString();
@@ -190,7 +172,7 @@ QString paymentWayRefusal(const StayRow& source, const StayRow& target)
 bool asAsked(const Source& asked, const Source& now)
 {
     return asked.lastRoom == now.lastRoom && !now.rowsLeftBehind && asked.recordRid == now.recordRid &&
-           (!asked.lastRoom || sameMoney(asked.stay.deposit, now.stay.deposit));
+           (!asked.lastRoom || sameAmount(asked.stay.deposit, now.stay.deposit));
 }
 
 std::optional<double> lastRoomDeposit(const Source& source)
@@ -202,24 +184,10 @@ std::optional<double> lastRoomDeposit(const Source& source)
 QString mergeDeposit(const QSqlDatabase& main, qint64 target, double targetDeposit, double added)
 {
     const double deposit = roundMoney(targetDeposit + added);
-    if (SqlResult r = runSql(main, kSetStayDeposit, {deposit, target}); !r.ok())
-        return QStringLiteral("target stay deposit: ") + r.error;
-    if (SqlResult r = runSql(main, kSetRoomDeposits, {deposit, target}); !r.ok())
-        return QStringLiteral("target room deposits: ") + r.error;
-    struct Record {
-        qint64 rid;
-        double deposit, total;
-    };
-    const auto records = readRows(runSql(main, kTargetRecords, {target}), [](RowReader& row) {
-        return Record{row.integer("rid"), row.number("预收款"), row.number("合计预收款")};
-    });
-    if (!records.ok())
-        return QStringLiteral("target records: ") + records.error;
-    PreparedStatement write(main, kSetRecordDeposits);
-    for (const Record& r : records.value) {
-        if (const Result<int> w = write.run({roundMoney(r.deposit + added), roundMoney(r.total + added), r.rid}); !w.ok())
-            return QStringLiteral("target record deposit: ") + w.error;
-    }
+    if (const auto failed = setStayDeposit(main, target, {deposit, std::nullopt, false, false}))
+        return QStringLiteral("target ") + failed->text();
+    if (const auto failed = changeStayDeposit(main, target, {added, false, true}))
+        return QStringLiteral("target ") + failed->text();
     return QString();
 }
 
@@ -227,105 +195,86 @@ QString mergeDeposit(const QSqlDatabase& main, qint64 target, double targetDepos
 QString removeSource(const QSqlDatabase& main, qint64 source, qint64 newStay)
 {
     if (SqlResult r = runSql(main, kDeleteStay, {source}); !r.ok())
-        return QStringLiteral("source stay: ") + r.error;
+        return StepFailure{"source stay", r.error}.text();
     if (SqlResult r = runSql(main, kMoveHistory, {newStay, source}); !r.ok())
-        return QStringLiteral("guest history: ") + r.error;
+        return StepFailure{"guest history", r.error}.text();
     return QString();
 }
 
-struct WriteOutcome {
-    QString refusal;  // shown as it is
-    QString error;    // a failure, for the log
+struct MoveWritten : Written {
     bool sourceDeleted = false;
 };
 
-WriteOutcome failedStep(const QString& error)
+// A failure its step has labelled already; none: the rows changed since the question.
+MoveWritten failedMove(const QString& error)
 {
-    return {QString(), error.isEmpty() ? QStringLiteral("changed since the question") : error, false};
+    MoveWritten written;
+    written.error = error.isEmpty() ? QStringLiteral("changed since the question") : error;
+    return written;
 }
 
-WriteOutcome writeMerge(const QSqlDatabase& main, const RoomToMove& move, qint64 target, const Source& asked,
-                        const std::optional<StayRow>& askedTarget)
+MoveWritten writeMerge(const QSqlDatabase& main, const RoomToMove& move, qint64 target, const Source& asked,
+                       const std::optional<StayRow>& askedTarget)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return failedStep(QStringLiteral("begin: ") + tx.error());
+        return failedStep<MoveWritten>("begin", tx.error());
     const auto targetRow = readStayRow(main, target);
     if (!targetRow.ok())
-        return failedStep(QStringLiteral("target stay: ") + targetRow.error);
+        return failedStep<MoveWritten>("target stay", targetRow.error);
     if (!targetRow.value)
-        return {SplitMergeText::targetMissing, QString(), false};
+        return {{SplitMergeText::targetMissing, QString()}, false};
     const StayRow& t = *targetRow.value;
     const auto source = readSource(main, move);
     if (!source.ok())
-        return failedStep(source.error);
+        return failedMove(source.error);
     if (!source.value || !asAsked(asked, *source.value) || !depositRefusal(*source.value, t).isEmpty()
         || !paymentWayRefusal(source.value->stay, t).isEmpty())
-        return failedStep(QString());
+        return failedMove(QString());
     const Source& s = *source.value;
     if (askedTarget && askedTarget->paymentKind != t.paymentKind)
-        return failedStep(QString());
+        return failedMove(QString());
 
     // Read before the move, from the target's own records, as add-room takes it.
     const Result<QVariant> firstTotal = queryScalar(main, kFirstRecordTotal, "合计预收款", {target});
     if (!firstTotal.ok())
-        return failedStep(QStringLiteral("target first record: ") + firstTotal.error);
-    if (s.recordRid) {
-        QVariantList values{target, t.deposit, firstTotal.value.toDouble()};
-        values << t.payment << *s.recordRid;
-        if (SqlResult r = runSql(main, kMoveRecord, values); !r.ok())
-            return failedStep(QStringLiteral("record: ") + r.error);
-    }
-    QVariantList values{target, t.deposit, t.total};
-    values << t.payment << s.room.rid;
-    if (SqlResult r = runSql(main, kMoveRoomRow, values); !r.ok())
-        return failedStep(QStringLiteral("room row: ") + r.error);
+        return failedStep<MoveWritten>("target first record", firstTotal.error);
+    const TakenDeposit taken{t.deposit, firstTotal.value.toDouble(), t.total, t.payment};
+    if (const auto failed = moveRoomToStay(main, {target, s.recordRid, s.room.rid, taken, false}))
+        return failedStep<MoveWritten>(*failed);
     if (s.lastRoom) {
         if (QString error = removeSource(main, move.stayNumber, target); !error.isEmpty())
-            return failedStep(error);
+            return failedMove(error);
         if (QString error = mergeDeposit(main, target, t.deposit, s.stay.deposit); !error.isEmpty())
-            return failedStep(error);
+            return failedMove(error);
     }
     if (!tx.commit())
-        return failedStep(QStringLiteral("commit: ") + tx.error());
-    return {QString(), QString(), s.lastRoom};
+        return failedStep<MoveWritten>("commit", tx.error());
+    return {{}, s.lastRoom};
 }
 
-// A room that leaves stays behind starts its new stay without deposit; a last room keeps its
-// deposit columns, as its stay row's deposit moves to the new stay row.
-QString renumberRoom(const QSqlDatabase& main, const Source& s, qint64 newStay)
-{
-    const char* recordSql = s.lastRoom ? kRenumberRecord : kSplitRecord;
-    const char* roomSql = s.lastRoom ? kRenumberRoomRow : kSplitRoomRow;
-    if (s.recordRid) {
-        if (SqlResult r = runSql(main, recordSql, {newStay, *s.recordRid}); !r.ok())
-            return QStringLiteral("record: ") + r.error;
-    }
-    if (SqlResult r = runSql(main, roomSql, {newStay, s.room.rid}); !r.ok())
-        return QStringLiteral("room row: ") + r.error;
-    return QString();
-}
-
-WriteOutcome writeSplit(const QSqlDatabase& main, const RoomToMove& move, qint64 newStay, const Source& asked)
+MoveWritten writeSplit(const QSqlDatabase& main, const RoomToMove& move, qint64 newStay, const Source& asked)
 {
     TransactionGuard tx(main);
     if (!tx.begun())
-        return failedStep(QStringLiteral("begin: ") + tx.error());
+        return failedStep<MoveWritten>("begin", tx.error());
     const auto source = readSource(main, move);
     if (!source.ok())
-        return failedStep(source.error);
+        return failedMove(source.error);
     if (!source.value || !asAsked(asked, *source.value))
-        return failedStep(QString());
+        return failedMove(QString());
     const Source& s = *source.value;
     // Joins this transaction: a failure below gives the number back with everything else.
     const Result<qint64> taken = reserveStayNumber(main);
     if (!taken.ok())
-        return failedStep(QStringLiteral("stay number: ") + taken.error);
+        return failedStep<MoveWritten>("stay number", taken.error);
     if (taken.value != newStay)
-        return failedStep(QStringLiteral("the next stay number is now %1").arg(taken.value));
+        return failedMove(QStringLiteral("the next stay number is now %1").arg(taken.value));
 
-    if (QString error = renumberRoom(main, s, newStay); !error.isEmpty())
-        return failedStep(error);
+    // A room that leaves others behind starts its new stay without deposit; a last room keeps
+    // its deposit columns, as its stay row's deposit moves to the new stay row.
+    if (const auto failed = moveRoomToStay(main, {newStay, s.recordRid, s.room.rid, std::nullopt, !s.lastRoom}))
+        return failedStep<MoveWritten>(*failed);
     ColumnValues stay = s.room.guest;
     stay.emplace_back(QStringLiteral("业务单编号"), newStay);
     const double deposit = s.lastRoom ? s.stay.deposit : 0, total = s.lastRoom ? s.stay.total : 0,
@@ -338,14 +287,14 @@ WriteOutcome writeSplit(const QSqlDatabase& main, const RoomToMove& move, qint64
     // Until the fee monitor's next pass works it out.
     stay.emplace_back(QStringLiteral("费用不足"), Mark::yes);
     if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("zzkrk"), stay); !r.ok())
-        return failedStep(QStringLiteral("new stay row: ") + r.error);
+        return failedStep<MoveWritten>("new stay row", r.error);
     if (s.lastRoom) {
         if (QString error = removeSource(main, move.stayNumber, newStay); !error.isEmpty())
-            return failedStep(error);
+            return failedMove(error);
     }
     if (!tx.commit())
-        return failedStep(QStringLiteral("commit: ") + tx.error());
-    return {QString(), QString(), s.lastRoom};
+        return failedStep<MoveWritten>("commit", tx.error());
+    return {{}, s.lastRoom};
 }
 
 // Reads the source before the question; shows the failure text when it cannot.
@@ -368,7 +317,7 @@ std::optional<Source> sourceBeforeQuestion(const QSqlDatabase& main, const RoomT
     return std::nullopt;
 }
 
-MoveResult finish(const WriteOutcome& written, const QString& committedText, const QString& lastRoomText,
+MoveResult finish(const MoveWritten& written, const QString& committedText, const QString& lastRoomText,
                   MessageService& messages)
 {
     if (!written.refusal.isEmpty()) {

@@ -1,15 +1,7 @@
 #include "tests/support/cash_chain.h"
 
+#include "schema/amounts.h"
 #include "schema/sql_run.h"
-
-#include <cmath>
-
-namespace {
-bool same(double a, double b)
-{
-    return std::fabs(a - b) < 0.005;
-}
-}  // namespace
 
 std::optional<BrokenCashRow> firstBrokenCashRow(const QSqlDatabase& main)
 {
@@ -23,9 +15,9 @@ std::optional<BrokenCashRow> firstBrokenCashRow(const QSqlDatabase& main)
         const double before = rows.query.value(1).toDouble();
         const double amount = rows.query.value(2).toDouble();
         const double after = rows.query.value(3).toDouble();
-        if (previous && !same(before, *previous))
+        if (previous && !sameAmount(before, *previous))
             return BrokenCashRow{id, QStringLiteral("原现金数 differs from the previous 当前现金")};
-        if (!same(after, before + amount))
+        if (!sameAmount(after, before + amount))
             return BrokenCashRow{id, QStringLiteral("当前现金 differs from 原现金数 + 收支现金数")};
         previous = after;
     }

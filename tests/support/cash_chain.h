@@ -9,6 +9,6 @@ struct BrokenCashRow {
     QString why;
 };
 
-// Amounts are equal within 0.005. The first row may be an opening row whose 原现金数 is
+// Amounts are equal within half a fen. The first row may be an opening row whose 原现金数 is
 // not 0.
 std::optional<BrokenCashRow> firstBrokenCashRow(const QSqlDatabase& main);

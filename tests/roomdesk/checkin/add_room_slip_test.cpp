@@ -31,7 +31,7 @@ protected:
         request.signingUnit = QStringLiteral("西湖集团");
         messages.answerNext(MessageService::Yes);
         messages.answerNext(MessageService::No);
-        ASSERT_EQ(confirm(request).outcome, CheckInOutcome::Committed);
+        ASSERT_EQ(confirm(request).outcome, OperationOutcome::Committed);
         execOrFail(hotel.main(), QStringLiteral(R"(DELETE FROM "kflsk")"));
         messages.infos.clear();
     }
@@ -72,7 +72,7 @@ TEST_F(AddRoomSlipTest, ACashStayReprintsEveryRoomOnTwoPages)
     for (const char* room : {"203", "204", "205", "206", "207", "208"})
         pick(QString::fromLatin1(room), QStringLiteral("大床房"), 198);
 
-    ASSERT_EQ(addWithReprint().outcome, AddRoomsOutcome::Committed);
+    ASSERT_EQ(addWithReprint().outcome, OperationOutcome::Committed);
 
     const QStringList files = pdfs();
     ASSERT_EQ(files.size(), 2);
@@ -96,7 +96,7 @@ TEST_F(AddRoomSlipTest, ASignedStayOverprintsTheAddedRoomsOnTheirRecordsLines)
     pick(QStringLiteral("203"), QStringLiteral("标准间"), 158);
     pick(QStringLiteral("204"), QStringLiteral("大床房"), 60, BillingMode::byHour, 6);
 
-    ASSERT_EQ(addWithReprint().outcome, AddRoomsOutcome::Committed);
+    ASSERT_EQ(addWithReprint().outcome, OperationOutcome::Committed);
 
     ASSERT_EQ(printed.size(), 1u);
     ASSERT_TRUE(printed[0].addedRooms);
@@ -127,7 +127,7 @@ TEST_F(AddRoomSlipTest, ThePreviewSwitchPreviewsAndAFailedPrintLeavesTheAddition
     checkInStay(PaymentKind::cash);
     execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "ywdbh" SET "票据打印预览" = 1)"));
     pick(QStringLiteral("203"), QStringLiteral("标准间"), 168);
-    ASSERT_EQ(addWithReprint().outcome, AddRoomsOutcome::Committed);
+    ASSERT_EQ(addWithReprint().outcome, OperationOutcome::Committed);
     EXPECT_EQ(preview.shown.size(), 1u);
     EXPECT_TRUE(pdfs().isEmpty());
 
@@ -137,7 +137,7 @@ TEST_F(AddRoomSlipTest, ThePreviewSwitchPreviewsAndAFailedPrintLeavesTheAddition
     messages.infos.clear();
     execOrFail(hotel.main(), QStringLiteral(R"(DELETE FROM "kflsk")"));
     pick(QStringLiteral("204"), QStringLiteral("标准间"), 168);
-    ASSERT_EQ(addWithReprint().outcome, AddRoomsOutcome::Committed);
+    ASSERT_EQ(addWithReprint().outcome, OperationOutcome::Committed);
     EXPECT_EQ(messages.infos, QStringList({AddRoomText::collectOldSlip, kSlipPrintFailureText}));
     EXPECT_EQ(count("rzjl"), 4);
 }

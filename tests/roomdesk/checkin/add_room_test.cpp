@@ -23,7 +23,7 @@ protected:
         messages.answerNext(MessageService::Yes);
         messages.answerNext(MessageService::No);
         const CheckInResult result = confirm(request);
-        ASSERT_EQ(result.outcome, CheckInOutcome::Committed) << result.driverError.toStdString();
+        ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
         execOrFail(hotel.main(), QStringLiteral(R"(DELETE FROM "kflsk")"));
         messages.all.clear();
         messages.infos.clear();
@@ -79,7 +79,7 @@ TEST_P(AddRoomColumns, TwoRoomsCopyTheStayAndContinueItsRecords)
 
     const AddRoomsResult result = add();
 
-    ASSERT_EQ(result.outcome, AddRoomsOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_EQ(messages.all, QStringList({QStringLiteral("确定为客人  张三  增加右下列表中 共  2  间房间登记？      \n\r\n\r"),
                                          AddRoomText::offerReprint}));
     EXPECT_EQ(boardReads, 1);
@@ -142,7 +142,7 @@ TEST_F(AddRoomTest, RecordsAfterACheckedOutRoomAndAnOverwrittenRoomRow)
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);
 
-    ASSERT_EQ(add().outcome, AddRoomsOutcome::Committed);
+    ASSERT_EQ(add().outcome, OperationOutcome::Committed);
 
     const auto roomRows = rows(QStringLiteral(R"(SELECT * FROM "krrzk" WHERE "所开房间号" = '202')"));
     ASSERT_EQ(roomRows.size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(AddRoomTest, AStoredValueStaysRowsCarryItsCardAndNothingIsCharged)
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);
 
-    ASSERT_EQ(add().outcome, AddRoomsOutcome::Committed);
+    ASSERT_EQ(add().outcome, OperationOutcome::Committed);
 
     EXPECT_EQ(untouched(), before);
     for (const char* table : {"krrzk", "rzjl"})
@@ -193,14 +193,14 @@ TEST_F(AddRoomTest, RefusalsAndNoWriteNothing)
         bool picked;
         std::optional<MessageService::Answer> answer;
         QString text;
-        AddRoomsOutcome outcome;
+        OperationOutcome outcome;
     };
     const Case cases[] = {
-        {"NoStay", std::nullopt, true, std::nullopt, AddRoomText::noStay, AddRoomsOutcome::Refused},
-        {"BelowTenThousand", 9999, true, std::nullopt, AddRoomText::noStay, AddRoomsOutcome::Refused},
-        {"SettledElsewhere", 12345, true, std::nullopt, AddRoomText::noStay, AddRoomsOutcome::Refused},
-        {"EmptyPickList", stayNumber, false, std::nullopt, AddRoomText::noRoomPicked, AddRoomsOutcome::Refused},
-        {"No", stayNumber, true, MessageService::No, QString(), AddRoomsOutcome::Declined},
+        {"NoStay", std::nullopt, true, std::nullopt, AddRoomText::noStay, OperationOutcome::Refused},
+        {"BelowTenThousand", 9999, true, std::nullopt, AddRoomText::noStay, OperationOutcome::Refused},
+        {"SettledElsewhere", 12345, true, std::nullopt, AddRoomText::noStay, OperationOutcome::Refused},
+        {"EmptyPickList", stayNumber, false, std::nullopt, AddRoomText::noRoomPicked, OperationOutcome::Refused},
+        {"No", stayNumber, true, MessageService::No, QString(), OperationOutcome::Declined},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +232,7 @@ TEST_F(AddRoomTest, OnlyPickedRoomsAreOccupiedAndAPickChangedElsewhereRollsBack)
     pick(QStringLiteral("203"), QStringLiteral("标准间"), 168);
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);
-    ASSERT_EQ(add().outcome, AddRoomsOutcome::Committed);
+    ASSERT_EQ(add().outcome, OperationOutcome::Committed);
     EXPECT_EQ(roomState(QStringLiteral("203")), RoomState::occupied);
     EXPECT_EQ(roomState(QStringLiteral("301")), RoomState::opening);
 
@@ -246,7 +246,7 @@ TEST_F(AddRoomTest, OnlyPickedRoomsAreOccupiedAndAPickChangedElsewhereRollsBack)
 
     const AddRoomsResult result = add();
 
-    EXPECT_EQ(result.outcome, AddRoomsOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList{RoomStateText::changed});
     EXPECT_EQ(countOf("krrzk"), 3);
     EXPECT_EQ(countOf("rzjl"), 3);
@@ -265,7 +265,7 @@ TEST_F(AddRoomTest, AFailureMidwayWritesNothingOfTheAddition)
 
     const AddRoomsResult result = add();
 
-    EXPECT_EQ(result.outcome, AddRoomsOutcome::Failed);
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
     EXPECT_EQ(messages.infos, QStringList{AddRoomText::failed});
     EXPECT_EQ(countOf("krrzk"), 2);
     EXPECT_EQ(countOf("rzjl"), 2);
@@ -283,7 +283,7 @@ TEST_F(AddRoomTest, AStaySettledWhileTheOperatorAnswersIsRefused)
 
     const AddRoomsResult result = add();
 
-    EXPECT_EQ(result.outcome, AddRoomsOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList{AddRoomText::noStay});
     EXPECT_EQ(countOf("rzjl"), 2);
 }
@@ -319,7 +319,7 @@ TEST_F(AddRoomTest, KeyCardPromptsFollowTheCommitRoomByRoom)
         for (MessageService::Answer a : {MessageService::Yes, MessageService::No, MessageService::Yes, MessageService::No})
             messages.answerNext(a);
 
-        ASSERT_EQ(add().outcome, AddRoomsOutcome::Committed);
+        ASSERT_EQ(add().outcome, OperationOutcome::Committed);
 
         const QString box = KeyCardPrompt::insertCard(made[i], keyCardValidity(c.now, c.mode, c.planned, 6, 12));
         EXPECT_TRUE(box.contains(c.validity)) << box.toStdString();
@@ -338,7 +338,7 @@ TEST_F(AddRoomTest, AnHourlyRoomAcrossMidnightShowsItsEnd)
     for (MessageService::Answer a : {MessageService::Yes, MessageService::Yes, MessageService::No})
         messages.answerNext(a);
 
-    ASSERT_EQ(add().outcome, AddRoomsOutcome::Committed);
+    ASSERT_EQ(add().outcome, OperationOutcome::Committed);
 
     ASSERT_EQ(messages.infos.size(), 1);
     EXPECT_TRUE(messages.infos[0].contains(QStringLiteral("客人卡有效时间：2024-03-04  22:00:00 到 2024-03-07  04:00:00")))

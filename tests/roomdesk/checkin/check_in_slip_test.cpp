@@ -260,7 +260,7 @@ TEST_F(CheckInSlipPrintTest, TheSlipIsFilledFromTheCommittedStay)
         pick(QString::fromUtf8(p.room), QString::fromUtf8(p.type), p.price, p.mode, p.planned);
     answerYesToCheckInAndSlip();
 
-    ASSERT_EQ(confirm(cashRequest()).outcome, CheckInOutcome::Committed);
+    ASSERT_EQ(confirm(cashRequest()).outcome, OperationOutcome::Committed);
 
     EXPECT_TRUE(messages.infos.isEmpty());
     ASSERT_EQ(printed.size(), 1u);
@@ -303,7 +303,7 @@ TEST_F(CheckInSlipPrintTest, ACashStayOfNineRoomsPrintsTwoPagesACopy)
     slip.copies.cashCheckInSlip = 2;
     answerYesToCheckInAndSlip();
 
-    ASSERT_EQ(confirm(cashRequest()).outcome, CheckInOutcome::Committed);
+    ASSERT_EQ(confirm(cashRequest()).outcome, OperationOutcome::Committed);
 
     const QStringList files = pdfs();
     ASSERT_EQ(files.size(), 4);
@@ -343,7 +343,7 @@ TEST_F(CheckInSlipPrintTest, ASignedStayPrintsTheFormWithTheMarksOfEachCopy)
     request.signingUnit = QStringLiteral("西湖集团");
     answerYesToCheckInAndSlip();
 
-    ASSERT_EQ(confirm(request).outcome, CheckInOutcome::Committed);
+    ASSERT_EQ(confirm(request).outcome, OperationOutcome::Committed);
 
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].copies, 3);
@@ -398,7 +398,7 @@ TEST_F(CheckInSlipPrintTest, NoCopiesPrintNothingAndAFailedPrintLeavesTheStay)
         request.paymentKind = c.kind;
         request.signingUnit = QStringLiteral("西湖集团");
 
-        EXPECT_EQ(confirm(request).outcome, CheckInOutcome::Committed);
+        EXPECT_EQ(confirm(request).outcome, OperationOutcome::Committed);
         EXPECT_EQ(printed.size(), 1u);
         EXPECT_TRUE(pdfs().isEmpty());
         EXPECT_TRUE(printers.printed.empty());

@@ -46,7 +46,7 @@ TEST_F(CheckInTest, CashStayWithSeveralRoomsWritesEveryRowInOrder)
 
     const CheckInResult result = confirm(cashRequest());
 
-    ASSERT_EQ(result.outcome, CheckInOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_EQ(messages.all, QStringList({QStringLiteral("确定客人 张三 入住？       \n\r\n\r"), CheckInText::offerSlip}));
     EXPECT_EQ(boardReads, 1);
     EXPECT_TRUE(printed.empty());
@@ -141,7 +141,7 @@ TEST_F(CheckInTest, RoomsPickedElsewhereStayPickedAndTheEarlyPriceFollowsTheSwit
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);
 
-    ASSERT_EQ(confirm(cashRequest()).outcome, CheckInOutcome::Committed);
+    ASSERT_EQ(confirm(cashRequest()).outcome, OperationOutcome::Committed);
 
     EXPECT_EQ(roomState(QStringLiteral("202")), RoomState::occupied);
     EXPECT_EQ(roomState(QStringLiteral("301")), RoomState::opening);
@@ -217,7 +217,7 @@ TEST_P(CheckInPayments, WritesThePaymentColumnsOfItsKind)
     messages.answerNext(MessageService::No);
 
     const CheckInResult result = confirm(request);
-    ASSERT_EQ(result.outcome, CheckInOutcome::Committed) << result.text.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.text.toStdString();
 
     for (const char* table : {"zzkrk", "krrzk", "rzjl", "lsrzkr"}) {
         SCOPED_TRACE(table);
@@ -291,7 +291,7 @@ TEST_F(CheckInTest, AReturningGuestOnlyCountsOneMoreStay)
     request.address = QStringLiteral("新地址");
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);
-    ASSERT_EQ(confirm(request).outcome, CheckInOutcome::Committed);
+    ASSERT_EQ(confirm(request).outcome, OperationOutcome::Committed);
 
     const auto guests = rows(QStringLiteral("SELECT * FROM \"lskr\""));
     ASSERT_EQ(guests.size(), 1u);
@@ -311,7 +311,7 @@ TEST_F(CheckInTest, TheSameNameWithAnotherNumberIsANewGuest)
     pick(QStringLiteral("201"), QStringLiteral("标准间"), 168);
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);
-    ASSERT_EQ(confirm(cashRequest()).outcome, CheckInOutcome::Committed);
+    ASSERT_EQ(confirm(cashRequest()).outcome, OperationOutcome::Committed);
 
     const auto guests = rows(QStringLiteral("SELECT \"证件号码\", \"入住次数\" FROM \"lskr\" ORDER BY \"rid\""));
     ASSERT_EQ(guests.size(), 2u);
@@ -435,7 +435,7 @@ TEST_P(CheckInRefusals, ShowTheTextAndWriteNothing)
 
     const CheckInResult result = confirm(request);
 
-    EXPECT_EQ(result.outcome, CheckInOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(result.text, c.text);
     EXPECT_EQ(messages.all, QStringList{c.text});
     EXPECT_EQ(boardReads, 1);
@@ -459,7 +459,7 @@ TEST_F(CheckInTest, OtherDocumentKindsAreNotChecked)
     request.documentNumber.clear();
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);
-    EXPECT_EQ(confirm(request).outcome, CheckInOutcome::Committed);
+    EXPECT_EQ(confirm(request).outcome, OperationOutcome::Committed);
 }
 
 TEST_F(CheckInTest, AnythingButYesDeclinesAndWritesNothing)
@@ -467,7 +467,7 @@ TEST_F(CheckInTest, AnythingButYesDeclinesAndWritesNothing)
     pick(QStringLiteral("201"), QStringLiteral("标准间"), 168);
     messages.answerNext(MessageService::No);
 
-    EXPECT_EQ(confirm(cashRequest()).outcome, CheckInOutcome::Declined);
+    EXPECT_EQ(confirm(cashRequest()).outcome, OperationOutcome::Declined);
     EXPECT_TRUE(messages.infos.isEmpty());
     EXPECT_EQ(boardReads, 1);
     EXPECT_EQ(count("zzkrk") + count("krrzk") + count("rzjl") + count("dqxjk"), 0);
@@ -488,7 +488,7 @@ TEST_F(CheckInTest, ACardSpentElsewhereAfterTheChecksIsRefusedInsideTheTransacti
 
     const CheckInResult result = confirm(request);
 
-    EXPECT_EQ(result.outcome, CheckInOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList{CheckInText::storedValueTooLow});
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"储值金额\" FROM \"hyzl\"")).toDouble(), 100);
     EXPECT_EQ(count("czjl") + count("zzkrk") + count("krrzk") + count("lskr"), 0);
@@ -506,7 +506,7 @@ TEST_F(CheckInTest, ANumberTakenAfterTheChecksIsRefusedInsideTheTransaction)
 
     const CheckInResult result = confirm(cashRequest());
 
-    EXPECT_EQ(result.outcome, CheckInOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList{CheckInText::stayNumberTaken});
     EXPECT_EQ(count("zzkrk") + count("krrzk") + count("rzjl"), 3) << "only the other window's rows";
     EXPECT_EQ(count("lskr") + count("lsrzkr") + count("dqxjk"), 0);
@@ -530,7 +530,7 @@ TEST_F(CheckInTest, APickChangedElsewhereAfterTheChecksRollsTheWholeStayBack)
 
         const CheckInResult result = confirm(cashRequest());
 
-        EXPECT_EQ(result.outcome, CheckInOutcome::Refused);
+        EXPECT_EQ(result.outcome, OperationOutcome::Refused);
         EXPECT_EQ(messages.infos, QStringList{RoomStateText::changed});
         for (const char* table : {"zzkrk", "krrzk", "rzjl", "lskr", "lsrzkr", "dqxjk"})
             EXPECT_EQ(count(table), 0) << table;
@@ -572,7 +572,7 @@ TEST_P(CheckInFailures, RollBackEverythingAndTheCloseGivesTheNumberBack)
 
     const CheckInResult result = confirm(request);
 
-    EXPECT_EQ(result.outcome, CheckInOutcome::Failed);
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
     EXPECT_TRUE(result.driverError.contains(QStringLiteral("forced"))) << result.driverError.toStdString();
     EXPECT_EQ(messages.infos, QStringList{CheckInText::failed});
     EXPECT_EQ(boardReads, 1);
@@ -599,7 +599,7 @@ TEST_F(CheckInTest, ARequestWithoutAReservedNumberWritesNothing)
         request.stayNumber = number;
         messages.infos.clear();
         const CheckInResult result = confirm(request);
-        EXPECT_EQ(result.outcome, CheckInOutcome::Failed);
+        EXPECT_EQ(result.outcome, OperationOutcome::Failed);
         EXPECT_EQ(messages.infos, QStringList{CheckInText::failed});
     }
     EXPECT_TRUE(messages.questions.isEmpty());
@@ -624,7 +624,7 @@ TEST_F(CheckInTest, KeyCardBoxesForEveryRecordWhoseRoomExists)
     messages.answerNext(MessageService::No);   // no slip: the cards are offered all the same
     messages.answerNext(MessageService::Yes);
 
-    ASSERT_EQ(confirm(cashRequest()).outcome, CheckInOutcome::Committed);
+    ASSERT_EQ(confirm(cashRequest()).outcome, OperationOutcome::Committed);
 
     EXPECT_EQ(messages.questions.last(), KeyCardPrompt::question);
     ASSERT_EQ(messages.infos.size(), 2);
@@ -645,7 +645,7 @@ TEST_F(CheckInTest, DecliningTheKeyCardsShowsWhereToMakeThemLater)
     messages.answerNext(MessageService::No);
     messages.answerNext(MessageService::No);
 
-    ASSERT_EQ(confirm(cashRequest()).outcome, CheckInOutcome::Committed);
+    ASSERT_EQ(confirm(cashRequest()).outcome, OperationOutcome::Committed);
     EXPECT_EQ(messages.infos, QStringList{KeyCardPrompt::declined});
 }
 

@@ -67,7 +67,7 @@ protected:
 TEST_F(CompanionGuestsTest, NewCompanionGetsAGuestRowAndAnOpenHistoryRowOfTheStay)
 {
     const CompanionResult result = add(10001, entry());
-    ASSERT_EQ(result.outcome, CompanionOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_EQ(messages.questions, QStringList{QStringLiteral(" 确定追加该随住客人资料？    \n\r\n\r")});
     EXPECT_TRUE(messages.infos.isEmpty());
 
@@ -92,7 +92,7 @@ TEST_F(CompanionGuestsTest, NewCompanionGetsAGuestRowAndAnOpenHistoryRowOfTheSta
     EXPECT_EQ(history[0]["离店时间"], DateTimeText::kOpenEndTime);
 
     // An individual stay's history row carries its blank group name.
-    ASSERT_EQ(add(10002, entry(QStringLiteral("王五"))).outcome, CompanionOutcome::Committed);
+    ASSERT_EQ(add(10002, entry(QStringLiteral("王五"))).outcome, OperationOutcome::Committed);
     const auto individual = rows(R"(SELECT "性质", "团队名称" FROM "lsrzkr" WHERE "业务单编号" = 10002)");
     ASSERT_EQ(individual.size(), 1u);
     EXPECT_EQ(individual[0]["性质"], GuestKind::individual);
@@ -112,12 +112,12 @@ TEST_F(CompanionGuestsTest, GuestMasterMatchesOnNameAndNumberTogether)
                     .ok());
 
     // Returning: only the count rises, the row keeps its own data.
-    ASSERT_EQ(add(10001, entry()).outcome, CompanionOutcome::Committed);
+    ASSERT_EQ(add(10001, entry()).outcome, OperationOutcome::Committed);
     // The same companion once more: two history rows, the count raised twice.
-    ASSERT_EQ(add(10001, entry()).outcome, CompanionOutcome::Committed);
+    ASSERT_EQ(add(10001, entry()).outcome, OperationOutcome::Committed);
     // The same name with another number: a new guest.
     ASSERT_EQ(add(10001, entry(QStringLiteral("李四"), QStringLiteral("P778899"))).outcome,
-              CompanionOutcome::Committed);
+              OperationOutcome::Committed);
 
     const auto guests = rows(R"(SELECT * FROM "lskr" ORDER BY "rid")");
     ASSERT_EQ(guests.size(), 2u);
@@ -135,17 +135,17 @@ TEST_F(CompanionGuestsTest, DeclinedOrNamelessOrSettledWritesNothing)
 {
     const QString before = guestTables();
 
-    EXPECT_EQ(add(10001, entry(), MessageService::No).outcome, CompanionOutcome::Declined);
+    EXPECT_EQ(add(10001, entry(), MessageService::No).outcome, OperationOutcome::Declined);
     EXPECT_TRUE(messages.infos.isEmpty()) << "No ends silently";
 
     // The name is checked only after Yes.
     const CompanionResult nameless = add(10001, entry(QString()));
-    EXPECT_EQ(nameless.outcome, CompanionOutcome::Refused);
+    EXPECT_EQ(nameless.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.all.last(), QStringLiteral("请输入客人姓名资料！    \n\r\n\r"));
 
     // The stay was settled since the window showed it.
     const CompanionResult settled = add(10009, entry());
-    EXPECT_EQ(settled.outcome, CompanionOutcome::Refused);
+    EXPECT_EQ(settled.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos.last(), QStringLiteral("该业务单已结算退房，不能追加随住客人！\n\r\n\r"));
 
     EXPECT_EQ(messages.questions.size(), 3);
@@ -154,13 +154,13 @@ TEST_F(CompanionGuestsTest, DeclinedOrNamelessOrSettledWritesNothing)
 
 TEST_F(CompanionGuestsTest, FailureAfterTheGuestMasterWriteRollsBothBack)
 {
-    ASSERT_EQ(add(10001, entry()).outcome, CompanionOutcome::Committed);
+    ASSERT_EQ(add(10001, entry()).outcome, OperationOutcome::Committed);
     execOrFail(hotel.main(), QStringLiteral(R"(CREATE TRIGGER "refuse" BEFORE INSERT ON "lsrzkr"
                                                BEGIN SELECT RAISE(ABORT, 'history locked'); END)"));
     const QString before = guestTables();
 
     const CompanionResult result = add(10001, entry());
-    EXPECT_EQ(result.outcome, CompanionOutcome::Failed);
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
     EXPECT_TRUE(result.driverError.contains(QStringLiteral("history locked"))) << result.driverError.toStdString();
     EXPECT_EQ(messages.infos, QStringList{QStringLiteral("操作失败，数据已恢复！\n\r\n\r")});
     EXPECT_EQ(guestTables(), before) << "no raised count without its history row";
@@ -172,15 +172,15 @@ TEST_F(CompanionGuestsTest, DeleteRemovesTheChosenRowByKeyEvenTheMainGuests)
     ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("lsrzkr"),
                           {{QStringLiteral("业务单编号"), 10001}, {QStringLiteral("姓名"), QStringLiteral("张三")}})
                     .ok());
-    ASSERT_EQ(add(10001, entry()).outcome, CompanionOutcome::Committed);
-    ASSERT_EQ(add(10001, entry()).outcome, CompanionOutcome::Committed);
+    ASSERT_EQ(add(10001, entry()).outcome, OperationOutcome::Committed);
+    ASSERT_EQ(add(10001, entry()).outcome, OperationOutcome::Committed);
     const QString guestsBefore = rows(R"(SELECT SUM("入住次数") AS "s" FROM "lskr")")[0]["s"].toString();
     const auto history = rows(R"(SELECT "rid", "姓名" FROM "lsrzkr" ORDER BY "rid")");
     ASSERT_EQ(history.size(), 3u);
 
     messages.answerNext(MessageService::No);
     EXPECT_EQ(deleteCompanionRow(hotel.main(), history[0]["rid"].toLongLong(), QStringLiteral("张三"), messages).outcome,
-              CompanionOutcome::Declined);
+              OperationOutcome::Declined);
     EXPECT_EQ(rows(R"(SELECT "rid" FROM "lsrzkr")").size(), 3u);
 
     for (const int i : {0, 2}) {
@@ -188,7 +188,7 @@ TEST_F(CompanionGuestsTest, DeleteRemovesTheChosenRowByKeyEvenTheMainGuests)
         EXPECT_EQ(deleteCompanionRow(hotel.main(), history[size_t(i)]["rid"].toLongLong(),
                                      history[size_t(i)]["姓名"].toString(), messages)
                       .outcome,
-                  CompanionOutcome::Committed);
+                  OperationOutcome::Committed);
     }
     EXPECT_EQ(messages.questions[2], QStringLiteral(" 确定删除随住客人：张三   的资料？    \n\r\n\r"));
     const auto left = rows(R"(SELECT "rid" FROM "lsrzkr")");

@@ -34,7 +34,7 @@ protected:
         messages.answerNext(MessageService::Yes);
         messages.answerNext(MessageService::No);
         const CheckInResult result = confirm(request);
-        EXPECT_EQ(result.outcome, CheckInOutcome::Committed) << result.text.toStdString();
+        EXPECT_EQ(result.outcome, OperationOutcome::Committed) << result.text.toStdString();
         execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"kflsk\""));
         const qint64 number = stayNumber;
         stayNumber = reserveStayNumber(hotel.main()).value;
@@ -103,7 +103,7 @@ TEST_F(TopUpTest, TwoRoomCashStayGetsTheNewDepositEverywhereWithItsCashRowAndLog
 
     const TopUpResult result = topUp(stay, 300, QStringLiteral("现金补交"));
 
-    ASSERT_EQ(result.outcome, TopUpOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_EQ(messages.all, QStringList({QStringLiteral("确定客人  张三  续 费  300  元？\n\r\n\r"),
                                          TopUpText::offerReprint}));
     EXPECT_TRUE(printed.empty());
@@ -153,7 +153,7 @@ TEST_F(TopUpTest, UnequalRoomDepositsAndCheckedOutRecordsAllTakeTheFirstPlusX)
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);
 
-    ASSERT_EQ(topUp(stay, 100.5).outcome, TopUpOutcome::Committed);
+    ASSERT_EQ(topUp(stay, 100.5).outcome, OperationOutcome::Committed);
 
     EXPECT_EQ(deposits(stay, "krrzk"), std::vector<double>({600.5, 600.5}));
     EXPECT_EQ(deposits(stay, "zzkrk"), std::vector<double>{600.5});
@@ -203,12 +203,12 @@ TEST_P(TopUpKinds, BookTheMoneyWhereTheKindKeepsIt)
     const TopUpResult result = topUp(stay, 1300);
 
     if (!c.refusal.isEmpty()) {
-        EXPECT_EQ(result.outcome, TopUpOutcome::Refused);
+        EXPECT_EQ(result.outcome, OperationOutcome::Refused);
         EXPECT_EQ(messages.all, QStringList{c.refusal});
         EXPECT_EQ(everything(), before);
         return;
     }
-    ASSERT_EQ(result.outcome, TopUpOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_EQ(deposits(stay, "zzkrk"), std::vector<double>{1800});
     EXPECT_EQ(count("dqxjk"), cashRows + (c.cashRow ? 1 : 0));
     if (c.cashRow) {
@@ -265,12 +265,12 @@ TEST_P(TopUpAmounts, AcceptOrRefuseBeforeTheQuestion)
 
     EXPECT_EQ(deposits(stay, "krrzk"), std::vector<double>{c.deposit});
     if (!c.refusal.isEmpty()) {
-        EXPECT_EQ(result.outcome, TopUpOutcome::Refused);
+        EXPECT_EQ(result.outcome, OperationOutcome::Refused);
         EXPECT_EQ(messages.all, QStringList{c.refusal});
         EXPECT_EQ(count("xfjlk"), 0);
         return;
     }
-    ASSERT_EQ(result.outcome, TopUpOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_EQ(count("dqxjk"), cashRows + 1);
     EXPECT_DOUBLE_EQ(lastCashEntry(hotel.main()).entry->amount, c.amount);
     EXPECT_EQ(count("xfjlk"), 1);
@@ -284,10 +284,10 @@ TEST_F(TopUpTest, NoStayOrADeclinedQuestionWritesNothing)
     const qint64 stay = checkIn({QStringLiteral("201")});
     const auto before = everything();
 
-    EXPECT_EQ(topUp(std::nullopt, 100).outcome, TopUpOutcome::Refused);
+    EXPECT_EQ(topUp(std::nullopt, 100).outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.all, QStringList{TopUpText::noStay});
     messages.answerNext(MessageService::No);
-    EXPECT_EQ(topUp(stay, 100).outcome, TopUpOutcome::Declined);
+    EXPECT_EQ(topUp(stay, 100).outcome, OperationOutcome::Declined);
 
     EXPECT_EQ(messages.all.size(), 2);
     EXPECT_EQ(everything(), before);
@@ -305,7 +305,7 @@ TEST_F(TopUpTest, AStaySettledMeanwhileIsSaidToHaveLeft)
     settle(stay);
     const auto before = everything();
 
-    EXPECT_EQ(topUp(stay, 100).outcome, TopUpOutcome::Refused);
+    EXPECT_EQ(topUp(stay, 100).outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.all, QStringList{TopUpText::stayLeft});
     EXPECT_EQ(TopUpText::stayLeft, QStringLiteral("该客人已不在店，请重新选择在店客人！\n\r\n\r"));
     EXPECT_EQ(everything(), before);
@@ -317,7 +317,7 @@ TEST_F(TopUpTest, AStaySettledMeanwhileIsSaidToHaveLeft)
         settled = everything();
     };
     messages.answerNext(MessageService::Yes);
-    EXPECT_EQ(topUp(other, 100).outcome, TopUpOutcome::Refused);
+    EXPECT_EQ(topUp(other, 100).outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.all.last(), TopUpText::stayLeft);
     EXPECT_EQ(everything(), settled);
 }
@@ -332,7 +332,7 @@ TEST_F(TopUpTest, ForcedFailureRollsEverythingBackAndShowsTheFailureText)
 
     const TopUpResult result = topUp(stay, 300);
 
-    EXPECT_EQ(result.outcome, TopUpOutcome::Failed);
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
     EXPECT_TRUE(result.driverError.contains(QStringLiteral("forced")));
     EXPECT_EQ(messages.all.last(), TopUpText::failed);
     EXPECT_EQ(everything(), before);
@@ -342,7 +342,7 @@ TEST_F(TopUpTest, SignedBillStaysAreNotTopUpStays)
 {
     const qint64 stay = checkIn({QStringLiteral("201")}, PaymentKind::signedBill, 0);
 
-    EXPECT_EQ(topUp(stay, 100).outcome, TopUpOutcome::Refused);
+    EXPECT_EQ(topUp(stay, 100).outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.all, QStringList{TopUpText::noStay});
     EXPECT_FALSE(topUpPaymentKinds().contains(PaymentKind::signedBill));
 }
@@ -353,7 +353,7 @@ TEST_F(TopUpTest, ReprintFillsTheCheckInSlipWithTheNewDeposit)
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::Yes);
 
-    ASSERT_EQ(topUp(stay, 250).outcome, TopUpOutcome::Committed);
+    ASSERT_EQ(topUp(stay, 250).outcome, OperationOutcome::Committed);
 
     EXPECT_EQ(messages.all.mid(1), QStringList({TopUpText::offerReprint, TopUpText::takeBackOldSlip}));
     ASSERT_EQ(printed.size(), 1u);
@@ -371,7 +371,7 @@ TEST_F(TopUpTest, MonitorsNextPassClearsTheShortMarkOfACoveredStay)
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);
 
-    ASSERT_EQ(topUp(stay, 500).outcome, TopUpOutcome::Committed);
+    ASSERT_EQ(topUp(stay, 500).outcome, OperationOutcome::Committed);
     // The top-up itself leaves the mark to the monitor.
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "费用不足" FROM "zzkrk")")), QStringLiteral("是"));
     ASSERT_TRUE(runFeeMonitorPass(hotel.main(), kTopUpTime, kTopUpTime).ok());

@@ -152,17 +152,17 @@ TEST_F(TopUpWindowTest, RefusalKeepsTheWindowOpenAndTheCloseOnlyTicks)
 TEST_F(TopUpWindowTest, AStaySettledSinceTheListWasReadIsSaidToHaveLeftAndTheListIsReadAgain)
 {
     DepositTopUpWindow& window = open();
-    auto& tiles = child<QListView>(window, "stayTiles");
-    const int listed = tiles.model()->rowCount();
+    auto* tiles = child<QListView>(window, "stayTiles");
+    const int listed = tiles->model()->rowCount();
     ASSERT_EQ(listed, 2);
     // Another desk settles the stay the window stands on.
     execOrFail(hotel.main(), QStringLiteral(R"(DELETE FROM "zzkrk" WHERE "业务单编号" = 10002)"));
     execOrFail(hotel.main(), QStringLiteral(R"(DELETE FROM "krrzk" WHERE "业务单编号" = 10002)"));
 
     typeAmount(window, QStringLiteral("100"));
-    QTest::keyClick(&child<QDoubleSpinBox>(window, "amountBox"), Qt::Key_Return);
+    QTest::keyClick(child<QDoubleSpinBox>(window, "amountBox"), Qt::Key_Return);
 
     EXPECT_EQ(messages.all, QStringList{TopUpText::stayLeft});
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(tiles.model()->rowCount(), listed - 1);
+    EXPECT_EQ(tiles->model()->rowCount(), listed - 1);
 }

@@ -17,7 +17,7 @@ protected:
         pick(QStringLiteral("205"), QStringLiteral("大床房"), 60, BillingMode::byHour, 3);
         messages.answerNext(MessageService::Yes);
         messages.answerNext(MessageService::No);
-        ASSERT_EQ(confirm(cashRequest()).outcome, CheckInOutcome::Committed);
+        ASSERT_EQ(confirm(cashRequest()).outcome, OperationOutcome::Committed);
         stay = stayNumber;
         messages.all.clear();
         messages.infos.clear();

@@ -53,8 +53,8 @@ protected:
 TEST_F(DamageEntryTest, LineHoldsEveryColumnWithOrWithoutAVoucher)
 {
     addVoucher(db(), QStringLiteral("KF"), QStringLiteral("0007590"), VoucherState::unused);
-    EXPECT_EQ(add(45, 2).outcome, DamageOutcome::Committed);
-    EXPECT_EQ(add(30, 1, QStringLiteral("KF0007590"), sheet).outcome, DamageOutcome::Committed);
+    EXPECT_EQ(add(45, 2).outcome, OperationOutcome::Committed);
+    EXPECT_EQ(add(30, 1, QStringLiteral("KF0007590"), sheet).outcome, OperationOutcome::Committed);
     EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(QLatin1Char('|')).toStdString();
 
     const auto rows = lines();
@@ -75,9 +75,9 @@ TEST_F(DamageEntryTest, LineHoldsEveryColumnWithOrWithoutAVoucher)
 TEST_F(DamageEntryTest, VoucherOnAnotherPendingLineIsRefusedAndCleared)
 {
     addVoucher(db(), QStringLiteral("KF"), QStringLiteral("0007590"), VoucherState::unused);
-    ASSERT_EQ(add(50, 1, QStringLiteral("KF0007590")).outcome, DamageOutcome::Committed);
+    ASSERT_EQ(add(50, 1, QStringLiteral("KF0007590")).outcome, OperationOutcome::Committed);
     const DamageResult again = add(50, 1, QStringLiteral("KF0007590"));
-    EXPECT_EQ(again.outcome, DamageOutcome::Refused);
+    EXPECT_EQ(again.outcome, OperationOutcome::Refused);
     EXPECT_TRUE(again.clearVoucher);
     EXPECT_EQ(messages.infos, QStringList{VoucherText::used});
     EXPECT_EQ(lines().size(), 1u);
@@ -113,7 +113,7 @@ TEST_P(DamageRefusalTest, ShowsItsTextThroughItsBoxAndWritesNothing)
                                           {c.emptyList ? std::nullopt : std::optional(mirror), c.amount, c.quantity,
                                            QString::fromLatin1(c.voucher)},
                                           {clock, kLiming, messages});
-    EXPECT_EQ(result.outcome, DamageOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, c.info.isEmpty() ? QStringList{} : QStringList{c.info});
     EXPECT_EQ(messages.plains, c.plain.isEmpty() ? QStringList{} : QStringList{c.plain});
     EXPECT_EQ(result.clearVoucher, !c.info.isEmpty());
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, DamageRefusalTest, ::testing::ValuesIn(kRefus
 
 TEST_F(DamageEntryTest, AmountZeroIsTakenWithTotalZero)
 {
-    EXPECT_EQ(add(0, 3).outcome, DamageOutcome::Committed);
+    EXPECT_EQ(add(0, 3).outcome, OperationOutcome::Committed);
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_EQ(lines()[0].value(QStringLiteral("合计")).toLongLong(), 0);
 }
@@ -134,7 +134,7 @@ TEST_F(DamageEntryTest, StayGoneMeanwhileTakesNoLine)
 {
     execOrFail(db(), QStringLiteral(R"(DELETE FROM "krrzk")"));
     const DamageResult result = add(50, 1);
-    EXPECT_EQ(result.outcome, DamageOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_FALSE(result.clearVoucher);
     EXPECT_EQ(messages.infos, QStringList{RoomOrderText::stayGone});
     EXPECT_TRUE(lines().empty());
@@ -144,7 +144,7 @@ TEST_F(DamageEntryTest, FailureIsShownAfterTheRollback)
 {
     execOrFail(db(), QStringLiteral(R"(CREATE TRIGGER "forced" BEFORE INSERT ON "shlsk"
                                        BEGIN SELECT RAISE(ABORT, 'forced'); END)"));
-    EXPECT_EQ(add(50, 1).outcome, DamageOutcome::Failed);
+    EXPECT_EQ(add(50, 1).outcome, OperationOutcome::Failed);
     EXPECT_EQ(messages.infos, QStringList{DamageText::failed});
     EXPECT_FALSE(TransactionGuard::isOpen(db()));
 }
@@ -184,7 +184,7 @@ TEST_P(DamageDeleteTest, FollowsOwnLinesRuleAndTheAnswer)
     if (c.hasLine) {
         const QString by = OperatorTag(operatorCaption(QString::fromUtf8(c.orderedBy)));
         EXPECT_EQ(addDamage(db(), context, {mirror, 50, 1, {}}, {clock, by, messages}).outcome,
-                  DamageOutcome::Committed);
+                  OperationOutcome::Committed);
         line = lines().at(0).value(QStringLiteral("rid")).toLongLong();
     }
     if (c.answer)

@@ -8,6 +8,7 @@
 #include "roomdesk/checkout/settlement.h"
 #include "roomdesk/core/cash_book.h"
 #include "roomdesk/core/pending_totals.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
@@ -179,7 +180,7 @@ public:
         r.cashPanel = {true, m, n};
         r.signedPanel = {false, m, n};
         const bool whole = m == n;
-        const bool refund = receivableSum - deposit < 0.005;
+        const bool refund = notAboveAmount(receivableSum, deposit);
         r.onAccount = {whole && !refund, false};
         r.badDebt = {whole && refund, false};
         r.currentRoom = stayRooms.isEmpty() ? QString() : stayRooms.front();

@@ -6,6 +6,7 @@
 
 #include "roomdesk/checkout/settlement_finish.h"
 #include "roomdesk/checkout/settlement_sql.h"
+#include "roomdesk/core/stay_ledger.h"
 #include "roomdesk/core/stored_value_adjustment.h"
 #include "roomdesk/core/voucher.h"
 #include "tests/roomdesk/checkout/pending_line_rows.h"
@@ -100,7 +101,7 @@ TEST_P(SettlementStale, IsRefusedInsideTheTransactionAndWritesNothing)
     GetParam().change(*this);
 
     const SettlementResult result = settle(r);
-    EXPECT_EQ(result.outcome, SettlementOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList{SettlementText::stale});
     EXPECT_FALSE(messages.shownInTransaction);
     EXPECT_FALSE(finish(result));
@@ -128,7 +129,7 @@ TEST_F(SettlementGuardTest, DeskFiguresThatDisagreeWithTheListAreStale)
          }) {
         SettlementRequest r = request();
         spoil(r);
-        EXPECT_EQ(settle(r).outcome, SettlementOutcome::Refused);
+        EXPECT_EQ(settle(r).outcome, OperationOutcome::Refused);
     }
     EXPECT_EQ(messages.infos, QStringList(6, SettlementText::stale));
     expectNothingWritten();
@@ -137,7 +138,7 @@ TEST_F(SettlementGuardTest, DeskFiguresThatDisagreeWithTheListAreStale)
 TEST_F(SettlementGuardTest, AnEmptyListIsRefusedBeforeTheQuestion)
 {
     const SettlementResult result = settleStay(db(), request(), {deskClock, clock, kSettlingOperator, messages});
-    EXPECT_EQ(result.outcome, SettlementOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.all, QStringList{SettlementText::emptyList});
     expectNothingWritten();
 }
@@ -147,7 +148,7 @@ TEST_F(SettlementGuardTest, NoToTheQuestionKeepsTheDeskOpen)
     listRoom(QStringLiteral("201"), 168);
     messages.answerNext(MessageService::No);
     const SettlementResult result = settleStay(db(), request(), {deskClock, clock, kSettlingOperator, messages});
-    EXPECT_EQ(result.outcome, SettlementOutcome::Declined);
+    EXPECT_EQ(result.outcome, OperationOutcome::Declined);
     EXPECT_EQ(messages.all, QStringList{SettlementText::question});
     EXPECT_FALSE(finish(result));
     EXPECT_EQ(boardReads, 0);
@@ -164,7 +165,7 @@ TEST_F(SettlementGuardTest, AStoredValueStayWhoseCardIsGoneIsRefused)
     listRoom(QStringLiteral("202"), 168);
 
     const SettlementResult result = settle();
-    EXPECT_EQ(result.outcome, SettlementOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList{SettlementText::cardNotFound});
     EXPECT_FALSE(messages.shownInTransaction);
     expectNothingWritten();
@@ -177,7 +178,7 @@ TEST_F(SettlementGuardTest, AFigureThatIsNoNumberFailsAndWritesNothing)
     SettlementRequest r = request();
     r.depositText = QStringLiteral("五百");
     const SettlementResult result = settle(r);
-    EXPECT_EQ(result.outcome, SettlementOutcome::Failed);
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
     expectNothingWritten();
 }
 
@@ -189,7 +190,7 @@ TEST_F(SettlementGuardTest, AFailureForcedLateRollsEverythingBackShowsTheTextAnd
     listRoom(QStringLiteral("202"), 168);
 
     const SettlementResult result = settle();
-    ASSERT_EQ(result.outcome, SettlementOutcome::Failed);
+    ASSERT_EQ(result.outcome, OperationOutcome::Failed);
     EXPECT_TRUE(result.driverError.contains(QStringLiteral("disk full"))) << result.driverError.toStdString();
     expectNothingWritten();
     EXPECT_EQ(count("dqxjk"), 1);
@@ -208,7 +209,7 @@ TEST_F(SettlementGuardTest, ACashEntryMadeSinceTheDeskLoadedKeepsTheRunningBalan
     // Another desk takes a top-up while this one is open.
     ASSERT_TRUE(appendCashEntry(db(), CashCategory::topUpReceipt, 200, kCheckedInBy, clock.now(), 10002).ok());
 
-    ASSERT_EQ(settle(r).outcome, SettlementOutcome::Committed);
+    ASSERT_EQ(settle(r).outcome, OperationOutcome::Committed);
     const auto refund = rows(QStringLiteral(R"(SELECT * FROM "dqxjk" ORDER BY "ID" DESC LIMIT 1)"));
     expectColumns(refund[0], {{"类别", CashCategory::checkOutRefund}, {"原现金数", 1200}, {"收支现金数", -290},
                               {"当前现金", 910}});
@@ -219,7 +220,7 @@ TEST_F(SettlementGuardTest, APartialCheckOutSaysSoThenPrintsAndRereadsTheBoard)
 {
     listRoom(QStringLiteral("201"), 168);
     const SettlementResult result = settle();
-    ASSERT_EQ(result.outcome, SettlementOutcome::Committed);
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed);
 
     EXPECT_TRUE(finish(result));
     EXPECT_EQ(messages.all,
@@ -243,7 +244,7 @@ TEST_F(SettlementGuardTest, ACardBelowZeroIsWarnedAfterTheCommitBeforeThePrintin
     listRoom(QStringLiteral("202"), 60);
 
     const SettlementResult result = settle();
-    ASSERT_EQ(result.outcome, SettlementOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_TRUE(result.cardBelowZero);
     EXPECT_TRUE(finish(result));
     EXPECT_EQ(messages.all,
@@ -269,10 +270,10 @@ TEST(SettlementLookups, SearchAnIndex)
     HotelFixture hotel;
     for (const char* sql :
          {SettlementSql::kStayRooms, SettlementSql::kStayRowDeposits, SettlementSql::kGuestsLeave,
-          SettlementSql::kCheckInRecord, SettlementSql::kCloseCheckInRecord, SettlementSql::kStayReceivable,
+          StayLedgerSql::kCheckInRecord, StayLedgerSql::kCloseCheckInRecord, SettlementSql::kStayReceivable,
           SettlementSql::kFirstCheckInRecord, SettlementSql::kFirstGuest, SettlementSql::kCardsOfNumber,
-          SettlementSql::kAddPoints, SettlementSql::kDeleteStayRow, SettlementSql::kCarryRoomDeposits,
-          SettlementSql::kCarryStayDeposit, SettlementSql::kCarryRecordDeposits, SettlementSql::kRemoveStayRoom,
+          SettlementSql::kAddPoints, SettlementSql::kDeleteStayRow, StayLedgerSql::kSetRoomDeposits,
+          StayLedgerSql::kSetStayDeposit, StayLedgerSql::kSetRecordDeposits, SettlementSql::kRemoveStayRoom,
           // The shared steps it runs: the vouchers by kind and number, the stored-value card.
           VoucherSql::kIssuedVoucher, VoucherSql::kVoucherKind, VoucherSql::kMarkUsed, StoredValueCardSql::kCard})
         expectIndexedPlan(hotel.main(), sql);

@@ -84,7 +84,7 @@ TEST_P(SettlementMoney, WritesTheBalanceWhereItBelongsAndNothingElse)
     r.badDebt.checked = c.badDebt;
 
     const SettlementResult result = settle(r);
-    ASSERT_EQ(result.outcome, SettlementOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_TRUE(result.whole);
     EXPECT_EQ(result.cardBelowZero, c.cardAfter < 0);
     EXPECT_EQ(messages.all, QStringList{SettlementText::question});
@@ -161,7 +161,7 @@ TEST_P(SettlementSigned, OwesTheWholeAmountToTheUnitAndMovesNoMoney)
     r.signingUnit = unit;
 
     const SettlementResult result = settle(r);
-    ASSERT_EQ(result.outcome, SettlementOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_TRUE(result.whole);
 
     const auto documents = rows(QStringLiteral(R"(SELECT * FROM "ywdzk")"));
@@ -195,7 +195,7 @@ TEST_F(SettlementTest, PartOfAStayLeavesThenTheRestWithEveryRoomInTheDocument)
     listRoom(QStringLiteral("202"), 80);
 
     const SettlementResult first = settle();
-    ASSERT_EQ(first.outcome, SettlementOutcome::Committed) << first.driverError.toStdString();
+    ASSERT_EQ(first.outcome, OperationOutcome::Committed) << first.driverError.toStdString();
     EXPECT_FALSE(first.whole);
     EXPECT_EQ(count("ywdzk"), 0);
     EXPECT_EQ(count("dqxjk"), 1);
@@ -216,7 +216,7 @@ TEST_F(SettlementTest, PartOfAStayLeavesThenTheRestWithEveryRoomInTheDocument)
     EXPECT_EQ(deposit, 300);
     listRoom(QStringLiteral("203"), 350);
     const SettlementResult rest = settle();
-    ASSERT_EQ(rest.outcome, SettlementOutcome::Committed) << rest.driverError.toStdString();
+    ASSERT_EQ(rest.outcome, OperationOutcome::Committed) << rest.driverError.toStdString();
     EXPECT_TRUE(rest.whole);
     EXPECT_EQ(rest.totalDeposit, 600);
 

@@ -48,7 +48,7 @@ TEST_F(SettlementPrintingTest, TheResultReachesThePrintingAsTheDeskHadIt)
     SettlementRequest r = request();
     r.badDebt.checked = true;
     const SettlementResult result = settle(r);
-    ASSERT_EQ(result.outcome, SettlementOutcome::Committed);
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed);
 
     const CheckoutPrintRequest printing = checkoutPrintRequest(result);
     EXPECT_EQ(printing.stayNumber, kStay);
@@ -70,7 +70,7 @@ TEST_F(SettlementPrintingTest, APrinterThatFailsAfterTheCommitIsReportedAndTheSe
     printers.available = true;
     printers.failWith = QStringLiteral("缺纸");
     const SettlementResult result = settle();
-    ASSERT_EQ(result.outcome, SettlementOutcome::Committed);
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed);
     messages.answerNext(MessageService::Yes);  // the bill
 
     EXPECT_TRUE(finish(result));
@@ -84,7 +84,7 @@ TEST_F(SettlementPrintingTest, APrinterThatFailsAfterTheCommitIsReportedAndTheSe
 TEST_F(SettlementPrintingTest, APartialCheckOutPrintsNoBill)
 {
     const SettlementResult result = settle();
-    ASSERT_EQ(result.outcome, SettlementOutcome::Committed);
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed);
 
     EXPECT_TRUE(finish(result));
     EXPECT_EQ(messages.all, (QStringList{SettlementText::question, SettlementText::partialDone}));

@@ -31,7 +31,7 @@ TEST_F(SettlementTest, EveryRowOfAWholeStayReadBack)
     r.inspector = QStringLiteral("赵芳");
 
     const SettlementResult result = settle(r);
-    ASSERT_EQ(result.outcome, SettlementOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_FALSE(messages.shownInTransaction);
     EXPECT_EQ(result.paymentKind, PaymentKind::pointsCard);
     EXPECT_EQ(result.totalDeposit, 1200);
@@ -122,7 +122,7 @@ TEST_F(SettlementTest, SystemFeeOfEachRoomOnItsOwnClock)
     for (const FeeCase& c : cases)
         listRoom(QString::fromUtf8(c.room.room), c.deskFee);
 
-    ASSERT_EQ(settle().outcome, SettlementOutcome::Committed);
+    ASSERT_EQ(settle().outcome, OperationOutcome::Committed);
     const auto lines = rows(QStringLiteral(R"(SELECT * FROM "tfzk" ORDER BY "rid")"));
     ASSERT_EQ(lines.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -164,7 +164,7 @@ TEST_P(SettlementPoints, GoToThePointsCardOfTheNumber)
     addStay(stay);
     listRoom(QStringLiteral("201"), c.receivable);
 
-    ASSERT_EQ(settle().outcome, SettlementOutcome::Committed);
+    ASSERT_EQ(settle().outcome, OperationOutcome::Committed);
     const auto cards = rows(QStringLiteral(R"(SELECT "性质", "积分", "储值金额" FROM "hyzl" ORDER BY "rid")"));
     ASSERT_EQ(cards.size(), c.pointsAfter.size());
     for (size_t i = 0; i < cards.size(); ++i) {
@@ -183,7 +183,7 @@ TEST_F(SettlementTest, AStayWithoutACardNumberEarnsNoPoints)
     addCard(QString(), CardKind::points, 0, 7);  // an empty number matches no card
     addStay(StayPlan{});
     listRoom(QStringLiteral("201"), 380);
-    ASSERT_EQ(settle().outcome, SettlementOutcome::Committed);
+    ASSERT_EQ(settle().outcome, OperationOutcome::Committed);
     EXPECT_EQ(scalarOrFail(db(), QStringLiteral(R"(SELECT "积分" FROM "hyzl")")).toDouble(), 7);
 }
 

@@ -71,8 +71,8 @@ TEST_F(TwoDesksTest, DesksOnTwoStaysInterleavedBothSettleWithTheirOwnFigures)
     const SettlementResult a = settleA();
     const SettlementResult b = settleB();
 
-    EXPECT_EQ(a.outcome, SettlementOutcome::Committed) << messagesA.all.join(u'|').toStdString();
-    EXPECT_EQ(b.outcome, SettlementOutcome::Committed) << messagesB.all.join(u'|').toStdString();
+    EXPECT_EQ(a.outcome, OperationOutcome::Committed) << messagesA.all.join(u'|').toStdString();
+    EXPECT_EQ(b.outcome, OperationOutcome::Committed) << messagesB.all.join(u'|').toStdString();
     EXPECT_EQ(numberText(a.receivable), totalA);
     EXPECT_EQ(numberText(b.receivable), totalB);
     EXPECT_EQ(linesOf(kStay), 2);
@@ -90,12 +90,12 @@ TEST_F(TwoDesksTest, AnotherStaysRowsSurviveALoadARemoveAndASettlement)
     showStay(deskA, kStay, "201");
     deskA.add();
     deskA.add();
-    ASSERT_EQ(settleA().outcome, SettlementOutcome::Committed) << messagesA.all.join(u'|').toStdString();
+    ASSERT_EQ(settleA().outcome, OperationOutcome::Committed) << messagesA.all.join(u'|').toStdString();
 
     EXPECT_EQ(scalarOrFail(db(), QStringLiteral(R"(SELECT COUNT(*) FROM "tflsk" WHERE "业务单编号" = ?)"),
                            {kOtherStay}).toInt(), 1);
     EXPECT_EQ(count("tflsk"), 1);
-    EXPECT_EQ(settleB().outcome, SettlementOutcome::Committed) << messagesB.all.join(u'|').toStdString();
+    EXPECT_EQ(settleB().outcome, OperationOutcome::Committed) << messagesB.all.join(u'|').toStdString();
     EXPECT_EQ(linesOf(kOtherStay), 1);
 }
 
@@ -109,10 +109,10 @@ TEST_F(TwoDesksTest, TwoDesksOnOneStaySettleItOnce)
     const SettlementResult a = settleA();
     const SettlementResult b = settleB();
 
-    const int committed = int(a.outcome == SettlementOutcome::Committed) + int(b.outcome == SettlementOutcome::Committed);
+    const int committed = int(a.outcome == OperationOutcome::Committed) + int(b.outcome == OperationOutcome::Committed);
     EXPECT_EQ(committed, 1);
-    const SettlementResult& refused = a.outcome == SettlementOutcome::Committed ? b : a;
-    EXPECT_EQ(refused.outcome, SettlementOutcome::Refused);
+    const SettlementResult& refused = a.outcome == OperationOutcome::Committed ? b : a;
+    EXPECT_EQ(refused.outcome, OperationOutcome::Refused);
     EXPECT_EQ(refused.text, SettlementText::stale);
     EXPECT_EQ(linesOf(kStay), 2);
 }

@@ -1,5 +1,6 @@
 // Several programs working on one data folder at once.
 #include "roomdesk/core/cash_book.h"
+#include "schema/amounts.h"
 #include "schema/sql_run.h"
 #include "tests/support/cash_chain.h"
 #include "tests/support/hotel_fixture.h"
@@ -42,7 +43,7 @@ TEST(ManyDesks, FourProcessesAppendingKeepTheChain)
     const auto broken = firstBrokenCashRow(hotel.main());
     EXPECT_FALSE(broken) << broken->id << " " << broken->why.toStdString();
     // Each client appends 1.25 × (1 + 2 + … + 25).
-    EXPECT_NEAR(lastCashEntry(hotel.main()).balance(), 1000 + 4 * 1.25 * 325, 0.005);
+    EXPECT_NEAR(lastCashEntry(hotel.main()).balance(), 1000 + 4 * 1.25 * 325, kHalfFen);
 }
 
 TEST(ManyDesks, FourProcessesTakingStayNumbersNeverShareOne)

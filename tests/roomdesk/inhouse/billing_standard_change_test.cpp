@@ -57,7 +57,7 @@ TEST_F(BillingStandardTest, DayRoomToAPackageAndBackToDay)
     boxes = billingBoxesOnPackage(room("205"), boxes, 1);
     messages.answerNext(MessageService::Yes);
 
-    ASSERT_EQ(change(QStringLiteral("205"), boxes).outcome, ChangeOutcome::Committed);
+    ASSERT_EQ(change(QStringLiteral("205"), boxes).outcome, OperationOutcome::Committed);
 
     EXPECT_EQ(messages.all, QStringList({QStringLiteral("确定将在住房间 205 的计时计费方式调整为:         \n\r\n\r"
                                                         "120 元/6小时房 ？ \n\r\n\r"),
@@ -81,7 +81,7 @@ TEST_F(BillingStandardTest, DayRoomToAPackageAndBackToDay)
     EXPECT_EQ(day.price, 120);  // 开房价, an hourly price until the operator types another
     day.price = 198;
     messages.answerNext(MessageService::Yes);
-    ASSERT_EQ(change(QStringLiteral("205"), day).outcome, ChangeOutcome::Committed);
+    ASSERT_EQ(change(QStringLiteral("205"), day).outcome, OperationOutcome::Committed);
     EXPECT_EQ(terms("krrzk", QStringLiteral("205"))["预住时间"].toDouble(), 6);
     EXPECT_EQ(terms("krrzk", QStringLiteral("205"))["计费方式"], QStringLiteral("天"));
     EXPECT_EQ(lastLog(), QStringLiteral("房间号：205     计时计费方式：120 元/6小时  -->  198 元/天"));
@@ -99,13 +99,13 @@ TEST_F(BillingStandardTest, RuleOneRoomGoesHourlyUntilItsBilledHoursReachTheCeil
     // 10:00 to 16:00 is 6 billed hours, the base data's 最高时数.
     const auto before = everything();
     EXPECT_EQ(change(QStringLiteral("202"), hourly, QStringLiteral("2024-03-05 16:00:00")).outcome,
-              ChangeOutcome::Refused);
+              OperationOutcome::Refused);
     EXPECT_EQ(messages.all, QStringList{BillingStandardText::pastHourlyCeiling});
     EXPECT_EQ(everything(), before);
 
     messages.answerNext(MessageService::Yes);
     ASSERT_EQ(change(QStringLiteral("201"), hourly, QStringLiteral("2024-03-05 15:00:00")).outcome,
-              ChangeOutcome::Committed);
+              OperationOutcome::Committed);
     EXPECT_EQ(terms("krrzk", QStringLiteral("201")),
               (QVariantMap{{"开房价", 30.0}, {"计费方式", "小时"}, {"预住时间", 1.0}, {"开房时间", "2024-03-05 10:00:00"}}));
     EXPECT_EQ(lastLog(), QStringLiteral("房间号：201     计时计费方式：168 元/天  -->  30 元/小时"));
@@ -118,7 +118,7 @@ TEST_F(BillingStandardTest, ARoomWithoutItsRecordStillChangesItsStayRoom)
     BillingBoxes boxes = billingBoxesOnPick(room("201"));
     boxes.price = 150;
     messages.answerNext(MessageService::Yes);
-    ASSERT_EQ(change(QStringLiteral("201"), boxes).outcome, ChangeOutcome::Committed);
+    ASSERT_EQ(change(QStringLiteral("201"), boxes).outcome, OperationOutcome::Committed);
     EXPECT_EQ(terms("krrzk", QStringLiteral("201"))["开房价"].toDouble(), 150);
 }
 
@@ -131,7 +131,7 @@ TEST_F(BillingStandardTest, ARoomCheckedOutMeanwhileAndAForcedFailureWriteNothin
     };
     messages.answerNext(MessageService::Yes);
     const auto before = everything();
-    EXPECT_EQ(change(QStringLiteral("201"), boxes).outcome, ChangeOutcome::Refused);
+    EXPECT_EQ(change(QStringLiteral("201"), boxes).outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList{QStringLiteral("此房间状态已改变，请重新选择房间！\n\r\n\r")});
     messages.onQuestion = nullptr;
     execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "kfztk" SET "客房状态" = '有客' WHERE "客房号" = '201')"));
@@ -140,7 +140,7 @@ TEST_F(BillingStandardTest, ARoomCheckedOutMeanwhileAndAForcedFailureWriteNothin
                QStringLiteral(R"(CREATE TRIGGER "fail" BEFORE INSERT ON "bgjl" BEGIN SELECT RAISE(ABORT, 'forced'); END)"));
     forgetMessages();
     messages.answerNext(MessageService::Yes);
-    EXPECT_EQ(change(QStringLiteral("201"), boxes).outcome, ChangeOutcome::Failed);
+    EXPECT_EQ(change(QStringLiteral("201"), boxes).outcome, OperationOutcome::Failed);
     EXPECT_EQ(messages.infos, QStringList{BillingStandardText::failed});
     auto after = everything();
     EXPECT_EQ(after.size(), before.size());

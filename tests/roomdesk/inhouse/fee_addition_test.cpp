@@ -67,7 +67,7 @@ TEST_F(FeeAdditionTest, OpenCashStayPaysFromEveryDepositRow)
     const int cashRows = scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"dqxjk\"")).toInt();
     messages.answerNext(MessageService::Yes);
 
-    ASSERT_EQ(add(rid, FeeCategory::phone, 30).outcome, ChangeOutcome::Committed);
+    ASSERT_EQ(add(rid, FeeCategory::phone, 30).outcome, OperationOutcome::Committed);
 
     const QString number = QString::number(stay);
     EXPECT_EQ(messages.questions,
@@ -103,7 +103,7 @@ TEST_F(FeeAdditionTest, OpenSignedStayKeepsItsDepositAndServiceFeeBooksAsRoomFee
     const qint64 rid = addCheckOutLine(stay, QStringLiteral("203"), PaymentKind::signedBill);
     messages.answerNext(MessageService::Yes);
 
-    ASSERT_EQ(add(rid, FeeCategory::service, 20).outcome, ChangeOutcome::Committed);
+    ASSERT_EQ(add(rid, FeeCategory::service, 20).outcome, OperationOutcome::Committed);
 
     EXPECT_TRUE(messages.questions.front().contains(QStringLiteral(" 房间追加 房费 20 元？")));
     EXPECT_TRUE(messages.infos.front().endsWith(QStringLiteral("付款方式：     签单\n\r\n\r")));
@@ -157,7 +157,7 @@ TEST_P(SettledAdditions, WorkOutWhatIsStillOpen)
     const qint64 rid = addCheckOutLine(kSettledStay, QStringLiteral("301"), c.kind);
     messages.answerNext(MessageService::Yes);
 
-    ASSERT_EQ(add(rid, c.category, c.amount).outcome, ChangeOutcome::Committed);
+    ASSERT_EQ(add(rid, c.category, c.amount).outcome, OperationOutcome::Committed);
 
     const QVariantMap after = settled();
     for (auto it = c.after.begin(); it != c.after.end(); ++it) {
@@ -182,14 +182,14 @@ TEST_F(FeeAdditionTest, AWrittenOffSignedBillIsRefusedBeforeTheQuestionAndANegat
     addSettled(300, 0, PaymentKind::signedBill, kDone);
     const qint64 rid = addCheckOutLine(kSettledStay, QStringLiteral("301"), PaymentKind::signedBill);
     const auto before = everything();
-    EXPECT_EQ(add(rid, FeeCategory::roomFee, 50).outcome, ChangeOutcome::Refused);
+    EXPECT_EQ(add(rid, FeeCategory::roomFee, 50).outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.all, QStringList{FeeAdditionText::writtenOffAddition});
     ASSERT_TRUE(signedBillWrittenOff(hotel.main(), kSettledStay).value);
 
     execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "ywdzk" SET "签单核销" = '  ?')"));
     forgetMessages();
     messages.answerNext(MessageService::Yes);
-    EXPECT_EQ(add(rid, FeeCategory::roomFee, -5).outcome, ChangeOutcome::Refused);
+    EXPECT_EQ(add(rid, FeeCategory::roomFee, -5).outcome, OperationOutcome::Refused);
     ASSERT_EQ(messages.all.size(), 2);
     EXPECT_EQ(messages.all[1], FeeAdditionText::negativeAmount);
     execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "ywdzk" SET "签单核销" = ?)"), {kDone});
@@ -216,7 +216,7 @@ TEST_F(FeeAdditionTest, StagedGoodsBecomeLedgerLinesAndMoveTheCountersWithTheWar
 
     // The typed amount does not count: the staged lines are the goods.
     ASSERT_EQ(add(rid, FeeCategory::goods, 999, staged.linesOf(stay, QStringLiteral("203"))).outcome,
-              ChangeOutcome::Committed);
+              OperationOutcome::Committed);
 
     ASSERT_EQ(messages.infos.size(), 2);
     EXPECT_EQ(messages.infos[0], StockText::lowStock(QStringLiteral("啤酒")));
@@ -258,7 +258,7 @@ TEST_F(FeeAdditionTest, AForcedFailureWritesNothing)
         add(rid, FeeCategory::goods, 0,
             {{stay, QStringLiteral("203"), QStringLiteral("矿泉水"), QStringLiteral("总台"), 5, 9}});
 
-    EXPECT_EQ(result.outcome, ChangeOutcome::Failed);
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
     EXPECT_EQ(messages.infos, QStringList{FeeAdditionText::failed});
     EXPECT_EQ(everything(), before);
 }

@@ -27,7 +27,7 @@ protected:
         messages.answerNext(MessageService::Yes);
         messages.answerNext(MessageService::No);
         const CheckInResult result = confirm(request);
-        EXPECT_EQ(result.outcome, CheckInOutcome::Committed) << result.text.toStdString();
+        EXPECT_EQ(result.outcome, OperationOutcome::Committed) << result.text.toStdString();
         execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"kflsk\""));
         const qint64 number = stayNumber;
         stayNumber = reserveStayNumber(hotel.main()).value;

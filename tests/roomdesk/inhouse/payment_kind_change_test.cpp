@@ -105,7 +105,7 @@ TEST_P(PaymentKindRefusals, ShowTheTextBeforeAnyQuestionAndWriteNothing)
 
     const ChangeResult result = change(r);
 
-    EXPECT_EQ(result.outcome, ChangeOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.all, QStringList{c.text});
     EXPECT_EQ(everything(), before);
 }
@@ -126,7 +126,7 @@ TEST_F(PaymentKindChangeTest, CashToCreditCardRewritesEveryRowOfTheStayAndLogsTh
 
     const ChangeResult result = change(r);
 
-    ASSERT_EQ(result.outcome, ChangeOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_EQ(messages.all, QStringList({QStringLiteral("确定将客人： 张三 业务单编号：   %1   的付款方式由   现金   转为"
                                                         "       信用卡   ？  \n\r\n\r")
                                              .arg(stay),
@@ -156,7 +156,7 @@ TEST_F(PaymentKindChangeTest, SignedStayTurnedCashKeepsItsUnitAndCardKindsTakeTh
 {
     const qint64 stay = checkIn({QStringLiteral("201")}, PaymentKind::signedBill);
     messages.answerNext(MessageService::Yes);
-    ASSERT_EQ(change(request(stay, PaymentKind::signedBill, PaymentKind::cash)).outcome, ChangeOutcome::Committed);
+    ASSERT_EQ(change(request(stay, PaymentKind::signedBill, PaymentKind::cash)).outcome, OperationOutcome::Committed);
     EXPECT_EQ(column(stay, "付款方式"), QStringList({"krrzk:现金", "rzjl:现金", "zzkrk:现金"}));
     EXPECT_EQ(column(stay, "签单单位"), QStringList({"krrzk:西湖公司", "rzjl:西湖公司", "zzkrk:西湖公司"}));
 
@@ -164,7 +164,7 @@ TEST_F(PaymentKindChangeTest, SignedStayTurnedCashKeepsItsUnitAndCardKindsTakeTh
     PaymentKindChangeRequest points = request(stay, PaymentKind::cash, PaymentKind::pointsCard);
     points.number = QStringLiteral("8802");
     messages.answerNext(MessageService::Yes);
-    ASSERT_EQ(change(points).outcome, ChangeOutcome::Committed);
+    ASSERT_EQ(change(points).outcome, OperationOutcome::Committed);
     EXPECT_EQ(column(stay, "会员卡号"), QStringList({"krrzk:8802", "rzjl:8802", "zzkrk:8802"}));
     const auto log = rows(QStringLiteral(R"(SELECT "变更内容" FROM "bgjl" ORDER BY "ID")"));
     ASSERT_EQ(log.size(), 2u);
@@ -180,7 +180,7 @@ TEST_F(PaymentKindChangeTest, ADepositWithinHalfAFenIsNone)
         PaymentKindChangeRequest r = request(stay, PaymentKind::cash, PaymentKind::signedBill);
         r.signingUnit = QStringLiteral("西湖公司");
         messages.answerNext(MessageService::Yes);
-        EXPECT_EQ(change(r).outcome, ChangeOutcome::Committed) << deposit;
+        EXPECT_EQ(change(r).outcome, OperationOutcome::Committed) << deposit;
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(PaymentKindChangeTest, NoAnswerAndAForcedFailureWriteNothing)
     const auto before = everything();
 
     messages.answerNext(MessageService::No);
-    EXPECT_EQ(change(r).outcome, ChangeOutcome::Declined);
+    EXPECT_EQ(change(r).outcome, OperationOutcome::Declined);
     EXPECT_EQ(everything(), before);
 
     execOrFail(hotel.main(),
@@ -201,7 +201,7 @@ TEST_F(PaymentKindChangeTest, NoAnswerAndAForcedFailureWriteNothing)
     forgetMessages();
     messages.answerNext(MessageService::Yes);
     const ChangeResult result = change(r);
-    EXPECT_EQ(result.outcome, ChangeOutcome::Failed);
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
     EXPECT_EQ(messages.infos, QStringList{PaymentKindChangeText::failed});
     EXPECT_EQ(everything(), before);
 }

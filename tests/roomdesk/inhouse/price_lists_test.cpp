@@ -56,8 +56,8 @@ class DamageKindTest : public PriceListsTest, public ::testing::WithParamInterfa
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(addDamageKind(db(), {QStringLiteral("镜子破损"), 50}, messages).outcome, ListOutcome::Committed);
-        ASSERT_EQ(addDamageKind(db(), {QStringLiteral("床单污损"), 30}, messages).outcome, ListOutcome::Committed);
+        ASSERT_EQ(addDamageKind(db(), {QStringLiteral("镜子破损"), 50}, messages).outcome, OperationOutcome::Committed);
+        ASSERT_EQ(addDamageKind(db(), {QStringLiteral("床单污损"), 30}, messages).outcome, OperationOutcome::Committed);
     }
     QVariantMap kindRow(qint64 rid) const
     {
@@ -75,7 +75,7 @@ TEST_P(DamageKindTest, AddChecksInOrder)
         EXPECT_EQ(rows(R"(SELECT * FROM "kfyswpk" ORDER BY "rid" DESC)").at(0).value("参考赔偿金额").toLongLong(),
                   c.amount);
     }
-    EXPECT_EQ(result.outcome, c.refusal.isEmpty() ? ListOutcome::Committed : ListOutcome::Refused);
+    EXPECT_EQ(result.outcome, c.refusal.isEmpty() ? OperationOutcome::Committed : OperationOutcome::Refused);
 }
 
 // An edit in the list of the second row: the same checks, against the other rows only.
@@ -96,12 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Checks, DamageKindTest, ::testing::ValuesIn(kKindCases)
 
 TEST_F(PriceListsTest, DamageKindEditedToItsOwnNameAndDeleted)
 {
-    ASSERT_EQ(addDamageKind(db(), {QStringLiteral("镜子破损"), 50}, messages).outcome, ListOutcome::Committed);
+    ASSERT_EQ(addDamageKind(db(), {QStringLiteral("镜子破损"), 50}, messages).outcome, OperationOutcome::Committed);
     const qint64 rid = scalarOrFail(db(), QStringLiteral(R"(SELECT "rid" FROM "kfyswpk")")).toLongLong();
-    EXPECT_EQ(editDamageKind(db(), rid, {QStringLiteral("镜子破损"), 60}, messages).outcome, ListOutcome::Committed);
+    EXPECT_EQ(editDamageKind(db(), rid, {QStringLiteral("镜子破损"), 60}, messages).outcome, OperationOutcome::Committed);
     EXPECT_EQ(scalarOrFail(db(), QStringLiteral(R"(SELECT "参考赔偿金额" FROM "kfyswpk")")).toLongLong(), 60);
-    EXPECT_EQ(deleteDamageKind(db(), std::nullopt, messages).outcome, ListOutcome::Refused);
-    EXPECT_EQ(deleteDamageKind(db(), rid, messages).outcome, ListOutcome::Committed);
+    EXPECT_EQ(deleteDamageKind(db(), std::nullopt, messages).outcome, OperationOutcome::Refused);
+    EXPECT_EQ(deleteDamageKind(db(), rid, messages).outcome, OperationOutcome::Committed);
     EXPECT_EQ(count("kfyswpk"), 0);
     EXPECT_TRUE(messages.all.isEmpty());
 }
@@ -111,14 +111,14 @@ TEST_F(PriceListsTest, DamageKindEditedToItsOwnNameAndDeleted)
 TEST_F(PriceListsTest, NewGoodsWithoutACodeGets999AndAZeroPriceIsRefused)
 {
     EXPECT_EQ(addGoods(db(), {QString(), QStringLiteral("01"), 5, 1, QStringLiteral("商品")}, messages).outcome,
-              ListOutcome::Refused);
+              OperationOutcome::Refused);
     EXPECT_EQ(addGoods(db(), {QStringLiteral("矿泉水"), QString(), 0, 1, QStringLiteral("商品")}, messages).outcome,
-              ListOutcome::Refused);
+              OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, (QStringList{GoodsText::emptyName, GoodsText::zeroPrice}));
 
     const GoodsAddResult added =
         addGoods(db(), {QStringLiteral("矿泉水"), QString(), 2.5, 3, QStringLiteral("一次性用品")}, messages);
-    ASSERT_EQ(added.outcome, ListOutcome::Committed);
+    ASSERT_EQ(added.outcome, OperationOutcome::Committed);
     EXPECT_FALSE(added.replaced);
     const QVariantMap row = rows(R"(SELECT * FROM "kfspk")").at(0);
     EXPECT_EQ(row.value("ID").toLongLong(), added.goodsId);
@@ -158,7 +158,7 @@ TEST_P(GoodsReplaceTest, ListedNameIsReplacedAfterTheQuestion)
     EXPECT_TRUE(messages.infos.isEmpty());
     EXPECT_EQ(count("kfspk"), 2);
     const QString store = QString::fromUtf8(c.replacedStore);
-    EXPECT_EQ(result.outcome, store.isEmpty() ? ListOutcome::Declined : ListOutcome::Committed);
+    EXPECT_EQ(result.outcome, store.isEmpty() ? OperationOutcome::Declined : OperationOutcome::Committed);
     if (store.isEmpty())
         return;
     const qint64 replaced = store == QStringLiteral("总台") ? desk : shop;
@@ -181,10 +181,10 @@ TEST_F(PriceListsTest, StockInAddsToTheCountersAndLogsTheFullTime)
 {
     const qint64 goods = addGoods(db(), GoodsRow{.stock = 3});
     execOrFail(db(), QStringLiteral(R"(UPDATE "kfspk" SET "总成本" = 20, "本班库存增加" = 1)"));
-    EXPECT_EQ(stockInGoods(db(), {goods, 0, 2.5}, kTag, clock, messages).outcome, ListOutcome::Refused);
+    EXPECT_EQ(stockInGoods(db(), {goods, 0, 2.5}, kTag, clock, messages).outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList{GoodsText::noQuantity});
-    EXPECT_EQ(stockInGoods(db(), {goods, 10.5, 2.5}, kTag, clock, messages).outcome, ListOutcome::Committed);
-    EXPECT_EQ(stockInGoods(db(), {std::nullopt, 1, 2.5}, kTag, clock, messages).outcome, ListOutcome::Refused);
+    EXPECT_EQ(stockInGoods(db(), {goods, 10.5, 2.5}, kTag, clock, messages).outcome, OperationOutcome::Committed);
+    EXPECT_EQ(stockInGoods(db(), {std::nullopt, 1, 2.5}, kTag, clock, messages).outcome, OperationOutcome::Refused);
 
     const QVariantMap row = rows(R"(SELECT * FROM "kfspk")").at(0);
     EXPECT_DOUBLE_EQ(row.value("数量").toDouble(), 13.5);
@@ -205,7 +205,7 @@ TEST_F(PriceListsTest, StockInFailureLeavesNeitherRow)
     const qint64 goods = addGoods(db(), GoodsRow{});
     execOrFail(db(), QStringLiteral(R"(CREATE TRIGGER "forced" BEFORE INSERT ON "rkjl"
                                        BEGIN SELECT RAISE(ABORT, 'forced'); END)"));
-    EXPECT_EQ(stockInGoods(db(), {goods, 5, 2}, kTag, clock, messages).outcome, ListOutcome::Failed);
+    EXPECT_EQ(stockInGoods(db(), {goods, 5, 2}, kTag, clock, messages).outcome, OperationOutcome::Failed);
     EXPECT_EQ(messages.infos, QStringList{GoodsText::failed});
     EXPECT_EQ(rows(R"(SELECT * FROM "kfspk")").at(0).value("数量").toDouble(), 10);
     EXPECT_EQ(count("rkjl"), 0);
@@ -218,12 +218,12 @@ TEST_F(PriceListsTest, GoodsDeletedAfterTheQuestion)
     const QString question = QStringLiteral(
         "确定删除商品: 矿泉水 ？ \n\r\n\r 警告：删除后该商品的销售额以及成本等数值将不可恢复！  \n\r\n\r");
     messages.answerNext(MessageService::No);
-    EXPECT_EQ(deleteGoods(db(), goods, messages).outcome, ListOutcome::Declined);
+    EXPECT_EQ(deleteGoods(db(), goods, messages).outcome, OperationOutcome::Declined);
     messages.answerNext(MessageService::Yes);
-    EXPECT_EQ(deleteGoods(db(), goods, messages).outcome, ListOutcome::Committed);
+    EXPECT_EQ(deleteGoods(db(), goods, messages).outcome, OperationOutcome::Committed);
     EXPECT_EQ(messages.questions, (QStringList{question, question}));
     EXPECT_EQ(count("kfspk"), 0);
-    EXPECT_EQ(deleteGoods(db(), std::nullopt, messages).outcome, ListOutcome::Refused);
+    EXPECT_EQ(deleteGoods(db(), std::nullopt, messages).outcome, OperationOutcome::Refused);
 }
 
 // Desk goods
@@ -231,7 +231,7 @@ TEST_F(PriceListsTest, GoodsDeletedAfterTheQuestion)
 TEST_F(PriceListsTest, DeskGoodsRefusalsInOrder)
 {
     const QString desk = DeskGoodsText::desk;
-    ASSERT_EQ(addDeskGoods(db(), {QStringLiteral("口香糖"), 3, desk}, messages).outcome, ListOutcome::Committed);
+    ASSERT_EQ(addDeskGoods(db(), {QStringLiteral("口香糖"), 3, desk}, messages).outcome, OperationOutcome::Committed);
     const struct {
         DeskGoodsEntry entry;
         QString refusal;
@@ -243,7 +243,7 @@ TEST_F(PriceListsTest, DeskGoodsRefusalsInOrder)
     };
     for (const auto& c : cases) {
         messages.infos.clear();
-        EXPECT_EQ(addDeskGoods(db(), c.entry, messages).outcome, ListOutcome::Refused);
+        EXPECT_EQ(addDeskGoods(db(), c.entry, messages).outcome, OperationOutcome::Refused);
         EXPECT_EQ(messages.infos, QStringList{c.refusal});
     }
     EXPECT_EQ(count("qtspk"), 1);
@@ -252,11 +252,11 @@ TEST_F(PriceListsTest, DeskGoodsRefusalsInOrder)
 TEST_F(PriceListsTest, DeskGoodsStockInLogsTheDayAndTheTimeOfDay)
 {
     ASSERT_EQ(addDeskGoods(db(), {QStringLiteral("口香糖"), 3, DeskGoodsText::desk}, messages).outcome,
-              ListOutcome::Committed);
+              OperationOutcome::Committed);
     const qint64 rid = scalarOrFail(db(), QStringLiteral(R"(SELECT "rid" FROM "qtspk")")).toLongLong();
-    EXPECT_EQ(stockInDeskGoods(db(), rid, 0, kTag, clock, messages).outcome, ListOutcome::Refused);
+    EXPECT_EQ(stockInDeskGoods(db(), rid, 0, kTag, clock, messages).outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList{DeskGoodsText::noQuantity});
-    EXPECT_EQ(stockInDeskGoods(db(), rid, 12, kTag, clock, messages).outcome, ListOutcome::Committed);
+    EXPECT_EQ(stockInDeskGoods(db(), rid, 12, kTag, clock, messages).outcome, OperationOutcome::Committed);
     EXPECT_EQ(scalarOrFail(db(), QStringLiteral(R"(SELECT "数量" FROM "qtspk")")).toLongLong(), 12);
     const auto log = rows(R"(SELECT * FROM "rkjl")");
     ASSERT_EQ(log.size(), 1u);
@@ -264,7 +264,7 @@ TEST_F(PriceListsTest, DeskGoodsStockInLogsTheDayAndTheTimeOfDay)
     EXPECT_EQ(log[0].value("入库时间").toString(), QStringLiteral("1899-12-30 15:30:05"));
     EXPECT_EQ(log[0].value("所属部门").toString(), QStringLiteral("前台"));
     EXPECT_EQ(log[0].value("入库数量").toDouble(), 12);
-    EXPECT_EQ(deleteDeskGoods(db(), rid, messages).outcome, ListOutcome::Committed);
+    EXPECT_EQ(deleteDeskGoods(db(), rid, messages).outcome, OperationOutcome::Committed);
     EXPECT_EQ(count("qtspk"), 0);
 }
 

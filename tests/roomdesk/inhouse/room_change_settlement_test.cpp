@@ -36,7 +36,7 @@ protected:
 TEST_F(RoomChangeSettlementTest, TheTargetsCheckOutReadsTheLoweredDepositAndBothLines)
 {
     messages.answerNext(MessageService::Yes);
-    ASSERT_EQ(change(requestFor("201", "205", 188)).outcome, RoomChangeOutcome::Committed);
+    ASSERT_EQ(change(requestFor("201", "205", 188)).outcome, OperationOutcome::Committed);
     const double oldLine = scalarOrFail(db(), QStringLiteral(R"(SELECT "应收款" FROM "tfzk")")).toDouble();
     EXPECT_DOUBLE_EQ(oldLine, 336 + 15);
 
@@ -49,7 +49,7 @@ TEST_F(RoomChangeSettlementTest, TheTargetsCheckOutReadsTheLoweredDepositAndBoth
     ASSERT_EQ(desk.listedCount(), 1) << messages.all.join(u'|').toStdString();
     messages.answerNext(MessageService::Yes);
     const SettlementResult result = settleStay(db(), settlementRequestOf(desk), {deskClock, clock, kOperator, messages});
-    ASSERT_EQ(result.outcome, SettlementOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_TRUE(result.whole);
     EXPECT_DOUBLE_EQ(result.deposit, 149);
 

@@ -90,7 +90,7 @@ TEST_F(RoomChangeTest, ACashDayRoomIsSettledAndItsStayMovesToTheTarget)
     messages.answerNext(MessageService::Yes);
     clock.set(kChangeTime);
     const RoomChangeResult result = change(request);
-    ASSERT_EQ(result.outcome, RoomChangeOutcome::Committed) << result.driverError.toStdString();
+    ASSERT_EQ(result.outcome, OperationOutcome::Committed) << result.driverError.toStdString();
     EXPECT_EQ(messages.all, QStringList({RoomChangeText::question, RoomChangeText::succeeded}));
 
     const auto checkOut = rows("tfzk");
@@ -158,7 +158,7 @@ TEST_F(RoomChangeTest, TheOldRoomMayGoToCleaningAndAnEmptyInspectorIsTwoBlanks)
     request.oldRoomBecomes = RoomAfterChange::Cleaning;
     request.inspector.clear();
     messages.answerNext(MessageService::Yes);
-    ASSERT_EQ(change(request).outcome, RoomChangeOutcome::Committed);
+    ASSERT_EQ(change(request).outcome, OperationOutcome::Committed);
     expectColumns(rows("kfztk", R"("客房号" = '201')")[0], {{"客房状态", "清扫中"}});
     expectColumns(rows("tfzk")[0], {{"查房人员", "  "}, {"在住时间", 2}, {"应收款", 336}});
     expectDepositEverywhere(164);
@@ -176,7 +176,7 @@ TEST_F(RoomChangeTest, AnHourlyRoomLeavesWithoutFeeAndTheTargetKeepsItsCheckIn)
     EXPECT_EQ(request.figures->stayUnit, QStringLiteral("小时"));
     messages.answerNext(MessageService::Yes);
     clock.set(kChangeTime);
-    ASSERT_EQ(change(request).outcome, RoomChangeOutcome::Committed);
+    ASSERT_EQ(change(request).outcome, OperationOutcome::Committed);
 
     expectColumns(rows("tfzk")[0], {{"房间号", "203"}, {"在住时间", 0}, {"房费", 0}, {"应收款", 10}, {"打印位置", 3}});
     const auto record = rows("rzjl", R"("所开房间号" = '204')");
@@ -196,7 +196,7 @@ TEST_F(RoomChangeTest, AnEarlyMorningPriceBelowOneDayMovesToTheTarget)
     EXPECT_TRUE(request.figures->earlyMorningMoves);
     request.earlyMorningPrice = 98;
     messages.answerNext(MessageService::Yes);
-    ASSERT_EQ(change(request).outcome, RoomChangeOutcome::Committed);
+    ASSERT_EQ(change(request).outcome, OperationOutcome::Committed);
     expectColumns(rows("rzjl", R"("所开房间号" = '204')")[0], {{"凌晨房价", 98}, {"预住时间", 3}});
     expectColumns(rows("krrzk", R"("所开房间号" = '204')")[0], {{"凌晨房价", 98}});
 }
@@ -218,7 +218,7 @@ TEST_P(RoomChangePaymentTest, KindsCarryTheirAccountDataAndOnlySignedBillsKeepTh
     addStay(stay);
     addStayRoom(stay, {}, 1);
     messages.answerNext(MessageService::Yes);
-    ASSERT_EQ(change(requestFor("201", "205", 198)).outcome, RoomChangeOutcome::Committed);
+    ASSERT_EQ(change(requestFor("201", "205", 198)).outcome, OperationOutcome::Committed);
     for (const char* table : {"rzjl", "krrzk", "zzkrk"}) {
         for (const QVariantMap& row : rows(table))
             EXPECT_DOUBLE_EQ(row.value(QStringLiteral("预收款")).toDouble(), c.depositAfter) << table;
@@ -242,15 +242,15 @@ TEST_F(RoomChangeTest, RefusalsAndNoWriteNothing)
 
     RoomChangeRequest noTarget = request;
     noTarget.targetRoom.reset();
-    EXPECT_EQ(change(noTarget).outcome, RoomChangeOutcome::Refused);
+    EXPECT_EQ(change(noTarget).outcome, OperationOutcome::Refused);
 
     messages.answerNext(MessageService::No);
-    EXPECT_EQ(change(request).outcome, RoomChangeOutcome::Declined);
+    EXPECT_EQ(change(request).outcome, OperationOutcome::Declined);
 
     // Uninspected blocks only while inspection is in use.
     execOrFail(db(), QStringLiteral(R"(UPDATE "krrzk" SET "是否查房" = ' ')"));
     execOrFail(db(), QStringLiteral(R"(UPDATE "ywdbh" SET "使用查房功能" = 1)"));
-    EXPECT_EQ(change(request).outcome, RoomChangeOutcome::Refused);
+    EXPECT_EQ(change(request).outcome, OperationOutcome::Refused);
 
     EXPECT_EQ(messages.all,
               QStringList({RoomChangeText::noRooms, RoomChangeText::question, RoomChangeText::notInspected}));
@@ -267,7 +267,7 @@ TEST_F(RoomChangeTest, AFailureRollsEverythingBack)
     execOrFail(db(), QStringLiteral(R"(CREATE TRIGGER "refuse" BEFORE INSERT ON "hflsk" BEGIN SELECT RAISE(ABORT, 'no'); END)"));
     messages.answerNext(MessageService::Yes);
     const RoomChangeResult result = change(requestFor("201", "205", 198));
-    EXPECT_EQ(result.outcome, RoomChangeOutcome::Failed);
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
     EXPECT_EQ(messages.infos, QStringList({RoomChangeText::failed}));
     EXPECT_FALSE(TransactionGuard::isOpen(db()));
     EXPECT_EQ(snapshot(), before);
@@ -288,7 +288,7 @@ TEST_P(RoomChangeElsewhereTest, AChangeMadeWhileTheQuestionWaitsIsRefused)
     messages.onQuestion = [&](const QString&) { execOrFail(db(), QString::fromUtf8(c.sql)); };
     messages.answerNext(MessageService::Yes);
     const RoomChangeResult result = change(request);
-    EXPECT_EQ(result.outcome, RoomChangeOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList({c.text}));
     // Only the other desk's own change is in the database.
     EXPECT_TRUE(rows("tfzk").empty());
@@ -321,7 +321,7 @@ TEST_F(RoomChangeTest, TheKeyCardIsPromptedAfterTheCommitForTheTargetWithTheOldS
     };
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::Yes);
-    ASSERT_EQ(change(requestFor("201", "205", 198)).outcome, RoomChangeOutcome::Committed);
+    ASSERT_EQ(change(requestFor("201", "205", 198)).outcome, OperationOutcome::Committed);
     const KeyCardValidity validity{QString(), QString(), QStringLiteral("2024-02-29  10:00:00 到 2024-03-04  12:00:00")};
     EXPECT_EQ(messages.all, QStringList({RoomChangeText::question, KeyCardPrompt::question,
                                          KeyCardPrompt::insertCard(QStringLiteral("205"), validity) + "\n\r\n\r",
@@ -332,12 +332,12 @@ TEST_F(RoomChangeTest, ASecondChangeBeforeTheCloseSettlesTheTargetAgain)
 {
     messages.answerNext(MessageService::Yes);
     clock.set(kChangeTime);
-    ASSERT_EQ(change(requestFor("201", "205", 198)).outcome, RoomChangeOutcome::Committed);
+    ASSERT_EQ(change(requestFor("201", "205", 198)).outcome, OperationOutcome::Committed);
     addPendingGoods(db(), {.room = "205", .total = 8});
     // Later the same afternoon: the same part of the day as the new record's check-in.
     clock.set(QStringLiteral("2024-03-03 16:00:00"));
     messages.answerNext(MessageService::Yes);
-    ASSERT_EQ(change(requestFor("205", "206", 198)).outcome, RoomChangeOutcome::Committed);
+    ASSERT_EQ(change(requestFor("205", "206", 198)).outcome, OperationOutcome::Committed);
 
     // What the settlement of 206 reads: the stay's two check-out lines and the deposit less both.
     const auto lines = rows("tfzk");

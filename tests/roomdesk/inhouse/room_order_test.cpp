@@ -102,7 +102,7 @@ TEST_F(RoomOrderTest, GoodsLineHoldsEveryColumnAndTheSaleMovesTheCounters)
     request.persons[2] = {true, QStringLiteral("0101"), QStringLiteral("王丽")};
 
     const OrderResult result = orderGoodsAs(request);
-    EXPECT_EQ(result.outcome, OrderOutcome::Committed);
+    EXPECT_EQ(result.outcome, OperationOutcome::Committed);
     EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(QLatin1Char('|')).toStdString();
 
     const auto rows = rowsOrFail(db(), QStringLiteral(R"(SELECT * FROM "splsk")"));
@@ -139,7 +139,7 @@ TEST_F(RoomOrderTest, ServiceLineIsQuantityTimesPriceAlsoByTimeAndMovesNoStock)
     request.price = 25;
     request.quantity = 3;
     request.persons[1] = {true, QStringLiteral("0103"), QStringLiteral("赵芳")};
-    ASSERT_EQ(orderService(db(), context, request, {clock, kWangli, messages}).outcome, OrderOutcome::Committed);
+    ASSERT_EQ(orderService(db(), context, request, {clock, kWangli, messages}).outcome, OperationOutcome::Committed);
 
     const QVariantMap line = rowsOrFail(db(), QStringLiteral(R"(SELECT * FROM "fwlsk")")).at(0);
     EXPECT_EQ(line.value(QStringLiteral("服务消费名称")).toString(), QStringLiteral("洗衣"));
@@ -165,7 +165,7 @@ class LowStockTest : public RoomOrderTest, public ::testing::WithParamInterface<
 TEST_P(LowStockTest, WarnsAfterTheCommitWhenTheStoredStockReachesTheThreshold)
 {
     execOrFail(db(), QStringLiteral(R"(UPDATE "kfspk" SET "数量" = ?, "预警值" = 1)"), {GetParam().stock});
-    EXPECT_EQ(orderGoodsAs(goodsRequest(3)).outcome, OrderOutcome::Committed);
+    EXPECT_EQ(orderGoodsAs(goodsRequest(3)).outcome, OperationOutcome::Committed);
     EXPECT_EQ(goodsRow().value(QStringLiteral("数量")).toDouble(), GetParam().stock - 3);
     const QString warning = StockText::lowStock(QStringLiteral("矿泉水"));
     EXPECT_EQ(warning, QStringLiteral(" 商品名称： 矿泉水  库存过低，请通知相关人员增加库存！   \n\r\n\r"));
@@ -227,7 +227,7 @@ TEST_P(OrderRefusalTest, ShowsItsTextFirstAndWritesNothing)
     OrderRequest request = goodsRequest();
     GetParam().spoil(request);
     const OrderResult result = orderGoodsAs(request);
-    EXPECT_EQ(result.outcome, OrderOutcome::Refused);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, GetParam().shown);
     EXPECT_EQ(result.clearVoucher, GetParam().clearVoucher);
     EXPECT_EQ(lines(), 0);
@@ -241,7 +241,7 @@ TEST_F(RoomOrderTest, StayCheckedOutAtAnotherDeskIsNotCharged)
 {
     execOrFail(db(), QStringLiteral(R"(DELETE FROM "krrzk")"));
     occupyRoom(db(), QStringLiteral("201"), 10002, QStringLiteral("李四"));  // the next guest of the room
-    EXPECT_EQ(orderGoodsAs(goodsRequest()).outcome, OrderOutcome::Refused);
+    EXPECT_EQ(orderGoodsAs(goodsRequest()).outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList{RoomOrderText::stayGone});
     EXPECT_FALSE(messages.shownInTransaction);
     EXPECT_EQ(lines(), 0);
@@ -253,7 +253,7 @@ TEST_F(RoomOrderTest, FailureInTheMiddleLeavesNoLineAndNoCounterChange)
     execOrFail(db(), QStringLiteral(R"(CREATE TRIGGER "forced" BEFORE UPDATE ON "kfspk"
                                        BEGIN SELECT RAISE(ABORT, 'forced'); END)"));
     const OrderResult result = orderGoodsAs(goodsRequest());
-    EXPECT_EQ(result.outcome, OrderOutcome::Failed);
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
     EXPECT_EQ(messages.infos, QStringList{RoomOrderText::goodsFailed});
     EXPECT_FALSE(messages.shownInTransaction);
     EXPECT_EQ(lines(), 0);
@@ -266,7 +266,7 @@ TEST_F(RoomOrderTest, DeleteGivesTheLineBackToTheCountersAndLeavesTheVoucherUnus
     addVoucher(db(), QStringLiteral("KF"), QStringLiteral("0007590"), VoucherState::unused);
     const qint64 line = addGoodsLine(kLiming, 2, 20);
     messages.answerNext(MessageService::Yes);
-    EXPECT_EQ(deleteAs("liming", kLiming, line).outcome, OrderOutcome::Committed);
+    EXPECT_EQ(deleteAs("liming", kLiming, line).outcome, OperationOutcome::Committed);
     EXPECT_EQ(messages.questions,
               QStringList{QStringLiteral("确定删除 201 房间 矿泉水  商品消费点单？       \n\r\n\r")});
     EXPECT_EQ(lines(), 0);
@@ -324,7 +324,7 @@ TEST_F(RoomOrderTest, DeleteSkipsAGoodsRowThatIsGone)
     const qint64 line = addGoodsLine(kLiming);
     execOrFail(db(), QStringLiteral(R"(DELETE FROM "kfspk")"));
     messages.answerNext(MessageService::Yes);
-    EXPECT_EQ(deleteAs("liming", kLiming, line).outcome, OrderOutcome::Committed);
+    EXPECT_EQ(deleteAs("liming", kLiming, line).outcome, OperationOutcome::Committed);
     EXPECT_TRUE(messages.infos.isEmpty());
     EXPECT_EQ(lines(), 0);
 }
@@ -334,7 +334,7 @@ TEST_F(RoomOrderTest, LineDeletedAtAnotherDeskMeanwhileGivesNothingBackTwice)
     const qint64 line = addGoodsLine(kLiming);
     messages.answerNext(MessageService::Yes);
     messages.onQuestion = [this](const QString&) { execOrFail(db(), QStringLiteral(R"(DELETE FROM "splsk")")); };
-    EXPECT_EQ(deleteAs("liming", kLiming, line).outcome, OrderOutcome::Refused);
+    EXPECT_EQ(deleteAs("liming", kLiming, line).outcome, OperationOutcome::Refused);
     EXPECT_EQ(messages.infos, QStringList{RoomOrderText::lineGone});
     EXPECT_EQ(goodsRow().value(QStringLiteral("数量")).toDouble(), 10);
 }

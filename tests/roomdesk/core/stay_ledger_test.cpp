@@ -1,0 +1,86 @@
+// The stay ledger's deposit writes touch the one stay they are given and move each row from its
+// own value (60.1 - 0.2 is stored as 59.9); its statements search an index. Its joining and
+// leaving rows and a room's move are checked through check-in, add room, room change,
+// settlement, split and merge.
+
+#include "roomdesk/core/stay_ledger.h"
+
+#include "tests/roomdesk/checkout/query_plan.h"
+#include "tests/support/hotel_fixture.h"
+
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Stay 7 has a stay row, two room rows and two records whose deposits differ; stay 8 one of each.
+void seedStays(const QSqlDatabase& main)
+{
+    for (const auto& [stay, deposit] : std::vector<std::pair<qint64, double>>{{7, 100.0}, {8, 40.0}})
+        execOrFail(main, QStringLiteral(R"(INSERT INTO "zzkrk" ("业务单编号", "预收款") VALUES (?, ?))"), {stay, deposit});
+    const std::vector<std::pair<qint64, double>> rows{{7, 100.0}, {7, 60.1}, {8, 40.0}};
+    for (const auto& [stay, deposit] : rows) {
+        execOrFail(main, QStringLiteral(R"(INSERT INTO "krrzk" ("业务单编号", "预收款") VALUES (?, ?))"), {stay, deposit});
+        execOrFail(main, QStringLiteral(R"(INSERT INTO "rzjl" ("业务单编号", "预收款", "合计预收款") VALUES (?, ?, 500))"),
+                   {stay, deposit});
+    }
+}
+
+std::vector<double> column(const QSqlDatabase& main, const char* table, const char* name)
+{
+    std::vector<double> values;
+    const QString sql = QStringLiteral(R"(SELECT "%1" AS "v" FROM "%2" ORDER BY "rid")")
+                            .arg(QString::fromUtf8(name), QString::fromUtf8(table));
+    for (const QVariantMap& row : rowsOrFail(main, sql))
+        values.push_back(row.value(QStringLiteral("v")).toDouble());
+    return values;
+}
+
+TEST(StayLedger, SetsOneDepositOnEveryRowOfTheStayOnly)
+{
+    HotelFixture hotel;
+    seedStays(hotel.main());
+    ASSERT_FALSE(setStayDeposit(hotel.main(), 7, {75.5, 300.25, true}));
+    EXPECT_EQ(column(hotel.main(), "zzkrk", "预收款"), (std::vector<double>{75.5, 40}));
+    EXPECT_EQ(column(hotel.main(), "krrzk", "预收款"), (std::vector<double>{75.5, 75.5, 40}));
+    EXPECT_EQ(column(hotel.main(), "rzjl", "预收款"), (std::vector<double>{75.5, 75.5, 40}));
+    EXPECT_EQ(column(hotel.main(), "rzjl", "合计预收款"), (std::vector<double>{300.25, 300.25, 500}));
+
+    // Without a total and without the records: those stay as they are.
+    ASSERT_FALSE(setStayDeposit(hotel.main(), 7, {10, std::nullopt, false, false}));
+    EXPECT_EQ(column(hotel.main(), "krrzk", "预收款"), (std::vector<double>{10, 10, 40}));
+    EXPECT_EQ(column(hotel.main(), "rzjl", "预收款"), (std::vector<double>{75.5, 75.5, 40}));
+}
+
+TEST(StayLedger, ChangesEachRowFromItsOwnValue)
+{
+    HotelFixture hotel;
+    seedStays(hotel.main());
+    ASSERT_FALSE(changeStayDeposit(hotel.main(), 7, {-0.2}));
+    EXPECT_EQ(column(hotel.main(), "zzkrk", "预收款"), (std::vector<double>{99.8, 40}));
+    EXPECT_EQ(column(hotel.main(), "krrzk", "预收款"), (std::vector<double>{99.8, 59.9, 40}));
+    EXPECT_EQ(column(hotel.main(), "rzjl", "预收款"), (std::vector<double>{99.8, 59.9, 40}));
+    EXPECT_EQ(column(hotel.main(), "rzjl", "合计预收款"), (std::vector<double>{500, 500, 500}));
+
+    // The records only, their totals too.
+    ASSERT_FALSE(changeStayDeposit(hotel.main(), 7, {1, false, true}));
+    EXPECT_EQ(column(hotel.main(), "krrzk", "预收款"), (std::vector<double>{99.8, 59.9, 40}));
+    EXPECT_EQ(column(hotel.main(), "rzjl", "预收款"), (std::vector<double>{100.8, 60.9, 40}));
+    EXPECT_EQ(column(hotel.main(), "rzjl", "合计预收款"), (std::vector<double>{501, 501, 500}));
+}
+
+TEST(StayLedgerLookups, SearchAnIndex)
+{
+    HotelFixture hotel;
+    using namespace StayLedgerSql;
+    for (const char* sql :
+         {kOverwriteRoomRow, kCheckInRecord, kCloseCheckInRecord, kSetStayDeposit, kSetStayDepositClearLatches,
+          kSetRoomDeposits, kSetRecordDeposits, kSetRecordDepositsAndTotals, kStayRowDeposits, kRoomRowDeposits,
+          kRecordDeposits, kSetStayRowDeposit, kSetRoomRowDeposit, kSetRecordDeposit, kSetRecordDepositAndTotal,
+          kMoveRecord, kMoveRoomRow, kMoveRecordClearDeposit, kMoveRoomRowClearDeposit, kRenumberRecord,
+          kRenumberRoomRow})
+        expectIndexedPlan(hotel.main(), sql);
+}
+
+}  // namespace
