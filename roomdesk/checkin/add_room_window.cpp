@@ -7,6 +7,7 @@
 #include "roomdesk/checkin/check_in_form.h"
 #include "roomdesk/checkin/room_picker.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/stay_views.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/desk_services.h"
 #include "schema/database.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int kWindowLeft = 112;
 const QSize kStayTile(92, 52);
-
-BoardViewDefinition stayListDefinition()
-{
-    return {QStringLiteral(R"("rid", "业务单编号", "客人姓名")"), QStringLiteral("zzkrk"), QString(),
-            QStringLiteral(R"("业务单编号")"), QStringLiteral("业务单编号"), {}};
-}
 
 // A stay as a tile: the guest's name over the stay number.
 class StayTileDelegate : public QStyledItemDelegate {
@@ -68,7 +63,7 @@ AddRoomWindow::AddRoomWindow(DeskServices& services, QWidget* parent)
       m_clock(services.clock),
       m_messages(services.messages),
       m_services(services),
-      m_stays(std::make_unique<BoardView>(services.db.main(), stayListDefinition()))
+      m_stays(std::make_unique<BoardView>(services.db.main(), stayTilesByNumberView()))
 {
     setWindowTitle(AddRoomText::windowTitle);
     buildLayout();

@@ -3,14 +3,15 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
+#include "platform/query_grid.h"
 #include "roomdesk/checkin/companion_guests.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/stay_views.h"
 #include "roomdesk/desk/board_item_delegate.h"
 #include "roomdesk/desk/board_pictures.h"
 #include "roomdesk/desk/board_selection.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
 
@@ -37,10 +38,6 @@ namespace {
 
 const QSize kTileSize(84, 94);
 
-const QString kStayColumns = QStringLiteral(R"("rid", "业务单编号", "客人姓名", "客人图1", "客人图2", "开房时间")");
-const QString kHistoryColumns = QStringLiteral(
-    R"("rid", "业务单编号", "姓名", "性别", "证件类型", "证件号码", "籍贯", "地址", "入住时间", "离店时间", "性质", "团队名称")");
-
 void setChoiceText(QComboBox& box, const QString& text)
 {
     const QSignalBlocker quiet(&box);
@@ -66,9 +63,7 @@ CompanionGuestsWindow::CompanionGuestsWindow(DeskServices& services, QWidget* pa
 {
     setWindowTitle(CompanionText::windowTitle);
 
-    m_stays = new BoardView(m_db.main(), {kStayColumns, QStringLiteral("zzkrk"), QString(), QString(),
-                                          QStringLiteral("业务单编号"), {}},
-                            {}, this);
+    m_stays = new BoardView(m_db.main(), stayTilesView(), {}, this);
     m_stayTiles = tileView(this, "stayTiles", kTileSize);
     m_stayTiles->setItemDelegate(new BoardItemDelegate(
         {kTileSize, boardPicture(BoardPicture::Guest), QStringLiteral("客人姓名"), QStringLiteral("业务单编号"), QString(),
@@ -85,10 +80,8 @@ CompanionGuestsWindow::CompanionGuestsWindow(DeskServices& services, QWidget* pa
     // A click on the stay already current sets the pickers again too.
     connect(m_stayTiles, &QListView::clicked, this, &CompanionGuestsWindow::setPickersToStay);
 
-    m_history = new BoardView(m_db.main(), {kHistoryColumns, QStringLiteral("lsrzkr"), QStringLiteral(R"("业务单编号" = ?)"),
-                                            QString(), QStringLiteral("rid"), {}},
-                              {QVariant()}, this);
-    m_historyGrid = settingsGrid(this, "historyGrid", *m_history);
+    m_history = new BoardView(m_db.main(), companionHistoryView(), {QVariant()}, this);
+    m_historyGrid = queryGrid(this, "historyGrid", *m_history);
     installTitleClickSort(*m_historyGrid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_history->sortBy(choice); !error.isEmpty())
             showFailure("companion history sort", error);

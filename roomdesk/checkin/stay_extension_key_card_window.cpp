@@ -29,9 +29,6 @@ const QSize kTileSize(84, 94);
 constexpr int kTileColumns = 7;
 constexpr int kTileRows = 4;
 
-const QString kRoomColumns = QStringLiteral(R"("rid", "客房号", "客房图1", "客房图2", "客房图3")");
-const QString kStayRoomColumns = QStringLiteral(R"("rid", "业务单编号", "开房时间", "预住时间", "计费方式")");
-
 const std::pair<const char*, const char*> kFigures[] = {
     {"业务单编号：", "业务单编号"}, {"开房时间：", "开房时间"}, {"预住时间：", "预住时间"}, {"计费方式：", "计费方式"}};
 
@@ -43,14 +40,8 @@ StayExtensionKeyCardWindow::StayExtensionKeyCardWindow(DeskServices& services, Q
 {
     setWindowTitle(StayExtensionText::windowTitle);
 
-    m_rooms = new BoardView(services.db.main(),
-                            {kRoomColumns, QStringLiteral("kfztk"), QStringLiteral(R"("客房状态" = ?)"),
-                             QStringLiteral(R"("客房号")"), QStringLiteral("客房号"), {}},
-                            {RoomState::occupied}, this);
-    m_stayRoom = new BoardView(services.db.main(),
-                               {kStayRoomColumns, QStringLiteral("krrzk"), QStringLiteral(R"("所开房间号" = ?)"),
-                                QString(), QStringLiteral("rid"), {}},
-                               {QString()}, this);
+    m_rooms = new BoardView(services.db.main(), stayExtensionRoomsView(), {RoomState::occupied}, this);
+    m_stayRoom = new BoardView(services.db.main(), stayExtensionStayRoomView(), {QString()}, this);
 
     m_roomTiles = named(new QListView(this), "roomTiles");
     m_roomTiles->setViewMode(QListView::IconMode);

@@ -9,6 +9,7 @@
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/room_fine_rights.h"
 #include "roomdesk/core/room_order_context.h"
+#include "roomdesk/core/stay_views.h"
 #include "roomdesk/desk/board_item_delegate.h"
 #include "roomdesk/desk/board_pictures.h"
 #include "roomdesk/desk/board_view.h"
@@ -227,11 +228,7 @@ QWidget* CheckOutWindow::buildInfoPanels()
 QWidget* CheckOutWindow::buildInHousePanel()
 {
     m_inHousePanel = named(new QGroupBox(QStringLiteral("在住客人列表"), this), "inHousePanel");
-    m_inHouse = new BoardView(m_services.db.main(),
-                              {QStringLiteral(R"("rid", "业务单编号", "客人姓名", "客人图1", "客人图2")"),
-                               QStringLiteral("zzkrk"), QString(), QStringLiteral(R"("业务单编号")"),
-                               QStringLiteral("业务单编号"), {}},
-                              {}, this);
+    m_inHouse = new BoardView(m_services.db.main(), stayTilesByNumberView(), {}, this);
     m_inHouseTiles = tileView(m_inHousePanel, "inHouseTiles", kStayTileSize);
     m_inHouseTiles->setItemDelegate(new BoardItemDelegate(
         {kStayTileSize, boardPicture(BoardPicture::Guest), QStringLiteral("客人姓名"), QStringLiteral("业务单编号"),

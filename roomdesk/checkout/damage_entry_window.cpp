@@ -2,6 +2,7 @@
 
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
+#include "platform/query_grid.h"
 #include "roomdesk/checkout/damage_entry.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/fee_monitor.h"
@@ -9,7 +10,6 @@
 #include "roomdesk/core/pending_totals.h"
 #include "roomdesk/core/voucher.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QGridLayout>
@@ -45,7 +45,7 @@ DamageEntryWindow::DamageEntryWindow(DeskServices& services, QWidget* parent)
 void DamageEntryWindow::buildLayout()
 {
     m_kinds = new QSqlQueryModel(this);
-    m_kindGrid = settingsGrid(this, "kindGrid", *m_kinds);
+    m_kindGrid = queryGrid(this, "kindGrid", *m_kinds);
     m_amount = wholeNumberBox(this, "amountBox", -kAmountLimit, kAmountLimit);
     // Below 1 is let through to the rule that names it; 1 at first and never reset.
     m_quantity = wholeNumberBox(this, "quantityBox", -9999, 9999);
@@ -55,7 +55,7 @@ void DamageEntryWindow::buildLayout()
     m_voucher->setMaxLength(VoucherNumber::length);
     m_voucher->setToolTip(DamageText::voucherHint);
     m_lines = new QSqlQueryModel(this);
-    m_lineGrid = settingsGrid(this, "lineGrid", *m_lines);
+    m_lineGrid = queryGrid(this, "lineGrid", *m_lines);
     m_total = named(new QLabel(QStringLiteral("0"), this), "totalLabel");
     m_roomLabel = named(new QLabel(this), "roomLabel");
 

@@ -3,11 +3,11 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "platform/row_colour_delegate.h"
 #include "platform/text_format.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QComboBox>
@@ -57,7 +57,7 @@ FeeAdditionWindow::FeeAdditionWindow(DeskServices& services, QWidget* parent)
     findRow->addWidget(findButton);
     findRow->addStretch();
 
-    m_linesGrid = settingsGrid(this, "linesGrid", *m_lines);
+    m_linesGrid = queryGrid(this, "linesGrid", *m_lines);
     // The figures narrow and the times whole, so that a line fits the window's width.
     m_linesGrid->horizontalHeader()->setDefaultSectionSize(70);
     connect(m_lines, &QAbstractItemModel::modelReset, m_linesGrid, [this] {
@@ -110,7 +110,7 @@ QWidget* FeeAdditionWindow::buildEntry()
 QWidget* FeeAdditionWindow::buildGoodsPanel()
 {
     m_goodsPanel = named(new QGroupBox(QStringLiteral("房间商品列表"), this), "goodsPanel");
-    m_goodsGrid = settingsGrid(m_goodsPanel, "goodsGrid", *m_goods);
+    m_goodsGrid = queryGrid(m_goodsPanel, "goodsGrid", *m_goods);
     connect(m_goods, &QAbstractItemModel::modelReset, m_goodsGrid, [this] { m_goodsGrid->hideColumn(0); });
     connect(m_goodsGrid, &QTableView::clicked, this, [this] { goodsPicked(); });
     m_unitPrice = moneyBox(m_goodsPanel, "unitPriceBox", 0);

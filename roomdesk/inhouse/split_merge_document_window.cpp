@@ -4,12 +4,12 @@
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
 #include "platform/named_widget.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/counters.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/split_merge.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QComboBox>
@@ -25,7 +25,7 @@ SplitMergeDocumentWindow::SplitMergeDocumentWindow(DeskServices& services, QWidg
 {
     setWindowTitle(SplitMergeText::windowTitle);
     m_rooms = new BoardView(services.db.main(), openRoomsView(), {}, this);
-    m_roomGrid = settingsGrid(this, "roomGrid", *m_rooms);
+    m_roomGrid = queryGrid(this, "roomGrid", *m_rooms);
     installTitleClickSort(*m_roomGrid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_rooms->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_services.messages, "open rooms sort", error);

@@ -4,10 +4,10 @@
 #include "platform/form_widgets.h"
 #include "platform/grid_printer.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "platform/system_clock.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/legacy_member_list.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QComboBox>
@@ -46,7 +46,7 @@ LegacyMemberListWindow::LegacyMemberListWindow(DeskServices& services, QWidget* 
     filter->addStretch();
 
     m_model = new QSqlQueryModel(this);
-    m_grid = settingsGrid(this, "memberGrid", *m_model);
+    m_grid = queryGrid(this, "memberGrid", *m_model);
 
     QHBoxLayout* buttons = buttonRow(this, {{"addButton", QStringLiteral("  增加会员 &A"), [this] { addCard(); }},
                                             {"deleteButton", QStringLiteral("  删除会员 "), [this] { deleteCurrent(); }},

@@ -3,10 +3,10 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/room_settings.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 #include "schema/vocabulary.h"
 
@@ -84,7 +84,7 @@ void RoomSettingsWindow::buildLayout()
                                      RowPlacement::Fill);
 
     m_model = new QSqlQueryModel(this);
-    m_grid = settingsGrid(this, "roomGrid", *m_model);
+    m_grid = queryGrid(this, "roomGrid", *m_model);
     installTitleClickSort(*m_grid, m_session.sortAscending, [this](int, const SortChoice& choice) {
         m_sort = choice;
         reloadGrid();

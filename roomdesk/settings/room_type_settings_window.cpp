@@ -3,10 +3,10 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/room_type_settings.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QDoubleSpinBox>
@@ -90,7 +90,7 @@ RoomTypeSettingsWindow::RoomTypeSettingsWindow(DeskServices& services, QWidget* 
                                      RowPlacement::Fill);
 
     m_model = new QSqlQueryModel(this);
-    m_grid = settingsGrid(this, "typeGrid", *m_model);
+    m_grid = queryGrid(this, "typeGrid", *m_model);
     m_grid->installEventFilter(this);
     installTitleClickSort(*m_grid, m_session.sortAscending, [this](int, const SortChoice& choice) {
         m_sort = choice;

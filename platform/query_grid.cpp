@@ -1,4 +1,4 @@
-#include "roomdesk/settings/settings_grid.h"
+#include "platform/query_grid.h"
 
 #include "platform/named_widget.h"
 #include "platform/row_colour_delegate.h"
@@ -9,7 +9,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 
-QTableView* settingsGrid(QWidget* parent, const char* name, QSqlQueryModel& model)
+QTableView* queryGrid(QWidget* parent, const char* name, QSqlQueryModel& model)
 {
     auto* view = named(new QTableView(parent), name);
     view->setModel(&model);

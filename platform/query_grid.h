@@ -14,7 +14,7 @@ class QTableView;
 class QWidget;
 
 // The grid of a settings window over its model, set up as above and named for the tests.
-QTableView* settingsGrid(QWidget* parent, const char* name, QSqlQueryModel& model);
+QTableView* queryGrid(QWidget* parent, const char* name, QSqlQueryModel& model);
 
 // Shows the query's rows, all fetched; returns the error text (the driver's or the model's).
 QString showGridQuery(QSqlQueryModel& model, SqlResult result);
