@@ -10,6 +10,7 @@
 #include "roomdesk/core/room_fine_rights.h"
 #include "roomdesk/core/room_order_context.h"
 #include "roomdesk/core/stay_views.h"
+#include "roomdesk/core/window_ids.h"
 #include "roomdesk/desk/board_item_delegate.h"
 #include "roomdesk/desk/board_pictures.h"
 #include "roomdesk/desk/board_view.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-const QString kDocumentHistoryWindow = QStringLiteral("DocumentHistoryWindow");
 constexpr int kDocumentQueryRight = 33;
 const QSize kTileSize(96, 64);
 const QSize kStayTileSize(84, 94);
@@ -324,7 +324,7 @@ void CheckOutWindow::showLogic()
         reportDatabaseFailure(m_services.messages, "in-house stays", error);
     m_inHousePanel->hide();
     m_choose->setEnabled(m_services.board.currentOccupiedRoomStay().has_value());
-    m_documentButton->setEnabled(host().isRegistered(kDocumentHistoryWindow));
+    m_documentButton->setEnabled(host().isRegistered(WindowId::documentHistory));
     const BoardSelection& board = m_services.board;
     m_desk.show({m_services.session.checkoutFromList, board.currentStay(), board.currentOccupiedRoomStay(),
                  board.currentRoom(BoardPage::Occupied)});
@@ -497,7 +497,7 @@ void CheckOutWindow::openDocumentHistory()
         m_services.messages.info(CheckOutText::noQueryRight);
         return;
     }
-    openFromHere(kDocumentHistoryWindow);
+    openFromHere(WindowId::documentHistory);
 }
 
 // ---- Showing the desk ----
