@@ -1,5 +1,6 @@
 #include "platform/query_grid.h"
 
+#include "platform/grid_sort.h"
 #include "platform/named_widget.h"
 #include "platform/row_colour_delegate.h"
 
@@ -72,4 +73,13 @@ void selectGridRow(QTableView& view, int row)
     view.setCurrentIndex(index);
     view.selectRow(row);
     view.scrollTo(index);
+}
+
+void hideGridField(QTableView& view, const QString& field)
+{
+    if (!view.model())
+        return;
+    for (int column = 0; column < view.model()->columnCount(); ++column)
+        if (gridFieldName(*view.model(), column) == field)
+            view.setColumnHidden(column, true);
 }

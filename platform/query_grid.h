@@ -27,3 +27,6 @@ int gridRowWith(const QSqlQueryModel& model, const QString& field, const QVarian
 int currentGridRow(const QTableView& view);
 // Makes the row current and visible (nothing for a row outside the grid).
 void selectGridRow(QTableView& view, int row);
+// Hides the grid's column of the field (a row key the operator never sees); nothing when the
+// model has no such field. Call again after the model is reset.
+void hideGridField(QTableView& view, const QString& field);

@@ -85,7 +85,7 @@ CompanionGuestsWindow::CompanionGuestsWindow(DeskServices& services, QWidget* pa
     installTitleClickSort(*m_historyGrid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_history->sortBy(choice); !error.isEmpty())
             showFailure("companion history sort", error);
-        m_historyGrid->hideColumn(0);
+        hideGridField(*m_historyGrid, QStringLiteral("rid"));
     });
 
     QWidget* entries = buildEntryPanel();
@@ -228,7 +228,7 @@ void CompanionGuestsWindow::stayChanged()
     const std::optional<qint64> stay = currentStay();
     if (const QString error = m_history->rereadOn({stay ? QVariant(*stay) : QVariant()}); !error.isEmpty())
         showFailure("companion history", error);
-    m_historyGrid->hideColumn(0);
+    hideGridField(*m_historyGrid, QStringLiteral("rid"));
     selectGridRow(*m_historyGrid, 0);
     setPickersToStay();
 }
@@ -272,7 +272,7 @@ void CompanionGuestsWindow::addCompanion()
     if (result.outcome == CompanionOutcome::Committed) {
         if (const QString error = m_history->reread(); !error.isEmpty())
             showFailure("companion history", error);
-        m_historyGrid->hideColumn(0);
+        hideGridField(*m_historyGrid, QStringLiteral("rid"));
         resetEntries();
         setPickersToStay();
         m_name->setFocus();
@@ -293,7 +293,7 @@ void CompanionGuestsWindow::deleteSelected()
         return;
     if (const QString error = m_history->reread(); !error.isEmpty())
         showFailure("companion history", error);
-    m_historyGrid->hideColumn(0);
+    hideGridField(*m_historyGrid, QStringLiteral("rid"));
 }
 
 // ---- Look-ups ----

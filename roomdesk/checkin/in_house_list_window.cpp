@@ -45,7 +45,7 @@ InHouseListWindow::InHouseListWindow(DeskServices& services, QWidget* parent)
     installTitleClickSort(*m_grid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_stays->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_messages, "in-house list sort", error);
-        m_grid->hideColumn(0);
+        hideGridField(*m_grid, QStringLiteral("rid"));
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -69,14 +69,15 @@ void InHouseListWindow::reread()
 {
     if (const QString error = m_stays->reread(); !error.isEmpty())
         reportDatabaseFailure(m_messages, "in-house list", error);
-    m_grid->hideColumn(0);
+    hideGridField(*m_grid, QStringLiteral("rid"));
 }
 
 void InHouseListWindow::printList()
 {
     std::vector<GridPrintColumn> columns;
-    for (int column = 1; column < m_stays->columnCount(); ++column)
-        columns.push_back({column, false});
+    for (int column = 0; column < m_stays->columnCount(); ++column)
+        if (column != m_stays->fieldIndex(QStringLiteral("rid")))
+            columns.push_back({column, false});
     if (const QString error = m_printer.preview(*m_stays, columns, printSettings()); !error.isEmpty())
         m_messages.info(error);
 }

@@ -103,7 +103,7 @@ QWidget* ReservationReminderWindow::buildDetails()
 
     m_rooms = new BoardView(m_db.main(), reservedRoomsDefinition(), {QVariant(qint64(-1))}, this);
     m_roomGrid = queryGrid(panel, "roomGrid", *m_rooms);
-    m_roomGrid->setColumnHidden(0, true);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     installTitleClickSort(*m_roomGrid, m_session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_rooms->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_messages, "reserved rooms sort", error);
@@ -153,6 +153,6 @@ void ReservationReminderWindow::showCurrent()
     m_registeredAt->setText(shown ? shown->registeredAt : QString());
     if (const QString error = m_rooms->refilter({shown ? shown->number : qint64(-1)}); !error.isEmpty())
         reportDatabaseFailure(m_messages, "reserved rooms", error);
-    m_roomGrid->setColumnHidden(0, true);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     m_roomCount->setText(ReminderText::roomCountText(m_rooms->rowCount()));
 }

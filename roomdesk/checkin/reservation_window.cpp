@@ -146,7 +146,7 @@ QWidget* ReservationWindow::buildRooms()
     m_roomPanel = new QGroupBox(roomsCaption(0), this);
     m_rooms = new BoardView(m_db.main(), reservedRoomsDefinition(), {QVariant(qint64(-1))}, this);
     m_roomGrid = queryGrid(m_roomPanel, "roomGrid", *m_rooms);
-    m_roomGrid->setColumnHidden(0, true);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     installTitleClickSort(*m_roomGrid, m_session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_rooms->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_messages, "reserved rooms sort", error);
@@ -315,7 +315,7 @@ void ReservationWindow::showCurrent()
     m_company->setCurrentIndex(company < 0 ? 0 : company);
     if (const QString error = m_rooms->refilter({row ? row->number : qint64(-1)}); !error.isEmpty())
         reportDatabaseFailure(m_messages, "reserved rooms", error);
-    m_roomGrid->setColumnHidden(0, true);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     selectGridRow(*m_roomGrid, m_rooms->currentRow());
     updateCaptions();
 }

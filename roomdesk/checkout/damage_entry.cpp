@@ -64,6 +64,13 @@ DamageResult shown(MessageService& messages, DamageOutcome outcome, const QStrin
     return {outcome, text, clearVoucher, QString()};
 }
 
+DamageResult lineGone(MessageService& messages)
+{
+    DamageResult result = shown(messages, DamageOutcome::Refused, OwnLinesText::lineGone);
+    result.linesChanged = true;
+    return result;
+}
+
 DamageResult failed(MessageService& messages, const Failure& failure)
 {
     qWarning().noquote() << "damage entry:" << failure.step << failure.error;
@@ -181,7 +188,7 @@ DamageResult deleteDamage(const QSqlDatabase& main, const DamageDeleteRequest& r
     if (!line.ok())
         return failed(messages, Failure{"line", line.error});
     if (!line.value)
-        return shown(messages, DamageOutcome::Refused, OwnLinesText::lineGone);
+        return lineGone(messages);
     const OwnLinesDecision own = OwnLinesRule(main, request.userName, request.operatorTag, line.value->orderedBy);
     if (!own.allowed)
         return shown(messages, DamageOutcome::Refused, own.refusal);
@@ -193,6 +200,6 @@ DamageResult deleteDamage(const QSqlDatabase& main, const DamageDeleteRequest& r
     if (!deleted.ok())
         return failed(messages, Failure{"delete", deleted.error});
     if (deleted.query.numRowsAffected() != 1)
-        return shown(messages, DamageOutcome::Refused, OwnLinesText::lineGone);
+        return lineGone(messages);
     return {DamageOutcome::Committed, QString(), false, QString()};
 }

@@ -148,7 +148,7 @@ void DamageEntryWindow::reloadKinds()
     if (const QString error = showGridQuery(*m_kinds, damageKindList(m_services.db.main(), m_kindSort));
         !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "damage price list", error);
-    m_kindGrid->setColumnHidden(0, true);
+    hideGridField(*m_kindGrid, QStringLiteral("rid"));
     if (current.isValid())
         selectGridRow(*m_kindGrid, gridRowWith(*m_kinds, QStringLiteral("rid"), current));
 }
@@ -159,7 +159,7 @@ void DamageEntryWindow::reloadLines()
     if (const QString error = showGridQuery(*m_lines, damageLineList(main, m_context.room, m_lineSort));
         !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "damage lines", error);
-    m_lineGrid->setColumnHidden(0, true);
+    hideGridField(*m_lineGrid, QStringLiteral("rid"));
     m_lineGrid->resizeColumnToContents(2);
     const Result<PendingTotals> totals = pendingTotalsOfRoom(main, m_context.room);
     if (!totals.ok())
@@ -217,6 +217,6 @@ void DamageEntryWindow::deleteSelectedLine()
 {
     const DamageDeleteRequest request{currentLine(), m_services.session.userName(), m_services.session.operatorTag()};
     const DamageResult result = deleteDamage(m_services.db.main(), request, m_services.messages);
-    if (result.outcome == DamageOutcome::Committed || result.text == OwnLinesText::lineGone)
+    if (result.outcome == DamageOutcome::Committed || result.linesChanged)
         rereadLines();
 }

@@ -54,7 +54,7 @@ void OccupiedRoomPickerWindow::showLogic()
     m_showing = true;
     if (const QString error = showGridQuery(*m_rooms, occupiedRoomList(m_services.db.main())); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "occupied rooms", error);
-    m_roomGrid->setColumnHidden(0, true);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     // Starts on the board's current occupied room.
     const int boardRow =
         gridRowWith(*m_rooms, QStringLiteral("客房号"), m_services.board.currentRoom(BoardPage::Occupied));

@@ -78,7 +78,7 @@ CleaningRecordsQueryWindow::CleaningRecordsQueryWindow(DeskServices& services, Q
     installTitleClickSort(*m_grid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_records->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_services.messages, "cleaning records sort", error);
-        m_grid->hideColumn(0);
+        hideGridField(*m_grid, QStringLiteral("rid"));
     });
     m_permission = std::make_unique<PermissionConfirmDialog>(services.db.main(), services.messages);
 
@@ -166,7 +166,7 @@ void CleaningRecordsQueryWindow::showRows(const QVariantList& filter)
 {
     if (const QString error = m_records->rereadOn(filter); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "cleaning records", error);
-    m_grid->hideColumn(0);
+    hideGridField(*m_grid, QStringLiteral("rid"));
     selectGridRow(*m_grid, 0);
 }
 
@@ -226,7 +226,7 @@ void CleaningRecordsQueryWindow::saveCorrection()
     if (result.outcome == HousekeepingOutcome::Committed) {
         if (const QString error = m_records->reread(); !error.isEmpty())
             reportDatabaseFailure(m_services.messages, "cleaning records", error);
-        m_grid->hideColumn(0);
+        hideGridField(*m_grid, QStringLiteral("rid"));
     }
 }
 

@@ -61,7 +61,7 @@ FeeAdditionWindow::FeeAdditionWindow(DeskServices& services, QWidget* parent)
     // The figures narrow and the times whole, so that a line fits the window's width.
     m_linesGrid->horizontalHeader()->setDefaultSectionSize(70);
     connect(m_lines, &QAbstractItemModel::modelReset, m_linesGrid, [this] {
-        m_linesGrid->hideColumn(0);
+        hideGridField(*m_linesGrid, QStringLiteral("rid"));
         for (const char* time : {"开房时间", "退房时间"})
             m_linesGrid->setColumnWidth(m_lines->record().indexOf(QString::fromUtf8(time)), 140);
     });
@@ -111,7 +111,7 @@ QWidget* FeeAdditionWindow::buildGoodsPanel()
 {
     m_goodsPanel = named(new QGroupBox(QStringLiteral("房间商品列表"), this), "goodsPanel");
     m_goodsGrid = queryGrid(m_goodsPanel, "goodsGrid", *m_goods);
-    connect(m_goods, &QAbstractItemModel::modelReset, m_goodsGrid, [this] { m_goodsGrid->hideColumn(0); });
+    connect(m_goods, &QAbstractItemModel::modelReset, m_goodsGrid, [this] { hideGridField(*m_goodsGrid, QStringLiteral("ID")); });
     connect(m_goodsGrid, &QTableView::clicked, this, [this] { goodsPicked(); });
     m_unitPrice = moneyBox(m_goodsPanel, "unitPriceBox", 0);
     m_quantity = wholeNumberBox(m_goodsPanel, "quantityBox", -9999, 9999);

@@ -128,7 +128,7 @@ void GuestHistoryWindow::showGuests(const QVariantList& filter)
 
 void GuestHistoryWindow::placeGridRow()
 {
-    m_guestGrid->hideColumn(0);
+    hideGridField(*m_guestGrid, QStringLiteral("rid"));
     if (m_guests->currentRow() >= 0)
         selectGridRow(*m_guestGrid, m_guests->currentRow());
 }
@@ -156,7 +156,7 @@ void GuestHistoryWindow::guestChanged()
 
     if (const QString error = m_records->rereadOn(firstStayOf(name)); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "guest stay records", error);
-    m_recordGrid->hideColumn(0);
+    hideGridField(*m_recordGrid, QStringLiteral("rid"));
 }
 
 void GuestHistoryWindow::search()

@@ -55,7 +55,7 @@ void ListEditWindow::reload()
     const QVariant current = gridValue(*m_model, currentGridRow(*m_grid), m_shape.keyField);
     if (const QString error = showGridQuery(*m_model, readList(m_sort)); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, m_shape.step, error);
-    m_grid->setColumnHidden(0, true);
+    hideGridField(*m_grid, m_shape.keyField);
     if (current.isValid())
         selectGridRow(*m_grid, gridRowWith(*m_model, m_shape.keyField, current));
 }

@@ -77,7 +77,7 @@ PaymentKindChangeWindow::PaymentKindChangeWindow(DeskServices& services, QWidget
 
     QTableView* roomsGrid = queryGrid(this, "roomsGrid", *m_rooms);
     connect(m_rooms, &QAbstractItemModel::modelReset, roomsGrid, [this, roomsGrid] {
-        roomsGrid->hideColumn(0);
+        hideGridField(*roomsGrid, QStringLiteral("rid"));
         roomsGrid->setColumnWidth(m_rooms->fieldIndex(QStringLiteral("开房时间")), 150);
     });
     roomsGrid->setFixedHeight(110);

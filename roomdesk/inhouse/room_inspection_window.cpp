@@ -32,7 +32,7 @@ QGroupBox* linesGroup(QWidget* parent, const QString& title, const char* name, B
     auto* layout = new QVBoxLayout(group);
     QTableView* grid = queryGrid(group, name, lines);
     // rid stands for the row only.
-    QObject::connect(&lines, &QAbstractItemModel::modelReset, grid, [grid] { grid->hideColumn(0); });
+    QObject::connect(&lines, &QAbstractItemModel::modelReset, grid, [grid] { hideGridField(*grid, QStringLiteral("rid")); });
     layout->addWidget(grid);
     return group;
 }

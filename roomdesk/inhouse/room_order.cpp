@@ -70,6 +70,13 @@ OrderResult shown(MessageService& messages, OrderOutcome outcome, const QString&
     return {outcome, text, clearVoucher, QString()};
 }
 
+OrderResult lineGone(MessageService& messages)
+{
+    OrderResult result = shown(messages, OrderOutcome::Refused, RoomOrderText::lineGone);
+    result.linesChanged = true;
+    return result;
+}
+
 OrderResult failed(MessageService& messages, const QString& text, const Failure& failure)
 {
     qWarning().noquote() << "room order:" << failure.step << failure.error;
@@ -278,7 +285,7 @@ OrderResult deleteLine(const QSqlDatabase& main, OrderKind kind, const DeleteReq
     if (!line.ok())
         return failed(messages, databaseFailureText(line.error), Failure{"line", line.error});
     if (!line.value)
-        return shown(messages, OrderOutcome::Refused, RoomOrderText::lineGone);
+        return lineGone(messages);
     const OwnLinesDecision own = OwnLinesRule(main, request.userName, request.operatorTag, line.value->orderedBy);
     if (!own.allowed)
         return shown(messages, OrderOutcome::Refused, own.refusal);
@@ -289,6 +296,6 @@ OrderResult deleteLine(const QSqlDatabase& main, OrderKind kind, const DeleteReq
     if (const std::optional<Failure> failure = removeLine(main, kind, *request.lineKey, gone))
         return failed(messages, RoomOrderText::deleteFailed, *failure);
     if (gone)
-        return shown(messages, OrderOutcome::Refused, RoomOrderText::lineGone);
+        return lineGone(messages);
     return {OrderOutcome::Committed, QString(), false, QString()};
 }

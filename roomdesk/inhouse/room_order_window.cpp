@@ -249,7 +249,7 @@ void RoomOrderWindow::reloadItems()
         showGridQuery(*m_items, itemList(m_services.db.main(), m_kind, m_filter->currentText(), m_itemSort));
     if (!error.isEmpty())
         reportDatabaseFailure(m_services.messages, "item list", error);
-    m_itemGrid->setColumnHidden(0, true);
+    hideGridField(*m_itemGrid, QStringLiteral("ID"));
     if (current.isValid())
         selectGridRow(*m_itemGrid, gridRowWith(*m_items, QStringLiteral("ID"), current));
 }
@@ -260,7 +260,7 @@ void RoomOrderWindow::reloadLines()
     const QString error = showGridQuery(*m_lines, pendingLineList(main, m_kind, m_room, m_lineSort));
     if (!error.isEmpty())
         reportDatabaseFailure(m_services.messages, "pending lines", error);
-    m_lineGrid->setColumnHidden(0, true);
+    hideGridField(*m_lineGrid, QStringLiteral("rid"));
     const Result<PendingTotals> totals = pendingTotalsOfRoom(main, m_room);
     if (!totals.ok())
         reportDatabaseFailure(m_services.messages, "room total", totals.error);
@@ -393,7 +393,7 @@ void RoomOrderWindow::deleteSelectedLine()
     const DeleteRequest request{m_lines->rowCount() > 0 ? currentLine() : std::nullopt,
                                 m_services.session.userName(), m_services.session.operatorTag()};
     const OrderResult result = deleteLine(m_services.db.main(), m_kind, request, m_services.messages);
-    if (result.outcome == OrderOutcome::Committed || result.text == RoomOrderText::lineGone)
+    if (result.outcome == OrderOutcome::Committed || result.linesChanged)
         afterChange();
 }
 

@@ -29,7 +29,7 @@ SplitMergeDocumentWindow::SplitMergeDocumentWindow(DeskServices& services, QWidg
     installTitleClickSort(*m_roomGrid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_rooms->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_services.messages, "open rooms sort", error);
-        m_roomGrid->hideColumn(0);
+        hideGridField(*m_roomGrid, QStringLiteral("rid"));
     });
     m_targets = choiceBox(this, "targetBox");
     m_nextNumber = lineEdit(this, "nextNumberEdit");
@@ -65,7 +65,7 @@ void SplitMergeDocumentWindow::rereadRooms()
     const QVariant key = row >= 0 ? m_rooms->value(row, QStringLiteral("rid")) : QVariant();
     if (const QString error = m_rooms->reread(); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "open rooms", error);
-    m_roomGrid->hideColumn(0);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     const int again = key.isValid() ? m_rooms->locate(QStringLiteral("rid"), key) : -1;
     selectGridRow(*m_roomGrid, again >= 0 ? again : row);
 }

@@ -114,7 +114,7 @@ void LegacyMemberListWindow::reloadGrid()
 {
     if (const QString error = showGridQuery(*m_model, memberCardList(m_db.main(), m_typeFilter)); !error.isEmpty())
         reportDatabaseFailure(m_messages, QStringLiteral("member list: grid"), error);
-    m_grid->setColumnHidden(0, true);
+    hideGridField(*m_grid, QStringLiteral("rid"));
 }
 
 void LegacyMemberListWindow::resetEntry()

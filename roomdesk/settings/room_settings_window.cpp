@@ -150,7 +150,7 @@ void RoomSettingsWindow::reloadGrid()
 {
     if (const QString error = showGridQuery(*m_model, roomList(m_db.main(), m_sort)); !error.isEmpty())
         reportDatabaseFailure(m_messages, QStringLiteral("rooms settings: grid"), error);
-    m_grid->setColumnHidden(0, true);
+    hideGridField(*m_grid, QStringLiteral("rid"));
 }
 
 void RoomSettingsWindow::loadCurrentRoom()

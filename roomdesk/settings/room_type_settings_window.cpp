@@ -232,7 +232,7 @@ void RoomTypeSettingsWindow::reloadGrid(const std::optional<QString>& keepType)
 {
     if (const QString error = showGridQuery(*m_model, roomTypeList(m_db.main(), m_sort)); !error.isEmpty())
         reportDatabaseFailure(m_messages, QStringLiteral("room types settings: grid"), error);
-    m_grid->setColumnHidden(0, true);
+    hideGridField(*m_grid, QStringLiteral("rid"));
     if (keepType)
         selectGridRow(*m_grid, gridRowWith(*m_model, QStringLiteral("房型"), *keepType));
 }
