@@ -83,3 +83,26 @@ void hideGridField(QTableView& view, const QString& field)
         if (gridFieldName(*view.model(), column) == field)
             view.setColumnHidden(column, true);
 }
+
+OnDemandQueryModel::OnDemandQueryModel(QSqlDatabase db, const char* select, QString order, QObject* parent)
+    : QSqlQueryModel(parent), m_db(std::move(db)), m_select(QString::fromUtf8(select)), m_order(std::move(order))
+{
+}
+
+QString OnDemandQueryModel::show(const QVariantList& values)
+{
+    const Result<QVariant> count =
+        queryScalar(m_db, QStringLiteral("SELECT COUNT(*) AS \"rows\" FROM (") + m_select + QLatin1Char(')'), "rows", values);
+    if (!count.ok())
+        return count.error;
+    const QString orderBy = m_order.isEmpty() ? QStringLiteral("\"rid\"") : m_order + QStringLiteral(", \"rid\"");
+    SqlResult rows = runSql(m_db, m_select + QStringLiteral(" ORDER BY ") + orderBy, values);
+    if (!rows.ok())
+        return rows.error;
+    // No fetchMore here: the model holds the driver's first rows until the view asks for more.
+    setQuery(std::move(rows.query));
+    if (lastError().isValid())
+        return lastError().text();
+    m_total = count.value.toLongLong();
+    return {};
+}
