@@ -1,6 +1,7 @@
 #include "roomdesk/checkin/add_room_window.h"
 
 #include "platform/database_failure.h"
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/checkin/add_room.h"
@@ -130,10 +131,9 @@ void AddRoomWindow::buildLayout()
                               this);
     m_picker->setObjectName(QStringLiteral("roomPicker"));
 
-    m_confirm = new QPushButton(AddRoomText::confirmButton, this);
-    m_confirm->setObjectName(QStringLiteral("confirmButton"));
-    auto* cancelButton = new QPushButton(QStringLiteral("  取消返回   &C  "), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_confirm = rowButton(this, {"confirmButton", AddRoomText::confirmButton, [this] { confirm(); }});
+    QPushButton* cancelButton =
+        rowButton(this, {"cancelButton", QStringLiteral("  取消返回   &C  "), [this] { cancel(); }});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_confirm);
@@ -144,9 +144,6 @@ void AddRoomWindow::buildLayout()
     layout->addWidget(stays);
     layout->addWidget(m_picker, 1);
     layout->addLayout(buttons);
-
-    connect(m_confirm, &QPushButton::clicked, this, &AddRoomWindow::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &AddRoomWindow::cancel);
 }
 
 std::optional<qint64> AddRoomWindow::currentStay() const

@@ -89,17 +89,12 @@ CompanionGuestsWindow::CompanionGuestsWindow(DeskServices& services, QWidget* pa
     });
 
     QWidget* entries = buildEntryPanel();
-    auto* readerButton = named(new QPushButton(QStringLiteral("二代身份证扫描   &R  "), this), "idReaderButton");
-    connect(readerButton, &QPushButton::clicked, this, [] {});  // no ID-card reader is driven
-    auto* buttons = new QVBoxLayout;
-    for (const RowButton& b :
-         {RowButton{"addButton", QStringLiteral("  追加随住客人资料    &A"), [this] { addCompanion(); }},
-          RowButton{"deleteButton", QStringLiteral("  删除选中随住客人    &D"), [this] { deleteSelected(); }},
-          RowButton{"returnButton", QStringLiteral("            返回主界面    &C"), [this] { host().close(*this); }}}) {
-        auto* button = named(new QPushButton(b.caption, this), b.name);
-        connect(button, &QPushButton::clicked, this, b.action);
-        buttons->addWidget(button);
-    }
+    // No ID-card reader is driven.
+    QPushButton* readerButton = rowButton(this, {"idReaderButton", QStringLiteral("二代身份证扫描   &R  "), [] {}});
+    QVBoxLayout* buttons = buttonColumn(
+        this, {{"addButton", QStringLiteral("  追加随住客人资料    &A"), [this] { addCompanion(); }},
+               {"deleteButton", QStringLiteral("  删除选中随住客人    &D"), [this] { deleteSelected(); }},
+               {"returnButton", QStringLiteral("            返回主界面    &C"), [this] { host().close(*this); }}});
     buttons->addWidget(readerButton);
     buttons->addStretch();
 
@@ -179,14 +174,14 @@ void CompanionGuestsWindow::buildHistoryPicker()
     m_pickerGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pickerGrid->verticalHeader()->hide();
     m_pickerGrid->horizontalHeader()->setStretchLastSection(true);
-    auto* choose = named(new QPushButton(QStringLiteral("选 择"), m_pickerPanel), "chooseButton");
+    QPushButton* choose = rowButton(m_pickerPanel, {"chooseButton", QStringLiteral("选 择"),
+                                                    [this] { takeHistoryRow(m_pickerGrid->currentRow()); }});
     auto* layout = new QVBoxLayout(m_pickerPanel);
     layout->addWidget(m_pickerGrid);
     layout->addWidget(choose, 0, Qt::AlignRight);
     // Over the history grid, above the entries.
     m_pickerPanel->setGeometry(12, 250, 480, 190);
     m_pickerPanel->hide();
-    connect(choose, &QPushButton::clicked, this, [this] { takeHistoryRow(m_pickerGrid->currentRow()); });
     connect(m_pickerGrid, &QTableWidget::cellDoubleClicked, this, [this](int row) { takeHistoryRow(row); });
 }
 

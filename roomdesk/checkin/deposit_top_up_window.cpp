@@ -60,10 +60,8 @@ DepositTopUpWindow::DepositTopUpWindow(DeskServices& services, HandedStay handed
     auto* listLayout = new QVBoxLayout(listPanel);
     listLayout->addWidget(m_stayTiles);
 
-    m_confirm = named(new QPushButton(QStringLiteral("   确  定"), this), "confirmButton");
-    connect(m_confirm, &QPushButton::clicked, this, &DepositTopUpWindow::confirm);
-    auto* cancel = named(new QPushButton(QStringLiteral("   取  消"), this), "cancelButton");
-    connect(cancel, &QPushButton::clicked, this, [this] { host().close(*this); });
+    m_confirm = rowButton(this, {"confirmButton", QStringLiteral("   确  定"), [this] { confirm(); }});
+    QPushButton* cancel = rowButton(this, {"cancelButton", QStringLiteral("   取  消"), [this] { host().close(*this); }});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_confirm);

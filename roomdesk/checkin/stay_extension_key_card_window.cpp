@@ -43,15 +43,7 @@ StayExtensionKeyCardWindow::StayExtensionKeyCardWindow(DeskServices& services, Q
     m_rooms = new BoardView(services.db.main(), stayExtensionRoomsView(), {RoomState::occupied}, this);
     m_stayRoom = new BoardView(services.db.main(), stayExtensionStayRoomView(), {QString()}, this);
 
-    m_roomTiles = named(new QListView(this), "roomTiles");
-    m_roomTiles->setViewMode(QListView::IconMode);
-    m_roomTiles->setMovement(QListView::Static);
-    m_roomTiles->setFlow(QListView::LeftToRight);
-    m_roomTiles->setWrapping(true);
-    m_roomTiles->setUniformItemSizes(true);
-    m_roomTiles->setGridSize(kTileSize);
-    m_roomTiles->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_roomTiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_roomTiles = tileView(this, "roomTiles", kTileSize);
     m_roomTiles->setItemDelegate(new BoardItemDelegate(
         {kTileSize, boardPicture(BoardPicture::OccupiedRoom), QStringLiteral("客房号"), QString(), QString(),
          {QStringLiteral("客房图1"), QStringLiteral("客房图2"), QStringLiteral("客房图3")}},
@@ -71,14 +63,10 @@ StayExtensionKeyCardWindow::StayExtensionKeyCardWindow(DeskServices& services, Q
     roomLayout->addWidget(new QLabel(QStringLiteral("请点选需要补刷卡的有客房间："), roomPanel));
     roomLayout->addWidget(m_roomTiles);
 
-    auto* buttons = new QVBoxLayout;
-    for (const RowButton& b : {RowButton{"extendButton", QStringLiteral(" 续 住 &Z"), [this] { extend(); }},
-                               RowButton{"reissueButton", QStringLiteral(" 刷 卡 &S"), [this] { reissue(); }},
-                               RowButton{"closeButton", QStringLiteral("关闭 &C "), [this] { host().close(*this); }}}) {
-        auto* button = named(new QPushButton(b.caption, this), b.name);
-        connect(button, &QPushButton::clicked, this, b.action);
-        buttons->addWidget(button);
-    }
+    QVBoxLayout* buttons =
+        buttonColumn(this, {{"extendButton", QStringLiteral(" 续 住 &Z"), [this] { extend(); }},
+                            {"reissueButton", QStringLiteral(" 刷 卡 &S"), [this] { reissue(); }},
+                            {"closeButton", QStringLiteral("关闭 &C "), [this] { host().close(*this); }}});
     buttons->addStretch();
 
     auto* right = new QVBoxLayout;

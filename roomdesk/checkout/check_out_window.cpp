@@ -115,10 +115,8 @@ QWidget* CheckOutWindow::buildStayRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     m_stayNumber = wholeNumberBox(row, "stayNumberBox", 0, 999999999);
-    auto* load = named(new QPushButton(QStringLiteral("    确    定   &E"), row), "loadButton");
-    connect(load, &QPushButton::clicked, this, &CheckOutWindow::loadTypedStay);
-    m_choose = named(new QPushButton(QStringLiteral("选择..."), row), "chooseButton");
-    connect(m_choose, &QPushButton::clicked, this, &CheckOutWindow::chooseStay);
+    QPushButton* load = rowButton(row, {"loadButton", QStringLiteral("    确    定   &E"), [this] { loadTypedStay(); }});
+    m_choose = rowButton(row, {"chooseButton", QStringLiteral("选择..."), [this] { chooseStay(); }});
     layout->addWidget(new QLabel(QStringLiteral("业务单编号："), row));
     layout->addWidget(m_stayNumber);
     layout->addWidget(load);
@@ -235,8 +233,8 @@ QWidget* CheckOutWindow::buildInHousePanel()
          QString(), {QStringLiteral("客人图1"), QStringLiteral("客人图2")}},
         m_inHouseTiles));
     m_inHouseTiles->setModel(m_inHouse);
-    auto* confirm = named(new QPushButton(QStringLiteral("    确    定   &W"), m_inHousePanel), "inHouseLoadButton");
-    connect(confirm, &QPushButton::clicked, this, &CheckOutWindow::loadTypedStay);
+    QPushButton* confirm = rowButton(m_inHousePanel, {"inHouseLoadButton", QStringLiteral("    确    定   &W"),
+                                                      [this] { loadTypedStay(); }});
     auto* layout = new QHBoxLayout(m_inHousePanel);
     layout->addWidget(m_inHouseTiles, 1);
     layout->addWidget(confirm);
@@ -260,8 +258,7 @@ QLayout* CheckOutWindow::buildButtons()
     };
     int index = 0;
     for (const RowButton& button : buttons) {
-        auto* made = named(new QPushButton(button.caption, this), button.name);
-        connect(made, &QPushButton::clicked, this, button.action);
+        QPushButton* made = rowButton(this, button);
         grid->addWidget(made, index / 2, index % 2);
         if (QLatin1String(button.name) == QLatin1String("documentButton"))
             m_documentButton = made;

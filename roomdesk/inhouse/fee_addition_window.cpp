@@ -52,9 +52,7 @@ FeeAdditionWindow::FeeAdditionWindow(DeskServices& services, QWidget* parent)
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(new QLabel(QStringLiteral("业务单编号："), this));
     findRow->addWidget(m_findNumber);
-    auto* findButton = named(new QPushButton(QStringLiteral("查  找 &S"), this), "findButton");
-    connect(findButton, &QPushButton::clicked, this, &FeeAdditionWindow::find);
-    findRow->addWidget(findButton);
+    findRow->addWidget(rowButton(this, {"findButton", QStringLiteral("查  找 &S"), [this] { find(); }}));
     findRow->addStretch();
 
     m_linesGrid = queryGrid(this, "linesGrid", *m_lines);

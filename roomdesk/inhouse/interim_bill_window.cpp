@@ -70,9 +70,8 @@ InterimBillWindow::InterimBillWindow(DeskServices& services, QWidget* parent)
          {RowButton{"computeButton", QStringLiteral("               预结账单    &Y"), [this] { compute(); }},
           RowButton{"printButton", QStringLiteral("                打印预结单    &P"), [this] { print(); }},
           RowButton{"returnButton", QStringLiteral("                返回主界面    &C"), [this] { host().close(*this); }}}) {
-        auto* button = named(new QPushButton(b.caption, this), b.name);
+        QPushButton* button = rowButton(this, b);
         button->setMinimumHeight(40);
-        connect(button, &QPushButton::clicked, this, b.action);
         buttons->addWidget(button);
         if (!m_computeButton)
             m_computeButton = button;

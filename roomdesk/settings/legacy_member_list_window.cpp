@@ -38,7 +38,7 @@ LegacyMemberListWindow::LegacyMemberListWindow(DeskServices& services, QWidget* 
     setWindowTitle(kTitle);
     m_filterType = editableChoiceBox(this, "filterTypeBox");
     m_filterType->setMinimumWidth(140);
-    auto* queryButton = named(new QPushButton(QStringLiteral("   查  询"), this), "queryButton");
+    QPushButton* queryButton = rowButton(this, {"queryButton", QStringLiteral("   查  询"), [this] { filterByType(); }});
     auto* filter = new QHBoxLayout;
     filter->addWidget(new QLabel(QStringLiteral("会员卡类型："), this));
     filter->addWidget(m_filterType);
@@ -59,7 +59,6 @@ LegacyMemberListWindow::LegacyMemberListWindow(DeskServices& services, QWidget* 
     layout->addLayout(buttons);
     resize(980, 600);
 
-    connect(queryButton, &QPushButton::clicked, this, &LegacyMemberListWindow::filterByType);
 }
 
 QWidget* LegacyMemberListWindow::buildEntryGroup()
