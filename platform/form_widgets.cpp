@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 QLineEdit* lineEdit(QWidget* parent, QAnyStringView name)
 {
@@ -52,17 +53,29 @@ QCheckBox* checkBox(QWidget* parent, QAnyStringView name, const QString& caption
     return named(new QCheckBox(caption, parent), name);
 }
 
+QPushButton* rowButton(QWidget* window, const RowButton& button)
+{
+    auto* made = named(new QPushButton(button.caption, window), button.name);
+    QObject::connect(made, &QPushButton::clicked, window, button.action);
+    return made;
+}
+
 QHBoxLayout* buttonRow(QWidget* window, std::initializer_list<RowButton> buttons, RowPlacement placement)
 {
     auto* row = new QHBoxLayout;
     if (placement == RowPlacement::Right)
         row->addStretch();
-    for (const RowButton& button : buttons) {
-        auto* made = named(new QPushButton(button.caption, window), button.name);
-        QObject::connect(made, &QPushButton::clicked, window, button.action);
-        row->addWidget(made);
-    }
+    for (const RowButton& button : buttons)
+        row->addWidget(rowButton(window, button));
     return row;
+}
+
+QVBoxLayout* buttonColumn(QWidget* window, std::initializer_list<RowButton> buttons)
+{
+    auto* column = new QVBoxLayout;
+    for (const RowButton& button : buttons)
+        column->addWidget(rowButton(window, button));
+    return column;
 }
 
 QListView* tileView(QWidget* parent, QAnyStringView name, const QSize& tile)

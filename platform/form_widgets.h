@@ -17,8 +17,10 @@ class QDoubleSpinBox;
 class QHBoxLayout;
 class QLineEdit;
 class QListView;
+class QPushButton;
 class QSize;
 class QSpinBox;
+class QVBoxLayout;
 class QWidget;
 
 QLineEdit* lineEdit(QWidget* parent, QAnyStringView name);
@@ -55,6 +57,12 @@ enum class RowPlacement {
     Fill,   // sharing the row's width
 };
 
+// One button, named and connected to its action; for buttons placed one by one (a grid of
+// buttons, a button sized apart).
+QPushButton* rowButton(QWidget* window, const RowButton& button);
+
 // The buttons side by side in a row for the window's layout, each connected to its action.
 QHBoxLayout* buttonRow(QWidget* window, std::initializer_list<RowButton> buttons,
                        RowPlacement placement = RowPlacement::Right);
+// The buttons one above the other, from the top, each connected to its action.
+QVBoxLayout* buttonColumn(QWidget* window, std::initializer_list<RowButton> buttons);

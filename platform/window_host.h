@@ -18,12 +18,14 @@
 
 #include "platform/main_window_state.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 class QWidget;
 class WindowHost;
@@ -89,3 +91,28 @@ private:
     // Windows in their show logic, and whether they asked to close meanwhile.
     std::map<const HostedWindow*, bool> m_showing;
 };
+
+// A window's id is its class name, so a misspelt window does not compile.
+template <typename W>
+QString windowId()
+{
+    // Without Q_OBJECT the class would take its base's name.
+    static_assert(QtPrivate::HasQ_OBJECT_Macro<W>::Value, "a registered window needs the Q_OBJECT macro");
+    return QString::fromLatin1(W::staticMetaObject.className());
+}
+
+// The factory of a window built over a program's services object (the front desk's
+// DeskServices, a small program's own): its one instance is made at the first opening.
+template <typename W, typename Services>
+WindowHost::Factory windowFactory(Services& services)
+{
+    static_assert(std::is_constructible_v<W, Services&>, "the window takes the program's services object");
+    return [&services] { return std::make_unique<W>(services); };
+}
+
+// One line per window for a program without the front desk's commands.
+template <typename W, typename Services>
+void registerWindow(WindowHost& host, Services& services)
+{
+    host.registerWindow(windowId<W>(), windowFactory<W>(services));
+}

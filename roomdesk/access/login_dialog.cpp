@@ -1,5 +1,6 @@
 #include "roomdesk/access/login_dialog.h"
 
+#include "platform/form_widgets.h"
 #include "roomdesk/core/login.h"
 
 #include <QCloseEvent>
@@ -16,15 +17,13 @@
 
 LoginDialog::LoginDialog(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_userName(new QLineEdit(this)),
-      m_password(new QLineEdit(this)),
+      m_userName(lineEdit(this, "userNameEdit")),
+      m_password(lineEdit(this, "passwordEdit")),
       m_login(new QPushButton(QStringLiteral("登  录 &Y"), this)),
       m_exit(new QPushButton(QStringLiteral("退  出 &C "), this))
 {
     setWindowTitle(QStringLiteral("登录窗口"));
     setFixedSize(420, 260);
-    m_userName->setObjectName(QStringLiteral("userNameEdit"));
-    m_password->setObjectName(QStringLiteral("passwordEdit"));
     m_password->setEchoMode(QLineEdit::Password);
 
     auto* fields = new QGridLayout;

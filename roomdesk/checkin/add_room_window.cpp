@@ -1,12 +1,14 @@
 #include "roomdesk/checkin/add_room_window.h"
 
 #include "platform/database_failure.h"
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/checkin/add_room.h"
 #include "roomdesk/checkin/check_in_form.h"
 #include "roomdesk/checkin/room_picker.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/stay_views.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/desk_services.h"
 #include "schema/database.h"
@@ -26,12 +28,6 @@ namespace {
 
 constexpr int kWindowLeft = 112;
 const QSize kStayTile(92, 52);
-
-BoardViewDefinition stayListDefinition()
-{
-    return {QStringLiteral(R"("rid", "业务单编号", "客人姓名")"), QStringLiteral("zzkrk"), QString(),
-            QStringLiteral(R"("业务单编号")"), QStringLiteral("业务单编号"), {}};
-}
 
 // A stay as a tile: the guest's name over the stay number.
 class StayTileDelegate : public QStyledItemDelegate {
@@ -68,7 +64,7 @@ AddRoomWindow::AddRoomWindow(DeskServices& services, QWidget* parent)
       m_clock(services.clock),
       m_messages(services.messages),
       m_services(services),
-      m_stays(std::make_unique<BoardView>(services.db.main(), stayListDefinition()))
+      m_stays(std::make_unique<BoardView>(services.db.main(), stayTilesByNumberView()))
 {
     setWindowTitle(AddRoomText::windowTitle);
     buildLayout();
@@ -135,10 +131,9 @@ void AddRoomWindow::buildLayout()
                               this);
     m_picker->setObjectName(QStringLiteral("roomPicker"));
 
-    m_confirm = new QPushButton(AddRoomText::confirmButton, this);
-    m_confirm->setObjectName(QStringLiteral("confirmButton"));
-    auto* cancelButton = new QPushButton(QStringLiteral("  取消返回   &C  "), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_confirm = rowButton(this, {"confirmButton", AddRoomText::confirmButton, [this] { confirm(); }});
+    QPushButton* cancelButton =
+        rowButton(this, {"cancelButton", QStringLiteral("  取消返回   &C  "), [this] { cancel(); }});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_confirm);
@@ -149,9 +144,6 @@ void AddRoomWindow::buildLayout()
     layout->addWidget(stays);
     layout->addWidget(m_picker, 1);
     layout->addLayout(buttons);
-
-    connect(m_confirm, &QPushButton::clicked, this, &AddRoomWindow::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &AddRoomWindow::cancel);
 }
 
 std::optional<qint64> AddRoomWindow::currentStay() const

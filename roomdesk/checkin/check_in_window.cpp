@@ -200,14 +200,13 @@ void CheckInWindow::buildLayout()
     m_picker = new RoomPicker(m_db, m_clock, m_messages, rules, this);
     m_picker->setObjectName(QStringLiteral("roomPicker"));
 
-    auto* readerButton = new QPushButton(QStringLiteral("二代身份证识别 &R"), this);
-    readerButton->setObjectName(QStringLiteral("idReaderButton"));
+    // No ID-card reader is driven.
+    QPushButton* readerButton = rowButton(this, {"idReaderButton", QStringLiteral("二代身份证识别 &R"), [] {}});
     m_stayNumberLabel = new QLabel(this);
     m_stayNumberLabel->setObjectName(QStringLiteral("stayNumberLabel"));
-    m_confirm = new QPushButton(QStringLiteral("  确定登记   &Y  "), this);
-    m_confirm->setObjectName(QStringLiteral("confirmButton"));
-    auto* cancelButton = new QPushButton(QStringLiteral("  取消返回   &C  "), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_confirm = rowButton(this, {"confirmButton", QStringLiteral("  确定登记   &Y  "), [this] { confirm(); }});
+    QPushButton* cancelButton =
+        rowButton(this, {"cancelButton", QStringLiteral("  取消返回   &C  "), [this] { cancel(); }});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(readerButton);
     buttons->addStretch();
@@ -243,19 +242,15 @@ void CheckInWindow::buildLayout()
     m_historyGrid->setColumnWidth(0, 90);
     m_historyGrid->setColumnWidth(1, digits.horizontalAdvance(QStringLiteral("00000000000000000X")) + 24);
     m_historyGrid->setColumnWidth(2, 70);
-    auto* chooseButton = new QPushButton(QStringLiteral("选 择"), m_historyPanel);
-    chooseButton->setObjectName(QStringLiteral("chooseButton"));
+    QPushButton* chooseButton = rowButton(m_historyPanel, {"chooseButton", QStringLiteral("选 择"), [this] {
+                                              takeHistoryRow(m_historyGrid->currentRow(), SexMatch::FirstCharacter);
+                                          }});
     auto* historyLayout = new QVBoxLayout(m_historyPanel);
     historyLayout->addWidget(m_historyGrid);
     historyLayout->addWidget(chooseButton, 0, Qt::AlignRight);
     m_historyPanel->setGeometry(12, 40, 520, 200);
     m_historyPanel->hide();
 
-    connect(readerButton, &QPushButton::clicked, this, [] {});  // no ID-card reader is driven
-    connect(m_confirm, &QPushButton::clicked, this, &CheckInWindow::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &CheckInWindow::cancel);
-    connect(chooseButton, &QPushButton::clicked, this,
-            [this] { takeHistoryRow(m_historyGrid->currentRow(), SexMatch::FirstCharacter); });
     connect(m_historyGrid, &QTableWidget::cellDoubleClicked, this,
             [this](int row) { takeHistoryRow(row, SexMatch::WholeText); });
 }

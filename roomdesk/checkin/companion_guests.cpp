@@ -66,6 +66,11 @@ Written writeCompanion(const QSqlDatabase& main, qint64 stayNumber, const Compan
     return {};
 }
 
+constexpr auto kCompanionHistory =
+    R"(SELECT "rid", "业务单编号", "姓名", "性别", "证件类型", "证件号码", "籍贯", "地址", "入住时间", "离店时间", "性质",
+              "团队名称"
+       FROM "lsrzkr" WHERE "业务单编号" = ?)";
+
 }  // namespace
 
 QString CompanionText::deleteQuestion(const QString& name)
@@ -97,4 +102,9 @@ CompanionResult deleteCompanionRow(const QSqlDatabase& main, qint64 rid, const Q
     if (SqlResult r = runSql(main, kDeleteHistoryRow, {rid}); !r.ok())
         return failed(StepFailure{"delete history row", r.error}.text(), messages);
     return {OperationOutcome::Committed, QString(), QString()};
+}
+
+KeyedQuery companionHistoryView()
+{
+    return {kCompanionHistory, QString(), QStringLiteral("rid"), {}};
 }

@@ -8,6 +8,7 @@
 //   Committed - written; the window resets its entries and re-reads its history grid;
 //   Failed    - rolled back; CompanionText::failed was shown.
 
+#include "platform/keyed_query_model.h"
 #include "roomdesk/checkin/guest_master.h"
 #include "roomdesk/core/operation_outcome.h"
 
@@ -49,3 +50,7 @@ CompanionResult addCompanion(const QSqlDatabase& main, qint64 stayNumber, const 
 // guest master is left as it is.
 CompanionResult deleteCompanionRow(const QSqlDatabase& main, qint64 rid, const QString& name,
                                    MessageService& messages);
+
+// The guests recorded under a stay (lsrzkr), the companions' history grid; the value is the
+// stay number.
+KeyedQuery companionHistoryView();

@@ -3,14 +3,15 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
+#include "platform/query_grid.h"
 #include "roomdesk/checkin/companion_guests.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/stay_views.h"
 #include "roomdesk/desk/board_item_delegate.h"
 #include "roomdesk/desk/board_pictures.h"
 #include "roomdesk/desk/board_selection.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
 
@@ -37,10 +38,6 @@ namespace {
 
 const QSize kTileSize(84, 94);
 
-const QString kStayColumns = QStringLiteral(R"("rid", "业务单编号", "客人姓名", "客人图1", "客人图2", "开房时间")");
-const QString kHistoryColumns = QStringLiteral(
-    R"("rid", "业务单编号", "姓名", "性别", "证件类型", "证件号码", "籍贯", "地址", "入住时间", "离店时间", "性质", "团队名称")");
-
 void setChoiceText(QComboBox& box, const QString& text)
 {
     const QSignalBlocker quiet(&box);
@@ -66,9 +63,7 @@ CompanionGuestsWindow::CompanionGuestsWindow(DeskServices& services, QWidget* pa
 {
     setWindowTitle(CompanionText::windowTitle);
 
-    m_stays = new BoardView(m_db.main(), {kStayColumns, QStringLiteral("zzkrk"), QString(), QString(),
-                                          QStringLiteral("业务单编号"), {}},
-                            {}, this);
+    m_stays = new BoardView(m_db.main(), stayTilesView(), {}, this);
     m_stayTiles = tileView(this, "stayTiles", kTileSize);
     m_stayTiles->setItemDelegate(new BoardItemDelegate(
         {kTileSize, boardPicture(BoardPicture::Guest), QStringLiteral("客人姓名"), QStringLiteral("业务单编号"), QString(),
@@ -85,28 +80,21 @@ CompanionGuestsWindow::CompanionGuestsWindow(DeskServices& services, QWidget* pa
     // A click on the stay already current sets the pickers again too.
     connect(m_stayTiles, &QListView::clicked, this, &CompanionGuestsWindow::setPickersToStay);
 
-    m_history = new BoardView(m_db.main(), {kHistoryColumns, QStringLiteral("lsrzkr"), QStringLiteral(R"("业务单编号" = ?)"),
-                                            QString(), QStringLiteral("rid"), {}},
-                              {QVariant()}, this);
-    m_historyGrid = settingsGrid(this, "historyGrid", *m_history);
+    m_history = new BoardView(m_db.main(), companionHistoryView(), {QVariant()}, this);
+    m_historyGrid = queryGrid(this, "historyGrid", *m_history);
     installTitleClickSort(*m_historyGrid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_history->sortBy(choice); !error.isEmpty())
             showFailure("companion history sort", error);
-        m_historyGrid->hideColumn(0);
+        hideGridField(*m_historyGrid, QStringLiteral("rid"));
     });
 
     QWidget* entries = buildEntryPanel();
-    auto* readerButton = named(new QPushButton(QStringLiteral("二代身份证扫描   &R  "), this), "idReaderButton");
-    connect(readerButton, &QPushButton::clicked, this, [] {});  // no ID-card reader is driven
-    auto* buttons = new QVBoxLayout;
-    for (const RowButton& b :
-         {RowButton{"addButton", QStringLiteral("  追加随住客人资料    &A"), [this] { addCompanion(); }},
-          RowButton{"deleteButton", QStringLiteral("  删除选中随住客人    &D"), [this] { deleteSelected(); }},
-          RowButton{"returnButton", QStringLiteral("            返回主界面    &C"), [this] { host().close(*this); }}}) {
-        auto* button = named(new QPushButton(b.caption, this), b.name);
-        connect(button, &QPushButton::clicked, this, b.action);
-        buttons->addWidget(button);
-    }
+    // No ID-card reader is driven.
+    QPushButton* readerButton = rowButton(this, {"idReaderButton", QStringLiteral("二代身份证扫描   &R  "), [] {}});
+    QVBoxLayout* buttons = buttonColumn(
+        this, {{"addButton", QStringLiteral("  追加随住客人资料    &A"), [this] { addCompanion(); }},
+               {"deleteButton", QStringLiteral("  删除选中随住客人    &D"), [this] { deleteSelected(); }},
+               {"returnButton", QStringLiteral("            返回主界面    &C"), [this] { host().close(*this); }}});
     buttons->addWidget(readerButton);
     buttons->addStretch();
 
@@ -186,14 +174,14 @@ void CompanionGuestsWindow::buildHistoryPicker()
     m_pickerGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pickerGrid->verticalHeader()->hide();
     m_pickerGrid->horizontalHeader()->setStretchLastSection(true);
-    auto* choose = named(new QPushButton(QStringLiteral("选 择"), m_pickerPanel), "chooseButton");
+    QPushButton* choose = rowButton(m_pickerPanel, {"chooseButton", QStringLiteral("选 择"),
+                                                    [this] { takeHistoryRow(m_pickerGrid->currentRow()); }});
     auto* layout = new QVBoxLayout(m_pickerPanel);
     layout->addWidget(m_pickerGrid);
     layout->addWidget(choose, 0, Qt::AlignRight);
     // Over the history grid, above the entries.
     m_pickerPanel->setGeometry(12, 250, 480, 190);
     m_pickerPanel->hide();
-    connect(choose, &QPushButton::clicked, this, [this] { takeHistoryRow(m_pickerGrid->currentRow()); });
     connect(m_pickerGrid, &QTableWidget::cellDoubleClicked, this, [this](int row) { takeHistoryRow(row); });
 }
 
@@ -235,7 +223,7 @@ void CompanionGuestsWindow::stayChanged()
     const std::optional<qint64> stay = currentStay();
     if (const QString error = m_history->rereadOn({stay ? QVariant(*stay) : QVariant()}); !error.isEmpty())
         showFailure("companion history", error);
-    m_historyGrid->hideColumn(0);
+    hideGridField(*m_historyGrid, QStringLiteral("rid"));
     selectGridRow(*m_historyGrid, 0);
     setPickersToStay();
 }
@@ -279,7 +267,7 @@ void CompanionGuestsWindow::addCompanion()
     if (result.outcome == OperationOutcome::Committed) {
         if (const QString error = m_history->reread(); !error.isEmpty())
             showFailure("companion history", error);
-        m_historyGrid->hideColumn(0);
+        hideGridField(*m_historyGrid, QStringLiteral("rid"));
         resetEntries();
         setPickersToStay();
         m_name->setFocus();
@@ -300,7 +288,7 @@ void CompanionGuestsWindow::deleteSelected()
         return;
     if (const QString error = m_history->reread(); !error.isEmpty())
         showFailure("companion history", error);
-    m_historyGrid->hideColumn(0);
+    hideGridField(*m_historyGrid, QStringLiteral("rid"));
 }
 
 // ---- Look-ups ----

@@ -25,6 +25,11 @@ constexpr auto kStay =
        WHERE "业务单编号" = ? AND "付款方式" IN (?, ?, ?, ?, ?) ORDER BY "rid" LIMIT 1)";
 constexpr auto kStayRowCount = R"(SELECT COUNT(*) AS "rows" FROM "zzkrk" WHERE "业务单编号" = ?)";
 // D and T: the first room row's deposit and the first record's total, in table order.
+// The kinds of topUpPaymentKinds(), one mark each.
+constexpr auto kTopUpStays =
+    R"(SELECT "rid", "业务单编号", "客人姓名", "证件类型", "证件号码", "地址", "付款方式", "预收款", "费用不足",
+              "当前房费", "客人图1", "客人图2"
+       FROM "zzkrk" WHERE "付款方式" IN (?, ?, ?, ?, ?))";
 constexpr auto kFirstRoomDeposit = R"(SELECT "预收款" FROM "krrzk" WHERE "业务单编号" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kFirstRecordTotal = R"(SELECT "合计预收款" FROM "rzjl" WHERE "业务单编号" = ? ORDER BY "rid" LIMIT 1)";
 
@@ -198,6 +203,19 @@ const QStringList& topUpPaymentKinds()
     static const QStringList kinds{PaymentKind::cash, PaymentKind::creditCard, PaymentKind::cheque,
                                    PaymentKind::storedValueCard, PaymentKind::pointsCard};
     return kinds;
+}
+
+KeyedQuery topUpStaysView()
+{
+    return {kTopUpStays, QStringLiteral(R"("业务单编号")"), QStringLiteral("业务单编号"), {}};
+}
+
+QVariantList topUpStayFilter()
+{
+    QVariantList values;
+    for (const QString& kind : topUpPaymentKinds())
+        values << kind;
+    return values;
 }
 
 TopUpResult topUpDeposit(HotelDb& db, const TopUpRequest& request, const TopUpContext& context)

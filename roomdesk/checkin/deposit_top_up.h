@@ -11,12 +11,14 @@
 //   Committed - written; the reprint question (and the slip) are done; the window closes;
 //   Failed    - rolled back and the failure text shown; the window stays open.
 
+#include "platform/keyed_query_model.h"
 #include "roomdesk/checkin/check_in_slip.h"
 #include "roomdesk/core/operation_outcome.h"
 #include "roomdesk/core/stay_texts.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 class HotelDb;
@@ -42,6 +44,9 @@ QString question(const QString& guestName, double amount);
 
 // The stays that can be topped up: every payment kind but 签单, in this order.
 const QStringList& topUpPaymentKinds();
+// The window's list of those stays, by stay number, and its filter values (the kinds).
+KeyedQuery topUpStaysView();
+QVariantList topUpStayFilter();
 
 struct TopUpRequest {
     std::optional<qint64> stayNumber;  // the list's current stay; none when the list is empty

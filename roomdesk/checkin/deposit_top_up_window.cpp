@@ -25,9 +25,6 @@
 namespace {
 
 const QSize kTileSize(84, 94);
-const QString kStayColumns = QStringLiteral(
-    R"("rid", "业务单编号", "客人姓名", "证件类型", "证件号码", "地址", "付款方式", "预收款", "费用不足", "当前房费",
-       "客人图1", "客人图2")");
 
 // The figures beside the list: caption and field, in screen order.
 const std::pair<const char*, const char*> kFigures[] = {
@@ -35,22 +32,6 @@ const std::pair<const char*, const char*> kFigures[] = {
     {"证件号码：", "证件号码"},   {"地    址：", "地址"},     {"付款方式：", "付款方式"},
     {"当前预付款：", "预收款"},   {"费用不足：", "费用不足"}, {"当前房费：", "当前房费"},
 };
-
-QString kindsFilter()
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < topUpPaymentKinds().size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral(R"("付款方式" IN (%1))").arg(marks.join(QStringLiteral(", ")));
-}
-
-QVariantList kindsValues()
-{
-    QVariantList values;
-    for (const QString& kind : topUpPaymentKinds())
-        values << kind;
-    return values;
-}
 
 }  // namespace
 
@@ -61,10 +42,7 @@ DepositTopUpWindow::DepositTopUpWindow(DeskServices& services, HandedStay handed
 {
     setWindowTitle(TopUpText::windowTitle);
 
-    m_stays = new BoardView(services.db.main(),
-                            {kStayColumns, QStringLiteral("zzkrk"), kindsFilter(), QStringLiteral(R"("业务单编号")"),
-                             QStringLiteral("业务单编号"), {}},
-                            kindsValues(), this);
+    m_stays = new BoardView(services.db.main(), topUpStaysView(), topUpStayFilter(), this);
     m_stayTiles = tileView(this, "stayTiles", kTileSize);
     m_stayTiles->setItemDelegate(new BoardItemDelegate(
         {kTileSize, boardPicture(BoardPicture::Guest), QStringLiteral("客人姓名"), QStringLiteral("业务单编号"), QString(),
@@ -82,10 +60,8 @@ DepositTopUpWindow::DepositTopUpWindow(DeskServices& services, HandedStay handed
     auto* listLayout = new QVBoxLayout(listPanel);
     listLayout->addWidget(m_stayTiles);
 
-    m_confirm = named(new QPushButton(QStringLiteral("   确  定"), this), "confirmButton");
-    connect(m_confirm, &QPushButton::clicked, this, &DepositTopUpWindow::confirm);
-    auto* cancel = named(new QPushButton(QStringLiteral("   取  消"), this), "cancelButton");
-    connect(cancel, &QPushButton::clicked, this, [this] { host().close(*this); });
+    m_confirm = rowButton(this, {"confirmButton", QStringLiteral("   确  定"), [this] { confirm(); }});
+    QPushButton* cancel = rowButton(this, {"cancelButton", QStringLiteral("   取  消"), [this] { host().close(*this); }});
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_confirm);

@@ -5,10 +5,11 @@
 #include "platform/grid_printer.h"
 #include "platform/grid_sort.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/stay_views.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QKeyEvent>
@@ -19,10 +20,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("在住客人列表");
 
-// rid first, hidden: the key that keeps the current row across a sort.
-const QString kColumns = QStringLiteral(
-    R"("rid", "业务单编号", "客人姓名", "预收款", "当前房费", "剩余款", "费用不足", "证件类型", "证件号码", "国籍", )"
-    R"("地址", "付款方式", "签单单位", "开户银行", "信用卡号", "支票账号", "开房日期", "开房时间")");
 
 GridPrintSettings printSettings()
 {
@@ -43,14 +40,12 @@ InHouseListWindow::InHouseListWindow(DeskServices& services, QWidget* parent)
       m_printer(services.gridPrinter)
 {
     setWindowTitle(kCaption);
-    m_stays = new BoardView(services.db.main(), {kColumns, QStringLiteral("zzkrk"), QString(), QString(),
-                                                 QStringLiteral("业务单编号"), {}},
-                            {}, this);
-    m_grid = settingsGrid(this, "stayGrid", *m_stays);
+    m_stays = new BoardView(services.db.main(), inHouseListView(), {}, this);
+    m_grid = queryGrid(this, "stayGrid", *m_stays);
     installTitleClickSort(*m_grid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_stays->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_messages, "in-house list sort", error);
-        m_grid->hideColumn(0);
+        hideGridField(*m_grid, QStringLiteral("rid"));
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -74,14 +69,15 @@ void InHouseListWindow::reread()
 {
     if (const QString error = m_stays->reread(); !error.isEmpty())
         reportDatabaseFailure(m_messages, "in-house list", error);
-    m_grid->hideColumn(0);
+    hideGridField(*m_grid, QStringLiteral("rid"));
 }
 
 void InHouseListWindow::printList()
 {
     std::vector<GridPrintColumn> columns;
-    for (int column = 1; column < m_stays->columnCount(); ++column)
-        columns.push_back({column, false});
+    for (int column = 0; column < m_stays->columnCount(); ++column)
+        if (column != m_stays->fieldIndex(QStringLiteral("rid")))
+            columns.push_back({column, false});
     if (const QString error = m_printer.preview(*m_stays, columns, printSettings()); !error.isEmpty())
         m_messages.info(error);
 }

@@ -4,12 +4,12 @@
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "platform/system_clock.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/board_pictures.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QGridLayout>
@@ -102,8 +102,8 @@ QWidget* ReservationReminderWindow::buildDetails()
     m_roomCount = named(new QLabel(QStringLiteral("预订房间列表："), panel), "roomCountLabel");
 
     m_rooms = new BoardView(m_db.main(), reservedRoomsDefinition(), {QVariant(qint64(-1))}, this);
-    m_roomGrid = settingsGrid(panel, "roomGrid", *m_rooms);
-    m_roomGrid->setColumnHidden(0, true);
+    m_roomGrid = queryGrid(panel, "roomGrid", *m_rooms);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     installTitleClickSort(*m_roomGrid, m_session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_rooms->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_messages, "reserved rooms sort", error);
@@ -153,6 +153,6 @@ void ReservationReminderWindow::showCurrent()
     m_registeredAt->setText(shown ? shown->registeredAt : QString());
     if (const QString error = m_rooms->refilter({shown ? shown->number : qint64(-1)}); !error.isEmpty())
         reportDatabaseFailure(m_messages, "reserved rooms", error);
-    m_roomGrid->setColumnHidden(0, true);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     m_roomCount->setText(ReminderText::roomCountText(m_rooms->rowCount()));
 }

@@ -4,13 +4,13 @@
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "platform/system_clock.h"
 #include "roomdesk/core/counters.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/signing_units.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
 #include "schema/vocabulary.h"
@@ -145,8 +145,8 @@ QWidget* ReservationWindow::buildRooms()
 {
     m_roomPanel = new QGroupBox(roomsCaption(0), this);
     m_rooms = new BoardView(m_db.main(), reservedRoomsDefinition(), {QVariant(qint64(-1))}, this);
-    m_roomGrid = settingsGrid(m_roomPanel, "roomGrid", *m_rooms);
-    m_roomGrid->setColumnHidden(0, true);
+    m_roomGrid = queryGrid(m_roomPanel, "roomGrid", *m_rooms);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     installTitleClickSort(*m_roomGrid, m_session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_rooms->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_messages, "reserved rooms sort", error);
@@ -329,7 +329,7 @@ void ReservationWindow::showCurrent()
     m_company->setCurrentIndex(company < 0 ? 0 : company);
     if (const QString error = m_rooms->refilter({row ? row->number : qint64(-1)}); !error.isEmpty())
         reportDatabaseFailure(m_messages, "reserved rooms", error);
-    m_roomGrid->setColumnHidden(0, true);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     selectGridRow(*m_roomGrid, m_rooms->currentRow());
     updateCaptions();
 }

@@ -123,6 +123,9 @@ QString roomRefusal(const QSqlDatabase& main, const ReservedRoomRequest& request
     return QString();
 }
 
+constexpr auto kReservedRooms =
+    R"(SELECT "rid", "预订单号", "房间号", "预住时间", "时间单位", "单价", "入住日期" FROM "ydfxk" WHERE "预订单号" = ?)";
+
 }  // namespace
 
 ReservationRow reservationRowFrom(RowReader& row)
@@ -282,8 +285,7 @@ Result<std::vector<RoomPrice>> readRoomPrices(const QSqlDatabase& main)
                     [](RowReader& row) { return RoomPrice{row.text("客房号"), row.number("房间单价")}; });
 }
 
-BoardViewDefinition reservedRoomsDefinition()
+KeyedQuery reservedRoomsDefinition()
 {
-    return {QStringLiteral(R"("rid", "预订单号", "房间号", "预住时间", "时间单位", "单价", "入住日期")"),
-            QStringLiteral("ydfxk"), QStringLiteral(R"("预订单号" = ?)"), QString(), QStringLiteral("rid"), {}};
+    return {kReservedRooms, QString(), QStringLiteral("rid"), {}};
 }

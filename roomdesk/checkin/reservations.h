@@ -8,7 +8,7 @@
 // to " " when the last one goes.
 
 #include "roomdesk/checkin/reservation_rules.h"
-#include "roomdesk/desk/board_view.h"
+#include "platform/keyed_query_model.h"
 #include "schema/result.h"
 
 #include <QDateTime>
@@ -124,4 +124,4 @@ Result<std::vector<RoomPrice>> readRoomPrices(const QSqlDatabase& main);
 
 // The rooms of one reservation for a grid (filter value: 预订单号), rid first and hidden; its
 // key is rid.
-BoardViewDefinition reservedRoomsDefinition();
+KeyedQuery reservedRoomsDefinition();

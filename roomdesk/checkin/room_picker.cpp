@@ -173,10 +173,8 @@ void RoomPicker::buildLayout()
     m_early = checkBox(this, "earlyMorningBox", RoomPickingText::earlyMorningCheckBox);
     m_earlyPrice = moneyBox(this, "earlyPriceBox", 0);
     m_earlyPrice->hide();
-    m_moveIn = new QPushButton(QStringLiteral(" 移  入 &A"), this);
-    m_moveIn->setObjectName(QStringLiteral("moveInButton"));
-    m_moveOut = new QPushButton(QStringLiteral(" 移  出 &D"), this);
-    m_moveOut->setObjectName(QStringLiteral("moveOutButton"));
+    m_moveIn = rowButton(this, {"moveInButton", QStringLiteral(" 移  入 &A"), [this] { moveIn(); }});
+    m_moveOut = rowButton(this, {"moveOutButton", QStringLiteral(" 移  出 &D"), [this] { moveOut(); }});
     m_count = new QLabel(RoomPickingText::countText(0), this);
     m_count->setObjectName(QStringLiteral("countLabel"));
 
@@ -238,8 +236,6 @@ void RoomPicker::buildLayout()
     connect(m_pickTiles, &QListView::clicked, this, &RoomPicker::listClicked);
     connect(m_roomTiles, &QListView::doubleClicked, this, &RoomPicker::moveIn);
     connect(m_pickTiles, &QListView::doubleClicked, this, &RoomPicker::moveOut);
-    connect(m_moveIn, &QPushButton::clicked, this, &RoomPicker::moveIn);
-    connect(m_moveOut, &QPushButton::clicked, this, &RoomPicker::moveOut);
     connect(m_rate, &QDoubleSpinBox::valueChanged, this, &RoomPicker::rateEdited);
     connect(m_quickEntry, &QLineEdit::textChanged, this, &RoomPicker::quickEntryChanged);
     connect(m_typeFilter, &QComboBox::currentIndexChanged, this, &RoomPicker::typeFilterChanged);

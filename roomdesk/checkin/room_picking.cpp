@@ -30,6 +30,13 @@ MoveResult failed(const QString& error)
     return {MoveOutcome::Failed, databaseFailureText(error), error, 0};
 }
 
+// The room list: the state pair and the type flag select one of the three filters.
+constexpr auto kRoomList =
+    R"(SELECT "rid", "客房号", "房间类型", "房间单价", "钟点房价", "凌晨房价", "客房代码", "客房状态" FROM "kfztk"
+       WHERE ("客房状态" = ? OR "客房状态" = ?) AND ("房间类型" = ? OR ? = 0))";
+constexpr auto kPickList =
+    R"(SELECT "rid", "客房号", "房间类型", "开房价", "凌晨房价", "计费方式", "预住时间", "单间预计费用" FROM "kflsk")";
+
 }  // namespace
 
 QString RoomPickingText::countText(int picks)
@@ -124,15 +131,9 @@ Result<bool> roomReservationConflict(const QSqlDatabase& main, const QString& ro
     return {false, row.error()};
 }
 
-BoardViewDefinition roomListDefinition()
+KeyedQuery roomListDefinition()
 {
-    // The state pair and the type flag select one of the three filters.
-    return {QStringLiteral(R"("rid", "客房号", "房间类型", "房间单价", "钟点房价", "凌晨房价", "客房代码", "客房状态")"),
-            QStringLiteral("kfztk"),
-            QStringLiteral(R"(("客房状态" = ? OR "客房状态" = ?) AND ("房间类型" = ? OR ? = 0))"),
-            QStringLiteral(R"("客房号")"),
-            QStringLiteral("客房号"),
-            {}};
+    return {kRoomList, QStringLiteral(R"("客房号")"), QStringLiteral("客房号"), {}};
 }
 
 QVariantList roomListFilterValues(RoomListFilter filter, const QString& type)
@@ -145,14 +146,9 @@ QVariantList roomListFilterValues(RoomListFilter filter, const QString& type)
     return {};
 }
 
-BoardViewDefinition pickListDefinition()
+KeyedQuery pickListDefinition()
 {
-    return {QStringLiteral(R"("rid", "客房号", "房间类型", "开房价", "凌晨房价", "计费方式", "预住时间", "单间预计费用")"),
-            QStringLiteral("kflsk"),
-            QString(),
-            QString(),
-            QStringLiteral("rid"),
-            {}};
+    return {kPickList, QString(), QStringLiteral("rid"), {}};
 }
 
 Result<int> countPicks(const QSqlDatabase& main)

@@ -9,7 +9,7 @@
 // Each move writes the pick-list row and the room row in one transaction and returns its
 // outcome; the caller shows the text (no box opens inside the transaction).
 
-#include "roomdesk/desk/board_view.h"
+#include "platform/keyed_query_model.h"
 #include "schema/result.h"
 
 #include <QDateTime>
@@ -117,11 +117,11 @@ Result<bool> roomReservationConflict(const QSqlDatabase& main, const QString& ro
 // ---- The two lists ----
 
 // The left list: rooms in 客房号 order; its key is 客房号.
-BoardViewDefinition roomListDefinition();
+KeyedQuery roomListDefinition();
 enum class RoomListFilter { CleanOrPicked, Clean, CleanOfType };
 QVariantList roomListFilterValues(RoomListFilter filter, const QString& type = QString());
 // The pick list in table order; its key is rid.
-BoardViewDefinition pickListDefinition();
+KeyedQuery pickListDefinition();
 
 // ---- Moves ----
 

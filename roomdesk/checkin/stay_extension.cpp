@@ -17,6 +17,10 @@
 
 namespace {
 
+constexpr auto kOccupiedRoomTiles =
+    R"(SELECT "rid", "客房号", "客房图1", "客房图2", "客房图3" FROM "kfztk" WHERE "客房状态" = ?)";
+constexpr auto kRoomStayRows =
+    R"(SELECT "rid", "业务单编号", "开房时间", "预住时间", "计费方式" FROM "krrzk" WHERE "所开房间号" = ?)";
 constexpr auto kStayRoom =
     R"(SELECT "rid", "业务单编号", "开房时间", "计费方式", "预住时间" FROM "krrzk"
        WHERE "所开房间号" = ? ORDER BY "rid" LIMIT 1)";
@@ -137,4 +141,14 @@ RoomServiceResult reissueKeyCard(HotelDb& db, const KeyCardReissue& reissue, con
     if (!logged.ok())
         return failed("re-issue log", logged.error);
     return {RoomServiceOutcome::Done, QString()};
+}
+
+KeyedQuery stayExtensionRoomsView()
+{
+    return {kOccupiedRoomTiles, QStringLiteral(R"("客房号")"), QStringLiteral("客房号"), {}};
+}
+
+KeyedQuery stayExtensionStayRoomView()
+{
+    return {kRoomStayRows, QString(), QStringLiteral("rid"), {}};
 }

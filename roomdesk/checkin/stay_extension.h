@@ -9,6 +9,8 @@
 // planned stay, shows it, and logs the re-issue in bkjl; only on a workstation with a card
 // writer. No device is driven.
 
+#include "platform/keyed_query_model.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -49,3 +51,8 @@ struct KeyCardReissue {
 // One information box with the validity, then one bkjl row stamped with the computer's clock.
 RoomServiceResult reissueKeyCard(HotelDb& db, const KeyCardReissue& reissue, const SystemClock& clock,
                                  MessageService& messages);
+
+// The window's lists: the occupied rooms as tiles (the value is the occupied state), and the
+// stay row of the current room (the value is the room).
+KeyedQuery stayExtensionRoomsView();
+KeyedQuery stayExtensionStayRoomView();

@@ -29,9 +29,6 @@ const QSize kTileSize(84, 94);
 constexpr int kTileColumns = 7;
 constexpr int kTileRows = 4;
 
-const QString kRoomColumns = QStringLiteral(R"("rid", "客房号", "客房图1", "客房图2", "客房图3")");
-const QString kStayRoomColumns = QStringLiteral(R"("rid", "业务单编号", "开房时间", "预住时间", "计费方式")");
-
 const std::pair<const char*, const char*> kFigures[] = {
     {"业务单编号：", "业务单编号"}, {"开房时间：", "开房时间"}, {"预住时间：", "预住时间"}, {"计费方式：", "计费方式"}};
 
@@ -43,24 +40,10 @@ StayExtensionKeyCardWindow::StayExtensionKeyCardWindow(DeskServices& services, Q
 {
     setWindowTitle(StayExtensionText::windowTitle);
 
-    m_rooms = new BoardView(services.db.main(),
-                            {kRoomColumns, QStringLiteral("kfztk"), QStringLiteral(R"("客房状态" = ?)"),
-                             QStringLiteral(R"("客房号")"), QStringLiteral("客房号"), {}},
-                            {RoomState::occupied}, this);
-    m_stayRoom = new BoardView(services.db.main(),
-                               {kStayRoomColumns, QStringLiteral("krrzk"), QStringLiteral(R"("所开房间号" = ?)"),
-                                QString(), QStringLiteral("rid"), {}},
-                               {QString()}, this);
+    m_rooms = new BoardView(services.db.main(), stayExtensionRoomsView(), {RoomState::occupied}, this);
+    m_stayRoom = new BoardView(services.db.main(), stayExtensionStayRoomView(), {QString()}, this);
 
-    m_roomTiles = named(new QListView(this), "roomTiles");
-    m_roomTiles->setViewMode(QListView::IconMode);
-    m_roomTiles->setMovement(QListView::Static);
-    m_roomTiles->setFlow(QListView::LeftToRight);
-    m_roomTiles->setWrapping(true);
-    m_roomTiles->setUniformItemSizes(true);
-    m_roomTiles->setGridSize(kTileSize);
-    m_roomTiles->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_roomTiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_roomTiles = tileView(this, "roomTiles", kTileSize);
     m_roomTiles->setItemDelegate(new BoardItemDelegate(
         {kTileSize, boardPicture(BoardPicture::OccupiedRoom), QStringLiteral("客房号"), QString(), QString(),
          {QStringLiteral("客房图1"), QStringLiteral("客房图2"), QStringLiteral("客房图3")}},
@@ -80,14 +63,10 @@ StayExtensionKeyCardWindow::StayExtensionKeyCardWindow(DeskServices& services, Q
     roomLayout->addWidget(new QLabel(QStringLiteral("请点选需要补刷卡的有客房间："), roomPanel));
     roomLayout->addWidget(m_roomTiles);
 
-    auto* buttons = new QVBoxLayout;
-    for (const RowButton& b : {RowButton{"extendButton", QStringLiteral(" 续 住 &Z"), [this] { extend(); }},
-                               RowButton{"reissueButton", QStringLiteral(" 刷 卡 &S"), [this] { reissue(); }},
-                               RowButton{"closeButton", QStringLiteral("关闭 &C "), [this] { host().close(*this); }}}) {
-        auto* button = named(new QPushButton(b.caption, this), b.name);
-        connect(button, &QPushButton::clicked, this, b.action);
-        buttons->addWidget(button);
-    }
+    QVBoxLayout* buttons =
+        buttonColumn(this, {{"extendButton", QStringLiteral(" 续 住 &Z"), [this] { extend(); }},
+                            {"reissueButton", QStringLiteral(" 刷 卡 &S"), [this] { reissue(); }},
+                            {"closeButton", QStringLiteral("关闭 &C "), [this] { host().close(*this); }}});
     buttons->addStretch();
 
     auto* right = new QVBoxLayout;

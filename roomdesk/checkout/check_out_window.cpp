@@ -9,6 +9,8 @@
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/room_fine_rights.h"
 #include "roomdesk/core/room_order_context.h"
+#include "roomdesk/core/stay_views.h"
+#include "roomdesk/core/window_ids.h"
 #include "roomdesk/desk/board_item_delegate.h"
 #include "roomdesk/desk/board_pictures.h"
 #include "roomdesk/desk/board_view.h"
@@ -37,7 +39,6 @@
 
 namespace {
 
-const QString kDocumentHistoryWindow = QStringLiteral("DocumentHistoryWindow");
 constexpr int kDocumentQueryRight = 33;
 const QSize kTileSize(96, 64);
 const QSize kStayTileSize(84, 94);
@@ -114,10 +115,8 @@ QWidget* CheckOutWindow::buildStayRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     m_stayNumber = wholeNumberBox(row, "stayNumberBox", 0, 999999999);
-    auto* load = named(new QPushButton(QStringLiteral("    确    定   &E"), row), "loadButton");
-    connect(load, &QPushButton::clicked, this, &CheckOutWindow::loadTypedStay);
-    m_choose = named(new QPushButton(QStringLiteral("选择..."), row), "chooseButton");
-    connect(m_choose, &QPushButton::clicked, this, &CheckOutWindow::chooseStay);
+    QPushButton* load = rowButton(row, {"loadButton", QStringLiteral("    确    定   &E"), [this] { loadTypedStay(); }});
+    m_choose = rowButton(row, {"chooseButton", QStringLiteral("选择..."), [this] { chooseStay(); }});
     layout->addWidget(new QLabel(QStringLiteral("业务单编号："), row));
     layout->addWidget(m_stayNumber);
     layout->addWidget(load);
@@ -227,19 +226,15 @@ QWidget* CheckOutWindow::buildInfoPanels()
 QWidget* CheckOutWindow::buildInHousePanel()
 {
     m_inHousePanel = named(new QGroupBox(QStringLiteral("在住客人列表"), this), "inHousePanel");
-    m_inHouse = new BoardView(m_services.db.main(),
-                              {QStringLiteral(R"("rid", "业务单编号", "客人姓名", "客人图1", "客人图2")"),
-                               QStringLiteral("zzkrk"), QString(), QStringLiteral(R"("业务单编号")"),
-                               QStringLiteral("业务单编号"), {}},
-                              {}, this);
+    m_inHouse = new BoardView(m_services.db.main(), stayTilesByNumberView(), {}, this);
     m_inHouseTiles = tileView(m_inHousePanel, "inHouseTiles", kStayTileSize);
     m_inHouseTiles->setItemDelegate(new BoardItemDelegate(
         {kStayTileSize, boardPicture(BoardPicture::Guest), QStringLiteral("客人姓名"), QStringLiteral("业务单编号"),
          QString(), {QStringLiteral("客人图1"), QStringLiteral("客人图2")}},
         m_inHouseTiles));
     m_inHouseTiles->setModel(m_inHouse);
-    auto* confirm = named(new QPushButton(QStringLiteral("    确    定   &W"), m_inHousePanel), "inHouseLoadButton");
-    connect(confirm, &QPushButton::clicked, this, &CheckOutWindow::loadTypedStay);
+    QPushButton* confirm = rowButton(m_inHousePanel, {"inHouseLoadButton", QStringLiteral("    确    定   &W"),
+                                                      [this] { loadTypedStay(); }});
     auto* layout = new QHBoxLayout(m_inHousePanel);
     layout->addWidget(m_inHouseTiles, 1);
     layout->addWidget(confirm);
@@ -263,8 +258,7 @@ QLayout* CheckOutWindow::buildButtons()
     };
     int index = 0;
     for (const RowButton& button : buttons) {
-        auto* made = named(new QPushButton(button.caption, this), button.name);
-        connect(made, &QPushButton::clicked, this, button.action);
+        QPushButton* made = rowButton(this, button);
         grid->addWidget(made, index / 2, index % 2);
         if (QLatin1String(button.name) == QLatin1String("documentButton"))
             m_documentButton = made;
@@ -327,7 +321,7 @@ void CheckOutWindow::showLogic()
         reportDatabaseFailure(m_services.messages, "in-house stays", error);
     m_inHousePanel->hide();
     m_choose->setEnabled(m_services.board.currentOccupiedRoomStay().has_value());
-    m_documentButton->setEnabled(host().isRegistered(kDocumentHistoryWindow));
+    m_documentButton->setEnabled(host().isRegistered(WindowId::documentHistory));
     const BoardSelection& board = m_services.board;
     m_desk.show({m_services.session.checkoutFromList, board.currentStay(), board.currentOccupiedRoomStay(),
                  board.currentRoom(BoardPage::Occupied)});
@@ -500,7 +494,7 @@ void CheckOutWindow::openDocumentHistory()
         m_services.messages.info(CheckOutText::noQueryRight);
         return;
     }
-    openFromHere(kDocumentHistoryWindow);
+    openFromHere(WindowId::documentHistory);
 }
 
 // ---- Showing the desk ----

@@ -60,6 +60,13 @@ DamageResult shown(MessageService& messages, OperationOutcome outcome, const QSt
     return {outcome, text, clearVoucher, QString()};
 }
 
+DamageResult lineGone(MessageService& messages)
+{
+    DamageResult result = shown(messages, OperationOutcome::Refused, OwnLinesText::lineGone);
+    result.linesChanged = true;
+    return result;
+}
+
 DamageResult failed(MessageService& messages, const StepFailure& failure)
 {
     qWarning().noquote() << "damage entry:" << failure.step << failure.driverText;
@@ -180,7 +187,7 @@ DamageResult deleteDamage(const QSqlDatabase& main, const DamageDeleteRequest& r
     if (!line.ok())
         return failed(messages, StepFailure{"line", line.error});
     if (!line.value)
-        return shown(messages, OperationOutcome::Refused, OwnLinesText::lineGone);
+        return lineGone(messages);
     const OwnLinesDecision own = OwnLinesRule(main, request.userName, request.operatorTag, line.value->orderedBy);
     if (!own.allowed)
         return shown(messages, OperationOutcome::Refused, own.refusal);
@@ -192,6 +199,6 @@ DamageResult deleteDamage(const QSqlDatabase& main, const DamageDeleteRequest& r
     if (!deleted.ok())
         return failed(messages, StepFailure{"delete", deleted.error});
     if (deleted.query.numRowsAffected() != 1)
-        return shown(messages, OperationOutcome::Refused, OwnLinesText::lineGone);
+        return lineGone(messages);
     return {OperationOutcome::Committed, QString(), false, QString()};
 }

@@ -59,6 +59,7 @@ struct DamageResult {
     QString text;               // the text shown (refusal or failure); may be empty
     bool clearVoucher = false;  // the voucher field is emptied and focused
     QString driverError;        // for the log when a statement failed
+    bool linesChanged = false;  // a line went at another desk: the shown list is read again
 };
 
 // One pending damage line of the context's stay room, in one transaction that reads the stay

@@ -2,6 +2,7 @@
 
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
+#include "platform/query_grid.h"
 #include "roomdesk/checkout/damage_entry.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/fee_monitor.h"
@@ -9,7 +10,6 @@
 #include "roomdesk/core/pending_totals.h"
 #include "roomdesk/core/voucher.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QGridLayout>
@@ -45,7 +45,7 @@ DamageEntryWindow::DamageEntryWindow(DeskServices& services, QWidget* parent)
 void DamageEntryWindow::buildLayout()
 {
     m_kinds = new QSqlQueryModel(this);
-    m_kindGrid = settingsGrid(this, "kindGrid", *m_kinds);
+    m_kindGrid = queryGrid(this, "kindGrid", *m_kinds);
     m_amount = wholeNumberBox(this, "amountBox", -kAmountLimit, kAmountLimit);
     // Below 1 is let through to the rule that names it; 1 at first and never reset.
     m_quantity = wholeNumberBox(this, "quantityBox", -9999, 9999);
@@ -55,7 +55,7 @@ void DamageEntryWindow::buildLayout()
     m_voucher->setMaxLength(VoucherNumber::length);
     m_voucher->setToolTip(DamageText::voucherHint);
     m_lines = new QSqlQueryModel(this);
-    m_lineGrid = settingsGrid(this, "lineGrid", *m_lines);
+    m_lineGrid = queryGrid(this, "lineGrid", *m_lines);
     m_total = named(new QLabel(QStringLiteral("0"), this), "totalLabel");
     m_roomLabel = named(new QLabel(this), "roomLabel");
 
@@ -148,7 +148,7 @@ void DamageEntryWindow::reloadKinds()
     if (const QString error = showGridQuery(*m_kinds, damageKindList(m_services.db.main(), m_kindSort));
         !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "damage price list", error);
-    m_kindGrid->setColumnHidden(0, true);
+    hideGridField(*m_kindGrid, QStringLiteral("rid"));
     if (current.isValid())
         selectGridRow(*m_kindGrid, gridRowWith(*m_kinds, QStringLiteral("rid"), current));
 }
@@ -159,7 +159,7 @@ void DamageEntryWindow::reloadLines()
     if (const QString error = showGridQuery(*m_lines, damageLineList(main, m_context.room, m_lineSort));
         !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "damage lines", error);
-    m_lineGrid->setColumnHidden(0, true);
+    hideGridField(*m_lineGrid, QStringLiteral("rid"));
     m_lineGrid->resizeColumnToContents(2);
     const Result<PendingTotals> totals = pendingTotalsOfRoom(main, m_context.room);
     if (!totals.ok())
@@ -217,6 +217,6 @@ void DamageEntryWindow::deleteSelectedLine()
 {
     const DamageDeleteRequest request{currentLine(), m_services.session.userName(), m_services.session.operatorTag()};
     const DamageResult result = deleteDamage(m_services.db.main(), request, m_services.messages);
-    if (result.outcome == OperationOutcome::Committed || result.text == OwnLinesText::lineGone)
+    if (result.outcome == OperationOutcome::Committed || result.linesChanged)
         rereadLines();
 }

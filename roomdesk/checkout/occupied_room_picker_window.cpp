@@ -2,11 +2,11 @@
 
 #include "platform/database_failure.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "platform/text_format.h"
 #include "roomdesk/core/occupied_rooms.h"
 #include "roomdesk/core/room_order_context.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ OccupiedRoomPickerWindow::OccupiedRoomPickerWindow(DeskServices& services, const
 {
     setWindowTitle(title);
     m_rooms = new QSqlQueryModel(this);
-    m_roomGrid = settingsGrid(this, "roomGrid", *m_rooms);
+    m_roomGrid = queryGrid(this, "roomGrid", *m_rooms);
     m_roomGrid->setFixedWidth(220);
     m_details = named(new QLabel(this), "roomDetails");
     m_details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -54,7 +54,7 @@ void OccupiedRoomPickerWindow::showLogic()
     m_showing = true;
     if (const QString error = showGridQuery(*m_rooms, occupiedRoomList(m_services.db.main())); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "occupied rooms", error);
-    m_roomGrid->setColumnHidden(0, true);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     // Starts on the board's current occupied room.
     const int boardRow =
         gridRowWith(*m_rooms, QStringLiteral("客房号"), m_services.board.currentRoom(BoardPage::Occupied));

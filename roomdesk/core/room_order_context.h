@@ -6,18 +6,13 @@
 // hands the room's total text to the opener, which alone decides where it goes (the check-out
 // desk's goods or service figure).
 
+#include "roomdesk/core/window_ids.h"
+
 #include <QString>
 #include <functional>
 
 class HostedWindow;
 class WindowHost;
-
-// The order windows, by their registered ids: the openers live below their folder.
-namespace RoomOrderWindowId {
-inline const QString goods = QStringLiteral("GoodsOrderWindow");
-inline const QString services = QStringLiteral("ServiceOrderWindow");
-inline const QString damages = QStringLiteral("DamageEntryWindow");
-}  // namespace RoomOrderWindowId
 
 namespace RoomOrderText {
 // The context's stay room is gone (checked out or moved at another desk) when a line is taken.

@@ -3,14 +3,13 @@
 #include "platform/window_host.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/room_fine_rights.h"
+#include "roomdesk/core/window_ids.h"
 #include "schema/row_reader.h"
 
 namespace {
 
 constexpr auto kFindOperator =
     R"(SELECT "姓名", "客房管理级别", "客房细化权限" FROM "czyglk" WHERE "用户名" = ? ORDER BY "rid" LIMIT 1)";
-
-const QString kReminderWindow = QStringLiteral("ReservationReminderWindow");
 
 }  // namespace
 
@@ -35,7 +34,7 @@ ShiftOperatorSwitch switchShiftOperator(const QSqlDatabase& main, const QString&
     ApplyRoomFineRights(RoomFineRights(rights), commands);
     session.setOperator(name, level, userName);
     // From the main window: the handover window closes right after, the reminder stays.
-    if (host.isRegistered(kReminderWindow))
-        host.open(kReminderWindow);
+    if (host.isRegistered(WindowId::reservationReminder))
+        host.open(WindowId::reservationReminder);
     return {true, {}};
 }

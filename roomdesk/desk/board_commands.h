@@ -10,6 +10,7 @@
 // and nothing is written.
 
 #include "roomdesk/core/room_state_counts.h"
+#include "roomdesk/core/window_ids.h"
 #include "roomdesk/desk/board_views.h"
 
 #include <QObject>
@@ -30,13 +31,6 @@ inline const QString noRepairRooms = QStringLiteral("当前无维修房，不能
 inline const QString noRepairRight = QStringLiteral("您没有权限进行维修登记操作！        \n\r\n\r");
 inline const QString noOccupiedRooms = QStringLiteral("无在住房间！              \n\r\n\r");
 }  // namespace BoardText
-
-// The windows the board opens itself, by their registered keys.
-namespace BoardWindow {
-inline const QString roomCleaning = QStringLiteral("RoomCleaningWindow");
-inline const QString repairCompletion = QStringLiteral("RepairCompletionWindow");
-inline const QString occupiedRoomCleaning = QStringLiteral("OccupiedRoomCleaningWindow");
-}  // namespace BoardWindow
 
 // The fine-rights position of the end of a repair.
 inline constexpr int kRepairRightPosition = 61;

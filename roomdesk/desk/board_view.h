@@ -1,77 +1,12 @@
 #pragma once
-// One view of the room board: the rows of one query, read whole (the SQLite driver hands
-// rows over 256 at a time, and the board counts rows), with a current row that survives a
-// re-read by its key. A title-click sort holds until the next re-read; a new master row
-// keeps it.
+// The desk's name for the platform's keyed query model: the board's views, the pickers' tiles
+// and the windows' lists that keep a current row by key. Its definitions are the named
+// queries of the rules that own the data.
 
-#include "platform/grid_sort.h"
+#include "platform/keyed_query_model.h"
 
-#include <QSqlDatabase>
-#include <QSqlQueryModel>
-#include <QString>
-#include <QVariantList>
-#include <map>
-#include <optional>
-
-struct BoardViewDefinition {
-    QString columns;   // the select list, "rid" first (hidden on screen)
-    QString table;
-    QString filter;    // a WHERE text with ? for the filter values, or empty
-    QString order;     // the ORDER BY of a re-read; empty: table order
-    QString keyField;  // the field that identifies the current row across re-reads
-    std::map<QString, QString> titles;  // column titles other than the field names
-};
-
-class BoardView : public QSqlQueryModel {
+class BoardView : public KeyedQueryModel {
     Q_OBJECT
 public:
-    BoardView(QSqlDatabase db, BoardViewDefinition definition, QVariantList filterValues = {}, QObject* parent = nullptr);
-
-    // Reads again in the view's own order (ending a title-click sort) and keeps the current
-    // row by its key; when that key is gone, the row now at its position. Returns the
-    // driver's text on failure, with the rows left as they were.
-    QString reread();
-    // Reads the rows of new filter values (a new master row, another month). The current
-    // row goes to the first row; the sort stays.
-    QString refilter(const QVariantList& values);
-    // A re-read of a view that follows a master row: the same values re-read as reread()
-    // does; new values read their rows from the first row. Either way the sort ends.
-    QString rereadOn(const QVariantList& values);
-    // Sorts by the chosen field until the next re-read; the current row stays by key.
-    QString sortBy(const SortChoice& choice);
-
-    const QVariantList& filterValues() const { return m_filterValues; }
-    const BoardViewDefinition& definition() const { return m_definition; }
-
-    // -1 when the view has no row.
-    int currentRow() const { return m_current; }
-    void setCurrentRow(int row);
-    // The key of the current row; invalid when there is none.
-    QVariant currentKey() const;
-    // A numeric key (a stay's 业务单编号) of the current row; none when there is no row.
-    std::optional<qint64> currentNumber() const;
-
-    int fieldIndex(const QString& field) const;
-    QVariant value(int row, const QString& field) const;
-    QVariant currentValue(const QString& field) const;
-    // The first row whose field equals value exactly, or -1.
-    int locate(const QString& field, const QVariant& value) const;
-
-    // Numbers as the desk writes them (no trailing zeros, at most 15 digits).
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-signals:
-    // Also after every read, so that what follows the row reads it again.
-    void currentRowChanged(int row);
-
-private:
-    QString run(const QString& orderBy);
-    void placeCurrent(int row);
-
-    QSqlDatabase m_db;
-    BoardViewDefinition m_definition;
-    QVariantList m_filterValues;
-    QString m_sort;  // the ORDER BY of a title-click sort, until the next re-read
-    int m_current = -1;
+    using KeyedQueryModel::KeyedQueryModel;
 };

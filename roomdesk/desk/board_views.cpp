@@ -1,25 +1,31 @@
 #include "roomdesk/desk/board_views.h"
 
-#include "schema/catalogue.h"
+#include "roomdesk/core/stay_views.h"
 #include "schema/vocabulary.h"
 
 namespace {
 
-QString columnList(std::initializer_list<const char*> fields)
-{
-    QStringList quoted;
-    for (const char* field : fields)
-        quoted << quoteIdentifier(QString::fromUtf8(field));
-    return quoted.join(QStringLiteral(", "));
-}
-
-QString dayColumnList()
-{
-    QStringList quoted{QStringLiteral("\"rid\""), QStringLiteral("\"房间号\"")};
-    for (int day = 1; day <= 31; ++day)
-        quoted << quoteIdentifier(QString::number(day));
-    return quoted.join(QStringLiteral(", "));
-}
+// The board's views, one named query each; the filter values come from the page or the
+// master row.
+constexpr auto kAllRooms = R"(SELECT "rid", "客房号", "客房状态" FROM "kfztk")";
+constexpr auto kRoomsOfState =
+    R"(SELECT "rid", "客房号", "房间类型", "房间单价", "钟点房价", "客房状态", "客房代码", "是否预订", "是否查房",
+              "客房图1", "客房图2", "客房图3"
+       FROM "kfztk" WHERE "客房状态" = ?)";
+constexpr auto kRoomReservations =
+    R"(SELECT "rid", "入住日期", "预住时间", "时间单位" FROM "ydfxk" WHERE "房间号" = ?)";
+constexpr auto kOccupiedRoomStay =
+    R"(SELECT "rid", "业务单编号", "客人姓名", "开房时间", "开房价", "计费方式", "预住时间", "付款方式"
+       FROM "krrzk" WHERE "所开房间号" = ?)";
+constexpr auto kValidReservations =
+    R"(SELECT "rid", "预订单号", "预订人姓名", "联系电话", "地址", "备注", "单位" FROM "ydk" WHERE "预订有效否" = ?)";
+constexpr auto kReservationRooms =
+    R"(SELECT "rid", "预订单号", "房间号", "预住时间", "时间单位", "单价", "入住日期" FROM "ydfxk" WHERE "预订单号" = ?)";
+constexpr auto kStayRooms =
+    R"(SELECT "rid", "业务单编号", "所开房间号", "房间类型", "开房价", "开房时间", "预住时间", "计费方式", "开房备注",
+              "性质", "团队名称"
+       FROM "krrzk" WHERE "业务单编号" = ?)";
+constexpr auto kMonthUse = R"(SELECT "rid", "房间号", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31" FROM "fjsyb" WHERE "年月" = ?)";
 
 int roomIndex(BoardPage page)
 {
@@ -45,48 +51,23 @@ std::optional<qint64> number(const QVariant& value)
 
 BoardViews::BoardViews(QSqlDatabase main, QObject* parent) : QObject(parent), m_main(std::move(main))
 {
-    m_allRooms = makeView({columnList({"rid", "客房号", "客房状态"}), QStringLiteral("kfztk"), QString(),
-                           QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}});
+    m_allRooms = makeView({kAllRooms, QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}});
 
     const std::map<QString, QString> reservationTitles{{QStringLiteral("入住日期"), QStringLiteral("抵店时间")},
                                                        {QStringLiteral("预住时间"), QStringLiteral("预住时长")},
                                                        {QStringLiteral("时间单位"), QStringLiteral("单位")}};
     for (BoardPage page : kRoomPages) {
         const int i = roomIndex(page);
-        m_rooms[i] = makeView({columnList({"rid", "客房号", "房间类型", "房间单价", "钟点房价", "客房状态", "客房代码",
-                                           "是否预订", "是否查房", "客房图1", "客房图2", "客房图3"}),
-                               QStringLiteral("kfztk"), QStringLiteral("\"客房状态\" = ?"), QStringLiteral("\"客房号\""),
-                               QStringLiteral("客房号"), {}},
-                              {pageState(page)});
-        m_roomReservations[i] = makeView({columnList({"rid", "入住日期", "预住时间", "时间单位"}), QStringLiteral("ydfxk"),
-                                          QStringLiteral("\"房间号\" = ?"), QString(), QStringLiteral("rid"),
-                                          reservationTitles},
-                                         {QVariant()});
+        m_rooms[i] = makeView({kRoomsOfState, QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}}, {pageState(page)});
+        m_roomReservations[i] =
+            makeView({kRoomReservations, QString(), QStringLiteral("rid"), reservationTitles}, {QVariant()});
     }
-    m_occupiedStay = makeView({columnList({"rid", "业务单编号", "客人姓名", "开房时间", "开房价", "计费方式", "预住时间",
-                                           "付款方式"}),
-                               QStringLiteral("krrzk"), QStringLiteral("\"所开房间号\" = ?"), QString(),
-                               QStringLiteral("rid"), {}},
-                              {QVariant()});
-    m_reservations = makeView({columnList({"rid", "预订单号", "预订人姓名", "联系电话", "地址", "备注", "单位"}),
-                               QStringLiteral("ydk"), QStringLiteral("\"预订有效否\" = ?"), QString(),
-                               QStringLiteral("预订单号"), {}},
-                              {Mark::yes});
-    m_reservationRooms = makeView({columnList({"rid", "预订单号", "房间号", "预住时间", "时间单位", "单价", "入住日期"}),
-                                   QStringLiteral("ydfxk"), QStringLiteral("\"预订单号\" = ?"), QString(),
-                                   QStringLiteral("rid"), {}},
-                                  {QVariant()});
-    m_stays = makeView({columnList({"rid", "业务单编号", "客人姓名", "证件类型", "证件号码", "地址", "付款方式", "当前房费",
-                                    "预收款", "费用不足", "客人图1", "客人图2"}),
-                        QStringLiteral("zzkrk"), QString(), QString(), QStringLiteral("业务单编号"), {}});
-    m_stayRooms = makeView({columnList({"rid", "业务单编号", "所开房间号", "房间类型", "开房价", "开房时间", "预住时间",
-                                        "计费方式", "开房备注", "性质", "团队名称"}),
-                            QStringLiteral("krrzk"), QStringLiteral("\"业务单编号\" = ?"), QString(),
-                            QStringLiteral("rid"), {}},
-                           {QVariant()});
-    m_monthTable = makeView({dayColumnList(), QStringLiteral("fjsyb"), QStringLiteral("\"年月\" = ?"), QString(),
-                             QStringLiteral("房间号"), {}},
-                            {QString()});
+    m_occupiedStay = makeView({kOccupiedRoomStay, QString(), QStringLiteral("rid"), {}}, {QVariant()});
+    m_reservations = makeView({kValidReservations, QString(), QStringLiteral("预订单号"), {}}, {Mark::yes});
+    m_reservationRooms = makeView({kReservationRooms, QString(), QStringLiteral("rid"), {}}, {QVariant()});
+    m_stays = makeView(stayFiguresView());
+    m_stayRooms = makeView({kStayRooms, QString(), QStringLiteral("rid"), {}}, {QVariant()});
+    m_monthTable = makeView({kMonthUse, QString(), QStringLiteral("房间号"), {}}, {QString()});
 
     for (BoardPage page : kRoomPages)
         follow(rooms(page), QStringLiteral("客房号"), roomReservations(page));
@@ -113,7 +94,7 @@ QString BoardViews::pageState(BoardPage page)
     }
 }
 
-BoardView* BoardViews::makeView(BoardViewDefinition definition, QVariantList filterValues)
+BoardView* BoardViews::makeView(KeyedQuery definition, QVariantList filterValues)
 {
     return new BoardView(m_main, std::move(definition), std::move(filterValues), this);
 }

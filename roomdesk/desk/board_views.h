@@ -63,7 +63,7 @@ private:
         QString masterField;
         BoardView* detail;
     };
-    BoardView* makeView(BoardViewDefinition definition, QVariantList filterValues = {});
+    BoardView* makeView(KeyedQuery definition, QVariantList filterValues = {});
     void follow(BoardView& master, const QString& masterField, BoardView& detail);
     QVariantList masterValues(const Follow& link) const;
 

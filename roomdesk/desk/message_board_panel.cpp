@@ -1,6 +1,7 @@
 #include "roomdesk/desk/message_board_panel.h"
 
 #include "platform/database_failure.h"
+#include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/core/desk_session.h"
@@ -87,35 +88,19 @@ MessageBoardPanel::MessageBoardPanel(QSqlDatabase main, DeskSession& session, co
     m_normal->setChecked(true);
     m_urgent = new QRadioButton(QStringLiteral("紧 急          "), this);
     m_urgent->setObjectName(QStringLiteral("urgentChoice"));
-    auto* sendButton = new QPushButton(QStringLiteral(" 发 送  &V"), this);
-    sendButton->setObjectName(QStringLiteral("sendButton"));
-
-    auto button = [this](const QString& text, const char* name) {
-        auto* made = new QPushButton(text, this);
-        made->setObjectName(QLatin1String(name));
-        return made;
-    };
-    QPushButton* clearButton = button(QStringLiteral("清 除 全 部"), "clearButton");
-    QPushButton* printButton = button(QStringLiteral("打 印"), "printButton");
-    QPushButton* topButton = button(QStringLiteral("顶 端"), "topButton");
-    QPushButton* bottomButton = button(QStringLiteral("底 端"), "bottomButton");
-    QPushButton* deleteButton = button(QStringLiteral("删除本行留言"), "deleteButton");
-
-    connect(sendButton, &QPushButton::clicked, this, &MessageBoardPanel::send);
-    connect(m_entry, &QLineEdit::returnPressed, this, &MessageBoardPanel::send);
-    connect(clearButton, &QPushButton::clicked, this, &MessageBoardPanel::clearAll);
-    connect(deleteButton, &QPushButton::clicked, this, &MessageBoardPanel::deleteCurrent);
-    connect(topButton, &QPushButton::clicked, this, &MessageBoardPanel::goToFirst);
-    connect(bottomButton, &QPushButton::clicked, this, &MessageBoardPanel::goToLast);
-    connect(printButton, &QPushButton::clicked, this, [this] {
-        if (m_print)
-            m_print();
-    });
-
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* side : {clearButton, printButton, topButton, bottomButton, deleteButton})
-        buttons->addWidget(side);
+    QPushButton* sendButton = rowButton(this, {"sendButton", QStringLiteral(" 发 送  &V"), [this] { send(); }});
+    QVBoxLayout* buttons = buttonColumn(this, {{"clearButton", QStringLiteral("清 除 全 部"), [this] { clearAll(); }},
+                                               {"printButton", QStringLiteral("打 印"),
+                                                [this] {
+                                                    if (m_print)
+                                                        m_print();
+                                                }},
+                                               {"topButton", QStringLiteral("顶 端"), [this] { goToFirst(); }},
+                                               {"bottomButton", QStringLiteral("底 端"), [this] { goToLast(); }},
+                                               {"deleteButton", QStringLiteral("删除本行留言"), [this] { deleteCurrent(); }}});
     buttons->addStretch();
+
+    connect(m_entry, &QLineEdit::returnPressed, this, &MessageBoardPanel::send);
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(m_view, 1);
     listRow->addLayout(buttons);

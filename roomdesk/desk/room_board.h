@@ -11,6 +11,7 @@
 // once their window is registered with the window host.
 
 #include "roomdesk/core/state_pictures.h"
+#include "roomdesk/core/window_ids.h"
 #include "roomdesk/desk/board_commands.h"
 #include "roomdesk/desk/board_views.h"
 #include "roomdesk/desk/room_map.h"
@@ -41,21 +42,21 @@ class WindowHost;
 // Keys of the commands on the board that other windows' code binds (the window each opens,
 // or what it does).
 namespace BoardRoute {
-inline const QString checkIn = QStringLiteral("CheckInWindow");
-inline const QString checkOut = QStringLiteral("CheckOutWindow");
-inline const QString roomOrders = QStringLiteral("RoomOrderPickerWindow");
-inline const QString reservations = QStringLiteral("ReservationWindow");
-inline const QString reservationReminder = QStringLiteral("ReservationReminderWindow");
+inline const QString checkIn = WindowId::checkIn;
+inline const QString checkOut = WindowId::checkOut;
+inline const QString roomOrders = WindowId::roomOrderPicker;
+inline const QString reservations = WindowId::reservation;
+inline const QString reservationReminder = WindowId::reservationReminder;
 inline const QString checkInFromReservation = QStringLiteral("CheckInFromReservation");
-inline const QString documentQuery = QStringLiteral("DocumentHistoryWindow");
-inline const QString addRooms = QStringLiteral("AddRoomWindow");
+inline const QString documentQuery = WindowId::documentHistory;
+inline const QString addRooms = WindowId::addRoom;
 inline const QString checkOutFromStayList = QStringLiteral("CheckOutFromStayList");
-inline const QString topUp = QStringLiteral("DepositTopUpWindow");
+inline const QString topUp = WindowId::depositTopUp;
 // The stay-list popup item, which no rights position drives (unlike the menu's).
 inline const QString splitMergeFromStayList = QStringLiteral("SplitMergeFromStayList");
-inline const QString interimBill = QStringLiteral("InterimBillWindow");
-inline const QString companionGuests = QStringLiteral("CompanionGuestsWindow");
-inline const QString guestDataEdit = QStringLiteral("GuestDataEditWindow");
+inline const QString interimBill = WindowId::interimBill;
+inline const QString companionGuests = WindowId::companionGuests;
+inline const QString guestDataEdit = WindowId::guestDataEdit;
 // The board's own openers.
 inline const QString roomCleaning = BoardWindow::roomCleaning;
 inline const QString roomCleaningAll = QStringLiteral("RoomCleaningWindowAllRooms");

@@ -7,8 +7,9 @@
 namespace {
 
 // The first value switches the cleaner and time bounds off, so that one view shows both lists.
-const QString kFilter = QStringLiteral(
-    R"(? = 1 OR ("清洁时间" >= ? AND "清洁时间" <= ? AND "保洁员" = ?))");
+constexpr auto kCleaningRecords =
+    R"(SELECT "rid", "保洁员", "房间号", "清洁时间", "保洁工费", "备注" FROM "bj"
+       WHERE ? = 1 OR ("清洁时间" >= ? AND "清洁时间" <= ? AND "保洁员" = ?))";
 
 constexpr auto kReadCleaningTime = R"(SELECT "清洁时间" FROM "bj" WHERE "rid" = ?)";
 constexpr auto kCorrect = R"(UPDATE "bj" SET "保洁员" = ?, "房间号" = ?, "清洁时间" = ?, "保洁工费" = ?, "备注" = ?
@@ -16,10 +17,9 @@ constexpr auto kCorrect = R"(UPDATE "bj" SET "保洁员" = ?, "房间号" = ?, "
 
 }  // namespace
 
-BoardViewDefinition cleaningRecordsView()
+KeyedQuery cleaningRecordsView()
 {
-    return {QStringLiteral(R"("rid", "保洁员", "房间号", "清洁时间", "保洁工费", "备注")"), QStringLiteral("bj"), kFilter,
-            QString(), QStringLiteral("rid"), {}};
+    return {kCleaningRecords, QString(), QStringLiteral("rid"), {}};
 }
 
 QVariantList allCleanings()

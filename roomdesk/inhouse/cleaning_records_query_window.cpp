@@ -6,13 +6,13 @@
 #include "platform/grid_sort.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
+#include "platform/query_grid.h"
 #include "platform/system_clock.h"
 #include "roomdesk/access/permission_confirm_dialog.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/cleaning_records.h"
 #include "roomdesk/inhouse/staff_entry_widget.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
 
@@ -74,11 +74,11 @@ CleaningRecordsQueryWindow::CleaningRecordsQueryWindow(DeskServices& services, Q
 {
     setWindowTitle(kCaption);
     m_records = new BoardView(services.db.main(), cleaningRecordsView(), allCleanings(), this);
-    m_grid = settingsGrid(this, "recordGrid", *m_records);
+    m_grid = queryGrid(this, "recordGrid", *m_records);
     installTitleClickSort(*m_grid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_records->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_services.messages, "cleaning records sort", error);
-        m_grid->hideColumn(0);
+        hideGridField(*m_grid, QStringLiteral("rid"));
     });
     m_permission = std::make_unique<PermissionConfirmDialog>(services.db.main(), services.messages);
 
@@ -166,7 +166,7 @@ void CleaningRecordsQueryWindow::showRows(const QVariantList& filter)
 {
     if (const QString error = m_records->rereadOn(filter); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "cleaning records", error);
-    m_grid->hideColumn(0);
+    hideGridField(*m_grid, QStringLiteral("rid"));
     selectGridRow(*m_grid, 0);
 }
 
@@ -226,7 +226,7 @@ void CleaningRecordsQueryWindow::saveCorrection()
     if (result.outcome == HousekeepingOutcome::Committed) {
         if (const QString error = m_records->reread(); !error.isEmpty())
             reportDatabaseFailure(m_services.messages, "cleaning records", error);
-        m_grid->hideColumn(0);
+        hideGridField(*m_grid, QStringLiteral("rid"));
     }
 }
 

@@ -1,10 +1,10 @@
 #include "roomdesk/inhouse/damage_price_list_window.h"
 
 #include "platform/form_widgets.h"
+#include "platform/query_grid.h"
 #include "roomdesk/checkout/damage_entry.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/damage_kinds.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "roomdesk/inhouse/desk_goods_list_window.h"
 
 #include "platform/form_widgets.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/desk_goods_list.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QComboBox>

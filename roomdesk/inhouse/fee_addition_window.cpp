@@ -3,11 +3,11 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "platform/row_colour_delegate.h"
 #include "platform/text_format.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QComboBox>
@@ -52,16 +52,14 @@ FeeAdditionWindow::FeeAdditionWindow(DeskServices& services, QWidget* parent)
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(new QLabel(QStringLiteral("业务单编号："), this));
     findRow->addWidget(m_findNumber);
-    auto* findButton = named(new QPushButton(QStringLiteral("查  找 &S"), this), "findButton");
-    connect(findButton, &QPushButton::clicked, this, &FeeAdditionWindow::find);
-    findRow->addWidget(findButton);
+    findRow->addWidget(rowButton(this, {"findButton", QStringLiteral("查  找 &S"), [this] { find(); }}));
     findRow->addStretch();
 
-    m_linesGrid = settingsGrid(this, "linesGrid", *m_lines);
+    m_linesGrid = queryGrid(this, "linesGrid", *m_lines);
     // The figures narrow and the times whole, so that a line fits the window's width.
     m_linesGrid->horizontalHeader()->setDefaultSectionSize(70);
     connect(m_lines, &QAbstractItemModel::modelReset, m_linesGrid, [this] {
-        m_linesGrid->hideColumn(0);
+        hideGridField(*m_linesGrid, QStringLiteral("rid"));
         for (const char* time : {"开房时间", "退房时间"})
             m_linesGrid->setColumnWidth(m_lines->record().indexOf(QString::fromUtf8(time)), 140);
     });
@@ -110,8 +108,8 @@ QWidget* FeeAdditionWindow::buildEntry()
 QWidget* FeeAdditionWindow::buildGoodsPanel()
 {
     m_goodsPanel = named(new QGroupBox(QStringLiteral("房间商品列表"), this), "goodsPanel");
-    m_goodsGrid = settingsGrid(m_goodsPanel, "goodsGrid", *m_goods);
-    connect(m_goods, &QAbstractItemModel::modelReset, m_goodsGrid, [this] { m_goodsGrid->hideColumn(0); });
+    m_goodsGrid = queryGrid(m_goodsPanel, "goodsGrid", *m_goods);
+    connect(m_goods, &QAbstractItemModel::modelReset, m_goodsGrid, [this] { hideGridField(*m_goodsGrid, QStringLiteral("ID")); });
     connect(m_goodsGrid, &QTableView::clicked, this, [this] { goodsPicked(); });
     m_unitPrice = moneyBox(m_goodsPanel, "unitPriceBox", 0);
     m_quantity = wholeNumberBox(m_goodsPanel, "quantityBox", -9999, 9999);

@@ -3,11 +3,11 @@
 #include "platform/form_widgets.h"
 #include "platform/grid_printer.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "platform/row_colour_delegate.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/goods_list.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QComboBox>

@@ -5,6 +5,7 @@
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "roomdesk/checkin/check_in_form.h"
+#include "roomdesk/core/stay_views.h"
 #include "roomdesk/desk/board_item_delegate.h"
 #include "roomdesk/desk/board_pictures.h"
 #include "roomdesk/desk/board_view.h"
@@ -25,12 +26,6 @@
 namespace {
 
 const QSize kTileSize(84, 94);
-
-BoardViewDefinition stayTilesView()
-{
-    return {QStringLiteral(R"("rid", "业务单编号", "客人姓名", "客人图1", "客人图2")"), QStringLiteral("zzkrk"), QString(),
-            QString(), QStringLiteral("业务单编号"), {}};
-}
 
 }  // namespace
 

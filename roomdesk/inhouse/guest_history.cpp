@@ -7,18 +7,24 @@
 
 namespace {
 
+// The first value switches the name test off.
+constexpr auto kGuestMaster =
+    R"(SELECT "rid", "姓名", "证件号码", "性别", "籍贯", "地址", "入住次数", "类别", "习惯" FROM "lskr"
+       WHERE (? = 1 OR "姓名" = ?))";
+constexpr auto kFirstStayRecords =
+    R"(SELECT "rid", "业务单编号", "所开房间号", "客人姓名", "房间类型", "开房价", "计费方式", "开房日期", "开房时间",
+              "付款方式", "签单单位", "开户银行", "信用卡号", "支票账号", "预收款", "开房操作员", "开房备注"
+       FROM "rzjl"
+       WHERE "业务单编号" = (SELECT "业务单编号" FROM "lsrzkr" WHERE "姓名" = ? ORDER BY "rid" LIMIT 1))";
 constexpr auto kNameKnown = R"(SELECT COUNT(*) AS "n" FROM "lskr" WHERE "姓名" = ?)";
 constexpr auto kPhoto = R"(SELECT "身份证头像" FROM "lskr" WHERE "rid" = ?)";
 constexpr auto kSaveMarks = R"(UPDATE "lskr" SET "类别" = ?, "习惯" = ? WHERE "rid" = ?)";
 
 }  // namespace
 
-BoardViewDefinition guestMasterView()
+KeyedQuery guestMasterView()
 {
-    // The first value switches the name test off.
-    return {QStringLiteral(R"("rid", "姓名", "证件号码", "性别", "籍贯", "地址", "入住次数", "类别", "习惯")"),
-            QStringLiteral("lskr"), QStringLiteral(R"((? = 1 OR "姓名" = ?))"), QString(), QStringLiteral("rid"),
-            {}};
+    return {kGuestMaster, QString(), QStringLiteral("rid"), {}};
 }
 
 QVariantList allGuests()
@@ -31,14 +37,9 @@ QVariantList guestsNamed(const QString& name)
     return {0, name};
 }
 
-BoardViewDefinition firstStayRecordsView()
+KeyedQuery firstStayRecordsView()
 {
-    return {QStringLiteral(R"("rid", "业务单编号", "所开房间号", "客人姓名", "房间类型", "开房价", "计费方式", "开房日期",
-                               "开房时间", "付款方式", "签单单位", "开户银行", "信用卡号", "支票账号", "预收款",
-                               "开房操作员", "开房备注")"),
-            QStringLiteral("rzjl"),
-            QStringLiteral(R"("业务单编号" = (SELECT "业务单编号" FROM "lsrzkr" WHERE "姓名" = ? ORDER BY "rid" LIMIT 1))"),
-            QString(), QStringLiteral("rid"), {}};
+    return {kFirstStayRecords, QString(), QStringLiteral("rid"), {}};
 }
 
 QVariantList firstStayOf(const QString& name)

@@ -3,7 +3,7 @@
 // name; the check-in records of the first stay in the guest history under the current guest's
 // name; and the marks (类别, 习惯) the check-in shows for a returning guest.
 
-#include "roomdesk/desk/board_view.h"
+#include "platform/keyed_query_model.h"
 #include "schema/result.h"
 
 #include <QByteArray>
@@ -24,12 +24,12 @@ inline const QStringList categories{QStringLiteral("尊贵"), QStringLiteral("�
 }  // namespace GuestHistoryText
 
 // The guests (rid hidden first); filtered by the values of allGuests() or guestsNamed().
-BoardViewDefinition guestMasterView();
+KeyedQuery guestMasterView();
 QVariantList allGuests();
 QVariantList guestsNamed(const QString& name);
 
 // The check-in records of the first guest-history row (by rid) with this 姓名.
-BoardViewDefinition firstStayRecordsView();
+KeyedQuery firstStayRecordsView();
 QVariantList firstStayOf(const QString& name);
 
 // True when a guest has exactly this 姓名 (a bound comparison: quotes are plain characters).

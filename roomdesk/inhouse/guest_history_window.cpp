@@ -5,11 +5,11 @@
 #include "platform/grid_sort.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/guest_history.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QComboBox>
@@ -34,7 +34,7 @@ GuestHistoryWindow::GuestHistoryWindow(DeskServices& services, QWidget* parent)
 {
     setWindowTitle(GuestHistoryText::windowTitle);
     m_guests = new BoardView(services.db.main(), guestMasterView(), allGuests(), this);
-    m_guestGrid = settingsGrid(this, "guestGrid", *m_guests);
+    m_guestGrid = queryGrid(this, "guestGrid", *m_guests);
     installTitleClickSort(*m_guestGrid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_guests->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_services.messages, "guest sort", error);
@@ -49,7 +49,7 @@ GuestHistoryWindow::GuestHistoryWindow(DeskServices& services, QWidget* parent)
                 guestChanged();
             });
     m_records = new BoardView(services.db.main(), firstStayRecordsView(), firstStayOf(QString()), this);
-    m_recordGrid = settingsGrid(this, "recordGrid", *m_records);
+    m_recordGrid = queryGrid(this, "recordGrid", *m_records);
 
     auto* photoPanel = named(new QGroupBox(QStringLiteral("客 人 照 片"), this), "photoPanel");
     m_photo = named(new QLabel(photoPanel), "photoLabel");
@@ -128,7 +128,7 @@ void GuestHistoryWindow::showGuests(const QVariantList& filter)
 
 void GuestHistoryWindow::placeGridRow()
 {
-    m_guestGrid->hideColumn(0);
+    hideGridField(*m_guestGrid, QStringLiteral("rid"));
     if (m_guests->currentRow() >= 0)
         selectGridRow(*m_guestGrid, m_guests->currentRow());
 }
@@ -156,7 +156,7 @@ void GuestHistoryWindow::guestChanged()
 
     if (const QString error = m_records->rereadOn(firstStayOf(name)); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "guest stay records", error);
-    m_recordGrid->hideColumn(0);
+    hideGridField(*m_recordGrid, QStringLiteral("rid"));
 }
 
 void GuestHistoryWindow::search()

@@ -26,27 +26,33 @@
 
 void registerInhouseWindows(DeskCommands& commands, DeskServices& services)
 {
+    // Orders and sales: a room's orders (goods and services opened by id), desk sales, price lists.
     registerWindow<RoomOrderPickerWindow>(commands, services);
-    // Opened by id from the picker and the check-out desk, with the room handed over.
     registerWindow<GoodsOrderWindow>(commands, services);
     registerWindow<ServiceOrderWindow>(commands, services);
-    registerWindow<RoomTelephoneWindow>(commands, services);
+    registerWindow<GoodsRetailWindow>(commands, services);
+    registerWindow<CashServiceSaleWindow>(commands, services);
+    registerWindow<GoodsListWindow>(commands, services);
+    registerWindow<DeskGoodsListWindow>(commands, services);
+    registerWindow<DamagePriceListWindow>(commands, services);
+
+    // Housekeeping: cleaning, repair, inspection and the cleaning records.
     registerWindow<RoomCleaningWindow>(commands, services);
     registerWindow<OccupiedRoomCleaningWindow>(commands, services);
     registerWindow<RepairCompletionWindow>(commands, services);
     registerWindow<RoomInspectionWindow>(commands, services);
     registerWindow<CleaningRecordsQueryWindow>(commands, services);
+
+    // Telephone: a room's line.
+    registerWindow<RoomTelephoneWindow>(commands, services);
+
+    // Stay changes: terms, room, documents, guest data, fees and the interim bill.
     registerWindow<PaymentKindChangeWindow>(commands, services);
     registerWindow<BillingStandardChangeWindow>(commands, services);
-    registerWindow<FeeAdditionWindow>(commands, services);
-    registerWindow<DamagePriceListWindow>(commands, services);
-    registerWindow<GoodsListWindow>(commands, services);
-    registerWindow<DeskGoodsListWindow>(commands, services);
+    registerWindow<RoomChangeWindow>(commands, services);
+    registerWindow<SplitMergeDocumentWindow>(commands, services);
     registerWindow<GuestDataEditWindow>(commands, services);
     registerWindow<GuestHistoryWindow>(commands, services);
-    registerWindow<SplitMergeDocumentWindow>(commands, services);
-    registerWindow<GoodsRetailWindow>(commands, services);
-    registerWindow<CashServiceSaleWindow>(commands, services);
+    registerWindow<FeeAdditionWindow>(commands, services);
     registerWindow<InterimBillWindow>(commands, services);
-    registerWindow<RoomChangeWindow>(commands, services);
 }

@@ -6,6 +6,7 @@
 #include "platform/system_clock.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/slip_print_report.h"
+#include "roomdesk/core/stay_views.h"
 #include "roomdesk/desk/board_item_delegate.h"
 #include "roomdesk/desk/board_pictures.h"
 #include "roomdesk/desk/board_view.h"
@@ -29,8 +30,6 @@ const QSize kTileSize(84, 94);
 constexpr int kTileColumns = 7;
 constexpr int kTileRows = 4;
 
-const QString kStayColumns = QStringLiteral(R"("rid", "业务单编号", "客人姓名", "客人图1", "客人图2")");
-
 // The total is shown in the blanks of the sentence.
 const QString kSentenceStart = QStringLiteral("选中客人至目前共消费：");
 const QString kSentenceGap = QString(61, QLatin1Char(' '));
@@ -43,9 +42,7 @@ InterimBillWindow::InterimBillWindow(DeskServices& services, QWidget* parent)
 {
     setWindowTitle(InterimBillText::windowTitle);
 
-    m_stays = new BoardView(services.db.main(),
-                            {kStayColumns, QStringLiteral("zzkrk"), QString(), QString(), QStringLiteral("业务单编号"), {}},
-                            {}, this);
+    m_stays = new BoardView(services.db.main(), stayTilesView(), {}, this);
     m_stayTiles = tileView(this, "stayTiles", kTileSize);
     m_stayTiles->setItemDelegate(new BoardItemDelegate(
         {kTileSize, boardPicture(BoardPicture::Guest), QStringLiteral("客人姓名"), QStringLiteral("业务单编号"), QString(),
@@ -73,9 +70,8 @@ InterimBillWindow::InterimBillWindow(DeskServices& services, QWidget* parent)
          {RowButton{"computeButton", QStringLiteral("               预结账单    &Y"), [this] { compute(); }},
           RowButton{"printButton", QStringLiteral("                打印预结单    &P"), [this] { print(); }},
           RowButton{"returnButton", QStringLiteral("                返回主界面    &C"), [this] { host().close(*this); }}}) {
-        auto* button = named(new QPushButton(b.caption, this), b.name);
+        QPushButton* button = rowButton(this, b);
         button->setMinimumHeight(40);
-        connect(button, &QPushButton::clicked, this, b.action);
         buttons->addWidget(button);
         if (!m_computeButton)
             m_computeButton = button;

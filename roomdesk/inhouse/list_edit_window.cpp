@@ -1,9 +1,9 @@
 #include "roomdesk/inhouse/list_edit_window.h"
 
 #include "platform/database_failure.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
-#include "roomdesk/settings/settings_grid.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,7 +22,7 @@ ListEditWindow::ListEditWindow(DeskServices& services, const QString& title, Lis
 QTableView* ListEditWindow::listGrid(const char* name, QSqlQueryModel& model)
 {
     m_model = &model;
-    m_grid = settingsGrid(this, name, model);
+    m_grid = queryGrid(this, name, model);
     installTitleClickSort(*m_grid, m_services.session.sortAscending, [this](int, const SortChoice& choice) {
         m_sort = choice;
         reload();
@@ -55,7 +55,7 @@ void ListEditWindow::reload()
     const QVariant current = gridValue(*m_model, currentGridRow(*m_grid), m_shape.keyField);
     if (const QString error = showGridQuery(*m_model, readList(m_sort)); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, m_shape.step, error);
-    m_grid->setColumnHidden(0, true);
+    hideGridField(*m_grid, m_shape.keyField);
     if (current.isValid())
         selectGridRow(*m_grid, gridRowWith(*m_model, m_shape.keyField, current));
 }

@@ -139,6 +139,10 @@ QString entryRefusal(const PaymentKindChangeRequest& request)
     return accountEntriesRefusal(request.newKind, request.signingUnit, request.bank, request.number);
 }
 
+constexpr auto kStayRooms =
+    R"(SELECT "rid", "业务单编号", "所开房间号", "房间类型", "开房价", "开房时间", "预住时间", "计费方式"
+       FROM "krrzk" WHERE "业务单编号" = ?)";
+
 }  // namespace
 
 QString PaymentKindChangeText::question(const QString& guestName, qint64 stayNumber, const QString& oldKind,
@@ -208,4 +212,9 @@ ChangeResult changePaymentKind(const QSqlDatabase& main, const PaymentKindChange
     }
     context.messages.info(PaymentKindChangeText::succeeded);
     return {OperationOutcome::Committed, QString(), QString()};
+}
+
+KeyedQuery paymentKindStayRoomsView()
+{
+    return {kStayRooms, QString(), QStringLiteral("rid"), {}};
 }

@@ -5,6 +5,7 @@
 // of the old kind stay as they were. Every text is shown here, through the message service it
 // is given; the outcomes are those of stay_terms_change.h.
 
+#include "platform/keyed_query_model.h"
 #include "roomdesk/core/stay_texts.h"
 #include "roomdesk/inhouse/stay_terms_change.h"
 
@@ -63,3 +64,6 @@ struct PaymentKindChangeRequest {
 
 ChangeResult changePaymentKind(const QSqlDatabase& main, const PaymentKindChangeRequest& request,
                                const ChangeContext& context);
+
+// The rooms of the current stay (krrzk by 业务单编号), the window's room grid.
+KeyedQuery paymentKindStayRoomsView();

@@ -3,16 +3,17 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "roomdesk/checkin/check_in.h"
 #include "roomdesk/checkin/check_in_form.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/signing_units.h"
+#include "roomdesk/core/stay_views.h"
 #include "roomdesk/desk/board_item_delegate.h"
 #include "roomdesk/desk/board_pictures.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/payment_kind_change.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 #include "schema/vocabulary.h"
 
@@ -35,20 +36,6 @@ const QSize kTileSize(84, 94);
 constexpr int kTileColumns = 5;
 constexpr int kTileRows = 4;
 
-BoardViewDefinition staysView()
-{
-    return {QStringLiteral(R"("rid", "业务单编号", "客人姓名", "证件类型", "证件号码", "地址", "付款方式", "当前房费",
-                              "预收款", "费用不足", "客人图1", "客人图2")"),
-            QStringLiteral("zzkrk"), QString(), QString(), QStringLiteral("业务单编号"), {}};
-}
-
-BoardViewDefinition stayRoomsView()
-{
-    return {QStringLiteral(R"("rid", "业务单编号", "所开房间号", "房间类型", "开房价", "开房时间", "预住时间",
-                              "计费方式")"),
-            QStringLiteral("krrzk"), QStringLiteral(R"("业务单编号" = ?)"), QString(), QStringLiteral("rid"), {}};
-}
-
 // The stay panel: caption and field, in screen order.
 const std::pair<const char*, const char*> kFigures[] = {
     {"业务单编号：", "业务单编号"}, {"客人姓名：", "客人姓名"}, {"证件类型：", "证件类型"},
@@ -63,8 +50,8 @@ PaymentKindChangeWindow::PaymentKindChangeWindow(DeskServices& services, QWidget
 {
     setWindowTitle(PaymentKindChangeText::windowTitle);
     const QSqlDatabase main = services.db.main();
-    m_stays = new BoardView(main, staysView(), {}, this);
-    m_rooms = new BoardView(main, stayRoomsView(), {QVariant()}, this);
+    m_stays = new BoardView(main, stayFiguresView(), {}, this);
+    m_rooms = new BoardView(main, paymentKindStayRoomsView(), {QVariant()}, this);
 
     m_stayTiles = tileView(this, "stayTiles", kTileSize);
     m_stayTiles->setItemDelegate(new BoardItemDelegate(
@@ -88,9 +75,9 @@ PaymentKindChangeWindow::PaymentKindChangeWindow(DeskServices& services, QWidget
     upper->addWidget(listPanel);
     upper->addWidget(buildStayPanel(), 1);
 
-    QTableView* roomsGrid = settingsGrid(this, "roomsGrid", *m_rooms);
+    QTableView* roomsGrid = queryGrid(this, "roomsGrid", *m_rooms);
     connect(m_rooms, &QAbstractItemModel::modelReset, roomsGrid, [this, roomsGrid] {
-        roomsGrid->hideColumn(0);
+        hideGridField(*roomsGrid, QStringLiteral("rid"));
         roomsGrid->setColumnWidth(m_rooms->fieldIndex(QStringLiteral("开房时间")), 150);
     });
     roomsGrid->setFixedHeight(110);

@@ -98,9 +98,8 @@ RoomChangeWindow::RoomChangeWindow(DeskServices& services, QWidget* parent)
     auto* buttons = new QVBoxLayout;
     for (const RowButton& b : {RowButton{"changeButton", QStringLiteral("  换  房  "), [this] { changeRoom(); }},
                                RowButton{"returnButton", QStringLiteral("  返  回  "), [this] { host().close(*this); }}}) {
-        auto* button = named(new QPushButton(b.caption, this), b.name);
+        QPushButton* button = rowButton(this, b);
         button->setMinimumSize(120, 40);
-        connect(button, &QPushButton::clicked, this, b.action);
         buttons->addWidget(button);
     }
     buttons->addStretch();

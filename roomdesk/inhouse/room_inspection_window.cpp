@@ -4,6 +4,7 @@
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/board_item_delegate.h"
 #include "roomdesk/desk/board_pictures.h"
@@ -11,7 +12,6 @@
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/housekeeping.h"
 #include "roomdesk/inhouse/inspection_views.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 #include "schema/vocabulary.h"
 
@@ -30,9 +30,9 @@ QGroupBox* linesGroup(QWidget* parent, const QString& title, const char* name, B
 {
     auto* group = new QGroupBox(title, parent);
     auto* layout = new QVBoxLayout(group);
-    QTableView* grid = settingsGrid(group, name, lines);
+    QTableView* grid = queryGrid(group, name, lines);
     // rid stands for the row only.
-    QObject::connect(&lines, &QAbstractItemModel::modelReset, grid, [grid] { grid->hideColumn(0); });
+    QObject::connect(&lines, &QAbstractItemModel::modelReset, grid, [grid] { hideGridField(*grid, QStringLiteral("rid")); });
     layout->addWidget(grid);
     return group;
 }

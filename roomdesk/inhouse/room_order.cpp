@@ -66,6 +66,13 @@ OrderResult shown(MessageService& messages, OperationOutcome outcome, const QStr
     return {outcome, text, clearVoucher, QString()};
 }
 
+OrderResult lineGone(MessageService& messages)
+{
+    OrderResult result = shown(messages, OperationOutcome::Refused, RoomOrderText::lineGone);
+    result.linesChanged = true;
+    return result;
+}
+
 OrderResult failed(MessageService& messages, const QString& text, const StepFailure& failure)
 {
     qWarning().noquote() << "room order:" << failure.step << failure.driverText;
@@ -276,7 +283,7 @@ OrderResult deleteLine(const QSqlDatabase& main, OrderKind kind, const DeleteReq
     if (!line.ok())
         return failed(messages, databaseFailureText(line.error), StepFailure{"line", line.error});
     if (!line.value)
-        return shown(messages, OperationOutcome::Refused, RoomOrderText::lineGone);
+        return lineGone(messages);
     const OwnLinesDecision own = OwnLinesRule(main, request.userName, request.operatorTag, line.value->orderedBy);
     if (!own.allowed)
         return shown(messages, OperationOutcome::Refused, own.refusal);
@@ -287,6 +294,6 @@ OrderResult deleteLine(const QSqlDatabase& main, OrderKind kind, const DeleteReq
     if (const std::optional<StepFailure> failure = removeLine(main, kind, *request.lineKey, gone))
         return failed(messages, RoomOrderText::deleteFailed, *failure);
     if (gone)
-        return shown(messages, OperationOutcome::Refused, RoomOrderText::lineGone);
+        return lineGone(messages);
     return {OperationOutcome::Committed, QString(), false, QString()};
 }

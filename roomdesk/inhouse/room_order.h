@@ -62,6 +62,7 @@ struct OrderResult {
     QString text;               // the text shown last (refusal, failure or warning); may be empty
     bool clearVoucher = false;  // the voucher field is emptied and focused
     QString driverError;        // for the log when a statement failed
+    bool linesChanged = false;  // a line went at another desk: the shown list is read again
 };
 
 // One pending line of the context's stay room and, for goods, the sale on the goods' counters,

@@ -3,6 +3,7 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/fee_monitor.h"
 #include "roomdesk/core/pending_totals.h"
@@ -11,7 +12,6 @@
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/room_order_reads.h"
 #include "roomdesk/inhouse/staff_entry_widget.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QCheckBox>
@@ -56,7 +56,7 @@ void RoomOrderWindow::buildLayout()
     m_roomLabel = named(new QLabel(this), "roomLabel");
     m_filter = choiceBox(this, "filterBox");
     m_items = new QSqlQueryModel(this);
-    m_itemGrid = settingsGrid(this, "itemGrid", *m_items);
+    m_itemGrid = queryGrid(this, "itemGrid", *m_items);
     m_itemGrid->installEventFilter(this);
     m_code = lineEdit(this, "codeEdit");
     m_price = moneyBox(this, "priceBox");
@@ -66,7 +66,7 @@ void RoomOrderWindow::buildLayout()
     m_voucher = lineEdit(this, "voucherEdit");
     m_voucher->setMaxLength(VoucherNumber::length);
     m_lines = new QSqlQueryModel(this);
-    m_lineGrid = settingsGrid(this, "lineGrid", *m_lines);
+    m_lineGrid = queryGrid(this, "lineGrid", *m_lines);
     m_total = named(new QLabel(QStringLiteral("0"), this), "totalLabel");
 
     installTitleClickSort(*m_itemGrid, m_services.session.sortAscending, [this](int, const SortChoice& choice) {
@@ -249,7 +249,7 @@ void RoomOrderWindow::reloadItems()
         showGridQuery(*m_items, itemList(m_services.db.main(), m_kind, m_filter->currentText(), m_itemSort));
     if (!error.isEmpty())
         reportDatabaseFailure(m_services.messages, "item list", error);
-    m_itemGrid->setColumnHidden(0, true);
+    hideGridField(*m_itemGrid, QStringLiteral("ID"));
     if (current.isValid())
         selectGridRow(*m_itemGrid, gridRowWith(*m_items, QStringLiteral("ID"), current));
 }
@@ -260,7 +260,7 @@ void RoomOrderWindow::reloadLines()
     const QString error = showGridQuery(*m_lines, pendingLineList(main, m_kind, m_room, m_lineSort));
     if (!error.isEmpty())
         reportDatabaseFailure(m_services.messages, "pending lines", error);
-    m_lineGrid->setColumnHidden(0, true);
+    hideGridField(*m_lineGrid, QStringLiteral("rid"));
     const Result<PendingTotals> totals = pendingTotalsOfRoom(main, m_room);
     if (!totals.ok())
         reportDatabaseFailure(m_services.messages, "room total", totals.error);
@@ -393,7 +393,7 @@ void RoomOrderWindow::deleteSelectedLine()
     const DeleteRequest request{m_lines->rowCount() > 0 ? currentLine() : std::nullopt,
                                 m_services.session.userName(), m_services.session.operatorTag()};
     const OrderResult result = deleteLine(m_services.db.main(), m_kind, request, m_services.messages);
-    if (result.outcome == OperationOutcome::Committed || result.text == RoomOrderText::lineGone)
+    if (result.outcome == OperationOutcome::Committed || result.linesChanged)
         afterChange();
 }
 

@@ -333,6 +333,9 @@ MoveResult finish(const MoveWritten& written, const QString& committedText, cons
     return {MoveOutcome::Committed, written.sourceDeleted, QString()};
 }
 
+constexpr auto kOpenRooms =
+    R"(SELECT "rid", "业务单编号", "所开房间号", "客人姓名", "开房时间", "预收款", "性质" FROM "krrzk")";
+
 }  // namespace
 
 QString SplitMergeText::mergeQuestion(qint64 source, const QString& room, const QString& targetItem,
@@ -364,10 +367,9 @@ QString SplitMergeText::targetItem(qint64 stayNumber, const QString& guestName)
     return QString::number(stayNumber) + QStringLiteral("   ") + guestName;
 }
 
-BoardViewDefinition openRoomsView()
+KeyedQuery openRoomsView()
 {
-    return {QStringLiteral(R"("rid", "业务单编号", "所开房间号", "客人姓名", "开房时间", "预收款", "性质")"),
-            QStringLiteral("krrzk"), QString(), QString(), QStringLiteral("rid"), {}};
+    return {kOpenRooms, QString(), QStringLiteral("rid"), {}};
 }
 
 Result<std::vector<OpenStay>> openStays(const QSqlDatabase& main)

@@ -17,7 +17,7 @@
 // deposit, the target's payment kind, the split number) is decided again under the write lock;
 // a difference rolls back and fails.
 
-#include "roomdesk/desk/board_view.h"
+#include "platform/keyed_query_model.h"
 #include "schema/result.h"
 
 #include <QSqlDatabase>
@@ -50,7 +50,7 @@ QString targetItem(qint64 stayNumber, const QString& guestName);
 }  // namespace SplitMergeText
 
 // Every room row of every open stay (rid hidden first).
-BoardViewDefinition openRoomsView();
+KeyedQuery openRoomsView();
 
 struct OpenStay {
     qint64 stayNumber = 0;

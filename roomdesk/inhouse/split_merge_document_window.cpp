@@ -4,12 +4,12 @@
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
 #include "platform/named_widget.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/counters.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/inhouse/split_merge.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QComboBox>
@@ -25,11 +25,11 @@ SplitMergeDocumentWindow::SplitMergeDocumentWindow(DeskServices& services, QWidg
 {
     setWindowTitle(SplitMergeText::windowTitle);
     m_rooms = new BoardView(services.db.main(), openRoomsView(), {}, this);
-    m_roomGrid = settingsGrid(this, "roomGrid", *m_rooms);
+    m_roomGrid = queryGrid(this, "roomGrid", *m_rooms);
     installTitleClickSort(*m_roomGrid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_rooms->sortBy(choice); !error.isEmpty())
             reportDatabaseFailure(m_services.messages, "open rooms sort", error);
-        m_roomGrid->hideColumn(0);
+        hideGridField(*m_roomGrid, QStringLiteral("rid"));
     });
     m_targets = choiceBox(this, "targetBox");
     m_nextNumber = lineEdit(this, "nextNumberEdit");
@@ -65,7 +65,7 @@ void SplitMergeDocumentWindow::rereadRooms()
     const QVariant key = row >= 0 ? m_rooms->value(row, QStringLiteral("rid")) : QVariant();
     if (const QString error = m_rooms->reread(); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "open rooms", error);
-    m_roomGrid->hideColumn(0);
+    hideGridField(*m_roomGrid, QStringLiteral("rid"));
     const int again = key.isValid() ? m_rooms->locate(QStringLiteral("rid"), key) : -1;
     selectGridRow(*m_roomGrid, again >= 0 ? again : row);
 }

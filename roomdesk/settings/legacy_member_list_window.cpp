@@ -4,10 +4,10 @@
 #include "platform/form_widgets.h"
 #include "platform/grid_printer.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "platform/system_clock.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/legacy_member_list.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QComboBox>
@@ -38,7 +38,7 @@ LegacyMemberListWindow::LegacyMemberListWindow(DeskServices& services, QWidget* 
     setWindowTitle(kTitle);
     m_filterType = editableChoiceBox(this, "filterTypeBox");
     m_filterType->setMinimumWidth(140);
-    auto* queryButton = named(new QPushButton(QStringLiteral("   查  询"), this), "queryButton");
+    QPushButton* queryButton = rowButton(this, {"queryButton", QStringLiteral("   查  询"), [this] { filterByType(); }});
     auto* filter = new QHBoxLayout;
     filter->addWidget(new QLabel(QStringLiteral("会员卡类型："), this));
     filter->addWidget(m_filterType);
@@ -46,7 +46,7 @@ LegacyMemberListWindow::LegacyMemberListWindow(DeskServices& services, QWidget* 
     filter->addStretch();
 
     m_model = new QSqlQueryModel(this);
-    m_grid = settingsGrid(this, "memberGrid", *m_model);
+    m_grid = queryGrid(this, "memberGrid", *m_model);
 
     QHBoxLayout* buttons = buttonRow(this, {{"addButton", QStringLiteral("  增加会员 &A"), [this] { addCard(); }},
                                             {"deleteButton", QStringLiteral("  删除会员 "), [this] { deleteCurrent(); }},
@@ -59,7 +59,6 @@ LegacyMemberListWindow::LegacyMemberListWindow(DeskServices& services, QWidget* 
     layout->addLayout(buttons);
     resize(980, 600);
 
-    connect(queryButton, &QPushButton::clicked, this, &LegacyMemberListWindow::filterByType);
 }
 
 QWidget* LegacyMemberListWindow::buildEntryGroup()
@@ -114,7 +113,7 @@ void LegacyMemberListWindow::reloadGrid()
 {
     if (const QString error = showGridQuery(*m_model, memberCardList(m_db.main(), m_typeFilter)); !error.isEmpty())
         reportDatabaseFailure(m_messages, QStringLiteral("member list: grid"), error);
-    m_grid->setColumnHidden(0, true);
+    hideGridField(*m_grid, QStringLiteral("rid"));
 }
 
 void LegacyMemberListWindow::resetEntry()

@@ -3,10 +3,10 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/room_settings.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 #include "schema/vocabulary.h"
 
@@ -84,7 +84,7 @@ void RoomSettingsWindow::buildLayout()
                                      RowPlacement::Fill);
 
     m_model = new QSqlQueryModel(this);
-    m_grid = settingsGrid(this, "roomGrid", *m_model);
+    m_grid = queryGrid(this, "roomGrid", *m_model);
     installTitleClickSort(*m_grid, m_session.sortAscending, [this](int, const SortChoice& choice) {
         m_sort = choice;
         reloadGrid();
@@ -150,7 +150,7 @@ void RoomSettingsWindow::reloadGrid()
 {
     if (const QString error = showGridQuery(*m_model, roomList(m_db.main(), m_sort)); !error.isEmpty())
         reportDatabaseFailure(m_messages, QStringLiteral("rooms settings: grid"), error);
-    m_grid->setColumnHidden(0, true);
+    hideGridField(*m_grid, QStringLiteral("rid"));
 }
 
 void RoomSettingsWindow::loadCurrentRoom()

@@ -3,10 +3,10 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/settings/room_type_settings.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "schema/database.h"
 
 #include <QDoubleSpinBox>
@@ -90,7 +90,7 @@ RoomTypeSettingsWindow::RoomTypeSettingsWindow(DeskServices& services, QWidget* 
                                      RowPlacement::Fill);
 
     m_model = new QSqlQueryModel(this);
-    m_grid = settingsGrid(this, "typeGrid", *m_model);
+    m_grid = queryGrid(this, "typeGrid", *m_model);
     m_grid->installEventFilter(this);
     installTitleClickSort(*m_grid, m_session.sortAscending, [this](int, const SortChoice& choice) {
         m_sort = choice;
@@ -232,7 +232,7 @@ void RoomTypeSettingsWindow::reloadGrid(const std::optional<QString>& keepType)
 {
     if (const QString error = showGridQuery(*m_model, roomTypeList(m_db.main(), m_sort)); !error.isEmpty())
         reportDatabaseFailure(m_messages, QStringLiteral("room types settings: grid"), error);
-    m_grid->setColumnHidden(0, true);
+    hideGridField(*m_grid, QStringLiteral("rid"));
     if (keepType)
         selectGridRow(*m_grid, gridRowWith(*m_model, QStringLiteral("房型"), *keepType));
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -45,4 +46,21 @@ TEST(FormWidgets, EachRowButtonRunsItsOwnAction)
     window.findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
     EXPECT_EQ(done, QStringList({QStringLiteral("return"), QStringLiteral("save")}));
     EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("saveButton"))->text(), QStringLiteral("保 存"));
+}
+
+TEST(FormWidgets, AButtonColumnStacksItsButtonsFromTheTopInOrder)
+{
+    QWidget window;
+    QStringList done;
+    QVBoxLayout* column = buttonColumn(&window, {{"addButton", QStringLiteral("追 加 &A"), [&] { done << QStringLiteral("add"); }},
+                                                 {"closeButton", QStringLiteral("关 闭 &C"), [&] { done << QStringLiteral("close"); }}});
+    window.setLayout(column);
+    ASSERT_EQ(column->count(), 2);
+    EXPECT_EQ(column->itemAt(0)->widget()->objectName(), QStringLiteral("addButton"));
+    EXPECT_EQ(column->itemAt(1)->widget()->objectName(), QStringLiteral("closeButton"));
+    QPushButton* alone = rowButton(&window, {"findButton", QStringLiteral("查  找 &S"), [&] { done << QStringLiteral("find"); }});
+    EXPECT_EQ(alone->text(), QStringLiteral("查  找 &S"));
+    alone->click();
+    window.findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
+    EXPECT_EQ(done, QStringList({QStringLiteral("find"), QStringLiteral("close")}));
 }

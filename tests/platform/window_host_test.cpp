@@ -290,3 +290,36 @@ TEST(DeskWindow, EnterOnAFocusedButtonPressesItOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// A small program's own services object and one of its windows.
+struct ProgramServices {
+    WindowHost& host;
+    int windowsMade = 0;
+};
+
+class ProgramWindow : public DeskWindow {
+    Q_OBJECT
+public:
+    explicit ProgramWindow(ProgramServices& services) : DeskWindow(services.host) { ++services.windowsMade; }
+};
+
+TEST(WindowRegistration, AProgramRegistersItsWindowsOverItsOwnServicesUnderTheClassName)
+{
+    MainWindowState main;
+    WindowHost host(main);
+    ProgramServices services{host};
+    registerWindow<ProgramWindow>(host, services);
+
+    EXPECT_EQ(windowId<ProgramWindow>(), QStringLiteral("ProgramWindow"));
+    EXPECT_EQ(host.keys(), QStringList{QStringLiteral("ProgramWindow")});
+    EXPECT_EQ(services.windowsMade, 0) << "made at the first opening";
+    ASSERT_TRUE(host.open(windowId<ProgramWindow>()));
+    EXPECT_NE(dynamic_cast<ProgramWindow*>(host.window(QStringLiteral("ProgramWindow"))), nullptr);
+    EXPECT_EQ(services.windowsMade, 1);
+}
+
+}  // namespace
+
+#include "window_host_test.moc"

@@ -61,12 +61,12 @@ const QSet<QString> namedScreens = {
     QStringLiteral("platform/grid_sort"),          // title-click sorting of a grid
     QStringLiteral("platform/gui_message_service"),  // the message box
     QStringLiteral("platform/print_output"),       // the print preview
+    QStringLiteral("platform/query_grid"),         // the grids of query models
     QStringLiteral("platform/window_host"),        // keeps a hosted window above its opener
     QStringLiteral("roomdesk/desk/desk_commands"),  // one QAction per command
     QStringLiteral("roomdesk/desk/desk_menu"),     // the menu bar and quick buttons
     QStringLiteral("roomdesk/desk/message_board_print"),
     QStringLiteral("roomdesk/desk/room_board"),    // the board's pages
-    QStringLiteral("roomdesk/settings/settings_grid"),
     QStringLiteral("roomdesk/checkin/room_picker"),  // the check-in's room tiles
 };
 

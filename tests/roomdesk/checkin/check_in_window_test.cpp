@@ -10,6 +10,7 @@
 #include "roomdesk/core/counters.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/stored_value_card_check.h"
+#include "roomdesk/desk/board_view.h"
 #include "roomdesk/desk/customer_display_window.h"
 #include "schema/password.h"
 #include "schema/sql_run.h"

@@ -6,6 +6,7 @@
 #include "platform/hosted_widget.h"
 #include "roomdesk/checkin/checkin_windows.h"
 #include "roomdesk/checkout/checkout_windows.h"
+#include "roomdesk/core/window_ids.h"
 #include "roomdesk/desk/desk_commands.h"
 #include "roomdesk/desk/desk_windows.h"
 #include "roomdesk/inhouse/inhouse_windows.h"
@@ -154,4 +155,14 @@ TEST_F(WindowRegistrationTest, EachRegistrationMakesTheClassItIsRegisteredUnder)
         ASSERT_NE(window, nullptr) << id.toStdString();
         EXPECT_EQ(classOf(*window), id);
     }
+}
+
+TEST_F(WindowRegistrationTest, EveryWindowOpenedAcrossFoldersByIdIsRegisteredOrNotBuiltYet)
+{
+    const QSet<QString> built = registered();
+    const QStringList ids = crossFolderWindowIds();
+    ASSERT_FALSE(ids.isEmpty());
+    for (const QString& id : ids)
+        EXPECT_TRUE(built.contains(id) || kNotBuiltYet.contains(id)) << id.toStdString();
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << "one constant per id";
 }

@@ -17,7 +17,7 @@ protected:
     }
     QSqlDatabase main() const { return hotel.main(); }
 
-    QStringList column(BoardView& view, const char* field)
+    QStringList column(KeyedQueryModel& view, const char* field)
     {
         QStringList out;
         for (int row = 0; row < view.rowCount(); ++row)
@@ -42,7 +42,7 @@ TEST_F(GuestHistoryTest, TheSearchIsExactAndBound)
         EXPECT_EQ(known.value, c.known) << c.name;
     }
 
-    BoardView guests(main(), guestMasterView(), allGuests());
+    KeyedQueryModel guests(main(), guestMasterView(), allGuests());
     ASSERT_TRUE(guests.reread().isEmpty());
     EXPECT_EQ(guests.rowCount(), 3);
     // Both guests of one name, with their own document numbers.
@@ -74,7 +74,7 @@ TEST_F(GuestHistoryTest, TheLowerGridShowsTheFirstStayUnderTheName)
     addRoom(main(), 10001, QStringLiteral("102"), QStringLiteral("王五"), QStringLiteral("现金"), 0);
     addRoom(main(), 10005, QStringLiteral("305"), QStringLiteral("王五"), QStringLiteral("现金"), 0);
 
-    BoardView records(main(), firstStayRecordsView(), firstStayOf(QStringLiteral("王五")));
+    KeyedQueryModel records(main(), firstStayRecordsView(), firstStayOf(QStringLiteral("王五")));
     ASSERT_TRUE(records.reread().isEmpty());
     EXPECT_EQ(column(records, "所开房间号"), QStringList({QStringLiteral("101"), QStringLiteral("102")}));
     ASSERT_TRUE(records.refilter(firstStayOf(QStringLiteral("O'Brien"))).isEmpty());

@@ -339,4 +339,19 @@ TEST_F(RoomOrderTest, LineDeletedAtAnotherDeskMeanwhileGivesNothingBackTwice)
     EXPECT_EQ(goodsRow().value(QStringLiteral("数量")).toDouble(), 10);
 }
 
+TEST_F(RoomOrderTest, OnlyALineGoneAtAnotherDeskAsksForTheListAgain)
+{
+    const qint64 line = addGoodsLine(kLiming);
+    execOrFail(db(), QStringLiteral(R"(DELETE FROM "splsk")"));
+    const OrderResult gone = deleteAs("liming", kLiming, line);
+    EXPECT_EQ(gone.outcome, OperationOutcome::Refused);
+    EXPECT_TRUE(gone.linesChanged);
+
+    const qint64 other = addGoodsLine(kLiming);
+    messages.answerNext(MessageService::No);
+    const OrderResult declined = deleteAs("liming", kLiming, other);
+    EXPECT_EQ(declined.outcome, OperationOutcome::Declined);
+    EXPECT_FALSE(declined.linesChanged);
+}
+
 }  // namespace

@@ -2,12 +2,12 @@
 // opened through the window host on stays checked in by the check-in's own confirm. With
 // WINDOW_SHOTS set to a folder, a picture of each window is written there.
 
+#include "platform/query_grid.h"
 #include "roomdesk/desk/board_view.h"
 #include "roomdesk/inhouse/billing_standard_change_window.h"
 #include "roomdesk/inhouse/fee_addition_window.h"
 #include "roomdesk/inhouse/payment_kind_change.h"
 #include "roomdesk/inhouse/payment_kind_change_window.h"
-#include "roomdesk/settings/settings_grid.h"
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/roomdesk/inhouse/in_house_stay_fixture.h"
 #include "tests/support/consumption_rows.h"

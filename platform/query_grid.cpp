@@ -1,5 +1,6 @@
-#include "roomdesk/settings/settings_grid.h"
+#include "platform/query_grid.h"
 
+#include "platform/grid_sort.h"
 #include "platform/named_widget.h"
 #include "platform/row_colour_delegate.h"
 
@@ -9,7 +10,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 
-QTableView* settingsGrid(QWidget* parent, const char* name, QSqlQueryModel& model)
+QTableView* queryGrid(QWidget* parent, const char* name, QSqlQueryModel& model)
 {
     auto* view = named(new QTableView(parent), name);
     view->setModel(&model);
@@ -72,4 +73,36 @@ void selectGridRow(QTableView& view, int row)
     view.setCurrentIndex(index);
     view.selectRow(row);
     view.scrollTo(index);
+}
+
+void hideGridField(QTableView& view, const QString& field)
+{
+    if (!view.model())
+        return;
+    for (int column = 0; column < view.model()->columnCount(); ++column)
+        if (gridFieldName(*view.model(), column) == field)
+            view.setColumnHidden(column, true);
+}
+
+OnDemandQueryModel::OnDemandQueryModel(QSqlDatabase db, const char* select, QString order, QObject* parent)
+    : QSqlQueryModel(parent), m_db(std::move(db)), m_select(QString::fromUtf8(select)), m_order(std::move(order))
+{
+}
+
+QString OnDemandQueryModel::show(const QVariantList& values)
+{
+    const Result<QVariant> count =
+        queryScalar(m_db, QStringLiteral("SELECT COUNT(*) AS \"rows\" FROM (") + m_select + QLatin1Char(')'), "rows", values);
+    if (!count.ok())
+        return count.error;
+    const QString orderBy = m_order.isEmpty() ? QStringLiteral("\"rid\"") : m_order + QStringLiteral(", \"rid\"");
+    SqlResult rows = runSql(m_db, m_select + QStringLiteral(" ORDER BY ") + orderBy, values);
+    if (!rows.ok())
+        return rows.error;
+    // No fetchMore here: the model holds the driver's first rows until the view asks for more.
+    setQuery(std::move(rows.query));
+    if (lastError().isValid())
+        return lastError().text();
+    m_total = count.value.toLongLong();
+    return {};
 }
