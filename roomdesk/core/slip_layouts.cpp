@@ -238,8 +238,9 @@ PageContent billPage(const CheckOutBill& bill, std::size_t firstRoom)
     for (double y : {30.0, 36.2, 75.7})
         page.addHorizontalRule(y, 12.7, 197.1);
     page.addHorizontalRule(81.6, 8.5, 199.2, kHeavyPenMm);
+    // The column rules stop at the rule above the totals line, which they would otherwise cross.
     for (double x : {36.2, 57.4, 72.2, 87.0, 106.6, 125.7, 149.2, 169.6})
-        page.addVerticalRule(x, 29.9, 76.5);
+        page.addVerticalRule(x, 29.9, 75.7);
     return page;
 }
 

@@ -535,3 +535,145 @@ TEST(SlipLayouts, TextsOfUsualLengthPrintWhole)
         }
     }
 }
+
+namespace {
+
+// Where a text's glyphs stand: its font's em box, from the first to the last character that is
+// not a blank, as fitted into its width.
+QRectF textBox(const PrintText& text)
+{
+    const FittedText fitted = fitText(text);
+    const QString shown = fitted.text;
+    qsizetype first = 0;
+    while (first < shown.size() && shown[first].isSpace())
+        ++first;
+    qsizetype end = shown.size();
+    while (end > first && shown[end - 1].isSpace())
+        --end;
+    if (end == first)
+        return {};
+    const double from = text.left + textWidthMm(fitted.font, shown.left(first));
+    const double to = text.left + textWidthMm(fitted.font, shown.left(end));
+    return QRectF(from, text.top, to - from, lineHeightMm(text.font));
+}
+
+QRectF ruleBand(const PrintLine& line)
+{
+    const double half = line.penWidth / 2;
+    return QRectF(QPointF(std::min(line.from.x(), line.to.x()) - half, std::min(line.from.y(), line.to.y()) - half),
+                  QPointF(std::max(line.from.x(), line.to.x()) + half, std::max(line.from.y(), line.to.y()) + half));
+}
+
+bool meet(const QRectF& a, const QRectF& b)
+{
+    constexpr double kTouchMm = 0.01;
+    return a.left() < b.right() - kTouchMm && b.left() < a.right() - kTouchMm && a.top() < b.bottom() - kTouchMm
+           && b.top() < a.bottom() - kTouchMm;
+}
+
+// An overprint is checked on the form it prints onto: the form's page with the overprint's
+// texts added.
+PageContent printedOnto(const PageContent& form, const PageContent& overprint)
+{
+    PageContent page = form;
+    page.append(overprint, 0, 0);
+    return page;
+}
+
+std::vector<std::pair<QString, PageContent>> everyPrintedPage()
+{
+    std::vector<std::pair<QString, PageContent>> pages;
+    const auto add = [&](const std::vector<PrintJob>& jobs) {
+        for (const PrintJob& job : jobs) {
+            for (const PageContent& page : job.pages)
+                pages.emplace_back(job.name, page);
+        }
+    };
+    add(slipJobs(checkInSlip(8)));
+    add(slipJobs(bill(8)));
+
+    SignedForm form;
+    form.hotel = kHotel;
+    form.stayNumber = QStringLiteral("10024");
+    form.guestName = QStringLiteral("李四");
+    form.signingUnit = QStringLiteral("市政府办公室");
+    form.checkInTime = QStringLiteral("2024-03-01 14:00:00");
+    form.checkInOperator = QStringLiteral("张三    ");
+    for (int i = 1; i <= 7; ++i)
+        form.rooms.push_back({QStringLiteral("%1").arg(300 + i), QStringLiteral("￥200元/4小时")});
+    add(slipJobs(form));
+
+    SignedFormSettlement settlement;
+    for (int i = 1; i <= 7; ++i)
+        settlement.rooms.push_back({QStringLiteral("%1小时").arg(i), QStringLiteral("￥1200"), QStringLiteral("￥35"),
+                                    QStringLiteral("￥120"), QStringLiteral("￥6.5"), QStringLiteral("￥80"),
+                                    QStringLiteral("￥1441.5")});
+    settlement.totalAmount = QStringLiteral("￥10090.5");
+    settlement.receivedAmount = QStringLiteral("￥0");
+    settlement.dueAmount = QStringLiteral("￥10090.5");
+    settlement.settlementTime = QStringLiteral("2024-03-05   11:00:00");
+    settlement.settlementOperator = QStringLiteral("王五    ");
+    const PageContent formPage = slipJobs(form).front().pages.front();
+    pages.emplace_back(QStringLiteral("SignedFormSettlement"),
+                       printedOnto(formPage, slipJobs(settlement).front().pages.front()));
+
+    SignedForm twoRooms = form;
+    twoRooms.rooms.resize(2);
+    SignedFormAddedRooms added;
+    for (std::size_t row = 2; row < added.lines.size(); ++row)
+        added.lines[row] = SignedFormRoom{QStringLiteral("%1").arg(301 + row), QStringLiteral("￥150元/4小时")};
+    pages.emplace_back(QStringLiteral("SignedFormAddedRooms"),
+                       printedOnto(slipJobs(twoRooms).front().pages.front(), slipJobs(added).front().pages.front()));
+
+    InterimBill interim;
+    interim.hotel = kHotel;
+    interim.rows = {{10023, QStringLiteral("0101"), QStringLiteral("2024-03-01 14:00:00"), 320, 6, 35, 0, 361},
+                    {10023, QStringLiteral("0102"), QStringLiteral("2024-03-01 14:00:00"), 360, 0, 0, 0, 360}};
+    interim.setSummary(721, QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    interim.pageSize = QSizeF(209.81, 80);
+    add(slipJobs(interim));
+
+    GoodsList goods;
+    goods.hotel = kHotel;
+    goods.rows = {{10023, QStringLiteral("矿泉水"), QStringLiteral("0101"), 2, 4},
+                  {10023, QStringLiteral("啤酒"), QStringLiteral("0102"), 1, 8}};
+    goods.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    add(slipJobs(goods));
+    ServiceList services;
+    services.hotel = kHotel;
+    services.rows = {{10023, QStringLiteral("洗衣"), QStringLiteral("0101"), 1, 15}};
+    services.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    add(slipJobs(services));
+    PhoneList phone;
+    phone.hotel = kHotel;
+    phone.rows = {{10023, QStringLiteral("8101"), QStringLiteral("2024-03-02 09:10:00"), 125, 1.5}};
+    phone.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    add(slipJobs(phone));
+    return pages;
+}
+
+}  // namespace
+
+TEST(SlipLayouts, NoRuleCrossesATextAndNoTextsOverlap)
+{
+    for (const auto& [name, page] : everyPrintedPage()) {
+        std::vector<std::pair<QRectF, QString>> boxes;
+        for (const PrintText& text : page.texts) {
+            const QRectF box = textBox(text);
+            if (!box.isEmpty())
+                boxes.emplace_back(box, text.text);
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (const PrintLine& line : page.lines) {
+                EXPECT_FALSE(meet(boxes[i].first, ruleBand(line)))
+                    << name.toStdString() << ": the rule " << line.from.x() << "," << line.from.y() << " - "
+                    << line.to.x() << "," << line.to.y() << " crosses \"" << boxes[i].second.toStdString() << "\"";
+            }
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                EXPECT_FALSE(meet(boxes[i].first, boxes[j].first))
+                    << name.toStdString() << ": \"" << boxes[i].second.toStdString() << "\" and \""
+                    << boxes[j].second.toStdString() << "\" overlap";
+            }
+        }
+    }
+}
