@@ -290,7 +290,7 @@ TEST(SlipLayouts, OverprintsPrintOnlyTheirLines)
     settlement.settlementTime = QStringLiteral("2024-03-05   11:00:00");
     settlement.settlementOperator = QStringLiteral("王五    ");
     const PageContent settled = slipJobs(settlement).front().pages.front();
-    EXPECT_EQ(roomNumbersAt(settled, 58.7).size(), 7);  // the eighth room is not printed
+    EXPECT_EQ(roomNumbersAt(settled, 58.7).size(), 7);  // the eighth goes on a further page
     EXPECT_TRUE(settled.lines.empty());
     expectTexts(settled, {
         {33.9, 58.7, u"1天", "Arial", 8},
@@ -602,6 +602,9 @@ std::vector<std::pair<QString, PageContent>> everyPrintedPage()
     for (int i = 1; i <= 7; ++i)
         form.rooms.push_back({QStringLiteral("%1").arg(300 + i), QStringLiteral("￥200元/4小时")});
     add(slipJobs(form));
+    SignedForm eightRooms = form;
+    eightRooms.rooms.push_back({QStringLiteral("308"), QStringLiteral("￥200元/4小时")});
+    add(slipJobs(eightRooms));  // its further page: "续页" on the totals line
 
     SignedFormSettlement settlement;
     for (int i = 1; i <= 7; ++i)
@@ -675,5 +678,65 @@ TEST(SlipLayouts, NoRuleCrossesATextAndNoTextsOverlap)
                     << boxes[j].second.toStdString() << "\" overlap";
             }
         }
+    }
+}
+
+// Rooms past the form's seven lines continue on further pages of the form, each with the
+// header, the copy's marks and "续页": every room the total counts is printed.
+TEST(SlipLayouts, SignedFormContinuesPastTheSeventhRoom)
+{
+    for (int rooms : {8, 15}) {
+        SignedForm form;
+        form.hotel = kHotel;
+        form.stayNumber = QStringLiteral("10024");
+        form.guestName = QStringLiteral("李四");
+        form.signingUnit = QStringLiteral("市政府办公室");
+        form.partMarks = signedFormPartMarks(2);
+        SignedFormSettlement settlement;
+        settlement.totalAmount = QStringLiteral("￥%1").arg(100 * rooms * (rooms + 1) / 2);
+        for (int i = 1; i <= rooms; ++i) {
+            form.rooms.push_back({QStringLiteral("%1").arg(300 + i), QStringLiteral("￥200元/天")});
+            settlement.rooms.push_back({QStringLiteral("1天"), QStringLiteral("￥%1").arg(i * 100), {}, {}, {}, {},
+                                        QStringLiteral("%1").arg(i * 100)});
+        }
+        settlement.form = form;
+        const std::size_t pageCount = std::size_t(rooms + 6) / 7;
+
+        const std::vector<PrintJob> formJobs = slipJobs(form);
+        const std::vector<PrintJob> settledJobs = slipJobs(settlement);
+        ASSERT_EQ(formJobs.size(), 1u);
+        ASSERT_EQ(settledJobs.size(), 1u);
+        ASSERT_EQ(formJobs.front().pages.size(), pageCount) << rooms;
+        ASSERT_EQ(settledJobs.front().pages.size(), pageCount) << rooms;
+
+        QStringList numbers;
+        int subtotals = 0;
+        for (std::size_t p = 0; p < pageCount; ++p) {
+            const PageContent& formPage = formJobs.front().pages[p];
+            const PageContent& settledPage = settledJobs.front().pages[p];
+            numbers << roomNumbersAt(formPage, 14.8);
+            for (const QString& subtotal : roomNumbersAt(settledPage, 173.6))
+                subtotals += subtotal.toInt();
+            const bool further = p > 0;
+            for (const PageContent* page : {&formPage, &settledPage}) {
+                if (!further && page == &settledPage)
+                    continue;  // printed onto the form: no header of its own
+                EXPECT_NE(page->findText(QStringLiteral("东方酒店  签单宾客入住登记结算单")), nullptr);
+                EXPECT_EQ(page->textAt(14.8, 40.2) ? page->textAt(14.8, 40.2)->text : QString(), QStringLiteral("10024"));
+                EXPECT_EQ(page->textAt(35.2, 201.1)->text + page->textAt(52.1, 201.1)->text +
+                              page->textAt(58.5, 201.1)->text,
+                          QStringLiteral("二会计"));
+                EXPECT_EQ(page->findText(kSignedFormContinued) != nullptr, further) << "page " << p + 1;
+            }
+            if (further) {
+                EXPECT_EQ(roomNumbersAt(settledPage, 14.8), roomNumbersAt(formPage, 14.8));
+                EXPECT_EQ(settledPage.textAt(73.0, 74.1), nullptr) << "the total prints on the first page only";
+            }
+        }
+        QStringList all;
+        for (const SignedFormRoom& room : form.rooms)
+            all << room.roomNumber;
+        EXPECT_EQ(numbers, all);
+        EXPECT_EQ(QStringLiteral("￥%1").arg(subtotals), settlement.totalAmount);
     }
 }
