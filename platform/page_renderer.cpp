@@ -1,5 +1,7 @@
 #include "platform/page_renderer.h"
 
+#include "platform/print_fonts.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRawFont>
@@ -76,9 +78,9 @@ Qt::PenStyle qtPenStyle(PenStyle style)
 QString printFontFamily(const QString& designFamily)
 {
     if (designFamily == QStringLiteral("宋体"))
-        return QStringLiteral("Noto Serif CJK SC");
+        return mendedCjkFamily(QStringLiteral("Noto Serif CJK SC"));
     if (designFamily == QStringLiteral("Arial") || designFamily == QStringLiteral("黑体"))
-        return QStringLiteral("Noto Sans CJK SC");
+        return mendedCjkFamily(QStringLiteral("Noto Sans CJK SC"));
     return designFamily;
 }
 

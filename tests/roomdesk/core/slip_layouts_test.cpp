@@ -3,6 +3,8 @@
 #include "tests/support/print_test_support.h"
 
 #include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QStringList>
 #include <cmath>
@@ -738,5 +740,29 @@ TEST(SlipLayouts, SignedFormContinuesPastTheSeventhRoom)
             all << room.roomNumber;
         EXPECT_EQ(numbers, all);
         EXPECT_EQ(QStringLiteral("￥%1").arg(subtotals), settlement.totalAmount);
+    }
+}
+
+// pdftotext of a saved bill and check-in slip gives every printed Chinese text exactly (not
+// the radicals that share the ideographs' glyphs).
+TEST(SlipLayouts, SavedBillAndSlipReadBackAsPrinted)
+{
+    QTemporaryDir dir;
+    for (const PrintJob& job : {slipJobs(bill(3)).front(), slipJobs(checkInSlip(3)).front()}) {
+        const QString path = dir.filePath(job.name + QStringLiteral(".pdf"));
+        ASSERT_EQ(writePdf(job, path), QString());
+        // pdftotext keeps some blanks between spaced-out characters and drops others.
+        const auto unspaced = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        const QString text = unspaced(pdfText(path));
+        int chinese = 0;
+        for (const PrintText& item : job.pages.front().texts) {
+            if (!item.text.contains(QRegularExpression(QStringLiteral("[\\x{4E00}-\\x{9FFF}]"))))
+                continue;
+            ++chinese;
+            EXPECT_TRUE(text.contains(unspaced(item.text))) << job.name.toStdString() << ": "
+                                                               << item.text.toStdString() << " in " << text.toStdString();
+        }
+        EXPECT_GT(chinese, 10);
+        EXPECT_TRUE(text.contains(QStringLiteral("入住")) || text.contains(QStringLiteral("退房")));
     }
 }
