@@ -37,3 +37,7 @@ QSqlQuery execOrFail(const QSqlDatabase& db, const QString& sql, const QVariantL
 QVariant scalarOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // Every row, as column name -> value.
 std::vector<QVariantMap> rowsOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+
+// Writes garbage over one page of a closed SQLite file, as a failing disk leaves it: by default
+// its last page (a table's), so that the file still opens; page 1 from the end of the header.
+void damageDatabasePage(const QString& path, int page = 0);
