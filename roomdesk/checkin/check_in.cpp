@@ -17,6 +17,7 @@
 #include "roomdesk/core/stored_value_adjustment.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
+#include "schema/failure_cause.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
@@ -391,10 +392,11 @@ CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const C
     if (!written.refusal.isEmpty())
         return refuse(written.refusal, checkInTime);
     if (!written.error.isEmpty()) {
+        const QString shown = withFailureCause(CheckInText::failed, written.error);
         reportDatabaseFailure(context.messages, QStringLiteral("check-in %1").arg(request.stayNumber), written.error,
-                              CheckInText::failed);
+                              shown);
         reRead();
-        return {CheckInOutcome::Failed, CheckInText::failed, written.error, checkInTime};
+        return {CheckInOutcome::Failed, shown, written.error, checkInTime};
     }
 
     offerSlip(main, request.stayNumber, context);

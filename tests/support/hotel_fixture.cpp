@@ -71,3 +71,16 @@ void damageDatabasePage(const QString& path, int page)
     file.seek(from);
     file.write(QByteArray(int(to - from), '\x5A'));
 }
+
+OtherProgramLock::OtherProgramLock(HotelDb& db) : m_main(db.main()), m_name(HotelDb::uniqueTag(QStringLiteral("other-program")))
+{
+    EXPECT_EQ(openSqliteConnection(db.filePath(DbFile::Main), m_name), QString());
+    execOrFail(QSqlDatabase::database(m_name, false), QStringLiteral("BEGIN EXCLUSIVE"));
+    execOrFail(m_main, QStringLiteral("PRAGMA busy_timeout = 100"));
+}
+
+OtherProgramLock::~OtherProgramLock()
+{
+    closeSqliteConnection(m_name);
+    execOrFail(m_main, QStringLiteral("PRAGMA busy_timeout = 5000"));
+}
