@@ -241,8 +241,11 @@ bool registerMended(const QString& installed, const QString& mended, const QStri
     if (source.isEmpty())
         return false;
     const QFileInfo info(source);
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/hotel-print-fonts");
+    // The user's cache folder, or the temporary one where there is none to write.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QDir::tempPath();
+    folder += QStringLiteral("/hotel-print-fonts");
     const QString target = folder + QLatin1Char('/') + QString(mended).remove(QLatin1Char(' ')) + QLatin1Char('-')
                            + style
                            + QStringLiteral("-%1-%2-%3.otf").arg(info.size()).arg(info.lastModified().toSecsSinceEpoch()).arg(kMendVersion);
