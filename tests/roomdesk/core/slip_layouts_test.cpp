@@ -89,6 +89,21 @@ CheckOutBill bill(int rooms)
     return bill;
 }
 
+// A signed stay's form with rooms 301, 302, … at one price.
+SignedForm signedForm(int rooms, const QString& price = QStringLiteral("￥200元/天"))
+{
+    SignedForm form;
+    form.hotel = kHotel;
+    form.stayNumber = QStringLiteral("10024");
+    form.guestName = QStringLiteral("李四");
+    form.signingUnit = QStringLiteral("市政府办公室");
+    form.checkInTime = QStringLiteral("2024-03-01 14:00:00");
+    form.checkInOperator = QStringLiteral("张三    ");
+    for (int i = 1; i <= rooms; ++i)
+        form.rooms.push_back({QStringLiteral("%1").arg(300 + i), price});
+    return form;
+}
+
 // The texts of one column within the room rows.
 QStringList roomNumbersAt(const PageContent& page, double left)
 {
@@ -237,14 +252,7 @@ TEST(SlipLayouts, BillPagesEachCarryHeaderAndTotals)
 
 TEST(SlipLayouts, SignedFormShowsSevenRoomsAndTheMarksOfEachCopy)
 {
-    SignedForm form;
-    form.hotel = kHotel;
-    form.stayNumber = QStringLiteral("10024");
-    form.signingUnit = QStringLiteral("市政府办公室");
-    form.checkInTime = QStringLiteral("2024-03-01 14:00:00");
-    form.checkInOperator = QStringLiteral("张三    ");
-    for (int i = 1; i <= 8; ++i)
-        form.rooms.push_back({QStringLiteral("%1").arg(300 + i), QStringLiteral("￥200元/天")});
+    const SignedForm form = signedForm(8);
     const PageContent page = slipJobs(form).front().pages.front();
     EXPECT_EQ(roomNumbersAt(page, 14.8), (QStringList{"301", "302", "303", "304", "305", "306", "307"}));
     expectTexts(page, {
@@ -594,15 +602,7 @@ std::vector<std::pair<QString, PageContent>> everyPrintedPage()
     add(slipJobs(checkInSlip(8)));
     add(slipJobs(bill(8)));
 
-    SignedForm form;
-    form.hotel = kHotel;
-    form.stayNumber = QStringLiteral("10024");
-    form.guestName = QStringLiteral("李四");
-    form.signingUnit = QStringLiteral("市政府办公室");
-    form.checkInTime = QStringLiteral("2024-03-01 14:00:00");
-    form.checkInOperator = QStringLiteral("张三    ");
-    for (int i = 1; i <= 7; ++i)
-        form.rooms.push_back({QStringLiteral("%1").arg(300 + i), QStringLiteral("￥200元/4小时")});
+    const SignedForm form = signedForm(7, QStringLiteral("￥200元/4小时"));
     add(slipJobs(form));
     SignedForm eightRooms = form;
     eightRooms.rooms.push_back({QStringLiteral("308"), QStringLiteral("￥200元/4小时")});
@@ -688,19 +688,13 @@ TEST(SlipLayouts, NoRuleCrossesATextAndNoTextsOverlap)
 TEST(SlipLayouts, SignedFormContinuesPastTheSeventhRoom)
 {
     for (int rooms : {8, 15}) {
-        SignedForm form;
-        form.hotel = kHotel;
-        form.stayNumber = QStringLiteral("10024");
-        form.guestName = QStringLiteral("李四");
-        form.signingUnit = QStringLiteral("市政府办公室");
+        SignedForm form = signedForm(rooms);
         form.partMarks = signedFormPartMarks(2);
         SignedFormSettlement settlement;
         settlement.totalAmount = QStringLiteral("￥%1").arg(100 * rooms * (rooms + 1) / 2);
-        for (int i = 1; i <= rooms; ++i) {
-            form.rooms.push_back({QStringLiteral("%1").arg(300 + i), QStringLiteral("￥200元/天")});
+        for (int i = 1; i <= rooms; ++i)
             settlement.rooms.push_back({QStringLiteral("1天"), QStringLiteral("￥%1").arg(i * 100), {}, {}, {}, {},
                                         QStringLiteral("%1").arg(i * 100)});
-        }
         settlement.form = form;
         const std::size_t pageCount = std::size_t(rooms + 6) / 7;
 
