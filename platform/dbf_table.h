@@ -1,7 +1,10 @@
 #pragma once
 // A dBase table of an outside program, read-only (the telephone billing system's call table).
-// Level-3 to level-5 headers are read; a level-7 file is refused, since its header is laid out
-// otherwise. Texts are decoded from GBK; every value is copied out of the reader's buffer.
+// dBase III/IV, FoxPro and Visual FoxPro files are read; a level-7 file, a field type not
+// known here, a timestamp ('@') field or a header that does not fit the file is refused, so
+// that a table read wrong is never taken for one without calls. Texts are decoded in the code
+// page its ".cpg" side file names, else GBK; every value is copied out of the file's bytes,
+// and no read goes past them.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -27,14 +30,17 @@ public:
     int recordCount() const;
     // The field of that name, ignoring case; -1 when none.
     int fieldIndex(const QString& name) const;
+    // The field's dBase type letter ('C', 'N', 'T', …); 0 when there is no such field.
+    char fieldType(int field) const;
     bool isDeleted(int record) const;
 
     // The field's text, decoded, as stored (blanks kept).
     QString text(int record, int field) const;
-    // A number field (or a number in a text field); none when blank or not a number.
+    // A number field (text, or binary: double, currency, integer) or a number in a text field;
+    // none when blank or not a number.
     std::optional<double> number(int record, int field) const;
     // A date-time from a text field ("yyyy-MM-dd HH:mm:ss"), a date field (that day, 00:00:00)
-    // or a timestamp field; none when blank or unreadable.
+    // or a date-time field; none when blank or unreadable.
     std::optional<QDateTime> dateTime(int record, int field) const;
 
 private:

@@ -1,6 +1,11 @@
 #include "platform/page_renderer.h"
 
+#include "platform/print_fonts.h"
+
 #include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
+#include <QtEndian>
 #include <algorithm>
 #include <QImage>
 #include <QPageLayout>
@@ -27,6 +32,42 @@ const QImage& measureDevice()
     return device;
 }
 
+// A text's box is its font's em box (typographic ascender to descender), the height the
+// layouts were designed for. The CJK fonts' line metrics reach 0.28 em higher and 0.17 em
+// lower than the glyphs: boxes that tall run into the rules and rows placed beneath them.
+struct EmBox {
+    double ascent = 0;   // in em
+    double descent = 0;  // in em, positive below the baseline
+};
+
+EmBox emBox(const QFont& font)
+{
+    static QHash<QString, EmBox> known;
+    const QString key = font.family() + (font.bold() ? QStringLiteral("/b") : QString());
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    EmBox box;
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
+    const double units = raw.isValid() ? raw.unitsPerEm() : 0;
+    if (os2.size() >= 74 && units > 0) {
+        box.ascent = qFromBigEndian<qint16>(os2.constData() + 68) / units;
+        box.descent = -qFromBigEndian<qint16>(os2.constData() + 70) / units;
+    }
+    if (box.ascent <= 0 || box.descent < 0) {
+        const QFontMetricsF metrics(font, &measureDevice());
+        const double em = font.pointSizeF() / 72.0 * kMeasureDpi;
+        box = {metrics.ascent() / em, metrics.descent() / em};
+    }
+    known.insert(key, box);
+    return box;
+}
+
+double pointsToMm(double points)
+{
+    return points / 72.0 * kMmPerInch;
+}
+
 Qt::PenStyle qtPenStyle(PenStyle style)
 {
     return style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine;
@@ -37,9 +78,9 @@ Qt::PenStyle qtPenStyle(PenStyle style)
 QString printFontFamily(const QString& designFamily)
 {
     if (designFamily == QStringLiteral("宋体"))
-        return QStringLiteral("Noto Serif CJK SC");
+        return mendedCjkFamily(QStringLiteral("Noto Serif CJK SC"));
     if (designFamily == QStringLiteral("Arial") || designFamily == QStringLiteral("黑体"))
-        return QStringLiteral("Noto Sans CJK SC");
+        return mendedCjkFamily(QStringLiteral("Noto Sans CJK SC"));
     return designFamily;
 }
 
@@ -62,8 +103,8 @@ double textWidthMm(const PrintFont& font, const QString& text)
 
 double lineHeightMm(const PrintFont& font)
 {
-    const QFontMetricsF metrics(printFont(font), &measureDevice());
-    return metrics.height() / kMeasureDpi * kMmPerInch;
+    const EmBox box = emBox(printFont(font));
+    return (box.ascent + box.descent) * pointsToMm(font.pointSize);
 }
 
 void preparePrinter(QPrinter& printer, const PageSetup& page)
@@ -140,11 +181,11 @@ void paintPage(QPainter& painter, const PageContent& page, double unitsPerMm)
     painter.setPen(QPen(Qt::black));
     for (const PrintText& text : page.texts) {
         const FittedText fitted = fitText(text);
-        painter.setFont(printFont(fitted.font));
-        // Aligned to the top: the item's position is the top of the text.
-        const QPointF topLeft = at(QPointF(text.left, text.top));
-        painter.drawText(QRectF(topLeft, QSizeF(1e7, 1e7)),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, fitted.text);
+        const QFont font = printFont(fitted.font);
+        painter.setFont(font);
+        // The item's position is the top of its box.
+        const double baseline = text.top + emBox(font).ascent * pointsToMm(fitted.font.pointSize);
+        painter.drawText(at(QPointF(text.left, baseline)), fitted.text);
     }
 }
 

@@ -11,7 +11,8 @@ class QPainter;
 class QPrinter;
 
 // The installed font that stands in for a design font: "宋体" is Noto Serif CJK SC, "Arial"
-// and "黑体" are Noto Sans CJK SC (which also carries the Latin letters); others are kept.
+// and "黑体" are Noto Sans CJK SC (which also carries the Latin letters), each in its mended
+// copy (print_fonts.h); others are kept.
 QString printFontFamily(const QString& designFamily);
 QFont printFont(const PrintFont& font);
 

@@ -3,6 +3,9 @@
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 // The check's one column is named after the pragma.
@@ -29,4 +32,33 @@ QStringList findFileDamage(const HotelDb& db, bool full)
                 problems << lead + line;
     }
     return problems;
+}
+
+QStringList findDamagedFiles(const QString& folder)
+{
+    // An error that tells of damage; another (a lock held past the timeout) says nothing of it.
+    const auto tellsOfDamage = [](const QString& error) {
+        return error.contains(QLatin1String("malformed")) || error.contains(QLatin1String("not a database"));
+    };
+    QStringList damaged;
+    for (DbFile file : kAllDbFiles) {
+        const QString path = QDir(folder).filePath(dbFileName(file));
+        if (!QFileInfo::exists(path))
+            continue;
+        const QString name = HotelDb::uniqueTag(QStringLiteral("file-check"));
+        bool isDamaged = false;
+        const QString openError = openSqliteConnection(path, name);
+        if (openError.isEmpty()) {
+            const auto lines = readRows(runSql(QSqlDatabase::database(name, false), kQuickCheck),
+                                        [](RowReader& row) { return row.text("quick_check"); });
+            isDamaged = lines.ok() ? !(lines.value.size() == 1 && lines.value.front() == QLatin1String("ok"))
+                                   : tellsOfDamage(lines.error);
+            closeSqliteConnection(name);
+        } else {
+            isDamaged = tellsOfDamage(openError);
+        }
+        if (isDamaged)
+            damaged << dbFileName(file);
+    }
+    return damaged;
 }

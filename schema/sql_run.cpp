@@ -1,5 +1,7 @@
 #include "schema/sql_run.h"
 
+#include "schema/failure_cause.h"
+
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 
@@ -32,7 +34,8 @@ SqlResult runSql(const QSqlDatabase& db, const char* sql, const QVariantList& va
 
 QString databaseFailureText(const QString& driverError)
 {
-    return QStringLiteral("数据库操作失败：") + driverError;
+    const QString cause = databaseFailureCause(driverError);
+    return QStringLiteral("数据库操作失败：") + driverError + (cause.isEmpty() ? QString() : QLatin1Char('\n') + cause);
 }
 
 SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,

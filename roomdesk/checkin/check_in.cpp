@@ -19,6 +19,7 @@
 #include "roomdesk/core/stored_value_adjustment.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
+#include "schema/failure_cause.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
@@ -379,10 +380,11 @@ CheckInResult confirmCheckIn(HotelDb& db, const CheckInRequest& request, const C
     if (!written.refusal.isEmpty())
         return refuse(written.refusal, checkInTime);
     if (!written.error.isEmpty()) {
+        const QString shown = withFailureCause(CheckInText::failed, written.error);
         reportDatabaseFailure(context.messages, QStringLiteral("check-in %1").arg(request.stayNumber), written.error,
-                              CheckInText::failed);
+                              shown);
         reRead();
-        return {OperationOutcome::Failed, CheckInText::failed, written.error, checkInTime};
+        return {OperationOutcome::Failed, shown, written.error, checkInTime};
     }
 
     offerSlip(main, request.stayNumber, context);

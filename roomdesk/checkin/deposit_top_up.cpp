@@ -11,6 +11,7 @@
 #include "schema/amounts.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
+#include "schema/failure_cause.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
@@ -248,8 +249,9 @@ TopUpResult topUpDeposit(HotelDb& db, const TopUpRequest& request, const TopUpCo
         return refuse(written.refusal);
     if (!written.error.isEmpty()) {
         qWarning() << "top-up" << stayNumber << written.error;
-        context.messages.info(TopUpText::failed);
-        return {OperationOutcome::Failed, TopUpText::failed, written.error};
+        const QString shown = withFailureCause(TopUpText::failed, written.error);
+        context.messages.info(shown);
+        return {OperationOutcome::Failed, shown, written.error};
     }
     offerReprint(main, stayNumber, context);
     return {OperationOutcome::Committed, QString(), QString()};

@@ -57,6 +57,7 @@ CheckOutBill checkoutBill(const SettledStay& stay, const CheckoutPrintRequest& r
 SignedFormSettlement checkoutOverprint(const SettledStay& stay, const CheckoutPrintContext& context)
 {
     SignedFormSettlement overprint = settledOverprint(stay, checkOutBillUnits);
+    overprint.form.hotel = context.hotel;
     overprint.settlementTime = context.deskDate + QStringLiteral("   ") + context.deskTime;
     overprint.settlementOperator = context.operatorTag;
     return overprint;

@@ -21,7 +21,7 @@ constexpr auto kCheckInRecord =
        WHERE "业务单编号" = ? AND "开房时间" = ? AND "所开房间号" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kRoomCode = R"(SELECT "客房代码" FROM "kfztk" WHERE "客房号" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kDocument =
-    R"(SELECT "结算时间", "付款方式", "会员卡号", "应收金额", "实收金额"
+    R"(SELECT "结算时间", "付款方式", "会员卡号", "应收金额", "实收金额", "签单单位"
        FROM "ywdzk" WHERE "业务单编号" = ? ORDER BY "rid" LIMIT 1)";
 
 struct LineRead {
@@ -103,7 +103,7 @@ Result<SettledStay> readSettledStay(const QSqlDatabase& main, qint64 stayNumber)
 
     const auto document = readFirstRow(runSql(main, kDocument, {stayNumber}), [](RowReader& row) {
         return SettledDocument{row.text("结算时间"), row.text("付款方式"), row.text("会员卡号"),
-                               row.number("应收金额"), row.number("实收金额")};
+                               row.number("应收金额"), row.number("实收金额"), row.text("签单单位")};
     });
     if (!document.ok())
         return Read::failure(document.error);
@@ -171,16 +171,18 @@ CheckOutBill settledCheckOutBill(const SettledStay& stay, const HotelHeader& hot
 SignedFormSettlement settledOverprint(const SettledStay& stay, BillUnitRule rule)
 {
     SignedFormSettlement overprint;
-    // The form has seven lines; later rooms are not printed.
-    const std::vector<BillRoom> lines = billRooms(stay, rule);
-    const std::size_t shown = std::min<std::size_t>(lines.size(), kSlipRoomsPerPage);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const BillRoom& line = lines[i];
+    // Every room: the form's seven lines take the first seven, further pages the rest.
+    overprint.form.stayNumber = QString::number(stay.stayNumber);
+    if (!stay.rooms.empty())
+        overprint.form.guestName = stay.rooms.front().guestName;
+    for (const BillRoom& line : billRooms(stay, rule)) {
         overprint.rooms.push_back(
             {line.time, line.roomFee, line.goods, line.services, line.phone, line.damages, line.subtotal});
+        overprint.form.rooms.push_back({line.roomNumber, line.price});
     }
     if (stay.document) {
         const SettledDocument& document = *stay.document;
+        overprint.form.signingUnit = document.signingUnit;
         overprint.totalAmount = yuanText(document.amountDue);
         overprint.receivedAmount = yuanText(document.amountReceived);
         overprint.dueAmount = yuanText(document.amountDue - document.amountReceived);

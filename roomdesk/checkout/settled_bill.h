@@ -47,6 +47,7 @@ struct SettledDocument {
     QString memberCard;
     double amountDue = 0;       // 应收金额
     double amountReceived = 0;  // 实收金额
+    QString signingUnit;        // 签单单位
 };
 
 struct SettledStay {

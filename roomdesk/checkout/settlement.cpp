@@ -15,6 +15,7 @@
 #include "roomdesk/core/stored_value_adjustment.h"
 #include "schema/amounts.h"
 #include "schema/date_time_text.h"
+#include "schema/failure_cause.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
@@ -380,7 +381,7 @@ SettlementResult resultFor(const SettlementRequest& request, OperationOutcome ou
 {
     SettlementResult result;
     result.outcome = outcome;
-    result.text = text;
+    result.text = withFailureCause(text, driverError);
     result.driverError = driverError;
     result.stayNumber = request.stayNumber;
     result.cashPanel = request.cashPanel;

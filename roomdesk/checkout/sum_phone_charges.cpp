@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 const QString kTableName = QStringLiteral("bill");
@@ -20,6 +22,10 @@ bool readCalls(const QString& path, BilledCalls& calls)
     const int total = table.fieldIndex(QStringLiteral("total"));
     const int start = table.fieldIndex(QStringLiteral("starttime"));
     if (caller < 0 || end < 0 || total < 0)
+        return false;
+    // A total or end of another kind would read as blank on every call: no calls, silently.
+    const auto isOneOf = [](char type, const char* types) { return type != 0 && std::strchr(types, type); };
+    if (!isOneOf(table.fieldType(total), "NFBYIC") || !isOneOf(table.fieldType(end), "CDT"))
         return false;
     for (int record = 0; record < table.recordCount(); ++record) {
         if (table.isDeleted(record))

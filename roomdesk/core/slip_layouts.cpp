@@ -173,6 +173,49 @@ void addSignedFormRoom(PageContent& page, std::size_t row, const SignedFormRoom&
     page.addText(kSignedRowTops[row], 38.1, room.price, arial(8, true));
 }
 
+// The form itself with its header and part marks, as every page of it prints; a further page
+// is marked "续页" on its totals line, whose totals only the first page carries.
+PageContent signedFormFrame(const SignedForm& form, bool furtherPage)
+{
+    PageContent page;
+    addAll(page, signedFormFixed());
+    const std::array<QString, 3> marks =
+        form.partMarks.value_or(std::array<QString, 3>{QStringLiteral("一"), QStringLiteral("存"), QStringLiteral("根")});
+    page.addText(35.2, 201.1, marks[0], arial(8));
+    page.addText(52.1, 201.1, marks[1], arial(8));
+    page.addText(58.5, 201.1, marks[2], arial(8));
+
+    page.addText(5.0, 59.3, form.hotel.name + QStringLiteral("  签单宾客入住登记结算单"), song(18, true));
+    page.addText(14.8, 40.2, form.stayNumber, arial(10, true));
+    page.addText(14.8, 160.9, phoneText(form.hotel), arial(8));
+    page.addText(21.2, 36.0, form.guestName, arial(10, true));
+    page.addText(21.2, 86.8, form.signingUnit, arial(10, true));
+    page.addText(79.6, 36.0, form.checkInTime, arial(8));
+    page.addText(79.6, 124.9, form.checkInOperator, arial(8));
+    if (furtherPage)
+        page.addText(73.0, 25.4, kSignedFormContinued, arial(10, true));
+
+    page.addHorizontalRule(20.2, 12.7, 197.1, kHeavyPenMm);
+    for (double y : {25.8, 32.0, 72.2})
+        page.addHorizontalRule(y, 12.7, 197.1);
+    page.addHorizontalRule(78.2, 12.7, 197.1, kHeavyPenMm);
+    for (double x : {36.2, 57.4, 72.2, 87.0, 104.5, 125.7, 145.0, 169.6})
+        page.addVerticalRule(x, 25.7, 72.2);
+    return page;
+}
+
+void addSettlementRoom(PageContent& page, std::size_t row, const SettlementRoom& room)
+{
+    const double top = kSignedRowTops[row];
+    page.addText(top, 58.7, room.time, arial(8, true));
+    page.addText(top, 74.6, room.roomFee, arial(10, true));
+    page.addText(top, 88.9, room.goods, arial(10, true));
+    page.addText(top, 108.0, room.services, arial(10, true));
+    page.addText(top, 129.1, room.phone, arial(10, true));
+    page.addText(top, 150.3, room.damages, arial(10, true));
+    page.addText(top, 173.6, room.subtotal, arial(10, true));
+}
+
 // ---- Check-out bill ----
 
 const std::vector<FixedText>& billFixed()
@@ -238,8 +281,9 @@ PageContent billPage(const CheckOutBill& bill, std::size_t firstRoom)
     for (double y : {30.0, 36.2, 75.7})
         page.addHorizontalRule(y, 12.7, 197.1);
     page.addHorizontalRule(81.6, 8.5, 199.2, kHeavyPenMm);
+    // The column rules stop at the rule above the totals line, which they would otherwise cross.
     for (double x : {36.2, 57.4, 72.2, 87.0, 106.6, 125.7, 149.2, 169.6})
-        page.addVerticalRule(x, 29.9, 76.5);
+        page.addVerticalRule(x, 29.9, 75.7);
     return page;
 }
 
@@ -388,34 +432,15 @@ std::vector<PrintJob> slipJobs(const CheckInSlip& slip)
 
 std::vector<PrintJob> slipJobs(const SignedForm& form)
 {
-    PageContent page;
-    addAll(page, signedFormFixed());
-    const std::array<QString, 3> marks =
-        form.partMarks.value_or(std::array<QString, 3>{QStringLiteral("一"), QStringLiteral("存"), QStringLiteral("根")});
-    page.addText(35.2, 201.1, marks[0], arial(8));
-    page.addText(52.1, 201.1, marks[1], arial(8));
-    page.addText(58.5, 201.1, marks[2], arial(8));
-
-    page.addText(5.0, 59.3, form.hotel.name + QStringLiteral("  签单宾客入住登记结算单"), song(18, true));
-    page.addText(14.8, 40.2, form.stayNumber, arial(10, true));
-    page.addText(14.8, 160.9, phoneText(form.hotel), arial(8));
-    page.addText(21.2, 36.0, form.guestName, arial(10, true));
-    page.addText(21.2, 86.8, form.signingUnit, arial(10, true));
-    page.addText(79.6, 36.0, form.checkInTime, arial(8));
-    page.addText(79.6, 124.9, form.checkInOperator, arial(8));
-
-    // The stationery has seven lines: an eighth room and later ones are not printed.
-    const std::size_t shown = std::min<std::size_t>(form.rooms.size(), kSlipRoomsPerPage);
-    for (std::size_t row = 0; row < shown; ++row)
-        addSignedFormRoom(page, row, form.rooms[row]);
-
-    page.addHorizontalRule(20.2, 12.7, 197.1, kHeavyPenMm);
-    for (double y : {25.8, 32.0, 72.2})
-        page.addHorizontalRule(y, 12.7, 197.1);
-    page.addHorizontalRule(78.2, 12.7, 197.1, kHeavyPenMm);
-    for (double x : {36.2, 57.4, 72.2, 87.0, 104.5, 125.7, 145.0, 169.6})
-        page.addVerticalRule(x, 25.7, 72.2);
-    return {job(QStringLiteral("SignedForm"), kSlipPage, PreviewZoom::PageWidth, {page})};
+    std::vector<PageContent> pages;
+    for (std::size_t first = 0; first == 0 || first < form.rooms.size(); first += kSlipRoomsPerPage) {
+        PageContent page = signedFormFrame(form, first > 0);
+        const std::size_t end = std::min(form.rooms.size(), first + kSlipRoomsPerPage);
+        for (std::size_t i = first; i < end; ++i)
+            addSignedFormRoom(page, i - first, form.rooms[i]);
+        pages.push_back(page);
+    }
+    return {job(QStringLiteral("SignedForm"), kSlipPage, PreviewZoom::PageWidth, pages)};
 }
 
 std::vector<PrintJob> slipJobs(const SignedFormAddedRooms& overprint)
@@ -441,25 +466,26 @@ std::vector<PrintJob> slipJobs(const CheckOutBill& bill)
 
 std::vector<PrintJob> slipJobs(const SignedFormSettlement& overprint)
 {
-    PageContent page;
-    const std::size_t shown = std::min<std::size_t>(overprint.rooms.size(), kSlipRoomsPerPage);
-    for (std::size_t row = 0; row < shown; ++row) {
-        const SettlementRoom& room = overprint.rooms[row];
-        const double top = kSignedRowTops[row];
-        page.addText(top, 58.7, room.time, arial(8, true));
-        page.addText(top, 74.6, room.roomFee, arial(10, true));
-        page.addText(top, 88.9, room.goods, arial(10, true));
-        page.addText(top, 108.0, room.services, arial(10, true));
-        page.addText(top, 129.1, room.phone, arial(10, true));
-        page.addText(top, 150.3, room.damages, arial(10, true));
-        page.addText(top, 173.6, room.subtotal, arial(10, true));
+    // The first page prints onto the form printed at check-in; a further page is a whole form.
+    std::vector<PageContent> pages;
+    for (std::size_t first = 0; first == 0 || first < overprint.rooms.size(); first += kSlipRoomsPerPage) {
+        PageContent page = first == 0 ? PageContent() : signedFormFrame(overprint.form, true);
+        const std::size_t end = std::min(overprint.rooms.size(), first + kSlipRoomsPerPage);
+        for (std::size_t i = first; i < end; ++i) {
+            if (first > 0 && i < overprint.form.rooms.size())
+                addSignedFormRoom(page, i - first, overprint.form.rooms[i]);
+            addSettlementRoom(page, i - first, overprint.rooms[i]);
+        }
+        if (first == 0) {
+            page.addText(73.0, 74.1, overprint.totalAmount, arial(10, true));
+            page.addText(73.0, 124.9, overprint.receivedAmount, arial(10, true));
+            page.addText(73.0, 173.6, overprint.dueAmount, arial(10, true));
+        }
+        page.addText(83.9, 36.0, overprint.settlementTime, arial(8));
+        page.addText(83.9, 124.9, overprint.settlementOperator, arial(8));
+        pages.push_back(page);
     }
-    page.addText(73.0, 74.1, overprint.totalAmount, arial(10, true));
-    page.addText(73.0, 124.9, overprint.receivedAmount, arial(10, true));
-    page.addText(73.0, 173.6, overprint.dueAmount, arial(10, true));
-    page.addText(83.9, 36.0, overprint.settlementTime, arial(8));
-    page.addText(83.9, 124.9, overprint.settlementOperator, arial(8));
-    return {job(QStringLiteral("SignedFormSettlement"), kSlipPage, PreviewZoom::PageWidth, {page})};
+    return {job(QStringLiteral("SignedFormSettlement"), kSlipPage, PreviewZoom::PageWidth, pages)};
 }
 
 std::vector<PrintJob> slipJobs(const InterimBill& bill)

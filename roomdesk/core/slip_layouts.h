@@ -42,7 +42,9 @@ struct CheckInSlip {
 };
 
 // Three-part check-in and settlement form of a signed (签单) stay; the settlement columns stay
-// blank for SignedFormSettlement to print into later.
+// blank for SignedFormSettlement to print into later. The form has seven room lines: later
+// rooms continue on further pages of the form (its header, part marks and "续页"), so that
+// every room the total counts is printed.
 struct SignedFormRoom {
     QString roomNumber;
     QString price;
@@ -55,10 +57,13 @@ struct SignedForm {
     QString signingUnit;
     QString checkInTime;
     QString checkInOperator;
-    std::vector<SignedFormRoom> rooms;  // the first seven print
+    std::vector<SignedFormRoom> rooms;  // seven to a page
     // The part marks down the right margin ("第一联结账联"); SlipPrintReport sets them per copy.
     std::optional<std::array<QString, 3>> partMarks;  // design: "一", "存", "根"
 };
+
+// The mark of a further page of the signed form.
+inline const QString kSignedFormContinued = QStringLiteral("续页");
 
 // 一结账 for copy 1, 二会计 for copy 2, 三存根 for copy 3 and every later one.
 std::array<QString, 3> signedFormPartMarks(int copy);
@@ -96,7 +101,8 @@ struct CheckOutBill {
     std::vector<BillRoom> rooms;
 };
 
-// Settlement of a signed stay, printed onto its three-part form: the first seven rooms.
+// Settlement of a signed stay, printed onto its three-part form: the first seven rooms, then the
+// later ones on further pages of the form, which print its header and those rooms' lines too.
 struct SettlementRoom {
     QString time;
     QString roomFee;
@@ -108,7 +114,8 @@ struct SettlementRoom {
 };
 
 struct SignedFormSettlement {
-    std::vector<SettlementRoom> rooms;
+    std::vector<SettlementRoom> rooms;  // every room, in the order of form.rooms
+    SignedForm form;  // header, part marks and the rooms' numbers and prices of the further pages
     QString totalAmount;     // after "合计金额"
     QString receivedAmount;  // after "实收金额"
     QString dueAmount;       // after "应收金额"

@@ -14,6 +14,13 @@ std::vector<PrintJob> jobsOfCopy(const SignedForm& form, int copy)
     return slipJobs(marked);
 }
 
+std::vector<PrintJob> jobsOfCopy(const SignedFormSettlement& overprint, int copy)
+{
+    SignedFormSettlement marked = overprint;
+    marked.form.partMarks = signedFormPartMarks(copy);
+    return slipJobs(marked);
+}
+
 template <class Layout>
 std::vector<PrintJob> jobsOfCopy(const Layout& layout, int)
 {

@@ -1,5 +1,6 @@
 #include "roomdesk/desk/desk_start.h"
 
+#include "platform/file_damage_check.h"
 #include "platform/message_service.h"
 #include "platform/plain_dialog.h"
 #include "platform/system_clock.h"
@@ -75,6 +76,13 @@ void DeskStart::showLogin()
             m_login->selectPassword();
     });
     connect(m_login.get(), &LoginDialog::exitRequested, this, &DeskStart::requestClose);
+    // Once the login shows: the check of years of data runs beside it, never before it.
+    connect(m_login.get(), &LoginDialog::shown, this, [this] {
+        if (m_fileCheck)
+            return;
+        m_fileCheck = std::make_unique<FileDamageCheck>(m_options.dataFolder, m_messages);
+        m_fileCheck->start();
+    });
     showLoginWindow();
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class FileDamageCheck;
 class HotelDb;
 class LoginDialog;
 class MessageService;
@@ -68,6 +69,7 @@ public:
     void showLogin();
     SplashWindow* splash() const { return m_splash.get(); }
     LoginDialog* loginDialog() const { return m_login.get(); }
+    FileDamageCheck* fileCheck() const { return m_fileCheck.get(); }
 
     // The login window again (the clock guard), with the main window left as it is.
     void showLoginWindow();
@@ -92,5 +94,6 @@ private:
     CommandSwitches m_commands;
     std::unique_ptr<SplashWindow> m_splash;
     std::unique_ptr<LoginDialog> m_login;
+    std::unique_ptr<FileDamageCheck> m_fileCheck;  // the files' quick check, started by the login's showing
     bool m_mainWindowShown = false;
 };

@@ -13,6 +13,7 @@
 #include "schema/amounts.h"
 #include "schema/database.h"
 #include "schema/date_time_text.h"
+#include "schema/failure_cause.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
@@ -475,8 +476,9 @@ RoomChangeResult ChangeRoom(HotelDb& db, const RoomChangeRequest& request, const
     };
     auto fail = [&](const QString& error) {
         qWarning().noquote() << "room change:" << error;
-        context.messages.info(RoomChangeText::failed);
-        return RoomChangeResult{OperationOutcome::Failed, RoomChangeText::failed, error};
+        const QString shown = withFailureCause(RoomChangeText::failed, error);
+        context.messages.info(shown);
+        return RoomChangeResult{OperationOutcome::Failed, shown, error};
     };
 
     // Lists emptied while the window was open: nothing to change, before any question.

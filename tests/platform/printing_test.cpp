@@ -90,10 +90,29 @@ TEST(BandedReport, BandTallerThanThePageStillPrintsOnce)
     EXPECT_EQ(pages[1].allTexts(), QStringList{"next"});
 }
 
+// A saved PDF reads back as printed: ideographs whose glyphs radicals share are not read as the
+// radicals, so a clerk finds "入住" or "现金" in a saved bill.
+TEST(PageRenderer, SavedPdfTextIsThePrintedText)
+{
+    const QString printed = QStringLiteral("入住 现金 大小 一人 二月 用水 衣首 长页 见 金额");
+    QTemporaryDir dir;
+    for (const char* family : {"宋体", "Arial"}) {
+        for (bool bold : {false, true}) {
+            PrintJob job = sampleJob(1);
+            job.pages.front().texts.clear();
+            job.pages.front().addText(20, 10, printed, {QString::fromUtf8(family), 12, bold});
+            const QString path = dir.filePath(QStringLiteral("saved.pdf"));
+            ASSERT_EQ(writePdf(job, path), QString());
+            EXPECT_EQ(pdfText(path), printed) << family << (bold ? " bold" : "");
+        }
+    }
+}
+
 TEST(PageRenderer, DesignFontsMapToInstalledCjkFonts)
 {
     struct Case { const char* design; const char* installed; };
-    const Case cases[] = {{"宋体", "Noto Serif CJK SC"}, {"Arial", "Noto Sans CJK SC"}, {"黑体", "Noto Sans CJK SC"}};
+    // The installed fonts' mended copies (print_fonts.h).
+    const Case cases[] = {{"宋体", "Desk Serif CJK"}, {"Arial", "Desk Sans CJK"}, {"黑体", "Desk Sans CJK"}};
     for (const Case& c : cases) {
         const QFont font = printFont({QString::fromUtf8(c.design), 10, false});
         EXPECT_EQ(font.family(), QString::fromUtf8(c.installed));

@@ -5,6 +5,7 @@
 #include "schema/sql_run.h"
 #include "tools/hoteldb/sample_hotel.h"
 
+#include <QFile>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
@@ -51,4 +52,35 @@ std::vector<QVariantMap> rowsOrFail(const QSqlDatabase& db, const QString& sql, 
         rows.push_back(row);
     }
     return rows;
+}
+
+void damageDatabasePage(const QString& path, int page)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
+    const QByteArray header = file.read(100);
+    ASSERT_EQ(header.size(), 100);
+    int pageSize = (uchar(header[16]) << 8) | uchar(header[17]);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (page == 0)
+        page = int(file.size() / pageSize);
+    const qint64 from = qint64(page - 1) * pageSize + (page == 1 ? 100 : 0);
+    const qint64 to = qint64(page) * pageSize;
+    ASSERT_LE(to, file.size()) << "the file has no page " << page;
+    file.seek(from);
+    file.write(QByteArray(int(to - from), '\x5A'));
+}
+
+OtherProgramLock::OtherProgramLock(HotelDb& db) : m_main(db.main()), m_name(HotelDb::uniqueTag(QStringLiteral("other-program")))
+{
+    EXPECT_EQ(openSqliteConnection(db.filePath(DbFile::Main), m_name), QString());
+    execOrFail(QSqlDatabase::database(m_name, false), QStringLiteral("BEGIN EXCLUSIVE"));
+    execOrFail(m_main, QStringLiteral("PRAGMA busy_timeout = 100"));
+}
+
+OtherProgramLock::~OtherProgramLock()
+{
+    closeSqliteConnection(m_name);
+    execOrFail(m_main, QStringLiteral("PRAGMA busy_timeout = 5000"));
 }

@@ -37,3 +37,21 @@ QSqlQuery execOrFail(const QSqlDatabase& db, const QString& sql, const QVariantL
 QVariant scalarOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // Every row, as column name -> value.
 std::vector<QVariantMap> rowsOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+
+// Writes garbage over one page of a closed SQLite file, as a failing disk leaves it: by default
+// its last page (a table's), so that the file still opens; page 1 from the end of the header.
+void damageDatabasePage(const QString& path, int page = 0);
+
+// Another program holding the main file's write lock (BEGIN EXCLUSIVE on a connection of its
+// own) while this one waits only 100 ms for it; released, and the wait restored, at scope end.
+class OtherProgramLock {
+public:
+    explicit OtherProgramLock(HotelDb& db);
+    ~OtherProgramLock();
+    OtherProgramLock(const OtherProgramLock&) = delete;
+    OtherProgramLock& operator=(const OtherProgramLock&) = delete;
+
+private:
+    QSqlDatabase m_main;
+    QString m_name;
+};

@@ -4,10 +4,7 @@
 
 #include "platform/print_output.h"
 
-#include <QFont>
-#include <QHash>
 #include <QProcess>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -53,41 +50,6 @@ public:
     }
 };
 
-// The PDF writer names each glyph by the lowest code point that maps to it in the font, so
-// an ideograph whose glyph a radical shares (方 and ⽅, 页 and ⻚) reads back as the radical.
-// This maps the radicals back to the ideographs with the same glyph in the print fonts.
-inline QString readableCjk(const QString& text)
-{
-    static const QHash<char32_t, char32_t> radicals = [] {
-        QHash<char32_t, char32_t> map;
-        for (const char* family : {"Noto Sans CJK SC", "Noto Serif CJK SC"}) {
-            for (bool bold : {false, true}) {
-                QFont font(QString::fromLatin1(family));
-                font.setBold(bold);
-                const QRawFont raw = QRawFont::fromFont(font);
-                QHash<quint32, char32_t> ideographOfGlyph;
-                for (char32_t c = 0x4E00; c <= 0x9FFF; ++c) {
-                    const auto glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
-                    if (!glyphs.isEmpty() && glyphs[0] != 0 && !ideographOfGlyph.contains(glyphs[0]))
-                        ideographOfGlyph.insert(glyphs[0], c);
-                }
-                for (char32_t c = 0x2E80; c <= 0x2FDF; ++c) {
-                    const auto glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
-                    if (!glyphs.isEmpty() && ideographOfGlyph.contains(glyphs[0]))
-                        map.insert(c, ideographOfGlyph.value(glyphs[0]));
-                }
-            }
-        }
-        return map;
-    }();
-    QString out;
-    for (char32_t c : text.toUcs4()) {
-        const char32_t mapped = radicals.value(c, c);
-        out += QString::fromUcs4(&mapped, 1);
-    }
-    return out;
-}
-
 // pdftotext of the file (or of one page), runs of blanks and line breaks made one blank:
 // the tool does not keep runs of blanks, so exact blanks are tested on the page model.
 inline QString pdfText(const QString& path, int page = 0)
@@ -100,7 +62,7 @@ inline QString pdfText(const QString& path, int page = 0)
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), args);
     tool.waitForFinished(30000);
-    return readableCjk(QString::fromUtf8(tool.readAllStandardOutput())).simplified();
+    return QString::fromUtf8(tool.readAllStandardOutput()).simplified();
 }
 
 struct PdfInfo {

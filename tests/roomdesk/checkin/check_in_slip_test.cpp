@@ -316,7 +316,7 @@ TEST_F(CheckInSlipPrintTest, ACashStayOfNineRoomsPrintsTwoPagesACopy)
         const QString second = pdfText(files[copy * 2 + 1]);
         EXPECT_EQ(pdfInfo(files[copy * 2]).pages, 1);
         for (const QString& expected :
-             {QStringLiteral("【现金】 西湖宾馆 宾 客 入 住 登 记 单"), QStringLiteral("业务单编号： ") + number,
+             {QStringLiteral("西湖宾馆 宾 客 入 住 登 记 单 【现金】"), QStringLiteral("业务单编号： ") + number,
               QStringLiteral("操作员： 王丽"), QStringLiteral("宾客姓名： 张三 预付费： ￥300"),
               QStringLiteral("201 标准间 ￥168元/天 2024-03-05 10:00:00"),
               QStringLiteral("207 大床房 ￥168元/天 2024-03-05 10:00:00"), QStringLiteral("地址：杭州市湖滨路8号"),
@@ -354,16 +354,23 @@ TEST_F(CheckInSlipPrintTest, ASignedStayPrintsTheFormWithTheMarksOfEachCopy)
                             QStringLiteral("第 三 联 存 根 联")};
     for (int copy = 0; copy < 3; ++copy) {
         SCOPED_TRACE(copy);
-        const QString text = pdfText(files[copy]);
+        ASSERT_EQ(pdfInfo(files[copy]).pages, 2);
+        const QString text = pdfText(files[copy], 1);
         for (const QString& expected :
              {QStringLiteral("西湖宾馆 签单宾客入住登记结算单"), QStringLiteral("业务单编号: ") + QString::number(stayNumber),
               QStringLiteral("宾客姓名: 张三"), QStringLiteral("签单单位: 西湖集团"), QStringLiteral("201 ￥168元/天"),
               QStringLiteral("207 ￥168元/天"), QStringLiteral("入住接待时间: 2024-03-05 10:00:00"),
               QStringLiteral("入住接待操作员: 王丽")})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
-        // The stationery's seven lines: the eighth room is not printed.
+        // The stationery's seven lines: the eighth room continues on a further page of the form.
         EXPECT_FALSE(text.contains(QStringLiteral("301"))) << text.toStdString();
         EXPECT_EQ(partMarks(text), marks[copy]) << text.toStdString();
+        const QString further = pdfText(files[copy], 2);
+        for (const QString& expected : {QStringLiteral("西湖宾馆 签单宾客入住登记结算单"), QStringLiteral("签单单位: 西湖集团"),
+                                        QStringLiteral("301"), QStringLiteral("续页")})
+            EXPECT_TRUE(further.contains(expected)) << expected.toStdString() << " not in " << further.toStdString();
+        EXPECT_FALSE(further.contains(QStringLiteral("207"))) << further.toStdString();
+        EXPECT_EQ(partMarks(further).remove(QStringLiteral(" 续页")), marks[copy]) << further.toStdString();
     }
 }
 

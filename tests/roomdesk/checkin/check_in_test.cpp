@@ -590,6 +590,20 @@ TEST_P(CheckInFailures, RollBackEverythingAndTheCloseGivesTheNumberBack)
 INSTANTIATE_TEST_SUITE_P(Forced, CheckInFailures, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CheckInTest, ALockHeldByAnotherProgramIsNamedAfterTheFailureText)
+{
+    pick(QStringLiteral("201"), QStringLiteral("标准间"), 168);
+    messages.answerNext(MessageService::Yes);
+    const CheckInResult result = [&] {
+        OtherProgramLock lock(hotel.db());
+        return confirm(cashRequest());
+    }();
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+    EXPECT_EQ(result.text, CheckInText::failed + QStringLiteral("原因：数据库文件正被其他程序使用\n") + result.driverError);
+    EXPECT_EQ(messages.infos, QStringList{result.text});
+    EXPECT_EQ(count("zzkrk"), 0);
+}
+
 TEST_F(CheckInTest, ARequestWithoutAReservedNumberWritesNothing)
 {
     pick(QStringLiteral("201"), QStringLiteral("标准间"), 168);

@@ -378,3 +378,31 @@ TEST_F(TopUpTest, MonitorsNextPassClearsTheShortMarkOfACoveredStay)
 
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "费用不足" FROM "zzkrk")")), QStringLiteral("否"));
 }
+
+// A write that fails for a cause the clerk can act on, not the typed data, names the cause on a
+// line after the failure text, then the driver's text.
+TEST_F(TopUpTest, AFullDiskOrALockHeldElsewhereIsNamedAfterTheFailureText)
+{
+    const qint64 stay = checkIn({QStringLiteral("201")});
+    const auto before = everything();
+    {
+        OtherProgramLock lock(hotel.db());
+        messages.answerNext(MessageService::Yes);
+        const TopUpResult result = topUp(stay, 300);
+        EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+        EXPECT_EQ(messages.all.last(), TopUpText::failed + QStringLiteral("原因：数据库文件正被其他程序使用\n") +
+                                           result.driverError);
+    }
+    EXPECT_EQ(everything(), before);
+
+    // The disk full: the file may not grow, and the remark needs pages of its own.
+    execOrFail(hotel.main(), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const int pages = scalarOrFail(hotel.main(), QStringLiteral("PRAGMA page_count")).toInt();
+    execOrFail(hotel.main(), QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    messages.answerNext(MessageService::Yes);
+    const TopUpResult result = topUp(stay, 300, QString(30000, QChar(0x5907)));
+    execOrFail(hotel.main(), QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+    EXPECT_EQ(messages.all.last(), TopUpText::failed + QStringLiteral("原因：磁盘已满\n") + result.driverError);
+    EXPECT_EQ(everything(), before);
+}

@@ -186,7 +186,7 @@ TEST_F(SettledBillTest, AMissingDocumentLeavesItsLabelsAtTheDesign)
     EXPECT_EQ(bill.rooms.size(), 1u);
 }
 
-TEST_F(SettledBillTest, TheOverprintShowsTheFirstSevenLinesAndWhatTheUnitOwes)
+TEST_F(SettledBillTest, TheOverprintShowsEveryLineAndWhatTheUnitOwes)
 {
     for (int place = 1; place <= 8; ++place) {
         const QByteArray room = QByteArray::number(300 + place);
@@ -196,9 +196,15 @@ TEST_F(SettledBillTest, TheOverprintShowsTheFirstSevenLinesAndWhatTheUnitOwes)
     addDocument({"签单", "", 3600, 0});
 
     const SignedFormSettlement overprint = checkoutOverprint(readStay(), context);
-    ASSERT_EQ(overprint.rooms.size(), 7u);
-    EXPECT_EQ(overprint.rooms[6].time, QStringLiteral("7天"));
-    EXPECT_EQ(overprint.rooms[6].subtotal, QStringLiteral("￥700"));
+    // The eighth room too: it continues on a further page, under the same total.
+    ASSERT_EQ(overprint.rooms.size(), 8u);
+    ASSERT_EQ(overprint.form.rooms.size(), 8u);
+    EXPECT_EQ(overprint.rooms[7].time, QStringLiteral("8天"));
+    EXPECT_EQ(overprint.rooms[7].subtotal, QStringLiteral("￥800"));
+    EXPECT_EQ(overprint.form.rooms[7].roomNumber, QStringLiteral("308"));
+    EXPECT_EQ(overprint.form.stayNumber, QString::number(readStay().stayNumber));
+    EXPECT_EQ(overprint.form.hotel.name, context.hotel.name);
+    EXPECT_EQ(slipJobs(overprint).front().pages.size(), 2u);
     EXPECT_EQ(overprint.totalAmount, QStringLiteral("￥3600"));
     EXPECT_EQ(overprint.receivedAmount, QStringLiteral("￥0"));
     EXPECT_EQ(overprint.dueAmount, QStringLiteral("￥3600"));

@@ -201,6 +201,18 @@ TEST_F(SettlementGuardTest, AFailureForcedLateRollsEverythingBackShowsTheTextAnd
     EXPECT_EQ(boardReads, 1);
 }
 
+TEST_F(SettlementGuardTest, ALockHeldByAnotherProgramIsNamedAfterTheFailureText)
+{
+    listRoom(QStringLiteral("201"), 168);
+    const SettlementResult result = [&] {
+        OtherProgramLock lock(hotel.db());
+        return settle();
+    }();
+    ASSERT_EQ(result.outcome, OperationOutcome::Failed);
+    EXPECT_EQ(result.text, SettlementText::failed + QStringLiteral("原因：数据库文件正被其他程序使用\n") + result.driverError);
+    expectNothingWritten();
+}
+
 TEST_F(SettlementGuardTest, ACashEntryMadeSinceTheDeskLoadedKeepsTheRunningBalance)
 {
     listRoom(QStringLiteral("201"), 100);

@@ -3,6 +3,8 @@
 #include "tests/support/print_test_support.h"
 
 #include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QStringList>
 #include <cmath>
@@ -85,6 +87,21 @@ CheckOutBill bill(int rooms)
                               QStringLiteral("￥360"), QStringLiteral("￥12"), QStringLiteral("￥0"),
                               QStringLiteral("￥6"), QStringLiteral("￥0"), QStringLiteral("￥378")});
     return bill;
+}
+
+// A signed stay's form with rooms 301, 302, … at one price.
+SignedForm signedForm(int rooms, const QString& price = QStringLiteral("￥200元/天"))
+{
+    SignedForm form;
+    form.hotel = kHotel;
+    form.stayNumber = QStringLiteral("10024");
+    form.guestName = QStringLiteral("李四");
+    form.signingUnit = QStringLiteral("市政府办公室");
+    form.checkInTime = QStringLiteral("2024-03-01 14:00:00");
+    form.checkInOperator = QStringLiteral("张三    ");
+    for (int i = 1; i <= rooms; ++i)
+        form.rooms.push_back({QStringLiteral("%1").arg(300 + i), price});
+    return form;
 }
 
 // The texts of one column within the room rows.
@@ -235,14 +252,7 @@ TEST(SlipLayouts, BillPagesEachCarryHeaderAndTotals)
 
 TEST(SlipLayouts, SignedFormShowsSevenRoomsAndTheMarksOfEachCopy)
 {
-    SignedForm form;
-    form.hotel = kHotel;
-    form.stayNumber = QStringLiteral("10024");
-    form.signingUnit = QStringLiteral("市政府办公室");
-    form.checkInTime = QStringLiteral("2024-03-01 14:00:00");
-    form.checkInOperator = QStringLiteral("张三    ");
-    for (int i = 1; i <= 8; ++i)
-        form.rooms.push_back({QStringLiteral("%1").arg(300 + i), QStringLiteral("￥200元/天")});
+    const SignedForm form = signedForm(8);
     const PageContent page = slipJobs(form).front().pages.front();
     EXPECT_EQ(roomNumbersAt(page, 14.8), (QStringList{"301", "302", "303", "304", "305", "306", "307"}));
     expectTexts(page, {
@@ -290,7 +300,7 @@ TEST(SlipLayouts, OverprintsPrintOnlyTheirLines)
     settlement.settlementTime = QStringLiteral("2024-03-05   11:00:00");
     settlement.settlementOperator = QStringLiteral("王五    ");
     const PageContent settled = slipJobs(settlement).front().pages.front();
-    EXPECT_EQ(roomNumbersAt(settled, 58.7).size(), 7);  // the eighth room is not printed
+    EXPECT_EQ(roomNumbersAt(settled, 58.7).size(), 7);  // the eighth goes on a further page
     EXPECT_TRUE(settled.lines.empty());
     expectTexts(settled, {
         {33.9, 58.7, u"1天", "Arial", 8},
@@ -533,5 +543,220 @@ TEST(SlipLayouts, TextsOfUsualLengthPrintWhole)
             EXPECT_EQ(fitted.text, text.text);
             EXPECT_EQ(fitted.font.pointSize, text.font.pointSize) << text.text.toStdString();
         }
+    }
+}
+
+namespace {
+
+// Where a text's glyphs stand: its font's em box, from the first to the last character that is
+// not a blank, as fitted into its width.
+QRectF textBox(const PrintText& text)
+{
+    const FittedText fitted = fitText(text);
+    const QString shown = fitted.text;
+    qsizetype first = 0;
+    while (first < shown.size() && shown[first].isSpace())
+        ++first;
+    qsizetype end = shown.size();
+    while (end > first && shown[end - 1].isSpace())
+        --end;
+    if (end == first)
+        return {};
+    const double from = text.left + textWidthMm(fitted.font, shown.left(first));
+    const double to = text.left + textWidthMm(fitted.font, shown.left(end));
+    return QRectF(from, text.top, to - from, lineHeightMm(text.font));
+}
+
+QRectF ruleBand(const PrintLine& line)
+{
+    const double half = line.penWidth / 2;
+    return QRectF(QPointF(std::min(line.from.x(), line.to.x()) - half, std::min(line.from.y(), line.to.y()) - half),
+                  QPointF(std::max(line.from.x(), line.to.x()) + half, std::max(line.from.y(), line.to.y()) + half));
+}
+
+bool meet(const QRectF& a, const QRectF& b)
+{
+    constexpr double kTouchMm = 0.01;
+    return a.left() < b.right() - kTouchMm && b.left() < a.right() - kTouchMm && a.top() < b.bottom() - kTouchMm
+           && b.top() < a.bottom() - kTouchMm;
+}
+
+// An overprint is checked on the form it prints onto: the form's page with the overprint's
+// texts added.
+PageContent printedOnto(const PageContent& form, const PageContent& overprint)
+{
+    PageContent page = form;
+    page.append(overprint, 0, 0);
+    return page;
+}
+
+std::vector<std::pair<QString, PageContent>> everyPrintedPage()
+{
+    std::vector<std::pair<QString, PageContent>> pages;
+    const auto add = [&](const std::vector<PrintJob>& jobs) {
+        for (const PrintJob& job : jobs) {
+            for (const PageContent& page : job.pages)
+                pages.emplace_back(job.name, page);
+        }
+    };
+    add(slipJobs(checkInSlip(8)));
+    add(slipJobs(bill(8)));
+
+    const SignedForm form = signedForm(7, QStringLiteral("￥200元/4小时"));
+    add(slipJobs(form));
+    SignedForm eightRooms = form;
+    eightRooms.rooms.push_back({QStringLiteral("308"), QStringLiteral("￥200元/4小时")});
+    add(slipJobs(eightRooms));  // its further page: "续页" on the totals line
+
+    SignedFormSettlement settlement;
+    for (int i = 1; i <= 7; ++i)
+        settlement.rooms.push_back({QStringLiteral("%1小时").arg(i), QStringLiteral("￥1200"), QStringLiteral("￥35"),
+                                    QStringLiteral("￥120"), QStringLiteral("￥6.5"), QStringLiteral("￥80"),
+                                    QStringLiteral("￥1441.5")});
+    settlement.totalAmount = QStringLiteral("￥10090.5");
+    settlement.receivedAmount = QStringLiteral("￥0");
+    settlement.dueAmount = QStringLiteral("￥10090.5");
+    settlement.settlementTime = QStringLiteral("2024-03-05   11:00:00");
+    settlement.settlementOperator = QStringLiteral("王五    ");
+    const PageContent formPage = slipJobs(form).front().pages.front();
+    pages.emplace_back(QStringLiteral("SignedFormSettlement"),
+                       printedOnto(formPage, slipJobs(settlement).front().pages.front()));
+
+    SignedForm twoRooms = form;
+    twoRooms.rooms.resize(2);
+    SignedFormAddedRooms added;
+    for (std::size_t row = 2; row < added.lines.size(); ++row)
+        added.lines[row] = SignedFormRoom{QStringLiteral("%1").arg(301 + row), QStringLiteral("￥150元/4小时")};
+    pages.emplace_back(QStringLiteral("SignedFormAddedRooms"),
+                       printedOnto(slipJobs(twoRooms).front().pages.front(), slipJobs(added).front().pages.front()));
+
+    InterimBill interim;
+    interim.hotel = kHotel;
+    interim.rows = {{10023, QStringLiteral("0101"), QStringLiteral("2024-03-01 14:00:00"), 320, 6, 35, 0, 361},
+                    {10023, QStringLiteral("0102"), QStringLiteral("2024-03-01 14:00:00"), 360, 0, 0, 0, 360}};
+    interim.setSummary(721, QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    interim.pageSize = QSizeF(209.81, 80);
+    add(slipJobs(interim));
+
+    GoodsList goods;
+    goods.hotel = kHotel;
+    goods.rows = {{10023, QStringLiteral("矿泉水"), QStringLiteral("0101"), 2, 4},
+                  {10023, QStringLiteral("啤酒"), QStringLiteral("0102"), 1, 8}};
+    goods.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    add(slipJobs(goods));
+    ServiceList services;
+    services.hotel = kHotel;
+    services.rows = {{10023, QStringLiteral("洗衣"), QStringLiteral("0101"), 1, 15}};
+    services.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    add(slipJobs(services));
+    PhoneList phone;
+    phone.hotel = kHotel;
+    phone.rows = {{10023, QStringLiteral("8101"), QStringLiteral("2024-03-02 09:10:00"), 125, 1.5}};
+    phone.setSummary(QDateTime(QDate(2024, 3, 3), QTime(12, 0, 5)));
+    add(slipJobs(phone));
+    return pages;
+}
+
+}  // namespace
+
+TEST(SlipLayouts, NoRuleCrossesATextAndNoTextsOverlap)
+{
+    for (const auto& [name, page] : everyPrintedPage()) {
+        std::vector<std::pair<QRectF, QString>> boxes;
+        for (const PrintText& text : page.texts) {
+            const QRectF box = textBox(text);
+            if (!box.isEmpty())
+                boxes.emplace_back(box, text.text);
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (const PrintLine& line : page.lines) {
+                EXPECT_FALSE(meet(boxes[i].first, ruleBand(line)))
+                    << name.toStdString() << ": the rule " << line.from.x() << "," << line.from.y() << " - "
+                    << line.to.x() << "," << line.to.y() << " crosses \"" << boxes[i].second.toStdString() << "\"";
+            }
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                EXPECT_FALSE(meet(boxes[i].first, boxes[j].first))
+                    << name.toStdString() << ": \"" << boxes[i].second.toStdString() << "\" and \""
+                    << boxes[j].second.toStdString() << "\" overlap";
+            }
+        }
+    }
+}
+
+// Rooms past the form's seven lines continue on further pages of the form, each with the
+// header, the copy's marks and "续页": every room the total counts is printed.
+TEST(SlipLayouts, SignedFormContinuesPastTheSeventhRoom)
+{
+    for (int rooms : {8, 15}) {
+        SignedForm form = signedForm(rooms);
+        form.partMarks = signedFormPartMarks(2);
+        SignedFormSettlement settlement;
+        settlement.totalAmount = QStringLiteral("￥%1").arg(100 * rooms * (rooms + 1) / 2);
+        for (int i = 1; i <= rooms; ++i)
+            settlement.rooms.push_back({QStringLiteral("1天"), QStringLiteral("￥%1").arg(i * 100), {}, {}, {}, {},
+                                        QStringLiteral("%1").arg(i * 100)});
+        settlement.form = form;
+        const std::size_t pageCount = std::size_t(rooms + 6) / 7;
+
+        const std::vector<PrintJob> formJobs = slipJobs(form);
+        const std::vector<PrintJob> settledJobs = slipJobs(settlement);
+        ASSERT_EQ(formJobs.size(), 1u);
+        ASSERT_EQ(settledJobs.size(), 1u);
+        ASSERT_EQ(formJobs.front().pages.size(), pageCount) << rooms;
+        ASSERT_EQ(settledJobs.front().pages.size(), pageCount) << rooms;
+
+        QStringList numbers;
+        int subtotals = 0;
+        for (std::size_t p = 0; p < pageCount; ++p) {
+            const PageContent& formPage = formJobs.front().pages[p];
+            const PageContent& settledPage = settledJobs.front().pages[p];
+            numbers << roomNumbersAt(formPage, 14.8);
+            for (const QString& subtotal : roomNumbersAt(settledPage, 173.6))
+                subtotals += subtotal.toInt();
+            const bool further = p > 0;
+            for (const PageContent* page : {&formPage, &settledPage}) {
+                if (!further && page == &settledPage)
+                    continue;  // printed onto the form: no header of its own
+                EXPECT_NE(page->findText(QStringLiteral("东方酒店  签单宾客入住登记结算单")), nullptr);
+                EXPECT_EQ(page->textAt(14.8, 40.2) ? page->textAt(14.8, 40.2)->text : QString(), QStringLiteral("10024"));
+                EXPECT_EQ(page->textAt(35.2, 201.1)->text + page->textAt(52.1, 201.1)->text +
+                              page->textAt(58.5, 201.1)->text,
+                          QStringLiteral("二会计"));
+                EXPECT_EQ(page->findText(kSignedFormContinued) != nullptr, further) << "page " << p + 1;
+            }
+            if (further) {
+                EXPECT_EQ(roomNumbersAt(settledPage, 14.8), roomNumbersAt(formPage, 14.8));
+                EXPECT_EQ(settledPage.textAt(73.0, 74.1), nullptr) << "the total prints on the first page only";
+            }
+        }
+        QStringList all;
+        for (const SignedFormRoom& room : form.rooms)
+            all << room.roomNumber;
+        EXPECT_EQ(numbers, all);
+        EXPECT_EQ(QStringLiteral("￥%1").arg(subtotals), settlement.totalAmount);
+    }
+}
+
+// pdftotext of a saved bill and check-in slip gives every printed Chinese text exactly (not
+// the radicals that share the ideographs' glyphs).
+TEST(SlipLayouts, SavedBillAndSlipReadBackAsPrinted)
+{
+    QTemporaryDir dir;
+    for (const PrintJob& job : {slipJobs(bill(3)).front(), slipJobs(checkInSlip(3)).front()}) {
+        const QString path = dir.filePath(job.name + QStringLiteral(".pdf"));
+        ASSERT_EQ(writePdf(job, path), QString());
+        // pdftotext keeps some blanks between spaced-out characters and drops others.
+        const auto unspaced = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        const QString text = unspaced(pdfText(path));
+        int chinese = 0;
+        for (const PrintText& item : job.pages.front().texts) {
+            if (!item.text.contains(QRegularExpression(QStringLiteral("[\\x{4E00}-\\x{9FFF}]"))))
+                continue;
+            ++chinese;
+            EXPECT_TRUE(text.contains(unspaced(item.text))) << job.name.toStdString() << ": "
+                                                               << item.text.toStdString() << " in " << text.toStdString();
+        }
+        EXPECT_GT(chinese, 10);
+        EXPECT_TRUE(text.contains(QStringLiteral("入住")) || text.contains(QStringLiteral("退房")));
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/file_damage_check.h"
 #include "platform/gui_message_service.h"
 #include "roomdesk/access/login_dialog.h"
 #include "roomdesk/core/login.h"
@@ -74,6 +75,31 @@ TEST_F(DeskStartTest, TheLoginWindowHidesTheCoverAndStartsAfresh)
     EXPECT_EQ(login.userNameEdit()->text(), QStringLiteral("admin"));
     EXPECT_TRUE(login.passwordEdit()->text().isEmpty());
     EXPECT_TRUE(plainTexts.isEmpty());
+}
+
+// A damaged file is seen after the login shows, beside it, and told once.
+TEST(DeskStartFileCheck, ADamagedFileIsToldOnceAfterTheLoginShows)
+{
+    HotelFixture hotel;
+    hotel.db().close();
+    damageDatabasePage(QDir(hotel.folder()).filePath(QStringLiteral("fk.db")));
+    FakeSystemClock clock{QStringLiteral("2024-03-01 14:00:00")};
+    RecordingMessageService messages;
+    DeskStart start({hotel.folder(), freshInstanceName(), [](const QString&) {}, [] {}}, clock, messages);
+    ASSERT_EQ(start.begin(), DeskStart::Begin::Started);
+    EXPECT_EQ(start.fileCheck(), nullptr) << "nothing is checked before the login shows";
+
+    start.showLogin();
+    ASSERT_NE(start.fileCheck(), nullptr);
+    QSignalSpy finished(start.fileCheck(), &FileDamageCheck::finished);
+    EXPECT_TRUE(start.loginDialog()->isVisible());
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(messages.all, QStringList{FileDamageText::damaged({QStringLiteral("fk.db")})});
+
+    start.loginDialog()->hide();
+    start.showLoginWindow();
+    QTest::qWait(50);
+    EXPECT_EQ(messages.all.size(), 1) << "told once";
 }
 
 TEST_F(DeskStartTest, TheClerkTypesThePasswordAndEnterAtOnce)

@@ -273,6 +273,20 @@ TEST_F(RoomChangeTest, AFailureRollsEverythingBack)
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(RoomChangeTest, ALockHeldByAnotherProgramIsNamedAfterTheFailureText)
+{
+    const auto before = snapshot();
+    messages.answerNext(MessageService::Yes);
+    const RoomChangeResult result = [&] {
+        OtherProgramLock lock(hotel.db());
+        return change(requestFor("201", "205", 198));
+    }();
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+    EXPECT_EQ(messages.infos, QStringList{RoomChangeText::failed + QStringLiteral("原因：数据库文件正被其他程序使用\n") +
+                                          result.driverError});
+    EXPECT_EQ(snapshot(), before);
+}
+
 struct ElsewhereCase {
     const char* name;
     const char* sql;
