@@ -1,6 +1,9 @@
 #include "roomdesk/desk/board_views.h"
 
+#include "roomdesk/core/state_pictures.h"
 #include "schema/catalogue.h"
+#include "schema/prepared_statement.h"
+#include "schema/row_reader.h"
 #include "schema/vocabulary.h"
 
 namespace {
@@ -33,6 +36,43 @@ int roomIndex(BoardPage page)
 }
 
 constexpr BoardPage kRoomPages[] = {BoardPage::Clean, BoardPage::Occupied, BoardPage::Repair, BoardPage::Cleaning};
+
+// The picture columns of a room and the pictures each holds while the room is in use.
+struct RoomPictureColumn {
+    const char* name;
+    StatePicture pictures[2];
+};
+const RoomPictureColumn kRoomPictureColumns[] = {{"客房图1", {StatePicture::DailyRoom, StatePicture::HourlyRoom}},
+                                                 {"客房图2", {StatePicture::DepositSufficient, StatePicture::DepositShort}},
+                                                 {"客房图3", {StatePicture::NormalStay, StatePicture::DueToLeave}}};
+
+// Which picture a picture column holds (0: none, 1 or 2: its pictures, 9: another), so that
+// the one read of the room table tells a changed picture without fetching the pictures.
+QString pictureCode(const RoomPictureColumn& column)
+{
+    const QString quoted = quoteIdentifier(QString::fromUtf8(column.name));
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 WHEN %1 = ? THEN 1 WHEN %1 = ? THEN 2 ELSE 9 END AS %1").arg(quoted);
+}
+
+// The recount's one read of the room table: every column the room views show, the pictures
+// as their codes, in the views' order (客房号, then table order).
+QString roomTableRead()
+{
+    QString sql = QStringLiteral("SELECT ") +
+                  columnList({"rid", "客房号", "客房状态", "房间类型", "房间单价", "钟点房价", "客房代码", "是否预订", "是否查房"});
+    for (const RoomPictureColumn& column : kRoomPictureColumns)
+        sql += QStringLiteral(", ") + pictureCode(column);
+    return sql + QStringLiteral(R"( FROM "kfztk" ORDER BY "客房号", "rid")");
+}
+
+QVariantList roomTableReadValues()
+{
+    QVariantList values;
+    for (const RoomPictureColumn& column : kRoomPictureColumns)
+        for (StatePicture picture : column.pictures)
+            values << statePictureBytes(picture);
+    return values;
+}
 
 std::optional<qint64> number(const QVariant& value)
 {
@@ -159,15 +199,73 @@ QString BoardViews::rereadAll()
             firstError = error;
     };
     m_rereading = true;
-    note(m_allRooms->reread());
-    for (BoardView* view : m_rooms)
-        note(view->reread());
+    note(rereadRoomViews());
     note(m_reservations->reread());
     note(m_stays->reread());
     for (const Follow& link : m_follows)
         note(link.detail->rereadOn(masterValues(link)));
     note(m_monthTable->reread());
     m_rereading = false;
+    return firstError;
+}
+
+QString BoardViews::readRoomTable(RoomTableRead& read)
+{
+    if (!m_roomTableRead) {
+        m_roomTableRead = std::make_unique<PreparedStatement>(m_main, roomTableRead());
+        // Read once, row by row: the driver need not keep the rows.
+        m_roomTableRead->query().setForwardOnly(true);
+        m_roomTableReadValues = roomTableReadValues();
+    }
+    if (const Result<int> run = m_roomTableRead->run(m_roomTableReadValues); !run.ok())
+        return run.error;
+    RowReader row(m_roomTableRead->query());
+    const QChar unit(0x1f);
+    while (row.next()) {
+        // Every column of every row, in one order: the reader finds them by position from
+        // the second row on.
+        const QString state = row.text("客房状态");
+        QString line = row.text("rid") + unit + row.text("客房号") + unit + state;
+        read.contents[0] += line + QChar(0x1e);
+        for (const char* column : {"房间类型", "房间单价", "钟点房价", "客房代码", "是否预订", "是否查房", "客房图1",
+                                   "客房图2", "客房图3"})
+            line += unit + row.text(column);
+        countRoomState(read.counts, state);
+        for (BoardPage page : kRoomPages)
+            if (state == pageState(page))
+                read.contents[size_t(roomIndex(page)) + 1] += line + QChar(0x1e);
+    }
+    m_roomTableRead->query().finish();
+    return row.error();
+}
+
+QString BoardViews::rereadRoomViews()
+{
+    std::array<BoardView*, 5> views{m_allRooms, m_rooms[0], m_rooms[1], m_rooms[2], m_rooms[3]};
+    RoomTableRead read;
+    if (const QString error = readRoomTable(read); !error.isEmpty()) {
+        // Without the one read, each view reads for itself and nothing is counted.
+        m_counts.reset();
+        for (size_t i = 0; i < views.size(); ++i) {
+            m_readContents[i].reset();
+            views[i]->reread();
+        }
+        return error;
+    }
+    m_counts = read.counts;
+    // A view reads again only when its rows differ from those it read last time.
+    QString firstError;
+    for (size_t i = 0; i < views.size(); ++i) {
+        if (m_readContents[i] == read.contents[i])
+            continue;
+        if (const QString error = views[i]->reread(); !error.isEmpty()) {
+            m_readContents[i].reset();
+            if (firstError.isEmpty())
+                firstError = error;
+            continue;
+        }
+        m_readContents[i] = std::move(read.contents[i]);
+    }
     return firstError;
 }
 
