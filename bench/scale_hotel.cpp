@@ -310,6 +310,14 @@ void generate(const QString& folder, int rooms, int years)
                  qPrintable(folder));
 }
 
+// As the programs open a hotel at start: what the catalogue adds since the hotel was made
+// (an index) is made here.
+void openAsAtStart(HotelDb& db)
+{
+    if (const SchemaReport report = openHotelDatabases(db, QDateTime::currentDateTime()); !report.ok())
+        fail(QStringLiteral("open"), report.errors.join(QLatin1Char('\n')));
+}
+
 }  // namespace
 
 QString scaleRoomNumber(int i)
@@ -329,8 +337,7 @@ BenchDatabase openScaleHotel(int rooms, int years)
 {
     BenchDatabase bench;
     bench.db = std::make_unique<HotelDb>(scaleHotelFolder(rooms, years), HotelDb::uniqueTag(QStringLiteral("bench")));
-    if (const QString error = bench.db->open(); !error.isEmpty())
-        fail(QStringLiteral("open"), error);
+    openAsAtStart(*bench.db);
     return bench;
 }
 
@@ -344,7 +351,6 @@ BenchDatabase copyScaleHotel(int rooms, int years)
         if (!QFile::copy(source.filePath(name), bench.dir->filePath(name)))
             fail(QStringLiteral("copy"), name);
     bench.db = std::make_unique<HotelDb>(bench.dir->path(), HotelDb::uniqueTag(QStringLiteral("bench")));
-    if (const QString error = bench.db->open(); !error.isEmpty())
-        fail(QStringLiteral("open"), error);
+    openAsAtStart(*bench.db);
     return bench;
 }

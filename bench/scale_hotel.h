@@ -18,7 +18,8 @@ inline const QString kScaleToday = QStringLiteral("2024-03-12");
 // The kept data folder of a hotel of rooms × years, generated at the first call. Exits on failure.
 QString scaleHotelFolder(int rooms, int years);
 
-// The kept hotel opened as it is (for benchmarks that write nothing of consequence).
+// The kept hotel opened as the programs open it at start (for benchmarks that write nothing of
+// consequence).
 BenchDatabase openScaleHotel(int rooms, int years);
 // A copy in a new folder under the current directory, for benchmarks that write.
 BenchDatabase copyScaleHotel(int rooms, int years);
