@@ -17,6 +17,9 @@
 #include "schema/vocabulary.h"
 
 #include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,7 +45,7 @@ constexpr auto kStayColumns = R"("rid", "业务单编号", "预收款", "付款�
 constexpr auto kStayPicture =
     R"(, CASE WHEN "客人图1" = ? THEN 1 WHEN "客人图1" = ? THEN 2 ELSE 0 END AS "picture")";
 constexpr auto kEveryRow = R"(SELECT %1%2 FROM "%3" ORDER BY "rid")";
-constexpr auto kOneRow = R"(SELECT %1 FROM "%2" WHERE "rid" = ?)";
+constexpr auto kSomeRows = R"(SELECT %1 FROM "%2" WHERE "rid" IN (%3))";
 constexpr auto kSetStay =
     R"(UPDATE "zzkrk" SET "费用不足" = ?, "开关1" = ?, "客人图1" = ?, "当前房费" = ?, "剩余款" = ?
        WHERE "rid" = ?)";
@@ -186,8 +189,6 @@ public:
     {
         m_sufficient = statePictureBytes(StatePicture::DepositSufficient);
         m_short = statePictureBytes(StatePicture::DepositShort);
-        for (PreparedStatement* check : {&m_roomCheck, &m_stayRoomCheck, &m_stayCheck})
-            check->query().setForwardOnly(true);
     }
 
     // Reads the house and works out the rows to change, without the write lock. The driver's
@@ -208,19 +209,16 @@ public:
 
     bool hasWrites() const { return !m_writes.empty(); }
 
-    // Inside the write transaction: each row to be changed is read again, and a row another
+    // Inside the write transaction: the rows to be changed are read again, and a row another
     // desk changed since the pass read it is left alone (the next pass works from its new
     // values) rather than overwritten with figures made from the old ones.
     QString write()
     {
+        if (const QString error = checkRows(); !error.isEmpty())
+            return error;
         for (const PlannedWrite& planned : m_writes) {
-            bool asRead = true;
-            for (size_t g = 0; asRead && g < planned.guards.size(); ++g) {
-                const Result<bool> same = stillAsRead(planned.guards[g]);
-                if (!same.ok())
-                    return same.error;
-                asRead = same.value;
-            }
+            const bool asRead = std::all_of(planned.guards.begin(), planned.guards.end(),
+                                            [this](GuardRow guard) { return m_asRead.value(guardKey(guard)); });
             if (asRead && !count(statement(planned.sql).run(planned.values)))
                 return m_writeError;
         }
@@ -292,44 +290,62 @@ private:
         return read;
     }
 
-    // Whether a row still holds what the pass read; asked once per row and transaction, as
-    // the pass's own earlier writes change it.
-    Result<bool> stillAsRead(GuardRow guard)
+    // Reads again, under the write lock and before any write, every row a planned write
+    // depends on, a batch of rows per statement; marks the rows that still hold what the pass read.
+    QString checkRows()
     {
-        const size_t index = guard.index;
-        const quint64 key = (quint64(guard.table) << 56) | quint64(index);
-        if (const auto known = m_asRead.constFind(key); known != m_asRead.constEnd())
-            return {*known, QString()};
-        Result<bool> result{false, QString()};
-        switch (guard.table) {
-        case Guard::Room:
-            result = rowAsRead(m_roomCheck, m_roomsRead[index], readRoom);
-            break;
-        case Guard::StayRoom:
-            result = rowAsRead(m_stayRoomCheck, m_stayRoomsRead[index], readStayRoom);
-            break;
-        case Guard::Stay:
-            result = rowAsRead(m_stayCheck, m_stays[index], readStay);
-            break;
+        std::array<std::vector<size_t>, 3> wanted;
+        for (const PlannedWrite& planned : m_writes)
+            for (const GuardRow& guard : planned.guards)
+                wanted[size_t(guard.table)].push_back(guard.index);
+        for (std::vector<size_t>& indexes : wanted) {
+            std::sort(indexes.begin(), indexes.end());
+            indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
         }
-        if (result.ok())
-            m_asRead.insert(key, result.value);
-        return result;
+        if (const QString error = checkTable(Guard::Room, wanted[size_t(Guard::Room)], m_roomsRead, kRoomColumns,
+                                             "kfztk", readRoom);
+            !error.isEmpty())
+            return error;
+        if (const QString error = checkTable(Guard::StayRoom, wanted[size_t(Guard::StayRoom)], m_stayRoomsRead,
+                                             kStayRoomColumns, "krrzk", readStayRoom);
+            !error.isEmpty())
+            return error;
+        return checkTable(Guard::Stay, wanted[size_t(Guard::Stay)], m_stays, kStayColumns, "zzkrk", readStay);
     }
 
     template <typename Row, typename Reader>
-    static Result<bool> rowAsRead(PreparedStatement& check, const Row& read, Reader reader)
+    QString checkTable(Guard table, const std::vector<size_t>& indexes, const std::vector<Row>& rowsRead,
+                       const char* columns, const char* name, Reader reader)
     {
-        if (const Result<int> run = check.run({read.rid}); !run.ok())
-            return Result<bool>::failure(run.error);
-        RowReader row(check.query());
-        const bool found = row.next();
-        const bool same = found && sameRead(reader(row, false), read);
-        if (!row.error().isEmpty())
-            return Result<bool>::failure(row.error());
-        check.query().finish();
-        return {same, QString()};
+        // A bounded number of values per statement, within every database's limit.
+        constexpr size_t kBatch = 500;
+        for (size_t from = 0; from < indexes.size(); from += kBatch) {
+            const size_t to = std::min(indexes.size(), from + kBatch);
+            QHash<qint64, size_t> byRid;
+            QVariantList rids;
+            for (size_t i = from; i < to; ++i) {
+                byRid.insert(rowsRead[indexes[i]].rid, indexes[i]);
+                rids << rowsRead[indexes[i]].rid;
+                m_asRead.insert(guardKey({table, indexes[i]}), false);  // unless found below as read
+            }
+            QStringList marks(rids.size(), QStringLiteral("?"));
+            PreparedStatement check = forwardRead(sqlText(kSomeRows, QString::fromUtf8(columns), QString::fromUtf8(name),
+                                                          marks.join(QStringLiteral(", "))));
+            if (const Result<int> run = check.run(rids); !run.ok())
+                return run.error;
+            RowReader row(check.query());
+            while (row.next()) {
+                const auto now = reader(row, false);
+                const size_t index = byRid.value(now.rid);
+                m_asRead.insert(guardKey({table, index}), sameRead(now, rowsRead[index]));
+            }
+            if (!row.error().isEmpty())
+                return row.error();
+        }
+        return QString();
     }
+
+    static quint64 guardKey(GuardRow guard) { return (quint64(guard.table) << 56) | quint64(guard.index); }
 
     PreparedStatement& statement(const char* sql)
     {
@@ -510,9 +526,6 @@ private:
     std::vector<Stay> m_stays;
     QHash<QString, std::optional<StayFeeRoomType>> m_types;
     std::vector<PlannedWrite> m_writes;
-    PreparedStatement m_roomCheck{m_main, sqlText(kOneRow, QString::fromUtf8(kRoomColumns), QStringLiteral("kfztk"))};
-    PreparedStatement m_stayRoomCheck{m_main, sqlText(kOneRow, QString::fromUtf8(kStayRoomColumns), QStringLiteral("krrzk"))};
-    PreparedStatement m_stayCheck{m_main, sqlText(kOneRow, QString::fromUtf8(kStayColumns), QStringLiteral("zzkrk"))};
     std::map<const char*, std::unique_ptr<PreparedStatement>> m_statements;
     QHash<quint64, bool> m_asRead;
     int m_rowsWritten = 0;
