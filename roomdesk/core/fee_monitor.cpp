@@ -33,7 +33,7 @@ namespace
 enum DepositPicture { OtherPicture = 0, SufficientPicture = 1, ShortPicture = 2 };
 
 // The pass reads each table's columns with the picture the row shows; under the write lock the
-// one row about to be written is read again without its picture (the pass's own to set), so
+// rows about to be written are read again without their picture (the pass's own to set), so
 // that a row another desk changed meanwhile is seen as changed.
 constexpr auto kRoomColumns = R"("rid", "客房号", "房间单价", "开关2", "开关3", "费用不足")";
 constexpr auto kRoomPicture =

@@ -55,14 +55,15 @@ QString pictureCode(const RoomPictureColumn& column)
 }
 
 // The recount's one read of the room table: every column the room views show, the pictures
-// as their codes, in the views' order (客房号, then table order).
+// as their codes, in table order (a row's 客房号 is among its columns, so a move in the views'
+// order still changes the text).
 QString roomTableRead()
 {
     QString sql = QStringLiteral("SELECT ") +
                   columnList({"rid", "客房号", "客房状态", "房间类型", "房间单价", "钟点房价", "客房代码", "是否预订", "是否查房"});
     for (const RoomPictureColumn& column : kRoomPictureColumns)
         sql += QStringLiteral(", ") + pictureCode(column);
-    return sql + QStringLiteral(R"( FROM "kfztk" ORDER BY "客房号", "rid")");
+    return sql + QStringLiteral(R"( FROM "kfztk" ORDER BY "rid")");
 }
 
 QVariantList roomTableReadValues()
