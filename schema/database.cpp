@@ -63,12 +63,15 @@ QString openSqliteConnection(const QString& path, const QString& connectionName)
         return error;
     };
     // WAL lets the five programs read while one writes; FULL sync keeps a committed
-    // cash entry through a power cut.
+    // cash entry through a power cut. The cache (up to 64 MiB, taken as pages are read) holds
+    // the room and stay tables the minute's work reads whole: their pictures, stored in the
+    // rows, give each room a page of its own, more than the default 2 MB holds at hotel scale.
     static const char* const pragmas[] = {
         "PRAGMA journal_mode=WAL",
         "PRAGMA busy_timeout=5000",
         "PRAGMA synchronous=FULL",
         "PRAGMA foreign_keys=OFF",
+        "PRAGMA cache_size=-65536",
     };
     for (const char* pragma : pragmas) {
         QSqlQuery query(db);

@@ -18,6 +18,11 @@
 #include "schema/vocabulary.h"
 
 #include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,18 +33,20 @@ namespace
 // SQL rather than fetch every picture each minute.
 enum DepositPicture { OtherPicture = 0, SufficientPicture = 1, ShortPicture = 2 };
 
-constexpr auto kRooms =
-    R"(SELECT "rid", "客房号", "房间单价", "开关2", "开关3", "费用不足",
-              CASE WHEN "客房图2" = ? THEN 1 WHEN "客房图2" = ? THEN 2 ELSE 0 END AS "picture"
-       FROM "kfztk" ORDER BY "rid")";
-constexpr auto kStayRooms =
-    R"(SELECT "rid", "业务单编号", "所开房间号", "房间类型", "计费方式", "开房时间", "开房价",
-              "凌晨房价", "预住时间", "费用不足"
-       FROM "krrzk" ORDER BY "rid")";
-constexpr auto kStays =
-    R"(SELECT "rid", "业务单编号", "预收款", "付款方式", "开关1", "费用不足", "当前房费", "剩余款",
-              CASE WHEN "客人图1" = ? THEN 1 WHEN "客人图1" = ? THEN 2 ELSE 0 END AS "picture"
-       FROM "zzkrk" ORDER BY "rid")";
+// The pass reads each table's columns with the picture the row shows; under the write lock the
+// rows about to be written are read again without their picture (the pass's own to set), so
+// that a row another desk changed meanwhile is seen as changed.
+constexpr auto kRoomColumns = R"("rid", "客房号", "房间单价", "开关2", "开关3", "费用不足")";
+constexpr auto kRoomPicture =
+    R"(, CASE WHEN "客房图2" = ? THEN 1 WHEN "客房图2" = ? THEN 2 ELSE 0 END AS "picture")";
+constexpr auto kStayRoomColumns =
+    R"("rid", "业务单编号", "所开房间号", "房间类型", "计费方式", "开房时间", "开房价", "凌晨房价", "预住时间",
+       "费用不足")";
+constexpr auto kStayColumns = R"("rid", "业务单编号", "预收款", "付款方式", "开关1", "费用不足", "当前房费", "剩余款")";
+constexpr auto kStayPicture =
+    R"(, CASE WHEN "客人图1" = ? THEN 1 WHEN "客人图1" = ? THEN 2 ELSE 0 END AS "picture")";
+constexpr auto kEveryRow = R"(SELECT %1%2 FROM "%3" ORDER BY "rid")";
+constexpr auto kSomeRows = R"(SELECT %1 FROM "%2" WHERE "rid" IN (%3))";
 constexpr auto kSetStay =
     R"(UPDATE "zzkrk" SET "费用不足" = ?, "开关1" = ?, "客人图1" = ?, "当前房费" = ?, "剩余款" = ?
        WHERE "rid" = ?)";
@@ -64,6 +71,7 @@ struct Room {  // kfztk
     int picture = OtherPicture;
     bool markShort = false;
     bool setMarkLatch = false;
+    std::vector<size_t> stays;  // the stays with a row in this room, whose figures decide its mark
 };
 
 struct StayRoom {  // krrzk
@@ -89,6 +97,88 @@ struct Stay {  // zzkrk
     int picture = OtherPicture;
 };
 
+Room readRoom(RowReader& row, bool withPicture)
+{
+    Room room;
+    room.rid = row.integer("rid");
+    room.number = row.text("客房号");
+    room.dayPrice = row.number("房间单价");
+    room.markLatch = int(row.integer("开关2"));
+    room.dueLatch = int(row.integer("开关3"));
+    room.mark = row.text("费用不足");
+    if (withPicture)
+        room.picture = int(row.integer("picture"));
+    return room;
+}
+
+bool sameRead(const Room& a, const Room& b)
+{
+    return a.number == b.number && a.dayPrice == b.dayPrice && a.markLatch == b.markLatch &&
+           a.dueLatch == b.dueLatch && a.mark == b.mark;
+}
+
+StayRoom readStayRoom(RowReader& row, bool = false)
+{
+    StayRoom stayRoom;
+    stayRoom.rid = row.integer("rid");
+    stayRoom.stay = row.integer("业务单编号");
+    stayRoom.room = row.text("所开房间号");
+    stayRoom.type = row.text("房间类型");
+    stayRoom.fee.billingMode = row.text("计费方式");
+    stayRoom.fee.checkInTime = row.text("开房时间");
+    stayRoom.fee.openingPrice = row.number("开房价");
+    stayRoom.fee.earlyMorningPrice = row.number("凌晨房价");
+    stayRoom.fee.plannedStay = row.number("预住时间");
+    stayRoom.mark = row.text("费用不足");
+    return stayRoom;
+}
+
+bool sameRead(const StayRoom& a, const StayRoom& b)
+{
+    return a.stay == b.stay && a.room == b.room && a.type == b.type && a.fee.billingMode == b.fee.billingMode &&
+           a.fee.checkInTime == b.fee.checkInTime && a.fee.openingPrice == b.fee.openingPrice &&
+           a.fee.earlyMorningPrice == b.fee.earlyMorningPrice && a.fee.plannedStay == b.fee.plannedStay &&
+           a.mark == b.mark;
+}
+
+Stay readStay(RowReader& row, bool withPicture)
+{
+    Stay stay;
+    stay.rid = row.integer("rid");
+    stay.number = row.integer("业务单编号");
+    stay.deposit = row.number("预收款");
+    stay.payment = row.text("付款方式");
+    stay.shortLatch = int(row.integer("开关1"));
+    stay.mark = row.text("费用不足");
+    stay.currentFee = row.number("当前房费");
+    stay.balance = row.number("剩余款");
+    if (withPicture)
+        stay.picture = int(row.integer("picture"));
+    return stay;
+}
+
+bool sameRead(const Stay& a, const Stay& b)
+{
+    return a.number == b.number && a.deposit == b.deposit && a.payment == b.payment &&
+           a.shortLatch == b.shortLatch && a.mark == b.mark && a.currentFee == b.currentFee &&
+           a.balance == b.balance;
+}
+
+// The row a planned write belongs to: it is written only while that row is as the pass read it.
+enum class Guard { Stay, StayRoom, Room };
+
+struct GuardRow {
+    Guard table;
+    size_t index;  // into the rows read of that table
+};
+
+// A write made from figures of several rows (a room's mark from its stays) waits on each of them.
+struct PlannedWrite {
+    std::vector<GuardRow> guards;
+    const char* sql;
+    QVariantList values;
+};
+
 class Pass
 {
 public:
@@ -99,13 +189,37 @@ public:
         m_short = statePictureBytes(StatePicture::DepositShort);
     }
 
-    // The driver's text of the first failure; empty when every step ran.
-    QString run()
+    // Reads the house and works out the rows to change, without the write lock. The driver's
+    // text of the first failure; empty when every step ran.
+    QString readAndPlan()
     {
         for (auto step : {&Pass::readBase, &Pass::readRooms, &Pass::readStayRooms, &Pass::readStays,
-                          &Pass::readCharges, &Pass::markStays, &Pass::writeRoomMarks, &Pass::dueAndSwitch})
+                          &Pass::readCharges})
             if (const QString error = (this->*step)(); !error.isEmpty())
                 return error;
+        m_roomsRead = m_rooms;
+        m_stayRoomsRead = m_stayRooms;
+        for (auto step : {&Pass::markStays, &Pass::writeRoomMarks, &Pass::dueAndSwitch})
+            if (const QString error = (this->*step)(); !error.isEmpty())
+                return error;
+        return QString();
+    }
+
+    bool hasWrites() const { return !m_writes.empty(); }
+
+    // Inside the write transaction: the rows to be changed are read again, and a row another
+    // desk changed since the pass read it is left alone (the next pass works from its new
+    // values) rather than overwritten with figures made from the old ones.
+    QString write()
+    {
+        if (const QString error = checkRows(); !error.isEmpty())
+            return error;
+        for (const PlannedWrite& planned : m_writes) {
+            const bool asRead = std::all_of(planned.guards.begin(), planned.guards.end(),
+                                            [this](GuardRow guard) { return m_asRead.value(guardKey(guard)); });
+            if (asRead && !count(statement(planned.sql).run(planned.values)))
+                return m_writeError;
+        }
         return QString();
     }
 
@@ -123,19 +237,13 @@ private:
 
     QString readRooms()
     {
-        SqlResult read = runSql(m_main, kRooms, {m_sufficient, m_short});
-        if (!read.ok())
-            return read.error;
-        RowReader row(read.query);
+        PreparedStatement read = forwardRead(
+            sqlText(kEveryRow, QString::fromUtf8(kRoomColumns), QString::fromUtf8(kRoomPicture), QStringLiteral("kfztk")));
+        if (const Result<int> run = read.run({m_sufficient, m_short}); !run.ok())
+            return run.error;
+        RowReader row(read.query());
         while (row.next()) {
-            Room room;
-            room.rid = row.integer("rid");
-            room.number = row.text("客房号");
-            room.dayPrice = row.number("房间单价");
-            room.markLatch = int(row.integer("开关2"));
-            room.dueLatch = int(row.integer("开关3"));
-            room.mark = row.text("费用不足");
-            room.picture = int(row.integer("picture"));
+            Room room = readRoom(row, true);
             // A room is located by its number: the first row counts.
             if (!m_roomByNumber.contains(room.number))
                 m_roomByNumber.insert(room.number, int(m_rooms.size()));
@@ -146,22 +254,13 @@ private:
 
     QString readStayRooms()
     {
-        SqlResult read = runSql(m_main, kStayRooms);
-        if (!read.ok())
-            return read.error;
-        RowReader row(read.query);
+        PreparedStatement read =
+            forwardRead(sqlText(kEveryRow, QString::fromUtf8(kStayRoomColumns), QString(), QStringLiteral("krrzk")));
+        if (const Result<int> run = read.run(); !run.ok())
+            return run.error;
+        RowReader row(read.query());
         while (row.next()) {
-            StayRoom stayRoom;
-            stayRoom.rid = row.integer("rid");
-            stayRoom.stay = row.integer("业务单编号");
-            stayRoom.room = row.text("所开房间号");
-            stayRoom.type = row.text("房间类型");
-            stayRoom.fee.billingMode = row.text("计费方式");
-            stayRoom.fee.checkInTime = row.text("开房时间");
-            stayRoom.fee.openingPrice = row.number("开房价");
-            stayRoom.fee.earlyMorningPrice = row.number("凌晨房价");
-            stayRoom.fee.plannedStay = row.number("预住时间");
-            stayRoom.mark = row.text("费用不足");
+            StayRoom stayRoom = readStayRoom(row);
             stayRoom.roomIndex = m_roomByNumber.value(stayRoom.room, -1);
             m_roomsOfStay[stayRoom.stay].push_back(int(m_stayRooms.size()));
             m_stayRooms.push_back(stayRoom);
@@ -171,24 +270,92 @@ private:
 
     QString readStays()
     {
-        SqlResult read = runSql(m_main, kStays, {m_sufficient, m_short});
-        if (!read.ok())
-            return read.error;
-        RowReader row(read.query);
-        while (row.next()) {
-            Stay stay;
-            stay.rid = row.integer("rid");
-            stay.number = row.integer("业务单编号");
-            stay.deposit = row.number("预收款");
-            stay.payment = row.text("付款方式");
-            stay.shortLatch = int(row.integer("开关1"));
-            stay.mark = row.text("费用不足");
-            stay.currentFee = row.number("当前房费");
-            stay.balance = row.number("剩余款");
-            stay.picture = int(row.integer("picture"));
-            m_stays.push_back(stay);
-        }
+        PreparedStatement read = forwardRead(
+            sqlText(kEveryRow, QString::fromUtf8(kStayColumns), QString::fromUtf8(kStayPicture), QStringLiteral("zzkrk")));
+        if (const Result<int> run = read.run({m_sufficient, m_short}); !run.ok())
+            return run.error;
+        RowReader row(read.query());
+        while (row.next())
+            m_stays.push_back(readStay(row, true));
         return row.error();
+    }
+
+    // A whole table read once, row by row: the driver need not keep the rows.
+    PreparedStatement forwardRead(const QString& sql) const
+    {
+        PreparedStatement read(m_main, sql);
+        read.query().setForwardOnly(true);
+        return read;
+    }
+
+    // Reads again, under the write lock and before any write, every row a planned write
+    // depends on, a batch of rows per statement; marks the rows that still hold what the pass read.
+    QString checkRows()
+    {
+        std::array<std::vector<size_t>, 3> wanted;
+        for (const PlannedWrite& planned : m_writes)
+            for (const GuardRow& guard : planned.guards)
+                wanted[size_t(guard.table)].push_back(guard.index);
+        for (std::vector<size_t>& indexes : wanted) {
+            std::sort(indexes.begin(), indexes.end());
+            indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+        }
+        if (const QString error = checkTable(Guard::Room, wanted[size_t(Guard::Room)], m_roomsRead, kRoomColumns,
+                                             "kfztk", readRoom);
+            !error.isEmpty())
+            return error;
+        if (const QString error = checkTable(Guard::StayRoom, wanted[size_t(Guard::StayRoom)], m_stayRoomsRead,
+                                             kStayRoomColumns, "krrzk", readStayRoom);
+            !error.isEmpty())
+            return error;
+        return checkTable(Guard::Stay, wanted[size_t(Guard::Stay)], m_stays, kStayColumns, "zzkrk", readStay);
+    }
+
+    template <typename Row, typename Reader>
+    QString checkTable(Guard table, const std::vector<size_t>& indexes, const std::vector<Row>& rowsRead,
+                       const char* columns, const char* name, Reader reader)
+    {
+        // A bounded number of values per statement, within every database's limit.
+        constexpr size_t kBatch = 500;
+        for (size_t from = 0; from < indexes.size(); from += kBatch) {
+            const size_t to = std::min(indexes.size(), from + kBatch);
+            QHash<qint64, size_t> byRid;
+            QVariantList rids;
+            for (size_t i = from; i < to; ++i) {
+                byRid.insert(rowsRead[indexes[i]].rid, indexes[i]);
+                rids << rowsRead[indexes[i]].rid;
+                m_asRead.insert(guardKey({table, indexes[i]}), false);  // unless found below as read
+            }
+            QStringList marks(rids.size(), QStringLiteral("?"));
+            PreparedStatement check = forwardRead(sqlText(kSomeRows, QString::fromUtf8(columns), QString::fromUtf8(name),
+                                                          marks.join(QStringLiteral(", "))));
+            if (const Result<int> run = check.run(rids); !run.ok())
+                return run.error;
+            RowReader row(check.query());
+            while (row.next()) {
+                const auto now = reader(row, false);
+                const size_t index = byRid.value(now.rid);
+                m_asRead.insert(guardKey({table, index}), sameRead(now, rowsRead[index]));
+            }
+            if (!row.error().isEmpty())
+                return row.error();
+        }
+        return QString();
+    }
+
+    static quint64 guardKey(GuardRow guard) { return (quint64(guard.table) << 56) | quint64(guard.index); }
+
+    PreparedStatement& statement(const char* sql)
+    {
+        auto& kept = m_statements[sql];
+        if (!kept)
+            kept = std::make_unique<PreparedStatement>(m_main, sql);
+        return *kept;
+    }
+
+    void plan(std::vector<GuardRow> guards, const char* sql, QVariantList values)
+    {
+        m_writes.push_back({std::move(guards), sql, std::move(values)});
     }
 
     // The type of an hourly room, read once per pass so that changed types are seen.
@@ -233,9 +400,8 @@ private:
     // The stays, their stay rooms, and what their rooms are to show.
     QString markStays()
     {
-        PreparedStatement setStay(m_main, kSetStay);
-        PreparedStatement setStayRoom(m_main, kSetStayRoomMark);
-        for (const Stay& stay : m_stays) {
+        for (size_t s = 0; s < m_stays.size(); ++s) {
+            const Stay& stay = m_stays[s];
             const QList<int> rows = m_roomsOfStay.value(stay.number);
             double total = 0;
             for (int i : rows)
@@ -248,13 +414,14 @@ private:
             const double balance = stay.deposit - total;
             if (mark != stay.mark || latch != stay.shortLatch || picture != stay.picture ||
                 total != stay.currentFee || balance != stay.balance) {
-                if (!count(setStay.run({mark, latch, isShort ? m_short : m_sufficient, total, balance, stay.rid})))
-                    return m_writeError;
+                plan({{Guard::Stay, s}}, kSetStay, {mark, latch, isShort ? m_short : m_sufficient, total, balance, stay.rid});
             }
 
             for (int i : rows) {
                 StayRoom& row = m_stayRooms[i];
                 Room* room = row.roomIndex >= 0 ? &m_rooms[size_t(row.roomIndex)] : nullptr;
+                if (room)
+                    room->stays.push_back(s);
                 if (isShort) {
                     if (room) {
                         room->markShort = true;
@@ -266,8 +433,7 @@ private:
                 }
                 // Short: every row "是"; covered: only the rows marked "是" go back to "否".
                 if (isShort != (row.mark == Mark::yes)) {
-                    if (!count(setStayRoom.run({mark, row.rid})))
-                        return m_writeError;
+                    plan({{Guard::Stay, s}, {Guard::StayRoom, size_t(i)}}, kSetStayRoomMark, {mark, row.rid});
                     row.mark = mark;
                 }
             }
@@ -278,15 +444,17 @@ private:
     // Every room of the house shows "否" and the sufficient picture unless a short stay holds it.
     QString writeRoomMarks()
     {
-        PreparedStatement setRoom(m_main, kSetRoomMark);
-        for (Room& room : m_rooms) {
+        for (size_t r = 0; r < m_rooms.size(); ++r) {
+            const Room& room = m_rooms[r];
             const QString mark = room.markShort ? Mark::yes : Mark::no;
             const int picture = room.markShort ? ShortPicture : SufficientPicture;
             const int latch = room.setMarkLatch ? 1 : room.markLatch;
             if (mark == room.mark && picture == room.picture && latch == room.markLatch)
                 continue;
-            if (!count(setRoom.run({mark, latch, room.markShort ? m_short : m_sufficient, room.rid})))
-                return m_writeError;
+            std::vector<GuardRow> guards{{Guard::Room, r}};
+            for (size_t stay : room.stays)
+                guards.push_back({Guard::Stay, stay});
+            plan(std::move(guards), kSetRoomMark, {mark, latch, room.markShort ? m_short : m_sufficient, room.rid});
         }
         return QString();
     }
@@ -296,11 +464,8 @@ private:
     {
         const QByteArray due = statePictureBytes(StatePicture::DueToLeave);
         const QByteArray dailyRoom = statePictureBytes(StatePicture::DailyRoom);
-        PreparedStatement setDue(m_main, kSetDue);
-        PreparedStatement switchStayRoom(m_main, kSwitchStayRoom);
-        PreparedStatement switchRoom(m_main, kSwitchRoomPicture);
-        PreparedStatement switchRecord(m_main, kSwitchRecord);
-        for (const StayRoom& row : m_stayRooms) {
+        for (size_t i = 0; i < m_stayRooms.size(); ++i) {
+            const StayRoom& row = m_stayRooms[i];
             if (row.roomIndex < 0)
                 continue;
             Room& room = m_rooms[size_t(row.roomIndex)];
@@ -313,8 +478,7 @@ private:
             }
             // An hourly room is due from its first pass.
             if (room.dueLatch == 0 && (isDue || byHour)) {
-                if (!count(setDue.run({due, room.rid})))
-                    return m_writeError;
+                plan({{Guard::Room, size_t(row.roomIndex)}}, kSetDue, {due, room.rid});
                 room.dueLatch = 1;
             }
             if (!byHour)
@@ -324,11 +488,12 @@ private:
                 return failed;
             if (!StayFeeRule::switchesToDayBilling(row.fee, type, m_base, m_deskNow))
                 continue;
-            // The check-in time stays, so the day rule counts from it on the next pass.
-            if (!count(switchStayRoom.run({BillingMode::byDay, room.dayPrice, row.rid})) ||
-                !count(switchRoom.run({dailyRoom, room.rid})) ||
-                !count(switchRecord.run({BillingMode::byDay, room.dayPrice, row.stay, row.room, row.fee.checkInTime})))
-                return m_writeError;
+            // The check-in time stays, so the day rule counts from it on the next pass. The
+            // three writes stand or fall with the stay room row.
+            plan({{Guard::StayRoom, i}}, kSwitchStayRoom, {BillingMode::byDay, room.dayPrice, row.rid});
+            plan({{Guard::StayRoom, i}}, kSwitchRoomPicture, {dailyRoom, room.rid});
+            plan({{Guard::StayRoom, i}}, kSwitchRecord,
+                 {BillingMode::byDay, room.dayPrice, row.stay, row.room, row.fee.checkInTime});
         }
         return QString();
     }
@@ -351,28 +516,41 @@ private:
     QByteArray m_short;
     StayFeeBase m_base;
     std::vector<Room> m_rooms;
+    std::vector<Room> m_roomsRead;  // as read, before the plan marks them
     QHash<QString, int> m_roomByNumber;
     std::vector<StayRoom> m_stayRooms;
+    std::vector<StayRoom> m_stayRoomsRead;
     QHash<qint64, QList<int>> m_roomsOfStay;
     std::vector<Stay> m_stays;
     QHash<QString, std::optional<StayFeeRoomType>> m_types;
+    std::vector<PlannedWrite> m_writes;
+    std::map<const char*, std::unique_ptr<PreparedStatement>> m_statements;
+    QHash<quint64, bool> m_asRead;
     int m_rowsWritten = 0;
     QString m_writeError;
 };
 
 }  // namespace
 
-Result<int> runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow, const QString& systemNow)
+Result<int> runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow, const QString& systemNow,
+                              const std::function<void()>& beforeWriting)
 {
     const auto desk = DateTimeText::wallClock(deskNow);
     if (!desk || !DateTimeText::isWellFormed(systemNow))
         return Result<int>::failure(
             QStringLiteral("the desk or system time is not a date-time: %1, %2").arg(deskNow, systemNow));
+    Pass pass(main, *desk, systemNow);
+    if (const QString error = pass.readAndPlan(); !error.isEmpty())
+        return Result<int>::failure(error);
+    // The usual minute changes nothing and so never holds up another desk's writes.
+    if (!pass.hasWrites())
+        return {0, QString()};
+    if (beforeWriting)
+        beforeWriting();
     TransactionGuard tx(main);
     if (!tx.begun())
         return Result<int>::failure(tx.error());
-    Pass pass(main, *desk, systemNow);
-    if (const QString error = pass.run(); !error.isEmpty())
+    if (const QString error = pass.write(); !error.isEmpty())
         return Result<int>::failure(error);
     if (!tx.commit())
         return Result<int>::failure(tx.error());

@@ -28,12 +28,15 @@ class DeskTimers;
 class MessageService;
 class SystemClock;
 
-// One pass in one transaction. deskNow (DeskClock) prices the rooms, sets the due pictures and
-// decides the switch; systemNow bounds the phone records. Shows nothing. The rows whose values
-// changed (a pass over an unchanged house writes none), or the driver's text, the whole pass
-// then rolled back.
-Result<int> runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow,
-                                   const QString& systemNow);
+// One pass. deskNow (DeskClock) prices the rooms, sets the due pictures and decides the switch;
+// systemNow bounds the phone records. The house is read without the write lock; only when a row
+// must change is the lock taken, and then each row to be written is read again and left alone
+// when another desk changed it since (the next pass works from its new values). Shows nothing.
+// The rows whose values changed (a pass over an unchanged house writes none and takes no lock),
+// or the driver's text, the writes then rolled back. beforeWriting runs between the read and
+// the lock (tests: another desk's change in that gap).
+Result<int> runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow, const QString& systemNow,
+                              const std::function<void()>& beforeWriting = {});
 
 class FeeMonitor : public QObject
 {

@@ -19,6 +19,19 @@ struct StoredRow {
     int count;
 };
 
+int* countOf(RoomStateCounts& counts, const QString& state)
+{
+    if (state == RoomState::cleaning)
+        return &counts.cleaning;
+    if (state == RoomState::clean)
+        return &counts.clean;
+    if (state == RoomState::repair)
+        return &counts.repair;
+    if (state == RoomState::occupied)
+        return &counts.occupied;
+    return nullptr;
+}
+
 QString countRooms(const QSqlDatabase& main, RoomStateCounts& counts)
 {
     SqlResult rows = runSql(main, kCountByState,
@@ -26,18 +39,9 @@ QString countRooms(const QSqlDatabase& main, RoomStateCounts& counts)
     if (!rows.ok())
         return rows.error;
     RowReader row(rows.query);
-    while (row.next()) {
-        const QString state = row.text("客房状态");
-        const int n = int(row.integer("rooms"));
-        if (state == RoomState::cleaning)
-            counts.cleaning = n;
-        else if (state == RoomState::clean)
-            counts.clean = n;
-        else if (state == RoomState::repair)
-            counts.repair = n;
-        else if (state == RoomState::occupied)
-            counts.occupied = n;
-    }
+    while (row.next())
+        if (int* count = countOf(counts, row.text("客房状态")))
+            *count = int(row.integer("rooms"));
     return row.error();
 }
 
@@ -54,20 +58,15 @@ QString storedRows(const QSqlDatabase& main, std::vector<StoredRow>& rows)
     return QString();
 }
 
-}  // namespace
-
-RoomStateCountResult writeRoomStateCounts(const QSqlDatabase& main, CountWrite mode)
+// Inside the caller's transaction: the stored rows that differ from the counts (all four when
+// asked) are written.
+RoomStateCountResult writeCounts(const QSqlDatabase& main, const RoomStateCounts& counts, CountWrite mode)
 {
-    RoomStateCountResult result;
-    TransactionGuard tx(main);
-    if (!tx.begun())
-        return {{}, 0, tx.error()};
+    RoomStateCountResult result{counts, 0, QString()};
     std::vector<StoredRow> rows;
-    if (QString error = countRooms(main, result.counts); !error.isEmpty())
-        return {{}, 0, error};
     if (QString error = storedRows(main, rows); !error.isEmpty())
         return {{}, 0, error};
-    const auto wanted = result.counts.inRowOrder();
+    const auto wanted = counts.inRowOrder();
     PreparedStatement writeCount(main, kWriteCount);
     for (size_t i = 0; i < rows.size(); ++i) {
         if (mode == CountWrite::ChangedRows && rows[i].count == wanted[i])
@@ -76,6 +75,50 @@ RoomStateCountResult writeRoomStateCounts(const QSqlDatabase& main, CountWrite m
             return {{}, 0, w.error};
         ++result.rowsWritten;
     }
+    return result;
+}
+
+}  // namespace
+
+void countRoomState(RoomStateCounts& counts, const QString& state)
+{
+    if (int* count = countOf(counts, state))
+        ++*count;
+}
+
+RoomStateCountResult writeRoomStateCounts(const QSqlDatabase& main, CountWrite mode)
+{
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return {{}, 0, tx.error()};
+    RoomStateCounts counts;
+    if (QString error = countRooms(main, counts); !error.isEmpty())
+        return {{}, 0, error};
+    const RoomStateCountResult result = writeCounts(main, counts, mode);
+    if (!result.ok())
+        return result;
+    if (!tx.commit())
+        return {{}, 0, tx.error()};
+    return result;
+}
+
+RoomStateCountResult writeRoomStateCounts(const QSqlDatabase& main, const RoomStateCounts& counts, CountWrite mode)
+{
+    if (mode == CountWrite::ChangedRows) {
+        std::vector<StoredRow> rows;
+        if (QString error = storedRows(main, rows); !error.isEmpty())
+            return {{}, 0, error};
+        if (rows[0].count == counts.cleaning && rows[1].count == counts.clean && rows[2].count == counts.repair &&
+            rows[3].count == counts.occupied)
+            return {counts, 0, QString()};
+    }
+    TransactionGuard tx(main);
+    if (!tx.begun())
+        return {{}, 0, tx.error()};
+    // Read again under the lock: another desk may have written them meanwhile.
+    const RoomStateCountResult result = writeCounts(main, counts, mode);
+    if (!result.ok())
+        return result;
     if (!tx.commit())
         return {{}, 0, tx.error()};
     return result;

@@ -31,8 +31,14 @@ enum class CountWrite {
     AllRows,      // the room map writes all four
 };
 
+// Adds a room of this state to its count; other states count nowhere.
+void countRoomState(RoomStateCounts& counts, const QString& state);
+
 // Counts the rooms by exact state and writes the counts, in one transaction.
 RoomStateCountResult writeRoomStateCounts(const QSqlDatabase& main, CountWrite mode = CountWrite::ChangedRows);
+// Writes counts the caller made (from its own read of the rooms). The changed rows only are
+// looked for before the write lock is taken, so counts already stored take no lock.
+RoomStateCountResult writeRoomStateCounts(const QSqlDatabase& main, const RoomStateCounts& counts, CountWrite mode);
 
 // The stored counts, as the room map and its print read them.
 RoomStateCountResult readRoomStateCounts(const QSqlDatabase& main);

@@ -45,7 +45,11 @@ void BoardCommands::showFailure(const QString& error)
 
 void BoardCommands::writeCounts(CountWrite mode)
 {
-    const RoomStateCountResult written = writeRoomStateCounts(m_main, mode);
+    reportCounts(writeRoomStateCounts(m_main, mode));
+}
+
+void BoardCommands::reportCounts(const RoomStateCountResult& written)
+{
     if (!written.ok()) {
         showFailure(written.error);
         return;
@@ -57,7 +61,11 @@ void BoardCommands::recountRoomStates()
 {
     if (const QString error = m_views.rereadAll(); !error.isEmpty())
         showFailure(error);
-    writeCounts(CountWrite::ChangedRows);
+    // The counts of the views' own read of the rooms; counted apart only when that read failed.
+    if (const std::optional<RoomStateCounts>& counts = m_views.roomStateCounts())
+        reportCounts(writeRoomStateCounts(m_main, *counts, CountWrite::ChangedRows));
+    else
+        writeCounts(CountWrite::ChangedRows);
     emit roomStatesRecounted();
 }
 

@@ -106,6 +106,7 @@ signals:
 
 private:
     void writeCounts(CountWrite mode);
+    void reportCounts(const RoomStateCountResult& written);
     void showFailure(const QString& error);
     void showStateChange(const StateChangeResult& result);
     bool right(int position) const { return m_rightTest && m_rightTest(position); }

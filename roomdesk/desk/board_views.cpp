@@ -1,6 +1,9 @@
 #include "roomdesk/desk/board_views.h"
 
+#include "roomdesk/core/state_pictures.h"
 #include "roomdesk/core/stay_views.h"
+#include "schema/prepared_statement.h"
+#include "schema/row_reader.h"
 #include "schema/vocabulary.h"
 
 namespace {
@@ -39,6 +42,27 @@ int roomIndex(BoardPage page)
 }
 
 constexpr BoardPage kRoomPages[] = {BoardPage::Clean, BoardPage::Occupied, BoardPage::Repair, BoardPage::Cleaning};
+
+// The recount's one read of the room table: every column the room views show, in table order
+// (a row's 客房号 is among its columns, so a move in the views' order still changes the text).
+// Each picture column comes as a code (0: none, 1 or 2: its first or second picture, 9: another)
+// so that a changed picture is told without fetching the pictures.
+constexpr auto kRoomTableRead =
+    R"(SELECT "rid", "客房号", "客房状态", "房间类型", "房间单价", "钟点房价", "客房代码", "是否预订", "是否查房",
+              CASE WHEN "客房图1" IS NULL THEN 0 WHEN "客房图1" = ? THEN 1 WHEN "客房图1" = ? THEN 2 ELSE 9 END AS "客房图1",
+              CASE WHEN "客房图2" IS NULL THEN 0 WHEN "客房图2" = ? THEN 1 WHEN "客房图2" = ? THEN 2 ELSE 9 END AS "客房图2",
+              CASE WHEN "客房图3" IS NULL THEN 0 WHEN "客房图3" = ? THEN 1 WHEN "客房图3" = ? THEN 2 ELSE 9 END AS "客房图3"
+       FROM "kfztk" ORDER BY "rid")";
+
+// The pictures each picture column holds while the room is in use, in the read's order.
+QVariantList roomTableReadValues()
+{
+    QVariantList values;
+    for (StatePicture picture : {StatePicture::DailyRoom, StatePicture::HourlyRoom, StatePicture::DepositSufficient,
+                                 StatePicture::DepositShort, StatePicture::NormalStay, StatePicture::DueToLeave})
+        values << statePictureBytes(picture);
+    return values;
+}
 
 std::optional<qint64> number(const QVariant& value)
 {
@@ -140,15 +164,73 @@ QString BoardViews::rereadAll()
             firstError = error;
     };
     m_rereading = true;
-    note(m_allRooms->reread());
-    for (BoardView* view : m_rooms)
-        note(view->reread());
+    note(rereadRoomViews());
     note(m_reservations->reread());
     note(m_stays->reread());
     for (const Follow& link : m_follows)
         note(link.detail->rereadOn(masterValues(link)));
     note(m_monthTable->reread());
     m_rereading = false;
+    return firstError;
+}
+
+QString BoardViews::readRoomTable(RoomTableRead& read)
+{
+    if (!m_roomTableRead) {
+        m_roomTableRead = std::make_unique<PreparedStatement>(m_main, kRoomTableRead);
+        // Read once, row by row: the driver need not keep the rows.
+        m_roomTableRead->query().setForwardOnly(true);
+        m_roomTableReadValues = roomTableReadValues();
+    }
+    if (const Result<int> run = m_roomTableRead->run(m_roomTableReadValues); !run.ok())
+        return run.error;
+    RowReader row(m_roomTableRead->query());
+    const QChar unit(0x1f);
+    while (row.next()) {
+        // Every column of every row, in one order: the reader finds them by position from
+        // the second row on.
+        const QString state = row.text("客房状态");
+        QString line = row.text("rid") + unit + row.text("客房号") + unit + state;
+        read.contents[0] += line + QChar(0x1e);
+        for (const char* column : {"房间类型", "房间单价", "钟点房价", "客房代码", "是否预订", "是否查房", "客房图1",
+                                   "客房图2", "客房图3"})
+            line += unit + row.text(column);
+        countRoomState(read.counts, state);
+        for (BoardPage page : kRoomPages)
+            if (state == pageState(page))
+                read.contents[size_t(roomIndex(page)) + 1] += line + QChar(0x1e);
+    }
+    m_roomTableRead->query().finish();
+    return row.error();
+}
+
+QString BoardViews::rereadRoomViews()
+{
+    std::array<BoardView*, 5> views{m_allRooms, m_rooms[0], m_rooms[1], m_rooms[2], m_rooms[3]};
+    RoomTableRead read;
+    if (const QString error = readRoomTable(read); !error.isEmpty()) {
+        // Without the one read, each view reads for itself and nothing is counted.
+        m_counts.reset();
+        for (size_t i = 0; i < views.size(); ++i) {
+            m_readContents[i].reset();
+            views[i]->reread();
+        }
+        return error;
+    }
+    m_counts = read.counts;
+    // A view reads again only when its rows differ from those it read last time.
+    QString firstError;
+    for (size_t i = 0; i < views.size(); ++i) {
+        if (m_readContents[i] == read.contents[i])
+            continue;
+        if (const QString error = views[i]->reread(); !error.isEmpty()) {
+            m_readContents[i].reset();
+            if (firstError.isEmpty())
+                firstError = error;
+            continue;
+        }
+        m_readContents[i] = std::move(read.contents[i]);
+    }
     return firstError;
 }
 

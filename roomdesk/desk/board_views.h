@@ -5,8 +5,11 @@
 // occupied room, a reservation's rooms, a stay's rooms), and the month-use table.
 //
 // Views are read only when asked (the first showing, the recount, a command): the
-// 1-second work only counts the rows already read.
+// 1-second work only counts the rows already read. The recount reads the room table once,
+// without its pictures, counts the states from that read, and reads a room view again only
+// when its rows differ from those it read last time.
 
+#include "roomdesk/core/room_state_counts.h"
 #include "roomdesk/desk/board_selection.h"
 #include "roomdesk/desk/board_view.h"
 
@@ -14,6 +17,9 @@
 #include <QSqlDatabase>
 #include <array>
 #include <memory>
+#include <optional>
+
+class PreparedStatement;
 
 class BoardViews : public QObject, public BoardSelection {
     Q_OBJECT
@@ -40,6 +46,8 @@ public:
     // Reads every view again, masters before the views that follow them, each keeping its
     // current row by key. Returns the first failure text; the views after it are read too.
     QString rereadAll();
+    // The room states counted by the last rereadAll; none when its read of the room table failed.
+    const std::optional<RoomStateCounts>& roomStateCounts() const { return m_counts; }
     // The month-use rows of a month key, as typed (bound, never checked).
     QString showMonth(const QString& key);
     // Moves the page's current row to the row of this key (客房号 on a room page, 预订单号 on
@@ -58,6 +66,14 @@ public:
     int stayRoomCount() const override;
 
 private:
+    // The rows of the all-rooms view, then of the four room pages, as one text each.
+    struct RoomTableRead {
+        std::array<QString, 5> contents;
+        RoomStateCounts counts;
+    };
+    QString readRoomTable(RoomTableRead& read);
+    QString rereadRoomViews();
+
     struct Follow {
         BoardView* master;
         QString masterField;
@@ -78,5 +94,9 @@ private:
     BoardView* m_stayRooms = nullptr;
     BoardView* m_monthTable = nullptr;
     std::vector<Follow> m_follows;
+    std::array<std::optional<QString>, 5> m_readContents;  // as RoomTableRead, at each view's last read
+    std::optional<RoomStateCounts> m_counts;
+    std::unique_ptr<PreparedStatement> m_roomTableRead;
+    QVariantList m_roomTableReadValues;
     bool m_rereading = false;
 };

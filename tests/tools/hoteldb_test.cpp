@@ -238,11 +238,13 @@ TEST(Hoteldb, SingleColumnIndexesAreAddedToAnOlderFileAndServeTheirLookups)
     HotelFixture hotel;
     execOrFail(hotel.main(), QStringLiteral("DROP INDEX \"ix_ydfxk_房间号\""));
     execOrFail(hotel.main(), QStringLiteral("DROP INDEX \"ix_krrzk_所开房间号\""));
+    execOrFail(hotel.main(), QStringLiteral("DROP INDEX \"ix_fjsyb_年月\""));
     const ToolRun checked = hoteldb({QStringLiteral("check"), hotel.folder()});
     EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
     EXPECT_TRUE(checked.out.contains(QStringLiteral("ydfxk: index ix_ydfxk_房间号 created"))) << checked.out.toStdString();
     EXPECT_TRUE(checked.out.contains(QStringLiteral("krrzk: index ix_krrzk_所开房间号 created")))
         << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains(QStringLiteral("fjsyb: index ix_fjsyb_年月 created"))) << checked.out.toStdString();
     // A connection opened after the check plans with the new indexes.
     HotelDb reopened(hotel.folder(), HotelDb::uniqueTag(QStringLiteral("indexes")));
     ASSERT_TRUE(reopened.open().isEmpty());
@@ -255,6 +257,10 @@ TEST(Hoteldb, SingleColumnIndexesAreAddedToAnOlderFileAndServeTheirLookups)
     EXPECT_TRUE(plan(QStringLiteral(R"(SELECT * FROM "ydfxk" WHERE "房间号" = '801')")).contains(QStringLiteral("ix_ydfxk_房间号")));
     EXPECT_TRUE(plan(QStringLiteral(R"(SELECT * FROM "krrzk" WHERE "所开房间号" = '801' ORDER BY "rid" LIMIT 1)"))
                     .contains(QStringLiteral("ix_krrzk_所开房间号")));
+    // The board's month view: found by the index, in table order without a sort.
+    const QString month = plan(QStringLiteral(R"(SELECT "rid", "房间号" FROM "fjsyb" WHERE "年月" = '2024-03' ORDER BY "rid")"));
+    EXPECT_TRUE(month.contains(QStringLiteral("ix_fjsyb_年月"))) << month.toStdString();
+    EXPECT_FALSE(month.contains(QStringLiteral("TEMP B-TREE"))) << month.toStdString();
 }
 
 TEST(Hoteldb, SampleFillsTheHotelOnce)

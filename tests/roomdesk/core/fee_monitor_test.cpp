@@ -4,6 +4,7 @@
 #include "platform/window_host.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/state_pictures.h"
+#include "schema/database.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
@@ -244,6 +245,49 @@ TEST_F(FeeMonitorTest, ShortCashStayIsMarkedFromTheCurrentFiguresOnEveryPass)
     EXPECT_EQ(stay(10001), (StayFigures{Mark::yes, 1, kShort, 120, -20}));
     EXPECT_EQ(stayRoomMark("201"), Mark::yes);
     EXPECT_EQ(room("201"), (RoomMark{Mark::yes, 1, kShort}));
+}
+
+TEST_F(FeeMonitorTest, StayChangedByAnotherDeskBetweenTheReadAndTheWriteIsLeftForTheNextPass)
+{
+    // Both covered at 14:00 (50 each); at 19:00 both owe 100 and would be marked short.
+    addStay(10001, PaymentKind::cash, 60, {{"201", BillingMode::byDay, "2024-03-01 10:00:00", 100, 3}});
+    addStay(10002, PaymentKind::cash, 60, {{"202", BillingMode::byDay, "2024-03-01 10:00:00", 100, 3}});
+    pass();
+    const StayFigures covered{Mark::no, 0, kSufficient, 50, 10};
+    ASSERT_EQ(stay(10001), covered);
+
+    HotelDb otherDesk(hotel.folder(), HotelDb::uniqueTag(QStringLiteral("other desk")));
+    ASSERT_TRUE(otherDesk.open().isEmpty());
+    const QString evening = QStringLiteral("2024-03-01 19:00:00");
+    const Result<int> result = runFeeMonitorPass(db(), evening, evening, [&] {
+        execOrFail(otherDesk.main(), QStringLiteral(R"(UPDATE "zzkrk" SET "预收款" = 300 WHERE "业务单编号" = 10001)"));
+    });
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(stay(10001), covered) << "figures made from the old deposit";
+    EXPECT_EQ(stayRoomMark("201"), Mark::no);
+    EXPECT_EQ(room("201"), (RoomMark{Mark::no, 0, kSufficient}));
+    EXPECT_EQ(stay(10002), (StayFigures{Mark::yes, 1, kShort, 100, -40})) << "the other stays are written";
+    EXPECT_EQ(room("202"), (RoomMark{Mark::yes, 1, kShort}));
+
+    pass(evening);
+    EXPECT_EQ(stay(10001), (StayFigures{Mark::no, 0, kSufficient, 100, 200}));
+}
+
+TEST_F(FeeMonitorTest, PassThatChangesNothingTakesNoWriteLock)
+{
+    addStay(10001, PaymentKind::cash, 60, {{"201", BillingMode::byDay, "2024-03-01 10:00:00", 100, 3}});
+    pass();
+    HotelDb otherDesk(hotel.folder(), HotelDb::uniqueTag(QStringLiteral("other desk")));
+    ASSERT_TRUE(otherDesk.open().isEmpty());
+    execOrFail(db(), QStringLiteral("PRAGMA busy_timeout = 50"));
+    execOrFail(otherDesk.main(), QStringLiteral("BEGIN IMMEDIATE"));
+
+    EXPECT_EQ(pass(), 0) << "while another desk writes";
+    const Result<int> changing = runFeeMonitorPass(db(), QStringLiteral("2024-03-01 19:00:00"), kDeskNow);
+    EXPECT_FALSE(changing.ok()) << "a pass with rows to change waits for the lock";
+
+    execOrFail(otherDesk.main(), QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(stay(10001), (StayFigures{Mark::no, 0, kSufficient, 50, 10}));
 }
 
 TEST_F(FeeMonitorTest, OnlyCashStaysShortByHalfAFenOrMoreAreShort)

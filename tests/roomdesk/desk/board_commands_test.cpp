@@ -1,6 +1,8 @@
 #include "platform/main_window_state.h"
 #include "roomdesk/desk/board_commands.h"
+#include "roomdesk/core/state_pictures.h"
 #include "roomdesk/desk/board_views.h"
+#include "schema/vocabulary.h"
 #include "tests/roomdesk/desk/board_test_support.h"
 #include "tests/support/fakes.h"
 
@@ -80,6 +82,40 @@ TEST_F(BoardTest, RecountReadsTheStateViewsAndWritesOnlyTheChangedCounts)
     setState(db(), QStringLiteral("203"), RoomState::cleaning);
     commands.recountRoomStates();
     EXPECT_EQ(countWrites(db()), firstWrites + 2) << "the repair and cleaning rows only";
+    EXPECT_TRUE(messages.all.isEmpty());
+}
+
+TEST_F(BoardTest, RecountReadsARoomViewAgainOnlyWhenOneOfItsRowsChanged)
+{
+    setState(db(), QStringLiteral("201"), RoomState::occupied);
+    commands.recountRoomStates();
+    BoardView& occupied = views.rooms(BoardPage::Occupied);
+    int reads = 0;
+    QObject::connect(&occupied, &QAbstractItemModel::modelReset, [&reads] { ++reads; });
+    commands.recountRoomStates();
+    EXPECT_EQ(reads, 0) << "nothing changed";
+
+    // Each column the page shows, pictures included, brings the changed row in.
+    const QByteArray hourly = statePictureBytes(StatePicture::HourlyRoom);
+    const struct {
+        const char* column;
+        QVariant value;
+    } changes[] = {{"客房图1", hourly},
+                   {"客房图2", statePictureBytes(StatePicture::DepositShort)},
+                   {"客房图3", statePictureBytes(StatePicture::DueToLeave)},
+                   {"房间单价", 999.0},
+                   {"是否查房", Mark::inspected},
+                   {"客房代码", QStringLiteral("9201")}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.column);
+        execOrFail(db(), QStringLiteral(R"(UPDATE "kfztk" SET "%1" = ? WHERE "客房号" = '201')")
+                             .arg(QString::fromUtf8(change.column)),
+                   {change.value});
+        const int before = reads;
+        commands.recountRoomStates();
+        EXPECT_EQ(reads, before + 1);
+        EXPECT_EQ(occupied.value(0, QString::fromUtf8(change.column)), change.value);
+    }
     EXPECT_TRUE(messages.all.isEmpty());
 }
 
