@@ -21,6 +21,8 @@ CashHandInWindow::CashHandInWindow(DeskServices& services, QWidget* parent)
     m_userName = lineEdit(this, "userNameEdit");
     m_password = lineEdit(this, "passwordEdit");
     m_password->setEchoMode(QLineEdit::Password);
+    // Shown as "*", whatever the style's own mask.
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     m_remark = lineEdit(this, "remarkEdit");
 
     auto* form = new QFormLayout;

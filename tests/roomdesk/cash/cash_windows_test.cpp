@@ -123,6 +123,7 @@ TEST_F(CashWindowsTest, HandInStaysOpenOnARefusalAndClosesWhenHandedIn)
     EXPECT_EQ(amount->singleStep(), 0.1);
 
     typeHandIn(500, QStringLiteral("795"));
+    EXPECT_EQ(child<QLineEdit>(kHandIn, "passwordEdit")->displayText(), QStringLiteral("***"));
     saveWindowShot(*window(kHandIn), "cash_hand_in_window");
     window_probe::click(*window(kHandIn), "handInButton");
     EXPECT_EQ(messages.infos, QStringList{CashHandInText::wrongPassword});
