@@ -4,6 +4,7 @@
 // makes the class it is registered under.
 
 #include "platform/hosted_widget.h"
+#include "roomdesk/cash/cash_windows.h"
 #include "roomdesk/checkin/checkin_windows.h"
 #include "roomdesk/checkout/checkout_windows.h"
 #include "roomdesk/core/window_ids.h"
@@ -29,7 +30,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("BusinessAuditWindow"),
     QStringLiteral("CashBookQueryWindow"),
     QStringLiteral("CashHandInQueryWindow"),
-    QStringLiteral("CashHandInWindow"),
     QStringLiteral("CashServiceQueryWindow"),
     QStringLiteral("CheckInRecordsQueryWindow"),
     QStringLiteral("CheckInSlipReprintWindow"),
@@ -66,7 +66,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("ShiftHandoverWindow"),
     QStringLiteral("SignedBillWriteOffWindow"),
     QStringLiteral("SigningUnitsWindow"),
-    QStringLiteral("SmallCashReceiptWindow"),
     QStringLiteral("StayFeeChangeQueryWindow"),
     QStringLiteral("StockInQueryWindow"),
     QStringLiteral("TimeAdjustmentQueryWindow"),
@@ -98,6 +97,7 @@ protected:
         registerCheckinWindows(commands, desk.services);
         registerCheckoutWindows(commands, desk.services);
         registerInhouseWindows(commands, desk.services);
+        registerCashWindows(commands, desk.services);
     }
 
     QSet<QString> registered() const
