@@ -4,6 +4,7 @@
 // makes the class it is registered under.
 
 #include "platform/hosted_widget.h"
+#include "roomdesk/cash/cash_windows.h"
 #include "roomdesk/checkin/checkin_windows.h"
 #include "roomdesk/checkout/checkout_windows.h"
 #include "roomdesk/core/window_ids.h"
@@ -25,14 +26,12 @@ namespace {
 // when its folder registers it.
 const QSet<QString> kNotBuiltYet = {
     QStringLiteral("BadDebtWriteOffWindow"),
-    QStringLiteral("BillReprintWindow"),
     QStringLiteral("BusinessAuditWindow"),
     QStringLiteral("CashBookQueryWindow"),
     QStringLiteral("CashHandInQueryWindow"),
     QStringLiteral("CashHandInWindow"),
     QStringLiteral("CashServiceQueryWindow"),
     QStringLiteral("CheckInRecordsQueryWindow"),
-    QStringLiteral("CheckInSlipReprintWindow"),
     QStringLiteral("CheckOutRecordsQueryWindow"),
     QStringLiteral("DailyAverageRentWindow"),
     QStringLiteral("DailyBusinessStatsWindow"),
@@ -98,6 +97,7 @@ protected:
         registerCheckinWindows(commands, desk.services);
         registerCheckoutWindows(commands, desk.services);
         registerInhouseWindows(commands, desk.services);
+        registerCashWindows(commands, desk.services);
     }
 
     QSet<QString> registered() const
