@@ -1,8 +1,6 @@
-#include "roomdesk/cash/reprint_windows.h"
+#include "roomdesk/cash/reprint_window.h"
 
-#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
-#include "roomdesk/checkout/desk_settlement.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
 #include "schema/database.h"
@@ -36,7 +34,7 @@ ReprintWindow::ReprintWindow(DeskServices& services, Shape shape, QWidget* paren
     layout->addStretch();
     layout->addLayout(buttonRow(this, {{"confirmButton", QStringLiteral("    确  定  &Y"), [this] { confirm(); }},
                                        {"cancelButton", QStringLiteral("取消返回 &C "), [this] { host().close(*this); }}}));
-    setFixedSize(460, 190);
+    setFixedSize(460, 130);
 }
 
 void ReprintWindow::showLogic()
@@ -72,34 +70,4 @@ void ReprintWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     DeskWindow::keyPressEvent(event);
-}
-
-CheckInSlipReprintWindow::CheckInSlipReprintWindow(DeskServices& services, QWidget* parent)
-    : ReprintWindow(services,
-                    {QStringLiteral("入住单补打印"),
-                     QStringLiteral("请输入需补打印的入住单单号:      "),
-                     {QStringLiteral("客人遗失补打印"), QStringLiteral("内部需要补打印")},
-                     true,
-                     reprintCheckInSlip},
-                    parent)
-{
-}
-
-BillReprintWindow::BillReprintWindow(DeskServices& services, QWidget* parent)
-    : ReprintWindow(services,
-                    {QStringLiteral("结账单补打印"),
-                     QStringLiteral("请输入需补打印的结账单单号:      "),
-                     {QStringLiteral("客人需要补打印"), QStringLiteral("内部需要补打印")},
-                     false,
-                     reprintBill},
-                    parent)
-{
-}
-
-BilledCallsReader BillReprintWindow::billedCalls()
-{
-    Result<BilledCallsReader> reader = billedCallsReaderOf(m_services.db.settings());
-    if (!reader.ok())
-        reportDatabaseFailure(m_services.messages, QStringLiteral("billing settings"), reader.error);
-    return std::move(reader.value);
 }

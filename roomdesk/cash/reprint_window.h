@@ -1,5 +1,5 @@
 #pragma once
-// "入住单补打印" and "结账单补打印": a number, a reason and the two buttons over the reprints
+// The reprint windows' one shape: a number, a reason and the two buttons over a reprint
 // (reprints.h). After a run the window stays open with its number and reason as they were.
 
 #include "platform/desk_window.h"
@@ -44,19 +44,4 @@ private:
     Shape m_shape;
     QSpinBox* m_number = nullptr;
     QComboBox* m_reason = nullptr;
-};
-
-class CheckInSlipReprintWindow : public ReprintWindow {
-    Q_OBJECT
-public:
-    explicit CheckInSlipReprintWindow(DeskServices& services, QWidget* parent = nullptr);
-};
-
-class BillReprintWindow : public ReprintWindow {
-    Q_OBJECT
-public:
-    explicit BillReprintWindow(DeskServices& services, QWidget* parent = nullptr);
-
-protected:
-    BilledCallsReader billedCalls() override;
 };
