@@ -1,11 +1,17 @@
 #include "roomdesk/cash/cash_windows.h"
 
+#include "roomdesk/cash/bill_reprint_window.h"
 #include "roomdesk/cash/cash_hand_in_window.h"
+#include "roomdesk/cash/check_in_slip_reprint_window.h"
 #include "roomdesk/cash/small_cash_receipt_window.h"
 #include "roomdesk/desk/window_registration.h"
 
 void registerCashWindows(DeskCommands& commands, DeskServices& services)
 {
+    // Cash movements.
     registerWindow<CashHandInWindow>(commands, services);
     registerWindow<SmallCashReceiptWindow>(commands, services);
+    // Reprints of the check-in slip and the bill.
+    registerWindow<CheckInSlipReprintWindow>(commands, services);
+    registerWindow<BillReprintWindow>(commands, services);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The cash windows.
+// The cash and reprint windows.
 
 class DeskCommands;
 struct DeskServices;

@@ -18,15 +18,18 @@ constexpr auto kRoomRows =
 constexpr auto kRoomType =
     R"(SELECT "计费规则", "计时1", "计时3", "计时5" FROM "fjlx" WHERE "房型" = ? ORDER BY "rid" LIMIT 1)";
 
-// "￥" + price + unit, the unit carried from room to room as slipUnitText says.
-std::vector<QString> priceTexts(const SlipStay& stay)
+// "￥" + price + unit, the unit carried from room to room as slipUnitText says, starting from
+// the memory and leaving it at the last room's unit.
+std::vector<QString> priceTexts(const SlipStay& stay, QString* unitMemory = nullptr)
 {
     std::vector<QString> prices;
-    QString unit;
+    QString unit = unitMemory ? *unitMemory : QString();
     for (const SlipStayRoom& room : stay.rooms) {
         unit = slipUnitText(room, unit);
         prices.push_back(QStringLiteral("￥") + numberText(room.price) + unit);
     }
+    if (unitMemory)
+        *unitMemory = unit;
     return prices;
 }
 
@@ -37,7 +40,8 @@ QString paymentCaption(const SlipStay& stay)
     return QStringLiteral("【") + stay.paymentKind + QStringLiteral("】");
 }
 
-CheckInSlip cashSlip(const SlipStay& stay, const CheckInSlipContext& context, const QString& operatorTag)
+CheckInSlip cashSlip(const SlipStay& stay, const CheckInSlipContext& context, const QString& operatorTag,
+                     QString* unitMemory)
 {
     CheckInSlip slip;
     slip.hotel = context.hotel;
@@ -47,7 +51,7 @@ CheckInSlip cashSlip(const SlipStay& stay, const CheckInSlipContext& context, co
     slip.guestName = stay.guestName;
     slip.deposit = QStringLiteral(" ￥") + numberText(stay.deposit);
     slip.printTime = context.deskDate + QStringLiteral("       ") + context.deskTime;
-    const std::vector<QString> prices = priceTexts(stay);
+    const std::vector<QString> prices = priceTexts(stay, unitMemory);
     for (std::size_t i = 0; i < stay.rooms.size(); ++i) {
         const SlipStayRoom& room = stay.rooms[i];
         slip.rooms.push_back({room.roomNumber, room.roomType, prices[i], room.checkInTime});
@@ -55,7 +59,7 @@ CheckInSlip cashSlip(const SlipStay& stay, const CheckInSlipContext& context, co
     return slip;
 }
 
-SignedForm signedForm(const SlipStay& stay, const CheckInSlipContext& context)
+SignedForm signedForm(const SlipStay& stay, const CheckInSlipContext& context, QString* unitMemory)
 {
     SignedForm form;
     form.hotel = context.hotel;
@@ -67,7 +71,7 @@ SignedForm signedForm(const SlipStay& stay, const CheckInSlipContext& context)
         form.checkInOperator = stay.rooms.back().checkInOperator;
     }
     // Every room: the form's seven lines take the first seven.
-    const std::vector<QString> prices = priceTexts(stay);
+    const std::vector<QString> prices = priceTexts(stay, unitMemory);
     for (std::size_t i = 0; i < stay.rooms.size(); ++i)
         form.rooms.push_back({stay.rooms[i].roomNumber, prices[i]});
     return form;
@@ -98,14 +102,14 @@ QString slipUnitText(const SlipStayRoom& room, const QString& previous)
 }
 
 CheckInSlipPrintout fillCheckInSlip(const SlipStay& stay, const CheckInSlipContext& context,
-                                    const QString& operatorTag)
+                                    const QString& operatorTag, QString* unitMemory)
 {
     CheckInSlipPrintout printout;
     if (stay.paymentKind == PaymentKind::signedBill) {
-        printout.signedForm = signedForm(stay, context);
+        printout.signedForm = signedForm(stay, context, unitMemory);
         printout.copies = context.copies.signedBillSlips;
     } else if (PaymentKind::all.contains(stay.paymentKind)) {
-        printout.slip = cashSlip(stay, context, operatorTag);
+        printout.slip = cashSlip(stay, context, operatorTag, unitMemory);
         printout.copies = context.copies.cashCheckInSlip;
     }
     return printout;
@@ -168,10 +172,16 @@ Result<SlipStay> readSlipStay(const QSqlDatabase& main, qint64 stayNumber)
     if (!rooms.ok())
         return Read::failure(rooms.error);
     stay.rooms = std::move(rooms.value);
+    if (const QString error = readSlipRoomTypes(main, stay.rooms); !error.isEmpty())
+        return Read::failure(error);
+    return {stay, QString()};
+}
 
+QString readSlipRoomTypes(const QSqlDatabase& main, std::vector<SlipStayRoom>& rooms)
+{
     std::map<QString, std::optional<SlipRoomType>> types;
     PreparedStatement typeRow(main, kRoomType);
-    for (SlipStayRoom& room : stay.rooms) {
+    for (SlipStayRoom& room : rooms) {
         auto known = types.find(room.roomType);
         if (known == types.end()) {
             const auto type = readFirstRow(typeRow, {room.roomType}, [](RowReader& row) {
@@ -179,10 +189,10 @@ Result<SlipStay> readSlipStay(const QSqlDatabase& main, qint64 stayNumber)
                                     row.number("计时5")};
             });
             if (!type.ok())
-                return Read::failure(type.error);
+                return type.error;
             known = types.emplace(room.roomType, type.value).first;
         }
         room.type = known->second;
     }
-    return {stay, QString()};
+    return {};
 }

@@ -75,9 +75,11 @@ struct SlipStay {
 // other room keeps the previous room's text.
 QString slipUnitText(const SlipStayRoom& room, const QString& previous);
 
-// The stay's layout for its payment kind; empty for a kind the desk does not know.
+// The stay's layout for its payment kind; empty for a kind the desk does not know. The unit
+// memory, when given, is the unit the first room may keep and is left at the last room's
+// unit, so that copies filled one after another carry it; without it every fill starts empty.
 CheckInSlipPrintout fillCheckInSlip(const SlipStay& stay, const CheckInSlipContext& context,
-                                    const QString& operatorTag);
+                                    const QString& operatorTag, QString* unitMemory = nullptr);
 
 // A room added to a stay and the line of the signed form it belongs on (rzjl.打印位置).
 struct AddedRoomLine {
@@ -93,3 +95,7 @@ CheckInSlipPrintout fillAddedRoomsOverprint(const SlipStay& stay, const std::vec
 // The stay row and its room rows in table order, with their room types; the driver's text, or
 // the missing stay row.
 Result<SlipStay> readSlipStay(const QSqlDatabase& main, qint64 stayNumber);
+
+// Each room's type (fjlx, by 房型 = 房间类型; none when the type has no row), read once per
+// type; the driver's text, empty on success.
+QString readSlipRoomTypes(const QSqlDatabase& main, std::vector<SlipStayRoom>& rooms);

@@ -77,9 +77,13 @@ CheckoutPrintOutcome CheckoutPrinting::run(const CheckoutPrintRequest& request)
     if (printed && request.signedPanelVisible && request.signedPanel.wholeStay() &&
         request.paymentKind == PaymentKind::signedBill)
         printed = printOverprint(stay.value, request.stayNumber);
-    printed = printed && printGoods(request.stayNumber) && printServices(request.stayNumber) &&
-              printPhoneCalls(stay.value);
+    printed = printed && printLists(stay.value);
     return printed ? CheckoutPrintOutcome::Done : CheckoutPrintOutcome::PrintFailed;
+}
+
+bool CheckoutPrinting::printLists(const SettledStay& stay)
+{
+    return printGoods(stay.stayNumber) && printServices(stay.stayNumber) && printPhoneCalls(stay);
 }
 
 bool CheckoutPrinting::printBill(const SettledStay& stay, const CheckoutPrintRequest& request)
@@ -154,6 +158,6 @@ bool CheckoutPrinting::failed(const char* step, const QString& error)
 {
     qWarning() << "check-out printing:" << step << error;
     // After the commit: the settlement stands, so never the settlement's failure text.
-    m_context.messages.info(CheckoutPrintText::failed);
+    m_context.messages.info(m_context.failureText);
     return false;
 }

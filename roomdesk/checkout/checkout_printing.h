@@ -73,6 +73,8 @@ struct CheckoutPrintContext {
     // Set on a workstation that reads the billing system: the phone list then shows its calls
     // in place of the hfzk lines. Empty otherwise.
     BilledCallsReader billedCalls;
+    // Shown once when a print or a read fails.
+    QString failureText = CheckoutPrintText::failed;
 };
 
 enum class CheckoutPrintOutcome { Done, PrintFailed };
@@ -83,6 +85,10 @@ public:
 
     // Reads the settled stay and runs the questions and prints in their order.
     CheckoutPrintOutcome run(const CheckoutPrintRequest& request);
+
+    // The goods, service and phone lists of the stay, each behind its question; false after a
+    // failure (shown once, nothing asked after it). The bill reprint offers them as well.
+    bool printLists(const SettledStay& stay);
 
 private:
     bool printBill(const SettledStay& stay, const CheckoutPrintRequest& request);

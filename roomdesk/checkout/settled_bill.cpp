@@ -138,10 +138,10 @@ BillUnits checkOutBillUnits(const SettledRoom& room, const BillUnits& previous)
     return {QStringLiteral("元/") + numberText(hours) + QStringLiteral("小时"), perHour.time};
 }
 
-std::vector<BillRoom> billRooms(const SettledStay& stay, BillUnitRule rule)
+std::vector<BillRoom> billRooms(const SettledStay& stay, BillUnitRule rule, BillUnits* carried)
 {
     std::vector<BillRoom> rooms;
-    BillUnits units;
+    BillUnits units = carried ? *carried : BillUnits{};
     for (const SettledRoom& room : stay.rooms) {
         units = rule(room, units);
         rooms.push_back({room.roomNumber, QStringLiteral("￥") + withUnit(room.price, units.price),
@@ -149,10 +149,13 @@ std::vector<BillRoom> billRooms(const SettledStay& stay, BillUnitRule rule)
                          yuanText(room.services), yuanText(room.phone), yuanText(room.damages),
                          yuanText(room.subtotal)});
     }
+    if (carried)
+        *carried = units;
     return rooms;
 }
 
-CheckOutBill settledCheckOutBill(const SettledStay& stay, const HotelHeader& hotel, BillUnitRule rule)
+CheckOutBill settledCheckOutBill(const SettledStay& stay, const HotelHeader& hotel, BillUnitRule rule,
+                                 BillUnits* carried)
 {
     CheckOutBill bill;
     bill.hotel = hotel;
@@ -164,18 +167,18 @@ CheckOutBill settledCheckOutBill(const SettledStay& stay, const HotelHeader& hot
         bill.totalDue = yuanText(stay.document->amountDue);
         bill.paymentKind = settledPaymentLabel(*stay.document);
     }
-    bill.rooms = billRooms(stay, rule);
+    bill.rooms = billRooms(stay, rule, carried);
     return bill;
 }
 
-SignedFormSettlement settledOverprint(const SettledStay& stay, BillUnitRule rule)
+SignedFormSettlement settledOverprint(const SettledStay& stay, BillUnitRule rule, BillUnits* carried)
 {
     SignedFormSettlement overprint;
     // Every room: the form's seven lines take the first seven, further pages the rest.
     overprint.form.stayNumber = QString::number(stay.stayNumber);
     if (!stay.rooms.empty())
         overprint.form.guestName = stay.rooms.front().guestName;
-    for (const BillRoom& line : billRooms(stay, rule)) {
+    for (const BillRoom& line : billRooms(stay, rule, carried)) {
         overprint.rooms.push_back(
             {line.time, line.roomFee, line.goods, line.services, line.phone, line.damages, line.subtotal});
         overprint.form.rooms.push_back({line.roomNumber, line.price});

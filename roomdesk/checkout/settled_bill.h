@@ -75,17 +75,20 @@ using BillUnitRule = BillUnits (*)(const SettledRoom& room, const BillUnits& pre
 // keeps the units of the line before it; the first line then has none.
 BillUnits checkOutBillUnits(const SettledRoom& room, const BillUnits& previous);
 
-// The bill's lines, one per check-out line, with their units by the rule.
-std::vector<BillRoom> billRooms(const SettledStay& stay, BillUnitRule rule);
+// The bill's lines, one per check-out line, with their units by the rule. The units, when
+// given, are those the first line may keep and are left at the last line's, so that copies
+// filled one after another carry them; without them every fill starts with none.
+std::vector<BillRoom> billRooms(const SettledStay& stay, BillUnitRule rule, BillUnits* carried = nullptr);
 
 // The bill as the stay gives it: header, lines and the document's labels (settlement time,
 // total due, payment kind; left at the layout's design when the stay has no document row).
 // The operator, print time, prepaid amount and balance are the printer's.
-CheckOutBill settledCheckOutBill(const SettledStay& stay, const HotelHeader& hotel, BillUnitRule rule);
+CheckOutBill settledCheckOutBill(const SettledStay& stay, const HotelHeader& hotel, BillUnitRule rule,
+                                 BillUnits* carried = nullptr);
 
 // The signed stay's overprint: the first seven lines and the document's three totals. The
 // settlement time and operator are the printer's.
-SignedFormSettlement settledOverprint(const SettledStay& stay, BillUnitRule rule);
+SignedFormSettlement settledOverprint(const SettledStay& stay, BillUnitRule rule, BillUnits* carried = nullptr);
 
 // The payment label: "【现金】", "【储值卡  0001】" for the two card kinds.
 QString settledPaymentLabel(const SettledDocument& document);

@@ -3,6 +3,8 @@
 #include "platform/print_output.h"
 #include "schema/sql_run.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto kReadPreviewSwitch = R"(SELECT "票据打印预览" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
@@ -45,9 +47,15 @@ SlipPrintReport::SlipPrintReport(QSqlDatabase main, PrintOutput& output) : m_mai
 template <class Layout>
 Result<int> SlipPrintReport::printCopies(const Layout& layout, int copies)
 {
+    return printEach(std::vector<Layout>(std::size_t(std::max(copies, 0)), layout));
+}
+
+template <class Layout>
+Result<int> SlipPrintReport::printEach(const std::vector<Layout>& copies)
+{
     Result<int> result;
-    for (int copy = 1; copy <= copies && result.ok(); ++copy) {
-        for (const PrintJob& job : jobsOfCopy(layout, copy)) {
+    for (int copy = 1; copy <= int(copies.size()) && result.ok(); ++copy) {
+        for (const PrintJob& job : jobsOfCopy(copies[std::size_t(copy - 1)], copy)) {
             const Result<bool> preview = readSlipPreviewSwitch(m_main);
             result.error = preview.ok() ? m_output.output(job, preview.value) : preview.error;
             if (!result.ok())
@@ -75,3 +83,7 @@ Result<int> SlipPrintReport::print(const InterimBill& bill, int copies) { return
 Result<int> SlipPrintReport::print(const GoodsList& list, int copies) { return printCopies(list, copies); }
 Result<int> SlipPrintReport::print(const ServiceList& list, int copies) { return printCopies(list, copies); }
 Result<int> SlipPrintReport::print(const PhoneList& list, int copies) { return printCopies(list, copies); }
+Result<int> SlipPrintReport::print(const std::vector<CheckInSlip>& copies) { return printEach(copies); }
+Result<int> SlipPrintReport::print(const std::vector<SignedForm>& copies) { return printEach(copies); }
+Result<int> SlipPrintReport::print(const std::vector<CheckOutBill>& copies) { return printEach(copies); }
+Result<int> SlipPrintReport::print(const std::vector<SignedFormSettlement>& copies) { return printEach(copies); }

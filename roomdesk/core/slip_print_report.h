@@ -13,6 +13,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <vector>
 
 class PrintOutput;
 
@@ -42,9 +43,19 @@ public:
     Result<int> print(const ServiceList& list, int copies);
     Result<int> print(const PhoneList& list, int copies);
 
+    // One layout per copy, copy 1 first, where copies differ (a unit carried from the last
+    // room of one copy to the first of the next). The signed form still carries each copy's
+    // part marks.
+    Result<int> print(const std::vector<CheckInSlip>& copies);
+    Result<int> print(const std::vector<SignedForm>& copies);
+    Result<int> print(const std::vector<CheckOutBill>& copies);
+    Result<int> print(const std::vector<SignedFormSettlement>& copies);
+
 private:
     template <class Layout>
     Result<int> printCopies(const Layout& layout, int copies);
+    template <class Layout>
+    Result<int> printEach(const std::vector<Layout>& copies);
 
     QSqlDatabase m_main;
     PrintOutput& m_output;

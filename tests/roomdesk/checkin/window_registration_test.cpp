@@ -26,13 +26,11 @@ namespace {
 // when its folder registers it.
 const QSet<QString> kNotBuiltYet = {
     QStringLiteral("BadDebtWriteOffWindow"),
-    QStringLiteral("BillReprintWindow"),
     QStringLiteral("BusinessAuditWindow"),
     QStringLiteral("CashBookQueryWindow"),
     QStringLiteral("CashHandInQueryWindow"),
     QStringLiteral("CashServiceQueryWindow"),
     QStringLiteral("CheckInRecordsQueryWindow"),
-    QStringLiteral("CheckInSlipReprintWindow"),
     QStringLiteral("CheckOutRecordsQueryWindow"),
     QStringLiteral("DailyAverageRentWindow"),
     QStringLiteral("DailyBusinessStatsWindow"),
