@@ -10,11 +10,14 @@ ModuleMainWindow::ModuleMainWindow(ModuleServices& services, QWidget* parent)
     connect(&services.host.mainWindow(), &MainWindowState::enabledChanged, this, [this] { refreshControls(); });
 }
 
-QPushButton* ModuleMainWindow::openerButton(const WindowOpener& opener, std::function<bool()> condition)
+QPushButton* ModuleMainWindow::openerButton(const WindowOpener& opener, std::function<bool()> condition,
+                                            std::function<void()> open)
 {
     WindowHost& host = m_services.host;
     const QString id = opener.windowId;
-    QPushButton* button = rowButton(this, {opener.name, opener.caption, [&host, id] { host.open(id); }});
+    if (!open)
+        open = [&host, id] { host.open(id); };
+    QPushButton* button = rowButton(this, {opener.name, opener.caption, std::move(open)});
     followMainWindow(button, [&host, id, condition = std::move(condition)] {
         return host.isRegistered(id) && (!condition || condition());
     });

@@ -29,8 +29,10 @@ public:
     ModuleServices& services() { return m_services; }
 
 protected:
-    // A button that opens opener.windowId; condition: the window's own (empty: always).
-    QPushButton* openerButton(const WindowOpener& opener, std::function<bool()> condition = {});
+    // A button that opens opener.windowId; condition: the window's own (empty: always); open:
+    // what the click does instead of WindowHost::open (a window handed its context first).
+    QPushButton* openerButton(const WindowOpener& opener, std::function<bool()> condition = {},
+                              std::function<void()> open = {});
     // A control enabled with the main window, by its own rule (empty: always).
     void followMainWindow(QWidget* control, std::function<bool()> condition = {});
     // Applies the enabled state again: after the window's own conditions changed.
