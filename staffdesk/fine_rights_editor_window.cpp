@@ -53,6 +53,10 @@ FineRightsEditorWindow::FineRightsEditorWindow(ModuleServices& services, QWidget
         }
     }
 
+    // The boxes keep their rows at the top of each panel.
+    usualGrid->setRowStretch((usualCount + kUsualColumns - 1) / kUsualColumns, 1);
+    importantGrid->setRowStretch((importantCount + kImportantColumns - 1) / kImportantColumns, 1);
+
     auto* header = new QGridLayout;
     header->addWidget(new QLabel(QStringLiteral("当前权限设置操作对象：             "), this), 0, 0);
     header->addWidget(m_operatorLabel, 0, 1);

@@ -4,9 +4,11 @@
 #include "schema/database.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QProcess>
@@ -75,6 +77,15 @@ TEST_F(ModuleStartTest, TheLoginShowsFirstAndTheMainWindowOnlyAfterIt)
     // Pre-filled "admin", never the password.
     EXPECT_EQ(login->userNameEdit()->text(), QStringLiteral("admin"));
     EXPECT_EQ(login->passwordEdit()->text(), QString());
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("登录窗口"));
+    EXPECT_EQ(login->loginButton()->text(), QStringLiteral("登  录 &Y"));
+    EXPECT_EQ(login->exitButton()->text(), QStringLiteral("退  出 &C "));
+    QStringList labels;
+    for (const QLabel* label : login->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("用户名:    "), QStringLiteral("密    码:     "),
+                                   QStringLiteral("系统管理员:   admin      "), QStringLiteral("初始密码:   794      ")}));
+    saveWindowShot(*login, "module_login_dialog");
 
     type(QStringLiteral("admin"), QStringLiteral("795"));
     QTest::keyClick(login->passwordEdit(), Qt::Key_Return);
