@@ -8,21 +8,28 @@
 
 namespace {
 
-// The main window's close, by its own button or the close box, ends the program.
+// The main window's close, by its own button or the close box, ends the program; while a
+// window it opened is open, it waits for that window (whose close writes its work back).
 class CloseEndsProgram : public QObject {
 public:
-    explicit CloseEndsProgram(ModuleStart& start) : m_start(start) {}
+    CloseEndsProgram(ModuleStart& start, const MainWindowState& state) : m_start(start), m_state(state) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close)
+        if (event->type() == QEvent::Close) {
+            if (!m_state.isEnabled()) {
+                event->ignore();
+                return true;
+            }
             m_start.exit();
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     ModuleStart& m_start;
+    const MainWindowState& m_state;
 };
 
 }  // namespace
@@ -61,7 +68,7 @@ void ModuleProgram::setMainWindow(QWidget& window)
 {
     m_mainWindow = &window;
     m_host.setMainWidget(&window);
-    m_closeWatch = std::make_unique<CloseEndsProgram>(m_start);
+    m_closeWatch = std::make_unique<CloseEndsProgram>(m_start, m_mainWindowState);
     window.installEventFilter(m_closeWatch.get());
 }
 

@@ -128,6 +128,11 @@ TEST_F(ModuleStartTest, EveryCloseOfTheLoginOrTheMainWindowEndsTheProgram)
     type(QStringLiteral("admin"), QStringLiteral("794"));
     login->loginButton()->click();
     ASSERT_TRUE(mainWindow.isVisible());
+    // Not while a window it opened is open.
+    program->mainWindowState().lock(MainWindowState::Lock::OpenWindow);
+    EXPECT_FALSE(mainWindow.close());
+    EXPECT_EQ(quits, 1);
+    program->mainWindowState().unlock(MainWindowState::Lock::OpenWindow);
     mainWindow.close();
     EXPECT_EQ(quits, 2);
 }
