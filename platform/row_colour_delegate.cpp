@@ -7,14 +7,12 @@
 
 namespace {
 constexpr quint32 kOddRow = 0xFFFFFF;
-constexpr quint32 kSelectedCell = 0xA5DFFC;
-constexpr quint32 kSelectedText = 0x0000FF;
 }  // namespace
 
-CellColours rowColours(int row, bool selected, quint32 evenRow)
+CellColours rowColours(int row, bool selected, quint32 evenRow, SelectedCellColours selectedCell)
 {
     if (selected)
-        return {colorFromBgr(kSelectedCell), colorFromBgr(kSelectedText)};
+        return {colorFromBgr(selectedCell.background), colorFromBgr(selectedCell.text)};
     return {colorFromBgr((row + 1) % 2 == 1 ? kOddRow : evenRow), QColor()};
 }
 
@@ -23,7 +21,7 @@ void RowColourDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     QStyleOptionViewItem cell(option);
     initStyleOption(&cell, index);
-    const CellColours colours = rowColours(index.row(), cell.state & QStyle::State_Selected, m_evenRow);
+    const CellColours colours = rowColours(index.row(), cell.state & QStyle::State_Selected, m_evenRow, m_selectedCell);
     // Our colours replace the style's highlight.
     cell.state &= ~QStyle::State_Selected;
     cell.backgroundBrush = colours.background;

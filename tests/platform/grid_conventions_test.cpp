@@ -88,4 +88,15 @@ TEST(RowColours, OddWhiteEvenGreenSelectedOrangeWithRedText)
     }
 }
 
+TEST(RowColours, AListWithItsOwnEvenRowAndSelectedCell)
+{
+    // staffdesk's operators: light blue even rows, the selected cell pale yellow with red text.
+    const SelectedCellColours selected{0xD1F2FC, 0x0000FF};
+    EXPECT_EQ(rowColours(1, false, 0xFFF0E1, selected).background, QColor(225, 240, 255));
+    EXPECT_EQ(rowColours(0, false, 0xFFF0E1, selected).background, QColor(255, 255, 255));
+    const CellColours cell = rowColours(1, true, 0xFFF0E1, selected);
+    EXPECT_EQ(cell.background, QColor(252, 242, 209));
+    EXPECT_EQ(cell.text, QColor(255, 0, 0));
+}
+
 }  // namespace

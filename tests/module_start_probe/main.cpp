@@ -1,0 +1,71 @@
+// Runs a small program's start with the plain box replaced by printing, for the tests that
+// start two copies. Prints, one per line:
+//   the refusal text itself, when another copy runs (then ends);
+//   "login shown" when the login window appears;  "raise" for each raise request.
+// usage: module_start_probe <mgrdesk|memberdesk|staffdesk> <instance name> <data folder>
+
+#include "platform/message_service.h"
+#include "platform/system_clock.h"
+#include "roomdesk/access/module_login_dialog.h"
+#include "roomdesk/access/module_start.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+void print(const QString& text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+class PrintedMessages : public MessageService {
+public:
+    void info(const QString& text) override { print(QStringLiteral("info ") + text + QLatin1Char('\n')); }
+    Answer question(const QString& text) override
+    {
+        print(QStringLiteral("question ") + text + QLatin1Char('\n'));
+        return No;
+    }
+    bool isShowing() const override { return false; }
+};
+
+const LoginPolicy* policyOf(const QString& program)
+{
+    for (const LoginPolicy* policy :
+         {&LoginPolicies::mgrDesk(), &LoginPolicies::memberDesk(), &LoginPolicies::staffDesk()})
+        if (policy->program == program)
+            return policy;
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const LoginPolicy* policy = args.size() == 4 ? policyOf(args[1]) : nullptr;
+    if (!policy) {
+        std::fputs("usage: module_start_probe <mgrdesk|memberdesk|staffdesk> <instance name> <data folder>\n", stderr);
+        return 2;
+    }
+    RealSystemClock clock;
+    PrintedMessages messages;
+    ModuleStart start(*policy, {args[3], args[2], print, {}}, clock, messages);
+    switch (start.begin()) {
+    case ModuleStart::Begin::AlreadyRunning:
+        return 0;
+    case ModuleStart::Begin::DatabaseFailed:
+        return 1;
+    case ModuleStart::Begin::Started:
+        break;
+    }
+    if (start.guard())
+        QObject::connect(start.guard(), &SingleInstanceGuard::raiseRequested, [] { print(QStringLiteral("raise\n")); });
+    start.showLogin();
+    if (start.loginDialog()->isVisible())
+        print(QStringLiteral("login shown\n"));
+    return app.exec();
+}
