@@ -6,6 +6,7 @@
 #include "platform/gui_message_service.h"
 #include "platform/single_instance.h"
 #include "platform/system_clock.h"
+#include "roomdesk/cash/cash_windows.h"
 #include "roomdesk/checkin/checkin_windows.h"
 #include "roomdesk/checkout/checkout_windows.h"
 #include "roomdesk/desk/desk_program.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     registerCheckinWindows(desk.commands(), desk.services());
     registerCheckoutWindows(desk.commands(), desk.services());
     registerInhouseWindows(desk.commands(), desk.services());
+    registerCashWindows(desk.commands(), desk.services());
 
     desk.start();
     return app.exec();

@@ -4,6 +4,7 @@
 // makes the class it is registered under.
 
 #include "platform/hosted_widget.h"
+#include "roomdesk/cash/cash_windows.h"
 #include "roomdesk/checkin/checkin_windows.h"
 #include "roomdesk/checkout/checkout_windows.h"
 #include "roomdesk/core/window_ids.h"
@@ -26,7 +27,6 @@ namespace {
 const QSet<QString> kNotBuiltYet = {
     QStringLiteral("BadDebtWriteOffWindow"),
     QStringLiteral("BillReprintWindow"),
-    QStringLiteral("BusinessAuditWindow"),
     QStringLiteral("CashBookQueryWindow"),
     QStringLiteral("CashHandInQueryWindow"),
     QStringLiteral("CashHandInWindow"),
@@ -98,6 +98,7 @@ protected:
         registerCheckinWindows(commands, desk.services);
         registerCheckoutWindows(commands, desk.services);
         registerInhouseWindows(commands, desk.services);
+        registerCashWindows(commands, desk.services);
     }
 
     QSet<QString> registered() const

@@ -1,0 +1,7 @@
+#pragma once
+// The cash and audit windows.
+
+class DeskCommands;
+struct DeskServices;
+
+void registerCashWindows(DeskCommands& commands, DeskServices& services);
