@@ -17,14 +17,15 @@ namespace {
 
 constexpr qint64 kSecondsPerHour = 3600;
 constexpr qint64 kSecondsPerDay = 86400;
+// Days audited from one read of the check-in records.
+constexpr int kDaysPerRead = 31;
 
 constexpr auto kReadBase =
     R"(SELECT "时间一", "时间二", "时间三", "取舍时数", "最低时数" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
 constexpr auto kDeleteDay = R"(DELETE FROM "ywk" WHERE "审核日期" = ?)";
-// Every room that left after the start of the day before, or is still in house (the open end
-// sorts last). A room that arrives after B has no share of the day: left out here, so that a
-// day deep in the history does not walk every later stay. Read by the 退房时间 index; table
-// order is restored in memory.
+// Every room that left after the start of the day before the first day, or is still in house
+// (the open end sorts last). A room that arrives after the last day's B has no share of any of
+// the days: left out here. Read by the 退房时间 index; table order is restored in memory.
 constexpr auto kSelectRooms =
     R"(SELECT "rid", "业务单编号", "所开房间号", "房间类型", "计费方式", "客人姓名", "付款方式",
               "开房时间", "退房时间", "开房价", "凌晨房价", "打印位置"
@@ -126,9 +127,41 @@ Result<AuditBase> readBase(const QSqlDatabase& main)
     return {*read.value, QString()};
 }
 
+// The day at a whole hour, as text: no time zone in between.
 QString hourText(const QDate& day, int hour)
 {
-    return DateTimeText::format(QDateTime(day, QTime(hour, 0)));
+    return BusinessAudit::dayText(day) + QStringLiteral(" %1:00:00").arg(hour, 2, 10, QLatin1Char('0'));
+}
+
+// The records that may count on a day of first .. last: left after the start of the day
+// before first (or still in house) and arrived by the next day's 时间一 after last. One read for
+// a stretch of days rather than one a day: a day deep in the history walks the index over
+// every later stay. In table order.
+Result<std::vector<AuditRecord>> readRecords(const QSqlDatabase& main, const QDate& first, const QDate& last,
+                                             const AuditBase& base)
+{
+    auto records = readRows(runSql(main, kSelectRooms,
+                                   {DateTimeText::dateOnly(first.addDays(-1)),
+                                    hourText(last.addDays(1), base.earlyMorningHour)}),
+                            [](RowReader& row) {
+                                AuditRecord r;
+                                r.rid = row.integer("rid");
+                                r.stayNumber = row.integer("业务单编号");
+                                r.room = row.text("所开房间号");
+                                r.roomType = row.text("房间类型");
+                                r.billingMode = row.text("计费方式");
+                                r.guestName = row.text("客人姓名");
+                                r.paymentKind = row.text("付款方式");
+                                r.checkInText = row.text("开房时间");
+                                r.checkOutText = row.text("退房时间");
+                                r.openingPrice = row.number("开房价");
+                                r.earlyMorningPrice = row.number("凌晨房价");
+                                r.place = row.integer("打印位置");
+                                return r;
+                            });
+    std::sort(records.value.begin(), records.value.end(),
+              [](const AuditRecord& x, const AuditRecord& y) { return x.rid < y.rid; });
+    return records;
 }
 
 class DayAudit {
@@ -144,39 +177,26 @@ public:
     {
     }
 
-    // The rows of the day; nullopt when done, else the reason.
-    std::optional<QString> run(const std::function<void(int, int)>& rowsDone)
+    // The rows of the day from the records read for its stretch of days; nullopt when done,
+    // else the reason.
+    std::optional<QString> run(const std::vector<AuditRecord>& records,
+                               const std::function<void(int, int)>& rowsDone)
     {
         if (const SqlResult deleted = runSql(m_main, kDeleteDay, {m_dayText}); !deleted.ok())
             return deleted.error;
+        // The selection of the day, as the stretch's read made it for its whole range.
         const QString dayBefore = DateTimeText::dateOnly(m_day.day.addDays(-1));
-        auto records = readRows(runSql(m_main, kSelectRooms, {dayBefore, hourText(m_day.day.addDays(1), m_base.earlyMorningHour)}),
-                                [](RowReader& row) {
-                                    AuditRecord r;
-                                    r.rid = row.integer("rid");
-                                    r.stayNumber = row.integer("业务单编号");
-                                    r.room = row.text("所开房间号");
-                                    r.roomType = row.text("房间类型");
-                                    r.billingMode = row.text("计费方式");
-                                    r.guestName = row.text("客人姓名");
-                                    r.paymentKind = row.text("付款方式");
-                                    r.checkInText = row.text("开房时间");
-                                    r.checkOutText = row.text("退房时间");
-                                    r.openingPrice = row.number("开房价");
-                                    r.earlyMorningPrice = row.number("凌晨房价");
-                                    r.place = row.integer("打印位置");
-                                    return r;
-                                });
-        if (!records.ok())
-            return records.error;
-        std::sort(records.value.begin(), records.value.end(),
-                  [](const AuditRecord& x, const AuditRecord& y) { return x.rid < y.rid; });
-        const int count = int(records.value.size());
+        const QString nextStart = hourText(m_day.day.addDays(1), m_base.earlyMorningHour);
+        std::vector<const AuditRecord*> selected;
+        for (const AuditRecord& record : records)
+            if (record.checkOutText > dayBefore && record.checkInText <= nextStart)
+                selected.push_back(&record);
+        const int count = int(selected.size());
         int done = 0;
         int appended = 0;
-        for (const AuditRecord& record : records.value) {
+        for (const AuditRecord* record : selected) {
             rowsDone(++done, count);
-            const auto wrote = audit(record);
+            const auto wrote = audit(*record);
             if (!wrote.ok())
                 return wrote.error;
             appended += wrote.value ? 1 : 0;
@@ -345,16 +365,26 @@ std::optional<Failure> run(const QSqlDatabase& main, const QDate& first, const Q
     TransactionGuard guard(main);
     if (!guard.begun())
         return Failure{from, guard.error()};
-    for (int i = 0; i < dayCount; ++i) {
-        const QDate day = from.addDays(i);
-        report(i, 0, 0);
-        const Result<AuditBase> base = readBase(main);
-        if (!base.ok())
-            return Failure{day, base.error};
-        DayAudit audit(main, day, base.value);
-        if (const auto failed = audit.run([&](int done, int count) { report(i, done, count); }))
-            return Failure{day, *failed};
-        report(i + 1, 0, 0);
+    for (int stretch = 0; stretch < dayCount; stretch += kDaysPerRead) {
+        const QDate stretchFirst = from.addDays(stretch);
+        const int stretchDays = std::min(kDaysPerRead, dayCount - stretch);
+        const Result<AuditBase> stretchBase = readBase(main);
+        if (!stretchBase.ok())
+            return Failure{stretchFirst, stretchBase.error};
+        const auto records = readRecords(main, stretchFirst, stretchFirst.addDays(stretchDays - 1), stretchBase.value);
+        if (!records.ok())
+            return Failure{stretchFirst, records.error};
+        for (int i = stretch; i < stretch + stretchDays; ++i) {
+            const QDate day = from.addDays(i);
+            report(i, 0, 0);
+            const Result<AuditBase> base = readBase(main);
+            if (!base.ok())
+                return Failure{day, base.error};
+            DayAudit audit(main, day, base.value);
+            if (const auto failed = audit.run(records.value, [&](int done, int count) { report(i, done, count); }))
+                return Failure{day, *failed};
+            report(i + 1, 0, 0);
+        }
     }
     if (!guard.commit())
         return Failure{to, guard.error()};

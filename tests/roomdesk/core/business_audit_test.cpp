@@ -340,4 +340,30 @@ TEST_F(BusinessAuditTest, AFailureOnTheLastDayLeavesEveryTableAsItWas)
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST(BusinessAudit, ALongRangeGivesTheRowsOfItsDaysAuditedOneByOne)
+{
+    // 46 days: the records are read for more than one stretch of days.
+    const QDate first(2024, 1, 1);
+    const QDate last(2024, 2, 15);
+    const auto seed = [](AuditHotel& hotel) {
+        hotel.record(10001, "101", BillingMode::byDay, "2023-12-20 14:00:00", "2024-02-10 11:00:00");
+        hotel.record(10002, "102", BillingMode::byDay, "2024-01-30 14:00:00", "2024-02-02 15:00:00");
+        hotel.record(10003, "103", BillingMode::byHour, "2024-02-01 05:00:00", "2024-02-01 08:00:00");
+        hotel.record(10004, "104", BillingMode::byDay, "2024-02-01 02:00:00", "",
+                     {{QStringLiteral("凌晨房价"), 80.0}});
+        hotel.record(10005, "105", BillingMode::byDay, "2023-11-01 14:00:00", "2023-12-31 11:00:00");
+        for (const char* room : {"101", "102", "103"})
+            hotel.checkOut(10001 + (room[2] - '1'), room, fee(300, 3));
+    };
+    AuditHotel once;
+    seed(once);
+    once.audit(first, last);
+    AuditHotel daily;
+    seed(daily);
+    for (QDate day = first; day <= last; day = day.addDays(1))
+        daily.audit(day, day);
+    EXPECT_EQ(once.rows(), daily.rows());
+    EXPECT_EQ(once.rows().size(), 40u + 4u + 1u + 16u);  // 104 from its early day, 31 January
+}
+
 }  // namespace
