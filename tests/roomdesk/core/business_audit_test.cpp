@@ -300,6 +300,7 @@ TEST_F(BusinessAuditTest, OccupiedRoomsGoToTheDayOfTheMonth)
     EXPECT_EQ(scalarOrFail(main(), QStringLiteral(R"(SELECT COUNT(*) FROM "yzytj" WHERE "日" = 31)")).toInt(), 0);
 }
 
+// Two days with no window, as hubdesk's automatic audit runs D - 1 .. D; given reversed here.
 TEST_F(BusinessAuditTest, ReversedRangeIsAuditedUpward)
 {
     record(10001, "101", BillingMode::byDay, "2024-03-08 14:00:00", "");
