@@ -14,7 +14,6 @@
 #include "schema/database.h"
 #include "schema/failure_cause.h"
 
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -152,10 +151,12 @@ void BusinessAuditWindow::runAudit()
         m_days->setValue(p.daysDone);
         m_dayRows->setMaximum(std::max(p.rowCount, 1));
         m_dayRows->setValue(p.rowsDone);
-        // The bars are painted once a day and every few hundred rows, not on every row.
+        // Painted at once, once a day and every few hundred rows: no event is handled while
+        // the transaction is open.
         if (p.daysDone != shownDay || p.rowsDone % 256 == 0) {
             shownDay = p.daysDone;
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_days->repaint();
+            m_dayRows->repaint();
         }
     });
     m_grid->setUpdatesEnabled(true);

@@ -23,19 +23,6 @@ constexpr int kDaysPerRead = 31;
 constexpr auto kReadBase =
     R"(SELECT "时间一", "时间二", "时间三", "取舍时数", "最低时数" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
 constexpr auto kDeleteDay = R"(DELETE FROM "ywk" WHERE "审核日期" = ?)";
-// Every room that left after the start of the day before the first day, or is still in house
-// (the open end sorts last). A room that arrives after the last day's B has no share of any of
-// the days: left out here. Read by the 退房时间 index; table order is restored in memory.
-constexpr auto kSelectRooms =
-    R"(SELECT "rid", "业务单编号", "所开房间号", "房间类型", "计费方式", "客人姓名", "付款方式",
-              "开房时间", "退房时间", "开房价", "凌晨房价", "打印位置"
-       FROM "rzjl" WHERE "退房时间" > ? AND "开房时间" <= ?)";
-// The check-out row of a record: the same place in the stay's room list first (a room moved
-// away and back keeps its check-in time), then the same check-in time, then the first.
-constexpr auto kReadCheckOut =
-    R"(SELECT "在住时间", "房费", "系统计时", "房间消费商品价", "服务费", "房间设施损坏赔偿", "电话费"
-       FROM "tfzk" WHERE "业务单编号" = ? AND "房间号" = ?
-       ORDER BY "打印位置" = ? DESC, "开房时间" = ? DESC, "rid" LIMIT 1)";
 constexpr auto kAppendRow =
     R"(INSERT INTO "ywk" ("业务单编号", "房间号", "房间类型", "计费方式", "客人姓名", "付款方式",
                           "入住时间", "退房时间", "房费", "商品费", "电话费", "赔偿费", "服务费",
@@ -140,7 +127,7 @@ QString hourText(const QDate& day, int hour)
 Result<std::vector<AuditRecord>> readRecords(const QSqlDatabase& main, const QDate& first, const QDate& last,
                                              const AuditBase& base)
 {
-    auto records = readRows(runSql(main, kSelectRooms,
+    auto records = readRows(runSql(main, BusinessAuditSql::kSelectRecords,
                                    {DateTimeText::dateOnly(first.addDays(-1)),
                                     hourText(last.addDays(1), base.earlyMorningHour)}),
                             [](RowReader& row) {
@@ -171,7 +158,7 @@ public:
           m_nextDay(AuditDayRule::dayOf(day.addDays(1), base)), m_base(base),
           m_dayText(BusinessAudit::dayText(day)),
           m_monthKey(roomUseMonthKey(day)),
-          m_readCheckOut(main, kReadCheckOut), m_appendRow(main, kAppendRow),
+          m_readCheckOut(main, BusinessAuditSql::kReadCheckOut), m_appendRow(main, kAppendRow),
           m_markRoomUse(main, sqlText(kMarkRoomUse, dayColumn())),
           m_appendRoomUse(main, sqlText(kAppendRoomUse, dayColumn()))
     {

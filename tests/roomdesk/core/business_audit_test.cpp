@@ -1,6 +1,7 @@
 #include "roomdesk/core/business_audit.h"
 
 #include "schema/sql_run.h"
+#include "tests/roomdesk/checkout/query_plan.h"
 #include "schema/vocabulary.h"
 #include "tests/support/hotel_fixture.h"
 #include "tests/support/stay_seed.h"
@@ -365,6 +366,13 @@ TEST(BusinessAudit, ALongRangeGivesTheRowsOfItsDaysAuditedOneByOne)
         daily.audit(day, day);
     EXPECT_EQ(once.rows(), daily.rows());
     EXPECT_EQ(once.rows().size(), 40u + 4u + 1u + 16u);  // 104 from its early day, 31 January
+}
+
+TEST(BusinessAudit, ReadsByIndexes)
+{
+    HotelFixture hotel;
+    expectIndexedPlan(hotel.main(), BusinessAuditSql::kSelectRecords);
+    expectIndexedPlan(hotel.main(), BusinessAuditSql::kReadCheckOut);
 }
 
 }  // namespace
