@@ -17,6 +17,20 @@ struct BenchDatabase {
 // Fresh databases in a new folder under the current directory; sample hotel when asked.
 BenchDatabase makeBenchDatabase(bool sampleHotel);
 
+// A fixed pseudo-random sequence: the same generated rows on every machine.
+class BenchDice {
+public:
+    explicit BenchDice(quint64 seed) : m_state(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
+    int below(int n)
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((m_state >> 33) % quint64(n));
+    }
+
+private:
+    quint64 m_state;
+};
+
 int runBenchmarks(int argc, char** argv);
 
 #define HOTEL_BENCHMARK_MAIN() \

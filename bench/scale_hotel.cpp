@@ -43,20 +43,6 @@ void exec(const QSqlDatabase& db, const QString& sql)
         fail(sql, r.error);
 }
 
-// A fixed pseudo-random sequence: the same hotel on every machine.
-class Dice {
-public:
-    explicit Dice(quint64 seed) : m_state(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
-    int below(int n)
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return int((m_state >> 33) % quint64(n));
-    }
-
-private:
-    quint64 m_state;
-};
-
 QString at(const QDate& day, int hour, int minute = 0)
 {
     return DateTimeText::format(QDateTime(day, QTime(hour, minute)));
@@ -124,7 +110,7 @@ private:
         const QString room = scaleRoomNumber(i);
         const QString type = m_types[i % 3];
         const double roomPrice = price(i % 3);
-        Dice dice(quint64(i) + 1);
+        BenchDice dice(quint64(i) + 1);
         QDate day = m_historyStart;
         const QDate end = today.addDays(-4);
         while (day < end) {
@@ -178,7 +164,7 @@ private:
         for (QDate month(m_historyStart.year(), m_historyStart.month(), 1); month <= today; month = month.addMonths(1)) {
             const QString key = roomUseMonthKey(month);
             for (int i = 0; i < m_rooms; ++i) {
-                Dice dice(quint64(i) * 7919 + quint64(month.toJulianDay()));
+                BenchDice dice(quint64(i) * 7919 + quint64(month.toJulianDay()));
                 QVariantList values{scaleRoomNumber(i), key};
                 for (int day = 1; day <= 31; ++day)
                     values << (day <= month.daysInMonth() && dice.below(10) < 7 ? 1 : 0);

@@ -1,6 +1,7 @@
 #include "roomdesk/cash/cash_windows.h"
 
 #include "roomdesk/cash/bill_reprint_window.h"
+#include "roomdesk/cash/business_audit_window.h"
 #include "roomdesk/cash/cash_hand_in_window.h"
 #include "roomdesk/cash/check_in_slip_reprint_window.h"
 #include "roomdesk/cash/small_cash_receipt_window.h"
@@ -14,4 +15,8 @@ void registerCashWindows(DeskCommands& commands, DeskServices& services)
     // Reprints of the check-in slip and the bill.
     registerWindow<CheckInSlipReprintWindow>(commands, services);
     registerWindow<BillReprintWindow>(commands, services);
+    // The business audit; its close has the board's month view read again.
+    registerWindow<BusinessAuditWindow>(commands, [&commands, &services] {
+        return std::make_unique<BusinessAuditWindow>(services, [&commands] { commands.auditClosed(); });
+    });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The cash and reprint windows.
+// The cash, reprint and audit windows.
 
 class DeskCommands;
 struct DeskServices;

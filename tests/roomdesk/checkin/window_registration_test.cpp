@@ -26,7 +26,6 @@ namespace {
 // when its folder registers it.
 const QSet<QString> kNotBuiltYet = {
     QStringLiteral("BadDebtWriteOffWindow"),
-    QStringLiteral("BusinessAuditWindow"),
     QStringLiteral("CashBookQueryWindow"),
     QStringLiteral("CashHandInQueryWindow"),
     QStringLiteral("CashServiceQueryWindow"),

@@ -1,0 +1,63 @@
+// The business audit over five years of history on a file database (WAL, synchronous=FULL):
+// one day, the two days hubdesk audits (D - 1 .. D) and 31 days, for yesterday and for a day
+// in the middle of the history, with the time the write lock is held. Every run re-audits
+// days already audited, as a re-audit does.
+#include "bench/bench_support.h"
+#include "bench/stay_history.h"
+#include "bench/write_lock_clock.h"
+#include "roomdesk/core/business_audit.h"
+
+#include <algorithm>
+
+namespace {
+
+struct History {
+    BenchDatabase bench;
+    StayHistory rows;
+};
+
+History& history()
+{
+    static History kept = [] {
+        History made{makeBenchDatabase(false), {}};
+        made.rows = writeStayHistory(*made.bench.db);
+        return made;
+    }();
+    return kept;
+}
+
+// range(0): days back from yesterday to the last audited day (0: yesterday; 1: the middle of
+// the history); range(1): days in the range.
+void Audit(benchmark::State& state)
+{
+    History& h = history();
+    const QSqlDatabase main = h.bench.db->main();
+    const QDate last = state.range(0) == 0 ? h.rows.lastDay
+                                           : h.rows.firstDay.addDays(h.rows.firstDay.daysTo(h.rows.lastDay) / 2);
+    const QDate first = last.addDays(-(state.range(1) - 1));
+    WriteLockClock lock;
+    if (!lock.attach(main)) {
+        state.SkipWithError("no SQLite handle to trace");
+        return;
+    }
+    double longest = 0;
+    for (auto _ : state) {
+        const double before = lock.heldMilliseconds();
+        if (const auto failure = BusinessAudit::run(main, first, last)) {
+            state.SkipWithError(qPrintable(failure->reason));
+            return;
+        }
+        longest = std::max(longest, lock.heldMilliseconds() - before);
+    }
+    state.counters["lock_ms_max"] = longest;
+    state.counters["lock_ms"] = benchmark::Counter(lock.heldMilliseconds(), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(Audit)
+    ->ArgNames({"middle", "days"})
+    ->Args({0, 1})->Args({0, 2})->Args({0, 31})->Args({1, 1})->Args({1, 2})->Args({1, 31})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
+
+HOTEL_BENCHMARK_MAIN()

@@ -1,0 +1,25 @@
+#pragma once
+// Five years of a hotel's business, ending yesterday, for the benchmarks that read the
+// history: 400 rooms let at 60 to 85 % of the nights to stays of one to four nights (one in
+// twelve an hourly stay), never two at once in a room, numbered from 10000 in check-in order.
+// Each check-out has its check-in record, its check-out row (with 开房时间, 打印位置, 系统计时
+// and a 退房时间 a few seconds before the record's) and its settled document; about four
+// settled goods lines a stay; cash stays put their deposit and refund in the cash book with
+// its running balance; the rooms whose last stay has not ended are in house. Every past day
+// has its audited ywk rows and room-use marks, as the business audit writes them. Seeded:
+// the same rows, relative to yesterday, on every run.
+
+#include "bench/bench_support.h"
+
+#include <QDate>
+
+struct StayHistory {
+    QDate firstDay;
+    QDate lastDay;  // yesterday
+    qint64 checkOuts = 0;
+    qint64 goodsLines = 0;
+    qint64 auditRows = 0;
+};
+
+// The history written into a fresh file database (makeBenchDatabase). Exits on failure.
+StayHistory writeStayHistory(HotelDb& db);
