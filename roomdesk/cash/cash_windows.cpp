@@ -1,8 +1,12 @@
 #include "roomdesk/cash/cash_windows.h"
 
+#include "roomdesk/cash/bad_debt_write_off_window.h"
 #include "roomdesk/cash/bill_reprint_window.h"
 #include "roomdesk/cash/cash_hand_in_window.h"
 #include "roomdesk/cash/check_in_slip_reprint_window.h"
+#include "roomdesk/cash/on_account_write_off_window.h"
+#include "roomdesk/cash/signed_bill_write_off_window.h"
+#include "roomdesk/cash/signing_units_window.h"
 #include "roomdesk/cash/small_cash_receipt_window.h"
 #include "roomdesk/desk/window_registration.h"
 
@@ -14,4 +18,10 @@ void registerCashWindows(DeskCommands& commands, DeskServices& services)
     // Reprints of the check-in slip and the bill.
     registerWindow<CheckInSlipReprintWindow>(commands, services);
     registerWindow<BillReprintWindow>(commands, services);
+    // Signing units.
+    registerWindow<SigningUnitsWindow>(commands, services);
+    // Write-offs of signed bills, on-account amounts and bad debts.
+    registerWindow<SignedBillWriteOffWindow>(commands, services);
+    registerWindow<OnAccountWriteOffWindow>(commands, services);
+    registerWindow<BadDebtWriteOffWindow>(commands, services);
 }

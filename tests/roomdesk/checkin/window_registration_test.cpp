@@ -25,7 +25,6 @@ namespace {
 // The windows the command table names that no folder registers yet; each leaves this list
 // when its folder registers it.
 const QSet<QString> kNotBuiltYet = {
-    QStringLiteral("BadDebtWriteOffWindow"),
     QStringLiteral("BusinessAuditWindow"),
     QStringLiteral("CashBookQueryWindow"),
     QStringLiteral("CashHandInQueryWindow"),
@@ -51,7 +50,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("MonthlyAverageRentWindow"),
     QStringLiteral("MonthlyBusinessStatsWindow"),
     QStringLiteral("OccupancyRateStatsWindow"),
-    QStringLiteral("OnAccountWriteOffWindow"),
     QStringLiteral("PaymentKindChangeQueryWindow"),
     QStringLiteral("RepairRecordsQueryWindow"),
     QStringLiteral("ReprintLogQueryWindow"),
@@ -62,8 +60,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("SettlementListWindow"),
     QStringLiteral("ShiftHandoverQueryWindow"),
     QStringLiteral("ShiftHandoverWindow"),
-    QStringLiteral("SignedBillWriteOffWindow"),
-    QStringLiteral("SigningUnitsWindow"),
     QStringLiteral("StayFeeChangeQueryWindow"),
     QStringLiteral("StockInQueryWindow"),
     QStringLiteral("TimeAdjustmentQueryWindow"),
