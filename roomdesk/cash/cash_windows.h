@@ -1,5 +1,5 @@
 #pragma once
-// The cash, reprint and audit windows.
+// The cash, reprint, audit, signing-unit and write-off windows.
 
 class DeskCommands;
 struct DeskServices;

@@ -25,7 +25,6 @@ namespace {
 // The windows the command table names that no folder registers yet; each leaves this list
 // when its folder registers it.
 const QSet<QString> kNotBuiltYet = {
-    QStringLiteral("BadDebtWriteOffWindow"),
     QStringLiteral("CashBookQueryWindow"),
     QStringLiteral("CashHandInQueryWindow"),
     QStringLiteral("CashServiceQueryWindow"),
@@ -50,7 +49,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("MonthlyAverageRentWindow"),
     QStringLiteral("MonthlyBusinessStatsWindow"),
     QStringLiteral("OccupancyRateStatsWindow"),
-    QStringLiteral("OnAccountWriteOffWindow"),
     QStringLiteral("PaymentKindChangeQueryWindow"),
     QStringLiteral("RepairRecordsQueryWindow"),
     QStringLiteral("ReprintLogQueryWindow"),
@@ -61,8 +59,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("SettlementListWindow"),
     QStringLiteral("ShiftHandoverQueryWindow"),
     QStringLiteral("ShiftHandoverWindow"),
-    QStringLiteral("SignedBillWriteOffWindow"),
-    QStringLiteral("SigningUnitsWindow"),
     QStringLiteral("StayFeeChangeQueryWindow"),
     QStringLiteral("StockInQueryWindow"),
     QStringLiteral("TimeAdjustmentQueryWindow"),
