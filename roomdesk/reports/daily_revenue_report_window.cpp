@@ -58,6 +58,8 @@ DailyRevenueReportWindow::DailyRevenueReportWindow(DeskServices& services, QWidg
     m_dayText->setReadOnly(true);
     fields->addWidget(new QLabel(QStringLiteral("日  期：          "), this), kFieldRows - 1, 2);
     fields->addWidget(m_dayText, kFieldRows - 1, 3);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(dateRow);
