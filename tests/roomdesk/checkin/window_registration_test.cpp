@@ -11,6 +11,7 @@
 #include "roomdesk/desk/desk_commands.h"
 #include "roomdesk/desk/desk_windows.h"
 #include "roomdesk/inhouse/inhouse_windows.h"
+#include "roomdesk/reports/reports_windows.h"
 #include "roomdesk/settings/settings_windows.h"
 #include "tests/roomdesk/desk/desk_command_fakes.h"
 #include "tests/roomdesk/desk/desk_services_fixture.h"
@@ -32,7 +33,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("CheckOutRecordsQueryWindow"),
     QStringLiteral("DailyAverageRentWindow"),
     QStringLiteral("DailyBusinessStatsWindow"),
-    QStringLiteral("DailyRevenueReportWindow"),
     QStringLiteral("DamageCompensationQueryWindow"),
     QStringLiteral("DataAdjustmentQueryWindow"),
     QStringLiteral("DataAdjustmentWindow"),
@@ -91,6 +91,7 @@ protected:
         registerCheckoutWindows(commands, desk.services);
         registerInhouseWindows(commands, desk.services);
         registerCashWindows(commands, desk.services);
+        registerReportsWindows(commands, desk.services);
     }
 
     QSet<QString> registered() const
