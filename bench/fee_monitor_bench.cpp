@@ -37,8 +37,9 @@ void runPasses(benchmark::State& state, bool dayChange)
     const QStringList deskTimes{kScaleToday + QStringLiteral(" 11:00:00"), kScaleToday + QStringLiteral(" 19:00:00")};
     // The first pass sets the due pictures and switches the hourly rooms, and the second bills
     // them by the day: not usual minutes.
-    runFeeMonitorPass(db, deskTimes[1], systemNow);
-    runFeeMonitorPass(db, deskTimes[1], systemNow);
+    FeeMonitorMemory memory;  // as the desk's monitor keeps it
+    runFeeMonitorPass(db, deskTimes[1], systemNow, {}, &memory);
+    runFeeMonitorPass(db, deskTimes[1], systemNow, {}, &memory);
     WriteLockClock lock;
     if (!lock.attach(db)) {
         state.SkipWithError("no SQLite handle to trace");
@@ -48,7 +49,7 @@ void runPasses(benchmark::State& state, bool dayChange)
     int i = 0;
     for (auto _ : state) {
         const QString& deskNow = dayChange ? deskTimes[size_t(i++ % 2)] : deskTimes[1];
-        const Result<int> result = runFeeMonitorPass(db, deskNow, systemNow);
+        const Result<int> result = runFeeMonitorPass(db, deskNow, systemNow, {}, &memory);
         if (!result.ok()) {
             state.SkipWithError(qPrintable(result.error));
             return;
