@@ -371,10 +371,13 @@ private:
     QString checkTable(Guard table, const std::vector<size_t>& indexes, const std::vector<Row>& rowsRead,
                        const char* columns, const char* name, Reader reader)
     {
-        // A bounded number of values per statement, within every database's limit.
+        // A bounded number of values per statement, within every database's limit; for a good
+        // share of the table (the day's new figures) one read of the whole table costs less.
         constexpr size_t kBatch = 500;
-        for (size_t from = 0; from < indexes.size(); from += kBatch) {
-            const size_t to = std::min(indexes.size(), from + kBatch);
+        const bool wholeTable = indexes.size() * 4 >= rowsRead.size();
+        const size_t batch = wholeTable ? std::max<size_t>(indexes.size(), 1) : kBatch;
+        for (size_t from = 0; from < indexes.size(); from += batch) {
+            const size_t to = std::min(indexes.size(), from + batch);
             QHash<qint64, size_t> byRid;
             QVariantList rids;
             for (size_t i = from; i < to; ++i) {
@@ -382,16 +385,20 @@ private:
                 rids << rowsRead[indexes[i]].rid;
                 m_asRead.insert(guardKey({table, indexes[i]}), false);  // unless found below as read
             }
-            QStringList marks(rids.size(), QStringLiteral("?"));
-            PreparedStatement check = forwardRead(sqlText(kSomeRows, QString::fromUtf8(columns), QString::fromUtf8(name),
-                                                          marks.join(QStringLiteral(", "))));
-            if (const Result<int> run = check.run(rids); !run.ok())
+            const QString tableName = QString::fromUtf8(name);
+            PreparedStatement check = forwardRead(
+                wholeTable ? sqlText(kEveryRow, QString::fromUtf8(columns), QString(), tableName)
+                           : sqlText(kSomeRows, QString::fromUtf8(columns), tableName,
+                                     QStringList(rids.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+            if (const Result<int> run = check.run(wholeTable ? QVariantList() : rids); !run.ok())
                 return run.error;
             RowReader row(check.query());
             while (row.next()) {
                 const auto now = reader(row, false);
-                const size_t index = byRid.value(now.rid);
-                m_asRead.insert(guardKey({table, index}), sameRead(now, rowsRead[index]));
+                const auto found = byRid.constFind(now.rid);
+                if (found == byRid.constEnd())
+                    continue;
+                m_asRead.insert(guardKey({table, *found}), sameRead(now, rowsRead[*found]));
             }
             if (!row.error().isEmpty())
                 return row.error();
