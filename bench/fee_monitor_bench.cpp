@@ -11,18 +11,30 @@
 #include "roomdesk/core/fee_monitor.h"
 #include "roomdesk/core/state_pictures.h"
 
+#include <QCoreApplication>
 #include <map>
 
 namespace
 {
 
-// One copy per size for the whole run: copying five years of a large hotel takes seconds.
+using Copies = std::map<std::pair<int, int>, BenchDatabase>;
+
+Copies& copies()
+{
+    static Copies kept;
+    return kept;
+}
+
+// One copy per size for the whole run: copying five years of a large hotel takes seconds. The
+// copies go while the application still stands: closed after it, a connection ends the run
+// before their folders are removed, and gigabytes stay on the disk.
 HotelDb& hotelCopy(int rooms, int years)
 {
-    static std::map<std::pair<int, int>, BenchDatabase> copies;
-    auto found = copies.find({rooms, years});
-    if (found == copies.end())
-        found = copies.emplace(std::make_pair(rooms, years), copyScaleHotel(rooms, years)).first;
+    if (copies().empty())
+        qAddPostRoutine([] { copies().clear(); });
+    auto found = copies().find({rooms, years});
+    if (found == copies().end())
+        found = copies().emplace(std::make_pair(rooms, years), copyScaleHotel(rooms, years)).first;
     return *found->second.db;
 }
 
