@@ -1,6 +1,7 @@
 #include "schema/change_stamp.h"
 
 #include "schema/row_reader.h"
+#include "schema/transaction_guard.h"
 
 namespace {
 
@@ -11,6 +12,9 @@ constexpr auto kChangeStamp = R"(SELECT "data_version", total_changes() AS "chan
 
 Result<ChangeStamp> readChangeStamp(const QSqlDatabase& db)
 {
+    // Rows written inside an open transaction may yet be rolled back, which no counter undoes.
+    if (TransactionGuard::isOpen(db))
+        return Result<ChangeStamp>::failure(QStringLiteral("a transaction is open"));
     const auto read = readFirstRow(runSql(db, kChangeStamp), [](RowReader& row) {
         return ChangeStamp{row.integer("data_version"), row.integer("changes")};
     });

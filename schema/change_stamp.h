@@ -14,4 +14,6 @@ struct ChangeStamp {
     bool operator==(const ChangeStamp&) const = default;
 };
 
+// None (a failure) while a transaction guard is open on the connection: what it wrote may
+// still be rolled back.
 Result<ChangeStamp> readChangeStamp(const QSqlDatabase& db);

@@ -170,6 +170,21 @@ TEST_F(BoardTest, RecountOverAnUnchangedFileReadsOnlyTheSortedViewsAndAnyChangeB
     EXPECT_TRUE(messages.all.isEmpty());
 }
 
+TEST_F(BoardTest, RowsReadInsideATransactionAreReadAgainAfterItsRollback)
+{
+    addStay(db(), 10001, QStringLiteral("张三"), {QStringLiteral("301")});
+    commands.recountRoomStates();
+    {
+        TransactionGuard tx(db());
+        ASSERT_TRUE(tx.begun());
+        execOrFail(db(), QStringLiteral(R"(UPDATE "zzkrk" SET "当前房费" = 55)"));
+        commands.recountRoomStates();
+        EXPECT_EQ(views.stays().value(0, QStringLiteral("当前房费")), 55.0);
+    }
+    commands.recountRoomStates();
+    EXPECT_EQ(views.stays().value(0, QStringLiteral("当前房费")), 0.0) << "the rolled-back figure is gone";
+}
+
 TEST_F(BoardTest, RecountKeepsTheCurrentRowByKeyElseThePosition)
 {
     commands.recountRoomStates();
