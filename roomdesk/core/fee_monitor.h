@@ -38,7 +38,8 @@ class SystemClock;
 // the lock (tests: another desk's change in that gap).
 // With a memory, the rows a pass read (rooms, stays, stay rooms, pending lines) are kept, and the
 // next pass works from them without reading them again while the file's change stamp shows no
-// row changed since; the calls, the rules and the room types are read on every pass.
+// row changed since; the calls, the rules and the room types are read on every pass. A memory
+// serves one connection (the stamp counts that connection's own writes).
 class FeeMonitorMemory {
 public:
     FeeMonitorMemory();
