@@ -2,6 +2,8 @@
 // no history and with five years of it, on their kept folders.
 //   RecountRoomStates: the recount when no count changed (every minute, after every board
 //     command and after check-in, add room, cleaning and billing changes), on the views alone;
+//   RecountRoomStatesAfterAWrite: the same after a write to the file, which the recount cannot
+//     tell from a change to its views' rows;
 //   RecountRoomStatesWithBoard: the same with the board's pages attached;
 //   BoardSecondWork: the board's share of the 1-second work (runs all day).
 #include "bench/scale_hotel.h"
@@ -15,6 +17,7 @@
 #include "roomdesk/desk/board_commands.h"
 #include "roomdesk/desk/board_views.h"
 #include "roomdesk/desk/room_board.h"
+#include "schema/sql_run.h"
 
 #include <QDate>
 #include <cstdio>
@@ -29,6 +32,9 @@ public:
 };
 
 const QDate kToday = QDate::fromString(kScaleToday, Qt::ISODate);
+
+// A write that leaves the kept hotel as it was.
+constexpr auto kRewriteARoom = R"(UPDATE "kfztk" SET "长途开通" = "长途开通" WHERE "rid" = 1)";
 
 struct BoardBench {
     BenchDatabase bench;
@@ -65,6 +71,25 @@ static void RecountRoomStates(benchmark::State& state)
         state.SkipWithError("the views did not read the whole house");
 }
 BENCHMARK(RecountRoomStates)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The recount after a write elsewhere in the file (a row rewritten as it was, by this desk's
+// connection): every view is read as after any desk's change.
+static void RecountRoomStatesAfterAWrite(benchmark::State& state)
+{
+    BoardBench hotel(state);
+    BoardViews views(hotel.bench.db->main());
+    BoardCommands commands(hotel.bench.db->main(), views, hotel.host, hotel.clock, hotel.messages);
+    views.showMonth(roomUseMonthKey(kToday));
+    commands.recountRoomStates();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (const SqlResult write = runSql(hotel.bench.db->main(), kRewriteARoom); !write.ok())
+            state.SkipWithError(qPrintable(write.error));
+        state.ResumeTiming();
+        commands.recountRoomStates();
+    }
+}
+BENCHMARK(RecountRoomStatesAfterAWrite)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void RecountRoomStatesWithBoard(benchmark::State& state)
 {

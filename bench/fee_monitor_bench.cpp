@@ -11,18 +11,30 @@
 #include "roomdesk/core/fee_monitor.h"
 #include "roomdesk/core/state_pictures.h"
 
+#include <QCoreApplication>
 #include <map>
 
 namespace
 {
 
-// One copy per size for the whole run: copying five years of a large hotel takes seconds.
+using Copies = std::map<std::pair<int, int>, BenchDatabase>;
+
+Copies& copies()
+{
+    static Copies kept;
+    return kept;
+}
+
+// One copy per size for the whole run: copying five years of a large hotel takes seconds. The
+// copies go while the application still stands: closed after it, a connection ends the run
+// before their folders are removed, and gigabytes stay on the disk.
 HotelDb& hotelCopy(int rooms, int years)
 {
-    static std::map<std::pair<int, int>, BenchDatabase> copies;
-    auto found = copies.find({rooms, years});
-    if (found == copies.end())
-        found = copies.emplace(std::make_pair(rooms, years), copyScaleHotel(rooms, years)).first;
+    if (copies().empty())
+        qAddPostRoutine([] { copies().clear(); });
+    auto found = copies().find({rooms, years});
+    if (found == copies().end())
+        found = copies().emplace(std::make_pair(rooms, years), copyScaleHotel(rooms, years)).first;
     return *found->second.db;
 }
 
@@ -37,8 +49,9 @@ void runPasses(benchmark::State& state, bool dayChange)
     const QStringList deskTimes{kScaleToday + QStringLiteral(" 11:00:00"), kScaleToday + QStringLiteral(" 19:00:00")};
     // The first pass sets the due pictures and switches the hourly rooms, and the second bills
     // them by the day: not usual minutes.
-    runFeeMonitorPass(db, deskTimes[1], systemNow);
-    runFeeMonitorPass(db, deskTimes[1], systemNow);
+    FeeMonitorMemory memory;  // as the desk's monitor keeps it
+    runFeeMonitorPass(db, deskTimes[1], systemNow, {}, &memory);
+    runFeeMonitorPass(db, deskTimes[1], systemNow, {}, &memory);
     WriteLockClock lock;
     if (!lock.attach(db)) {
         state.SkipWithError("no SQLite handle to trace");
@@ -48,7 +61,7 @@ void runPasses(benchmark::State& state, bool dayChange)
     int i = 0;
     for (auto _ : state) {
         const QString& deskNow = dayChange ? deskTimes[size_t(i++ % 2)] : deskTimes[1];
-        const Result<int> result = runFeeMonitorPass(db, deskNow, systemNow);
+        const Result<int> result = runFeeMonitorPass(db, deskNow, systemNow, {}, &memory);
         if (!result.ok()) {
             state.SkipWithError(qPrintable(result.error));
             return;

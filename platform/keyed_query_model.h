@@ -41,6 +41,8 @@ public:
     QString sortBy(const SortChoice& choice);
 
     const QVariantList& filterValues() const { return m_filterValues; }
+    // A title-click sort holds (until the next re-read).
+    bool isSorted() const { return !m_sort.isEmpty(); }
     const KeyedQuery& definition() const { return m_definition; }
 
     // -1 when the view has no row.

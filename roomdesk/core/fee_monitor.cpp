@@ -11,6 +11,7 @@
 #include "roomdesk/core/stay_fee_loader.h"
 #include "roomdesk/core/stay_fee_rule.h"
 #include "schema/amounts.h"
+#include "schema/change_stamp.h"
 #include "schema/date_time_text.h"
 #include "schema/prepared_statement.h"
 #include "schema/row_reader.h"
@@ -164,6 +165,22 @@ bool sameRead(const Stay& a, const Stay& b)
            a.balance == b.balance;
 }
 
+}  // namespace
+
+// The rows of the house as read, before any plan marked them, and the stamp taken before the read.
+struct FeeMonitorMemory::House {
+    ChangeStamp stamp;
+    std::vector<Room> rooms;
+    QHash<QString, int> roomByNumber;
+    std::vector<StayRoom> stayRooms;
+    QHash<qint64, QList<int>> roomsOfStay;
+    std::vector<Stay> stays;
+    QHash<QString, PendingTotals> pending;
+};
+
+namespace
+{
+
 // The row a planned write belongs to: it is written only while that row is as the pass read it.
 enum class Guard { Stay, StayRoom, Room };
 
@@ -191,10 +208,11 @@ public:
 
     // Reads the house and works out the rows to change, without the write lock. The driver's
     // text of the first failure; empty when every step ran.
-    QString readAndPlan()
+    QString readAndPlan(FeeMonitorMemory* memory)
     {
-        for (auto step : {&Pass::readBase, &Pass::readRooms, &Pass::readStayRooms, &Pass::readStays,
-                          &Pass::readCharges})
+        if (const QString error = readHouse(memory); !error.isEmpty())
+            return error;
+        for (auto step : {&Pass::readBase, &Pass::readCharges})
             if (const QString error = (this->*step)(); !error.isEmpty())
                 return error;
         m_roomsRead = m_rooms;
@@ -226,6 +244,44 @@ public:
     int rowsWritten() const { return m_rowsWritten; }
 
 private:
+    // The rows of the house, from the memory while the file is unchanged since they were read.
+    QString readHouse(FeeMonitorMemory* memory)
+    {
+        // Taken before the reads: a commit made while they run is seen by the next pass.
+        std::optional<ChangeStamp> stamp;
+        if (memory)
+            if (const Result<ChangeStamp> read = readChangeStamp(m_main); read.ok())
+                stamp = read.value;
+        if (stamp && memory->house && memory->house->stamp == *stamp) {
+            const FeeMonitorMemory::House& kept = *memory->house;
+            m_rooms = kept.rooms;
+            m_roomByNumber = kept.roomByNumber;
+            m_stayRooms = kept.stayRooms;
+            m_roomsOfStay = kept.roomsOfStay;
+            m_stays = kept.stays;
+            m_pending = kept.pending;
+            return QString();
+        }
+        if (memory)
+            memory->house.reset();
+        for (auto step : {&Pass::readRooms, &Pass::readStayRooms, &Pass::readStays, &Pass::readPending})
+            if (const QString error = (this->*step)(); !error.isEmpty())
+                return error;
+        if (stamp)
+            memory->house = std::make_unique<FeeMonitorMemory::House>(
+                FeeMonitorMemory::House{*stamp, m_rooms, m_roomByNumber, m_stayRooms, m_roomsOfStay, m_stays, m_pending});
+        return QString();
+    }
+
+    QString readPending()
+    {
+        const Result<QHash<QString, PendingTotals>> pending = pendingTotalsOfStayRooms(m_main);
+        if (!pending.ok())
+            return pending.error;
+        m_pending = pending.value;
+        return QString();
+    }
+
     QString readBase()
     {
         const Result<StayFeeBase> base = loadStayFeeBase(m_main);
@@ -315,10 +371,13 @@ private:
     QString checkTable(Guard table, const std::vector<size_t>& indexes, const std::vector<Row>& rowsRead,
                        const char* columns, const char* name, Reader reader)
     {
-        // A bounded number of values per statement, within every database's limit.
+        // A bounded number of values per statement, within every database's limit; for a good
+        // share of the table (the day's new figures) one read of the whole table costs less.
         constexpr size_t kBatch = 500;
-        for (size_t from = 0; from < indexes.size(); from += kBatch) {
-            const size_t to = std::min(indexes.size(), from + kBatch);
+        const bool wholeTable = indexes.size() * 4 >= rowsRead.size();
+        const size_t batch = wholeTable ? std::max<size_t>(indexes.size(), 1) : kBatch;
+        for (size_t from = 0; from < indexes.size(); from += batch) {
+            const size_t to = std::min(indexes.size(), from + batch);
             QHash<qint64, size_t> byRid;
             QVariantList rids;
             for (size_t i = from; i < to; ++i) {
@@ -326,16 +385,20 @@ private:
                 rids << rowsRead[indexes[i]].rid;
                 m_asRead.insert(guardKey({table, indexes[i]}), false);  // unless found below as read
             }
-            QStringList marks(rids.size(), QStringLiteral("?"));
-            PreparedStatement check = forwardRead(sqlText(kSomeRows, QString::fromUtf8(columns), QString::fromUtf8(name),
-                                                          marks.join(QStringLiteral(", "))));
-            if (const Result<int> run = check.run(rids); !run.ok())
+            const QString tableName = QString::fromUtf8(name);
+            PreparedStatement check = forwardRead(
+                wholeTable ? sqlText(kEveryRow, QString::fromUtf8(columns), QString(), tableName)
+                           : sqlText(kSomeRows, QString::fromUtf8(columns), tableName,
+                                     QStringList(rids.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+            if (const Result<int> run = check.run(wholeTable ? QVariantList() : rids); !run.ok())
                 return run.error;
             RowReader row(check.query());
             while (row.next()) {
                 const auto now = reader(row, false);
-                const size_t index = byRid.value(now.rid);
-                m_asRead.insert(guardKey({table, index}), sameRead(now, rowsRead[index]));
+                const auto found = byRid.constFind(now.rid);
+                if (found == byRid.constEnd())
+                    continue;
+                m_asRead.insert(guardKey({table, *found}), sameRead(now, rowsRead[*found]));
             }
             if (!row.error().isEmpty())
                 return row.error();
@@ -377,9 +440,6 @@ private:
     // Each stay room's room fee plus the pending lines and the calls of its room.
     QString readCharges()
     {
-        const Result<QHash<QString, PendingTotals>> pending = pendingTotalsOfStayRooms(m_main);
-        if (!pending.ok())
-            return pending.error;
         const Result<QHash<qint64, double>> phone = phoneChargesOfStayRooms(m_main, m_systemNow);
         if (!phone.ok())
             return phone.error;
@@ -391,7 +451,7 @@ private:
                 return error;
             // A room the rule gives no fee still counts its lines and calls.
             const std::optional<StayFee> fee = StayFeeRule::evaluate(row.fee, type, m_base, m_deskNow);
-            const PendingTotals lines = pending.value.value(row.room);
+            const PendingTotals lines = m_pending.value(row.room);
             row.charge = (fee ? fee->fee : 0.0) + lines.goods + lines.damages + phone.value.value(row.rid) + lines.services;
         }
         return QString();
@@ -522,6 +582,7 @@ private:
     std::vector<StayRoom> m_stayRoomsRead;
     QHash<qint64, QList<int>> m_roomsOfStay;
     std::vector<Stay> m_stays;
+    QHash<QString, PendingTotals> m_pending;
     QHash<QString, std::optional<StayFeeRoomType>> m_types;
     std::vector<PlannedWrite> m_writes;
     std::map<const char*, std::unique_ptr<PreparedStatement>> m_statements;
@@ -532,15 +593,18 @@ private:
 
 }  // namespace
 
+FeeMonitorMemory::FeeMonitorMemory() = default;
+FeeMonitorMemory::~FeeMonitorMemory() = default;
+
 Result<int> runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow, const QString& systemNow,
-                              const std::function<void()>& beforeWriting)
+                              const std::function<void()>& beforeWriting, FeeMonitorMemory* memory)
 {
     const auto desk = DateTimeText::wallClock(deskNow);
     if (!desk || !DateTimeText::isWellFormed(systemNow))
         return Result<int>::failure(
             QStringLiteral("the desk or system time is not a date-time: %1, %2").arg(deskNow, systemNow));
     Pass pass(main, *desk, systemNow);
-    if (const QString error = pass.readAndPlan(); !error.isEmpty())
+    if (const QString error = pass.readAndPlan(memory); !error.isEmpty())
         return Result<int>::failure(error);
     // The usual minute changes nothing and so never holds up another desk's writes.
     if (!pass.hasWrites())
@@ -574,7 +638,7 @@ void FeeMonitor::pass()
     if (!m_session.mainWindow().isEnabled() || m_messages.isShowing())
         return;
     const Result<int> result =
-        runFeeMonitorPass(m_main, m_session.deskClock().text(), DateTimeText::format(m_clock.now()));
+        runFeeMonitorPass(m_main, m_session.deskClock().text(), DateTimeText::format(m_clock.now()), {}, &m_memory);
     if (!result.ok()) {
         reportDatabaseFailure(m_messages, QStringLiteral("fee monitor pass"), result.error);
         return;

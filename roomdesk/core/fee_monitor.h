@@ -22,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class DeskSession;
 class DeskTimers;
@@ -35,8 +36,20 @@ class SystemClock;
 // The rows whose values changed (a pass over an unchanged house writes none and takes no lock),
 // or the driver's text, the writes then rolled back. beforeWriting runs between the read and
 // the lock (tests: another desk's change in that gap).
+// With a memory, the rows a pass read (rooms, stays, stay rooms, pending lines) are kept, and the
+// next pass works from them without reading them again while the file's change stamp shows no
+// row changed since; the calls, the rules and the room types are read on every pass. A memory
+// serves one connection (the stamp counts that connection's own writes).
+class FeeMonitorMemory {
+public:
+    FeeMonitorMemory();
+    ~FeeMonitorMemory();
+    struct House;
+    std::unique_ptr<House> house;
+};
+
 Result<int> runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow, const QString& systemNow,
-                              const std::function<void()>& beforeWriting = {});
+                              const std::function<void()>& beforeWriting = {}, FeeMonitorMemory* memory = nullptr);
 
 class FeeMonitor : public QObject
 {
@@ -67,4 +80,5 @@ private:
     const SystemClock& m_clock;
     MessageService& m_messages;
     std::function<void()> m_recount;
+    FeeMonitorMemory m_memory;
 };

@@ -62,9 +62,12 @@ void BoardCommands::recountRoomStates()
     if (const QString error = m_views.rereadAll(); !error.isEmpty())
         showFailure(error);
     // The counts of the views' own read of the rooms; counted apart only when that read failed.
-    if (const std::optional<RoomStateCounts>& counts = m_views.roomStateCounts())
-        reportCounts(writeRoomStateCounts(m_main, *counts, CountWrite::ChangedRows));
-    else
+    if (const std::optional<RoomStateCounts>& counts = m_views.roomStateCounts()) {
+        const RoomStateCountResult written = writeRoomStateCounts(m_main, *counts, CountWrite::ChangedRows);
+        if (written.ok() && written.rowsWritten > 0)
+            m_views.takeInCountWrite();
+        reportCounts(written);
+    } else
         writeCounts(CountWrite::ChangedRows);
     emit roomStatesRecounted();
 }

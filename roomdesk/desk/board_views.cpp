@@ -163,14 +163,26 @@ QString BoardViews::rereadAll()
         if (firstError.isEmpty())
             firstError = error;
     };
+    // Taken before any read, so that a commit made while the views read is seen next time.
+    const Result<ChangeStamp> stamp = readChangeStamp(m_main);
+    const bool unchanged = stamp.ok() && m_readStamp == stamp.value;
+    m_readStamp.reset();
+    // A view whose rows cannot have changed keeps them, unless a sort is to end.
+    auto reread = [unchanged](BoardView& view, const QVariantList& values) {
+        if (unchanged && !view.isSorted() && values == view.filterValues())
+            return QString();
+        return view.rereadOn(values);
+    };
     m_rereading = true;
-    note(rereadRoomViews());
-    note(m_reservations->reread());
-    note(m_stays->reread());
+    note(rereadRoomViews(unchanged));
+    note(reread(*m_reservations, m_reservations->filterValues()));
+    note(reread(*m_stays, m_stays->filterValues()));
     for (const Follow& link : m_follows)
-        note(link.detail->rereadOn(masterValues(link)));
-    note(m_monthTable->reread());
+        note(reread(*link.detail, masterValues(link)));
+    note(reread(*m_monthTable, m_monthTable->filterValues()));
     m_rereading = false;
+    if (firstError.isEmpty() && stamp.ok())
+        m_readStamp = stamp.value;
     return firstError;
 }
 
@@ -204,9 +216,18 @@ QString BoardViews::readRoomTable(RoomTableRead& read)
     return row.error();
 }
 
-QString BoardViews::rereadRoomViews()
+QString BoardViews::rereadRoomViews(bool fileUnchanged)
 {
     std::array<BoardView*, 5> views{m_allRooms, m_rooms[0], m_rooms[1], m_rooms[2], m_rooms[3]};
+    if (fileUnchanged) {
+        // The counts and rows of the last read still hold.
+        QString firstError;
+        for (BoardView* view : views)
+            if (view->isSorted())
+                if (const QString error = view->reread(); !error.isEmpty() && firstError.isEmpty())
+                    firstError = error;
+        return firstError;
+    }
     RoomTableRead read;
     if (const QString error = readRoomTable(read); !error.isEmpty()) {
         // Without the one read, each view reads for itself and nothing is counted.
@@ -221,7 +242,7 @@ QString BoardViews::rereadRoomViews()
     // A view reads again only when its rows differ from those it read last time.
     QString firstError;
     for (size_t i = 0; i < views.size(); ++i) {
-        if (m_readContents[i] == read.contents[i])
+        if (m_readContents[i] == read.contents[i] && !views[i]->isSorted())
             continue;
         if (const QString error = views[i]->reread(); !error.isEmpty()) {
             m_readContents[i].reset();
@@ -232,6 +253,19 @@ QString BoardViews::rereadRoomViews()
         m_readContents[i] = std::move(read.contents[i]);
     }
     return firstError;
+}
+
+void BoardViews::takeInCountWrite()
+{
+    if (!m_readStamp)
+        return;
+    // This connection wrote nothing else since the stamp; another desk's commit keeps the
+    // stamp's data version behind.
+    const Result<ChangeStamp> now = readChangeStamp(m_main);
+    if (now.ok())
+        m_readStamp->ownChanges = now.value.ownChanges;
+    else
+        m_readStamp.reset();
 }
 
 QString BoardViews::showMonth(const QString& key)

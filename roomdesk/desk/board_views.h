@@ -7,11 +7,14 @@
 // Views are read only when asked (the first showing, the recount, a command): the
 // 1-second work only counts the rows already read. The recount reads the room table once,
 // without its pictures, counts the states from that read, and reads a room view again only
-// when its rows differ from those it read last time.
+// when its rows differ from those it read last time. When no row of the file changed since
+// the last recount that read every view (its change stamp), the recount reads nothing again
+// but the views that hold a title-click sort, which a recount ends.
 
 #include "roomdesk/core/room_state_counts.h"
 #include "roomdesk/desk/board_selection.h"
 #include "roomdesk/desk/board_view.h"
+#include "schema/change_stamp.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -48,6 +51,9 @@ public:
     QString rereadAll();
     // The room states counted by the last rereadAll; none when its read of the room table failed.
     const std::optional<RoomStateCounts>& roomStateCounts() const { return m_counts; }
+    // After the recount's own write of the counts, a table no view shows: the change stamp of
+    // the last rereadAll takes it in, so that the next recount still finds the file unchanged.
+    void takeInCountWrite();
     // The month-use rows of a month key, as typed (bound, never checked).
     QString showMonth(const QString& key);
     // Moves the page's current row to the row of this key (客房号 on a room page, 预订单号 on
@@ -72,7 +78,7 @@ private:
         RoomStateCounts counts;
     };
     QString readRoomTable(RoomTableRead& read);
-    QString rereadRoomViews();
+    QString rereadRoomViews(bool fileUnchanged);
 
     struct Follow {
         BoardView* master;
@@ -96,6 +102,7 @@ private:
     std::vector<Follow> m_follows;
     std::array<std::optional<QString>, 5> m_readContents;  // as RoomTableRead, at each view's last read
     std::optional<RoomStateCounts> m_counts;
+    std::optional<ChangeStamp> m_readStamp;  // taken before the last recount whose every read succeeded
     std::unique_ptr<PreparedStatement> m_roomTableRead;
     QVariantList m_roomTableReadValues;
     bool m_rereading = false;

@@ -273,6 +273,44 @@ TEST_F(FeeMonitorTest, StayChangedByAnotherDeskBetweenTheReadAndTheWriteIsLeftFo
     EXPECT_EQ(stay(10001), (StayFigures{Mark::no, 0, kSufficient, 100, 200}));
 }
 
+TEST_F(FeeMonitorTest, TheHouseKeptBetweenPassesGivesWayToAnyChangeOfTheFile)
+{
+    addStay(10001, PaymentKind::cash, 60, {{"201", BillingMode::byDay, "2024-03-01 10:00:00", 100, 3}});
+    FeeMonitorMemory memory;
+    auto keptPass = [&] {
+        const Result<int> result = runFeeMonitorPass(db(), kDeskNow, kDeskNow, {}, &memory);
+        EXPECT_TRUE(result.ok()) << result.error.toStdString();
+        return result.value;
+    };
+    EXPECT_GT(keptPass(), 0);
+    ASSERT_EQ(stay(10001), (StayFigures{Mark::no, 0, kSufficient, 50, 10}));
+
+    HotelDb otherDesk(hotel.folder(), HotelDb::uniqueTag(QStringLiteral("other desk")));
+    ASSERT_TRUE(otherDesk.open().isEmpty());
+    // Each change after two unchanged passes, the second of which works from the kept rows.
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        StayFigures after;
+    } changes[] = {
+        {"another desk's deposit",
+         [&] { execOrFail(otherDesk.main(), QStringLiteral(R"(UPDATE "zzkrk" SET "预收款" = 40)")); },
+         {Mark::yes, 1, kShort, 50, -10}},
+        {"this desk's goods line", [&] { addLine("splsk", "201", 20); }, {Mark::yes, 1, kShort, 70, -30}},
+        {"another desk's room price",
+         [&] { execOrFail(otherDesk.main(), QStringLiteral(R"(UPDATE "krrzk" SET "开房价" = 80)")); },
+         {Mark::yes, 1, kShort, 60, -20}},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        keptPass();
+        EXPECT_EQ(keptPass(), 0);
+        c.change();
+        EXPECT_GT(keptPass(), 0);
+        EXPECT_EQ(stay(10001), c.after);
+    }
+}
+
 TEST_F(FeeMonitorTest, PassThatChangesNothingTakesNoWriteLock)
 {
     addStay(10001, PaymentKind::cash, 60, {{"201", BillingMode::byDay, "2024-03-01 10:00:00", 100, 3}});

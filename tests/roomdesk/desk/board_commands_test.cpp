@@ -7,6 +7,7 @@
 #include "tests/support/fakes.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace board_test;
 
@@ -117,6 +118,71 @@ TEST_F(BoardTest, RecountReadsARoomViewAgainOnlyWhenOneOfItsRowsChanged)
         EXPECT_EQ(occupied.value(0, QString::fromUtf8(change.column)), change.value);
     }
     EXPECT_TRUE(messages.all.isEmpty());
+}
+
+TEST_F(BoardTest, RecountOverAnUnchangedFileReadsOnlyTheSortedViewsAndAnyChangeBringsItsRowsIn)
+{
+    addStay(db(), 10001, QStringLiteral("张三"), {QStringLiteral("301")});
+    for (const char* room : {"201", "202"}) {
+        const SqlResult r = insertRow(db(), DbFile::Main, QStringLiteral("fjsyb"),
+                                      {{QStringLiteral("房间号"), QString::fromLatin1(room)},
+                                       {QStringLiteral("年月"), QStringLiteral("2024-03")}});
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    }
+    commands.showMonth(QStringLiteral("2024-03"));
+    commands.recountRoomStates();
+    std::map<BoardView*, int> reads;
+    for (BoardView* view : {&views.allRooms(), &clean(), &views.stays(), &views.stayRooms(), &views.monthTable(),
+                            &views.reservations()})
+        QObject::connect(view, &QAbstractItemModel::modelReset, [&reads, view] { ++reads[view]; });
+    commands.recountRoomStates();
+    EXPECT_TRUE(reads.empty()) << "nothing changed";
+
+    bool ascending = true;
+    ASSERT_TRUE(clean().sortBy(titleClickSort(QStringLiteral("客房代码"), ascending)).isEmpty());
+    reads.clear();
+    commands.recountRoomStates();
+    EXPECT_EQ(reads, (std::map<BoardView*, int>{{&clean(), 1}})) << "the sort ends";
+    EXPECT_EQ(column(clean(), "客房号").first(), QStringLiteral("201"));
+
+    // Another desk's commit and this desk's own write, each to a view the room read does not cover.
+    HotelDb otherDesk(hotel.folder(), HotelDb::uniqueTag(QStringLiteral("other desk")));
+    ASSERT_TRUE(otherDesk.open().isEmpty());
+    const struct {
+        const char* name;
+        QSqlDatabase writer;
+        const char* sql;
+        BoardView* view;
+        const char* field;
+        QVariant value;
+    } changes[] = {
+        {"another desk", otherDesk.main(), R"(UPDATE "zzkrk" SET "当前房费" = 123.5)", &views.stays(), "当前房费", 123.5},
+        {"this desk", db(), R"(UPDATE "zzkrk" SET "当前房费" = 99)", &views.stays(), "当前房费", 99.0},
+        {"another desk", otherDesk.main(), R"(UPDATE "fjsyb" SET "12" = 1 WHERE "房间号" = '201')", &views.monthTable(), "12", 1},
+        {"this desk", db(), R"(UPDATE "krrzk" SET "开房价" = 77)", &views.stayRooms(), "开房价", 77.0},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        execOrFail(change.writer, QString::fromUtf8(change.sql));
+        commands.recountRoomStates();
+        EXPECT_EQ(change.view->value(0, QString::fromUtf8(change.field)), change.value) << change.sql;
+    }
+    EXPECT_TRUE(messages.all.isEmpty());
+}
+
+TEST_F(BoardTest, RowsReadInsideATransactionAreReadAgainAfterItsRollback)
+{
+    addStay(db(), 10001, QStringLiteral("张三"), {QStringLiteral("301")});
+    commands.recountRoomStates();
+    {
+        TransactionGuard tx(db());
+        ASSERT_TRUE(tx.begun());
+        execOrFail(db(), QStringLiteral(R"(UPDATE "zzkrk" SET "当前房费" = 55)"));
+        commands.recountRoomStates();
+        EXPECT_EQ(views.stays().value(0, QStringLiteral("当前房费")), 55.0);
+    }
+    commands.recountRoomStates();
+    EXPECT_EQ(views.stays().value(0, QStringLiteral("当前房费")), 0.0) << "the rolled-back figure is gone";
 }
 
 TEST_F(BoardTest, RecountKeepsTheCurrentRowByKeyElseThePosition)
