@@ -11,6 +11,7 @@
 #include "roomdesk/desk/desk_commands.h"
 #include "roomdesk/desk/desk_windows.h"
 #include "roomdesk/inhouse/inhouse_windows.h"
+#include "roomdesk/reports/reports_windows.h"
 #include "roomdesk/settings/settings_windows.h"
 #include "tests/roomdesk/desk/desk_command_fakes.h"
 #include "tests/roomdesk/desk/desk_services_fixture.h"
@@ -31,7 +32,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("CashServiceQueryWindow"),
     QStringLiteral("CheckInRecordsQueryWindow"),
     QStringLiteral("CheckOutRecordsQueryWindow"),
-    QStringLiteral("DailyAverageRentWindow"),
     QStringLiteral("DailyBusinessStatsWindow"),
     QStringLiteral("DailyRevenueReportWindow"),
     QStringLiteral("DamageCompensationQueryWindow"),
@@ -41,15 +41,11 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("DeskCollectedChargesQueryWindow"),
     QStringLiteral("DocumentHistoryWindow"),
     QStringLiteral("FeeAdditionQueryWindow"),
-    QStringLiteral("FeeSummaryWindow"),
     QStringLiteral("GoodsRetailQueryWindow"),
     QStringLiteral("GuestArrivalDepartureQueryWindow"),
-    QStringLiteral("GuestOriginStatsWindow"),
     QStringLiteral("KeyCardReissueQueryWindow"),
     QStringLiteral("LoginLogQueryWindow"),
-    QStringLiteral("MonthlyAverageRentWindow"),
     QStringLiteral("MonthlyBusinessStatsWindow"),
-    QStringLiteral("OccupancyRateStatsWindow"),
     QStringLiteral("OnAccountWriteOffWindow"),
     QStringLiteral("PaymentKindChangeQueryWindow"),
     QStringLiteral("RepairRecordsQueryWindow"),
@@ -67,7 +63,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("StockInQueryWindow"),
     QStringLiteral("TimeAdjustmentQueryWindow"),
     QStringLiteral("WriteOffListWindow"),
-    QStringLiteral("YearlyAverageRentWindow"),
     QStringLiteral("YearlyBusinessStatsWindow"),
 };
 
@@ -95,6 +90,7 @@ protected:
         registerCheckoutWindows(commands, desk.services);
         registerInhouseWindows(commands, desk.services);
         registerCashWindows(commands, desk.services);
+        registerReportsWindows(commands, desk.services);
     }
 
     QSet<QString> registered() const

@@ -1,0 +1,32 @@
+#pragma once
+// "入住籍贯统计": the guests of lskr per place of origin into jgtj (guest_statistics.h), a grid
+// sorted by a title click and its grid print. jgtj is emptied at every showing.
+
+#include "platform/desk_window.h"
+
+class QSqlQueryModel;
+class QTableView;
+struct DeskServices;
+
+class GuestOriginStatsWindow : public DeskWindow {
+    Q_OBJECT
+public:
+    explicit GuestOriginStatsWindow(DeskServices& services, QWidget* parent = nullptr);
+
+    QSqlQueryModel& rows() { return *m_rows; }
+
+public slots:
+    void runStatistics();
+    void printGrid();
+
+protected:
+    void showLogic() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showRows(const QString& order = {});
+
+    DeskServices& m_services;
+    QSqlQueryModel* m_rows = nullptr;
+    QTableView* m_grid = nullptr;
+};
