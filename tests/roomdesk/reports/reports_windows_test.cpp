@@ -181,7 +181,8 @@ TEST_F(ReportsWindowsTest, FeeSummaryEnablesItsPrintsOnlyAfterASuccess)
                                                   QStringLiteral("共有 %1 条记录").arg(roomTypes)});
     click(window, "printLedgerButton");
     expectContains(lastPrintText("fee_ledger"), {QStringLiteral("费用查询汇总统计"), QStringLiteral("O'Brien"),
-                                                 QStringLiteral("10001"), QStringLiteral("共有 1 条记录")});
+                                                 QStringLiteral("10001"), QStringLiteral("审核日期"), QStringLiteral("2024-03-10"),
+                                                 QStringLiteral("共有 1 条记录")});
 
     desk.host.close(window);
     EXPECT_EQ(rows("jjtj"), roomTypes) << "closing keeps the rows";
