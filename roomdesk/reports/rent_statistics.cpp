@@ -9,9 +9,6 @@
 namespace {
 
 constexpr const char* kReadRoomTypes = R"(SELECT "房型" FROM "fjlx" ORDER BY "rid")";
-// By the 开房时间 index: one read for the whole period.
-constexpr const char* kReadCheckIns =
-    R"(SELECT "房间类型", "计费方式", "开房价" FROM "rzjl" WHERE "开房时间" >= ? AND "开房时间" < ?)";
 constexpr const char* kClearRows = R"(DELETE FROM "jjtj")";
 constexpr const char* kLedgerColumns =
     R"(SELECT "rid", "业务单编号", "房间号", "客人姓名", "入住时间", "退房时间", "付款方式", "房费", "商品费",
@@ -177,7 +174,7 @@ RentStatisticsRun averageRent(const QSqlDatabase& main, const RentPeriod& period
         QString roomType, billingMode;
         double price = 0;
     };
-    const auto checkIns = readRows(runSql(main, kReadCheckIns, {period.from, period.to}), [](RowReader& row) {
+    const auto checkIns = readRows(runSql(main, RentStatisticsSql::kReadCheckIns, {period.from, period.to}), [](RowReader& row) {
         return CheckIn{row.text("房间类型"), row.text("计费方式"), row.number("开房价")};
     });
     if (!checkIns.ok())
@@ -199,19 +196,31 @@ RentStatisticsRun averageRentOfYear(const QSqlDatabase& main, const QString& typ
     return period ? averageRent(main, *period) : refused(RentStatisticsText::invalidYear);
 }
 
+QString feeLedgerSql(FeeQuery::By by)
+{
+    switch (by) {
+    case FeeQuery::By::AuditDates:
+        return sqlText(kLedgerColumns, QString::fromUtf8(kByAuditDates));
+    case FeeQuery::By::GuestName:
+        return sqlText(kLedgerColumns, QString::fromUtf8(kByGuestName));
+    case FeeQuery::By::Document:
+        break;
+    }
+    return sqlText(kLedgerColumns, QString::fromUtf8(kByDocument));
+}
+
 SqlResult feeLedgerRows(const QSqlDatabase& main, const FeeQuery& query)
 {
     const QString dateFormat = QString::fromLatin1(DateTimeText::kDateFormat);
     switch (query.by) {
     case FeeQuery::By::AuditDates:
-        return runSql(main, sqlText(kLedgerColumns, QString::fromUtf8(kByAuditDates)),
-                      {query.from.toString(dateFormat), query.to.toString(dateFormat)});
+        return runSql(main, feeLedgerSql(query.by), {query.from.toString(dateFormat), query.to.toString(dateFormat)});
     case FeeQuery::By::GuestName:
-        return runSql(main, sqlText(kLedgerColumns, QString::fromUtf8(kByGuestName)), {query.guestName});
+        return runSql(main, feeLedgerSql(query.by), {query.guestName});
     case FeeQuery::By::Document:
         break;
     }
-    return runSql(main, sqlText(kLedgerColumns, QString::fromUtf8(kByDocument)), {query.document});
+    return runSql(main, feeLedgerSql(query.by), {query.document});
 }
 
 RentStatisticsRun feeSummary(const QSqlDatabase& main, const FeeQuery& query, const QDate& today)

@@ -41,6 +41,12 @@ std::optional<RentPeriod> month(const QString& typed);
 std::optional<RentPeriod> year(const QString& typed);
 }  // namespace RentPeriods
 
+namespace RentStatisticsSql {
+// By the 开房时间 index: one read for the whole period.
+inline constexpr const char* kReadCheckIns =
+    R"(SELECT "房间类型", "计费方式", "开房价" FROM "rzjl" WHERE "开房时间" >= ? AND "开房时间" < ?)";
+}  // namespace RentStatisticsSql
+
 // One jjtj row before it is written; the averages follow from the counts.
 struct RentTypeRow {
     QString roomType;
@@ -86,6 +92,8 @@ struct FeeQuery {
     qint64 document = 0;
 };
 
+// The ledger select of a criterion (the audit dates read by ywk's 审核日期 index).
+QString feeLedgerSql(FeeQuery::By by);
 // The ledger rows of the query, with the columns the fee summary's second grid shows.
 SqlResult feeLedgerRows(const QSqlDatabase& main, const FeeQuery& query);
 // jjtj emptied, then filled from the query's ledger rows with 日期 = today; nothing found is

@@ -3,6 +3,7 @@
 #include "roomdesk/reports/rent_statistics.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
+#include "tests/roomdesk/checkout/query_plan.h"
 #include "tests/support/hotel_fixture.h"
 
 #include <functional>
@@ -197,6 +198,12 @@ TEST_F(RentStatisticsTest, AFailedWriteKeepsTheOldRows)
     EXPECT_EQ(run.text, RentStatisticsText::failed);
     ASSERT_EQ(stored().size(), 2u);
     EXPECT_EQ(stored()[0]["日期"].toString(), QStringLiteral("2024"));
+}
+
+TEST_F(RentStatisticsTest, PeriodReadsSearchAnIndex)
+{
+    expectIndexedPlan(hotel.main(), RentStatisticsSql::kReadCheckIns);
+    expectIndexedPlan(hotel.main(), feeLedgerSql(FeeQuery::By::AuditDates).toUtf8().constData());
 }
 
 }  // namespace
