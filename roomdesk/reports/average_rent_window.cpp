@@ -3,6 +3,7 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
+#include "platform/keyed_query_model.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "platform/query_grid.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -50,13 +50,13 @@ AverageRentWindow::AverageRentWindow(DeskServices& services, Period period, QWid
 {
     const PeriodTexts texts = textsOf(period);
     setWindowTitle(QString::fromUtf8(texts.caption));
-    m_rows = new QSqlQueryModel(this);
+    m_rows = new KeyedQueryModel(services.db.main(), rentStatisticsView(), {}, this);
     m_grid = queryGrid(this, "rentGrid", *m_rows);
     // Only the day's grid paints its rows.
     if (period != Period::Day)
         m_grid->setItemDelegate(new QStyledItemDelegate(m_grid));
     installTitleClickSort(*m_grid, services.session.sortAscending,
-                          [this](int, const SortChoice& choice) { showRows(choice.orderBy()); });
+                          [this](int, const SortChoice& choice) { showRows(m_rows->sortBy(choice)); });
 
     auto* input = new QHBoxLayout;
     input->addWidget(new QLabel(QString::fromUtf8(texts.prompt), this));
@@ -89,7 +89,7 @@ void AverageRentWindow::showLogic()
         m_text->setText(today.toString(QStringLiteral("yyyy-MM")));
     else
         m_text->setText(QString::number(today.year()));
-    showRows();
+    showRows(m_rows->reread());
 }
 
 void AverageRentWindow::closeLogic()
@@ -117,12 +117,12 @@ void AverageRentWindow::runStatistics()
         reportDatabaseFailure(m_services.messages, "average rent", run.error, run.text);
     else if (run.outcome == OperationOutcome::Refused)
         m_services.messages.info(run.text);
-    showRows();
+    showRows(m_rows->reread());
 }
 
-void AverageRentWindow::showRows(const QString& order)
+void AverageRentWindow::showRows(const QString& error)
 {
-    if (const QString error = showGridQuery(*m_rows, rentStatisticsRows(m_services.db.main(), order)); !error.isEmpty())
+    if (!error.isEmpty())
         reportDatabaseFailure(m_services.messages, "average rent rows", error);
     hideGridField(*m_grid, QStringLiteral("rid"));
 }

@@ -7,7 +7,7 @@
 
 class QDateEdit;
 class QLineEdit;
-class QSqlQueryModel;
+class KeyedQueryModel;
 class QTableView;
 struct DeskServices;
 
@@ -19,7 +19,7 @@ public:
     AverageRentWindow(DeskServices& services, Period period, QWidget* parent = nullptr);
 
     QTableView& grid() { return *m_grid; }
-    QSqlQueryModel& rows() { return *m_rows; }
+    KeyedQueryModel& rows() { return *m_rows; }
 
 public slots:
     void runStatistics();
@@ -31,11 +31,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void showRows(const QString& order = {});
+    // After a read: its failure reported, the key column hidden.
+    void showRows(const QString& error);
 
     DeskServices& m_services;
     Period m_period;
-    QSqlQueryModel* m_rows = nullptr;
+    KeyedQueryModel* m_rows = nullptr;
     QTableView* m_grid = nullptr;
     QDateEdit* m_day = nullptr;
     QLineEdit* m_text = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
+#include "platform/keyed_query_model.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "platform/query_grid.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -40,7 +40,7 @@ QDateEdit* dateEdit(QWidget* parent, const char* name)
 }
 
 // Neither grid paints its rows.
-QTableView* plainGrid(QWidget* parent, const char* name, QSqlQueryModel& model)
+QTableView* plainGrid(QWidget* parent, const char* name, KeyedQueryModel& model)
 {
     QTableView* grid = queryGrid(parent, name, model);
     grid->setItemDelegate(new QStyledItemDelegate(grid));
@@ -59,8 +59,8 @@ FeeSummaryWindow::FeeSummaryWindow(DeskServices& services, QWidget* parent)
     : DeskWindow(services.host, parent), m_services(services)
 {
     setWindowTitle(kCaption);
-    m_summary = new QSqlQueryModel(this);
-    m_ledger = new QSqlQueryModel(this);
+    m_summary = new KeyedQueryModel(services.db.main(), rentStatisticsView(), {}, this);
+    m_ledger = new KeyedQueryModel(services.db.main(), feeLedgerView(FeeQuery::By::AuditDates), {}, this);
     m_summaryGrid = plainGrid(this, "summaryGrid", *m_summary);
     m_ledgerGrid = plainGrid(this, "ledgerGrid", *m_ledger);
 
@@ -145,7 +145,12 @@ void FeeSummaryWindow::runQuery()
         m_ledger->clear();
         return;
     }
-    if (const QString error = showGridQuery(*m_ledger, feeLedgerRows(m_services.db.main(), criteria)); !error.isEmpty())
+    auto* ledger = new KeyedQueryModel(m_services.db.main(), feeLedgerView(criteria.by), feeLedgerValues(criteria), this);
+    const QString error = ledger->reread();
+    m_ledgerGrid->setModel(ledger);
+    delete m_ledger;
+    m_ledger = ledger;
+    if (!error.isEmpty())
         reportDatabaseFailure(m_services.messages, "fee summary ledger", error);
     hideFields(*m_ledgerGrid, kLedgerHidden);
     m_printSummary->setEnabled(true);
@@ -154,7 +159,7 @@ void FeeSummaryWindow::runQuery()
 
 void FeeSummaryWindow::showSummary()
 {
-    if (const QString error = showGridQuery(*m_summary, rentStatisticsRows(m_services.db.main())); !error.isEmpty())
+    if (const QString error = m_summary->reread(); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "fee summary rows", error);
     hideGridField(*m_summaryGrid, QStringLiteral("rid"));
 }

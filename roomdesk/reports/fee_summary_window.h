@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QSqlQueryModel;
+class KeyedQueryModel;
 class QTableView;
 struct DeskServices;
 struct FeeQuery;
@@ -21,8 +21,8 @@ class FeeSummaryWindow : public DeskWindow {
 public:
     explicit FeeSummaryWindow(DeskServices& services, QWidget* parent = nullptr);
 
-    QSqlQueryModel& summary() { return *m_summary; }
-    QSqlQueryModel& ledger() { return *m_ledger; }
+    KeyedQueryModel& summary() { return *m_summary; }
+    KeyedQueryModel& ledger() { return *m_ledger; }
 
 public slots:
     void runQuery();
@@ -38,8 +38,9 @@ private:
     void showSummary();
 
     DeskServices& m_services;
-    QSqlQueryModel* m_summary = nullptr;
-    QSqlQueryModel* m_ledger = nullptr;
+    KeyedQueryModel* m_summary = nullptr;
+    // One view per criterion: replaced by each run that finds rows.
+    KeyedQueryModel* m_ledger = nullptr;
     QTableView* m_summaryGrid = nullptr;
     QTableView* m_ledgerGrid = nullptr;
     QRadioButton* m_byDates = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
+#include "platform/keyed_query_model.h"
 #include "platform/message_service.h"
 #include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
@@ -12,7 +13,6 @@
 #include "schema/database.h"
 
 #include <QKeyEvent>
-#include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -27,11 +27,11 @@ GuestOriginStatsWindow::GuestOriginStatsWindow(DeskServices& services, QWidget* 
     : DeskWindow(services.host, parent), m_services(services)
 {
     setWindowTitle(kCaption);
-    m_rows = new QSqlQueryModel(this);
+    m_rows = new KeyedQueryModel(services.db.main(), guestOriginView(), {}, this);
     m_grid = queryGrid(this, "originGrid", *m_rows);
     m_grid->setItemDelegate(new QStyledItemDelegate(m_grid));
     installTitleClickSort(*m_grid, services.session.sortAscending,
-                          [this](int, const SortChoice& choice) { showRows(choice.orderBy()); });
+                          [this](int, const SortChoice& choice) { showRows(m_rows->sortBy(choice)); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttonRow(this, {{"runButton", QStringLiteral("  统  计"), [this] { runStatistics(); }},
@@ -44,7 +44,7 @@ void GuestOriginStatsWindow::showLogic()
 {
     if (const SqlResult cleared = clearGuestOrigins(m_services.db.main()); !cleared.ok())
         reportDatabaseFailure(m_services.messages, "guest origins clear", cleared.error);
-    showRows();
+    showRows(m_rows->reread());
 }
 
 void GuestOriginStatsWindow::runStatistics()
@@ -52,12 +52,12 @@ void GuestOriginStatsWindow::runStatistics()
     const OriginRun run = guestOriginStats(m_services.db.main());
     if (run.outcome == OperationOutcome::Failed)
         reportDatabaseFailure(m_services.messages, "guest origins", run.error, run.text);
-    showRows();
+    showRows(m_rows->reread());
 }
 
-void GuestOriginStatsWindow::showRows(const QString& order)
+void GuestOriginStatsWindow::showRows(const QString& error)
 {
-    if (const QString error = showGridQuery(*m_rows, guestOriginRows(m_services.db.main(), order)); !error.isEmpty())
+    if (!error.isEmpty())
         reportDatabaseFailure(m_services.messages, "guest origin rows", error);
     hideGridField(*m_grid, QStringLiteral("rid"));
 }

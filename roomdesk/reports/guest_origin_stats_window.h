@@ -4,7 +4,7 @@
 
 #include "platform/desk_window.h"
 
-class QSqlQueryModel;
+class KeyedQueryModel;
 class QTableView;
 struct DeskServices;
 
@@ -13,7 +13,7 @@ class GuestOriginStatsWindow : public DeskWindow {
 public:
     explicit GuestOriginStatsWindow(DeskServices& services, QWidget* parent = nullptr);
 
-    QSqlQueryModel& rows() { return *m_rows; }
+    KeyedQueryModel& rows() { return *m_rows; }
 
 public slots:
     void runStatistics();
@@ -24,9 +24,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void showRows(const QString& order = {});
+    // After a read: its failure reported, the key column hidden.
+    void showRows(const QString& error);
 
     DeskServices& m_services;
-    QSqlQueryModel* m_rows = nullptr;
+    KeyedQueryModel* m_rows = nullptr;
     QTableView* m_grid = nullptr;
 };

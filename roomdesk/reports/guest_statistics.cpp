@@ -1,5 +1,6 @@
 #include "roomdesk/reports/guest_statistics.h"
 
+#include "platform/keyed_query_model.h"
 #include "platform/text_format.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
@@ -15,7 +16,7 @@ constexpr const char* kReadGuests = R"(SELECT "籍贯", "入住次数" FROM "lsk
 constexpr const char* kClearOrigins = R"(DELETE FROM "jgtj")";
 constexpr const char* kSelectOrigins =
     R"(SELECT "rid", "籍贯", "历史入住人数", "占总人数百分比", "历史入住人次", "占总人次百分比"
-       FROM "jgtj" ORDER BY %1)";
+       FROM "jgtj")";
 constexpr const char* kCountRooms = R"(SELECT COUNT(*) AS "n" FROM "kfztk")";
 // 性质 is compared trimmed: the check-in writes it without the blanks older files padded it with.
 constexpr const char* kCountOccupied =
@@ -109,9 +110,9 @@ SqlResult clearGuestOrigins(const QSqlDatabase& main)
     return runSql(main, kClearOrigins);
 }
 
-SqlResult guestOriginRows(const QSqlDatabase& main, const QString& order)
+KeyedQuery guestOriginView()
 {
-    return runSql(main, sqlText(kSelectOrigins, order.isEmpty() ? QStringLiteral("\"rid\"") : order + QStringLiteral(", \"rid\"")));
+    return {kSelectOrigins, QString(), QStringLiteral("rid"), {}};
 }
 
 QString Occupancy::individualText() const

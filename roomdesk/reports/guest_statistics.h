@@ -10,6 +10,8 @@
 #include <QString>
 #include <vector>
 
+struct KeyedQuery;
+
 // Round(part / whole x 10000) / 100, halves to even; 0 when the whole is 0.
 double shareOf(double part, double whole);
 
@@ -32,7 +34,7 @@ struct OriginRun {
 // transaction.
 OriginRun guestOriginStats(const QSqlDatabase& main);
 SqlResult clearGuestOrigins(const QSqlDatabase& main);
-SqlResult guestOriginRows(const QSqlDatabase& main, const QString& order = {});
+KeyedQuery guestOriginView();
 
 struct Occupancy {
     qint64 rooms = 0;       // R: every kfztk row

@@ -1,5 +1,6 @@
 #include "roomdesk/reports/rent_statistics.h"
 
+#include "platform/keyed_query_model.h"
 #include "schema/date_time_text.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
@@ -12,7 +13,7 @@ constexpr const char* kReadRoomTypes = R"(SELECT "房型" FROM "fjlx" ORDER BY "
 constexpr const char* kClearRows = R"(DELETE FROM "jjtj")";
 constexpr const char* kLedgerColumns =
     R"(SELECT "rid", "业务单编号", "房间号", "客人姓名", "入住时间", "退房时间", "付款方式", "房费", "商品费",
-              "电话费", "赔偿费", "合计金额", "审核日期", "房间类型", "计费方式" FROM "ywk" WHERE %1 ORDER BY "rid")";
+              "电话费", "赔偿费", "合计金额", "审核日期", "房间类型", "计费方式" FROM "ywk" WHERE %1)";
 constexpr const char* kByAuditDates = R"("审核日期" >= ? AND "审核日期" <= ?)";
 constexpr const char* kByGuestName = R"("客人姓名" = ?)";
 constexpr const char* kByDocument = R"("业务单编号" = ?)";
@@ -22,7 +23,7 @@ constexpr const char* kSelectRows =
               CASE WHEN "日租房数量" > 0 THEN "日租房均价" END AS "日租房均价", "日租房数量",
               "钟点房总额", CASE WHEN "钟点房数量" > 0 THEN "钟点房均价" END AS "钟点房均价", "钟点房数量",
               "总额合计", CASE WHEN "数量合计" > 0 THEN "总均价" END AS "总均价", "数量合计"
-       FROM "jjtj" ORDER BY %1)";
+       FROM "jjtj")";
 
 const QString kDayRoom = QStringLiteral("天");
 
@@ -209,18 +210,28 @@ QString feeLedgerSql(FeeQuery::By by)
     return sqlText(kLedgerColumns, QString::fromUtf8(kByDocument));
 }
 
-SqlResult feeLedgerRows(const QSqlDatabase& main, const FeeQuery& query)
+QVariantList feeLedgerValues(const FeeQuery& query)
 {
     const QString dateFormat = QString::fromLatin1(DateTimeText::kDateFormat);
     switch (query.by) {
     case FeeQuery::By::AuditDates:
-        return runSql(main, feeLedgerSql(query.by), {query.from.toString(dateFormat), query.to.toString(dateFormat)});
+        return {query.from.toString(dateFormat), query.to.toString(dateFormat)};
     case FeeQuery::By::GuestName:
-        return runSql(main, feeLedgerSql(query.by), {query.guestName});
+        return {query.guestName};
     case FeeQuery::By::Document:
         break;
     }
-    return runSql(main, feeLedgerSql(query.by), {query.document});
+    return {query.document};
+}
+
+KeyedQuery feeLedgerView(FeeQuery::By by)
+{
+    // The view keeps a pointer to its select: one lasting text per criterion.
+    static const QByteArray byDates = feeLedgerSql(FeeQuery::By::AuditDates).toUtf8();
+    static const QByteArray byName = feeLedgerSql(FeeQuery::By::GuestName).toUtf8();
+    static const QByteArray byDocument = feeLedgerSql(FeeQuery::By::Document).toUtf8();
+    const QByteArray& select = by == FeeQuery::By::AuditDates ? byDates : by == FeeQuery::By::GuestName ? byName : byDocument;
+    return {select.constData(), QString(), QStringLiteral("rid"), {}};
 }
 
 RentStatisticsRun feeSummary(const QSqlDatabase& main, const FeeQuery& query, const QDate& today)
@@ -228,7 +239,8 @@ RentStatisticsRun feeSummary(const QSqlDatabase& main, const FeeQuery& query, co
     // The delete comes first: a search that finds nothing leaves jjtj empty.
     if (const SqlResult cleared = runSql(main, kClearRows); !cleared.ok())
         return failedRun(QStringLiteral("clear jjtj"), cleared.error);
-    auto ledger = readRows(feeLedgerRows(main, query), [](RowReader& row) {
+    const QString inTableOrder = feeLedgerSql(query.by) + QStringLiteral(R"( ORDER BY "rid")");
+    auto ledger = readRows(runSql(main, inTableOrder, feeLedgerValues(query)), [](RowReader& row) {
         return FeeLedgerRow{row.integer("rid"), row.text("房间类型"), row.text("计费方式"), row.number("合计金额")};
     });
     if (!ledger.ok())
@@ -255,9 +267,9 @@ RentStatisticsRun feeSummary(const QSqlDatabase& main, const FeeQuery& query, co
     return committed(main, today.toString(QString::fromLatin1(DateTimeText::kDateFormat)), std::move(run));
 }
 
-SqlResult rentStatisticsRows(const QSqlDatabase& main, const QString& order)
+KeyedQuery rentStatisticsView()
 {
-    return runSql(main, sqlText(kSelectRows, order.isEmpty() ? QStringLiteral("\"rid\"") : order + QStringLiteral(", \"rid\"")));
+    return {kSelectRows, QString(), QStringLiteral("rid"), {}};
 }
 
 SqlResult clearRentStatistics(const QSqlDatabase& main)

@@ -11,8 +11,11 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 #include <vector>
+
+struct KeyedQuery;
 
 namespace RentStatisticsText {
 inline const QString invalidMonth = QStringLiteral("请输入正确的统计月份！\n\r\n\r");
@@ -94,13 +97,13 @@ struct FeeQuery {
 
 // The ledger select of a criterion (the audit dates read by ywk's 审核日期 index).
 QString feeLedgerSql(FeeQuery::By by);
-// The ledger rows of the query, with the columns the fee summary's second grid shows.
-SqlResult feeLedgerRows(const QSqlDatabase& main, const FeeQuery& query);
+// The ledger rows of a criterion for the fee summary's second grid, and the query's values.
+KeyedQuery feeLedgerView(FeeQuery::By by);
+QVariantList feeLedgerValues(const FeeQuery& query);
 // jjtj emptied, then filled from the query's ledger rows with 日期 = today; nothing found is
 // refused with the criterion's message and leaves jjtj empty.
 RentStatisticsRun feeSummary(const QSqlDatabase& main, const FeeQuery& query, const QDate& today);
 
-// jjtj for a grid, averages empty where their count is 0; order: an ORDER BY of its columns, or
-// empty for table order.
-SqlResult rentStatisticsRows(const QSqlDatabase& main, const QString& order = {});
+// jjtj for a grid, averages empty where their count is 0.
+KeyedQuery rentStatisticsView();
 SqlResult clearRentStatistics(const QSqlDatabase& main);

@@ -13,8 +13,8 @@ GridPrintSettings statisticsPrintSettings(const QString& title)
     settings.footerLeft = QStringLiteral("打印日期: %Date %Time");
     settings.footerRight = QStringLiteral("共有 %RecordCount 条记录");
     settings.margins = QMarginsF(1, 1, 1, 1);
-    // Scale 1: columns keep their natural width.
-    settings.fitToPageWidth = false;
+    // Fitted to the page rather than at natural width: the jjtj grid's last columns would
+    // otherwise fall off the right edge.
     return settings;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The grid prints of the statistics windows: margins 1, scale 1, no sums, page and record
+// The grid prints of the statistics windows: margins 1, fitted to the page, no sums, page and record
 // count texts; and the occupancy report, its four lines on an A4 page.
 
 #include "platform/grid_printer.h"

@@ -1,7 +1,7 @@
 // Average rents and the fee summary into jjtj, on a small hotel of two room types.
 
+#include "platform/keyed_query_model.h"
 #include "roomdesk/reports/rent_statistics.h"
-#include "schema/row_reader.h"
 #include "schema/sql_run.h"
 #include "tests/roomdesk/checkout/query_plan.h"
 #include "tests/support/hotel_fixture.h"
@@ -93,12 +93,10 @@ TEST_F(RentStatisticsTest, PeriodsCountTheirOwnCheckInsPerTypeAndMode)
     EXPECT_DOUBLE_EQ(rows[0]["总均价"].toDouble(), 430.0 / 3);
     EXPECT_DOUBLE_EQ(rows[1]["日租房均价"].toDouble(), 0);
     EXPECT_DOUBLE_EQ(rows[1]["钟点房均价"].toDouble(), 35);
-    const auto shown = readRows(rentStatisticsRows(hotel.main()), [](RowReader& row) {
-        return row.value("日租房均价");
-    });
-    ASSERT_TRUE(shown.ok());
-    EXPECT_DOUBLE_EQ(shown.value[0].toDouble(), 190);
-    EXPECT_TRUE(shown.value[1].isNull()) << "an average of no rows is shown empty";
+    KeyedQueryModel shown(hotel.main(), rentStatisticsView());
+    ASSERT_EQ(shown.reread(), QString());
+    EXPECT_DOUBLE_EQ(shown.value(0, QStringLiteral("日租房均价")).toDouble(), 190);
+    EXPECT_TRUE(shown.value(1, QStringLiteral("日租房均价")).isNull()) << "an average of no rows is shown empty";
 }
 
 TEST_F(RentStatisticsTest, UnreadableMonthOrYearLeavesTheRowsAlone)

@@ -1,6 +1,7 @@
 // The statistics windows opened through their commands: the inputs at showing, runs, messages,
 // the print buttons, the sort shared with another grid, closing, and the prints as PDFs.
 
+#include "platform/keyed_query_model.h"
 #include "platform/page_renderer.h"
 #include "platform/text_format.h"
 #include "roomdesk/desk/desk_commands.h"
@@ -94,18 +95,31 @@ void expectContains(const QString& text, const QStringList& expected)
 TEST_F(ReportsWindowsTest, AverageRentWindowsShowTheirPeriodAndCloseEmptiesTheTable)
 {
     ASSERT_GT(roomTypes, 0);
+    for (const double price : {100.0, 100.0, 100.7})
+        ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("rzjl"),
+                              {{QStringLiteral("房间类型"), roomType},
+                               {QStringLiteral("开房时间"), QStringLiteral("2024-03-11 08:00:00")},
+                               {QStringLiteral("计费方式"), QStringLiteral("天")},
+                               {QStringLiteral("开房价"), price}})
+                        .ok());
     auto& daily = open<DailyAverageRentWindow>("DailyAverageRentWindow");
     EXPECT_EQ(daily.windowTitle(), QStringLiteral("每日出租均价统计"));
     EXPECT_EQ(child<QDateEdit>(daily, "dayEdit")->date(), QDate(2024, 3, 11));
     click(daily, "runButton");
     EXPECT_EQ(rows("jjtj"), roomTypes);
     EXPECT_EQ(daily.rows().rowCount(), roomTypes);
+    const auto shown = [&](int row, const char* field) {
+        return daily.rows().index(row, daily.rows().fieldIndex(QString::fromUtf8(field))).data().toString();
+    };
+    EXPECT_EQ(shown(0, "日租房均价"), QStringLiteral("100.233333333"));
+    EXPECT_EQ(shown(0, "钟点房均价"), QString()) << "no hourly room: empty";
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "日期" FROM "jjtj" LIMIT 1)")).toString(), QStringLiteral("2024-03-11"));
     saveWindowShot(daily, "daily_average_rent_window");
     click(daily, "printButton");
     expectContains(lastPrintText("daily"), {QStringLiteral("每日出租均价统计"), QStringLiteral("第 1/1 页"),
                                             QStringLiteral("打印日期: 2024-03-11 10:00:00"),
-                                            QStringLiteral("共有 %1 条记录").arg(roomTypes), roomType});
+                                            QStringLiteral("共有 %1 条记录").arg(roomTypes), roomType,
+                                            QStringLiteral("100.233333333"), QStringLiteral("数量合计")});
     desk.host.close(daily);
     EXPECT_EQ(rows("jjtj"), 0);
 
