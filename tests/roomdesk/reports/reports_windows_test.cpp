@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -248,6 +249,8 @@ TEST_F(ReportsWindowsTest, OccupancyIsComputedAtShowingAndPrintsItsFourLines)
         EXPECT_GT(found, at) << line.toStdString() << " out of order in " << text.toStdString();
         at = found;
     }
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(isOpen(desk.host, QStringLiteral("OccupancyRateStatsWindow"))) << "Esc closes";
 }
 
 }  // namespace
