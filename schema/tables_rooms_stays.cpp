@@ -54,7 +54,8 @@ void addRoomAndStayTables(std::vector<TableDef>& out)
          num("合计预收款"), txt("是否查房"), txt("费用不足")},
         {"所开房间号"}});
 
-    // Located by document, room and check-in time together; the audit selects a day by 退房时间.
+    // Located by document, room and check-in time together; the audit selects a day by 退房时间,
+    // the average rents a period by 开房时间.
     out.push_back({M, "rzjl", R, {"业务单编号", "所开房间号", "开房时间"},
         {integer("业务单编号"), txt("所开房间号"), txt("房间类型"), num("开房价"), num("凌晨房价"),
          txt("计费方式"), txt("出租方式"), num("预住时间"), dt("开房时间"), txt("开房操作员"),
@@ -62,7 +63,7 @@ void addRoomAndStayTables(std::vector<TableDef>& out)
          txt("国籍"), txt("地址"), txt("性质"), txt("团队名称"), txt("付款方式"), txt("签单单位"),
          txt("开户银行"), txt("信用卡号"), txt("支票账号"), txt("会员卡号"), num("预收款"),
          num("合计预收款"), dt("开房日期"), integer("打印位置"), dt("退房时间", kOpenEnd)},
-        {"退房时间"}});
+        {"退房时间", "开房时间"}});
 
     out.push_back({M, "lsrzkr", R, {"业务单编号"},
         {integer("业务单编号"), txt("姓名"), txt("性别"), txt("籍贯"), txt("地址"), txt("证件类型"),
