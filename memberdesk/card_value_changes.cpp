@@ -17,13 +17,6 @@ constexpr auto kSetBalance = R"(UPDATE "hyzl" SET "储值金额" = ? WHERE "rid"
 constexpr auto kSetPoints = R"(UPDATE "hyzl" SET "积分" = ? WHERE "rid" = ?)";
 constexpr auto kSetUseCount = R"(UPDATE "hyzl" SET "次数" = ? WHERE "rid" = ?)";
 
-struct CardValues {
-    QString number;
-    double balance = 0;
-    qint64 points = 0;
-    qint64 count = 0;
-};
-
 CardChangeResult failed(const char* step, const QString& driverText)
 {
     return {OperationOutcome::Failed, driverText, QString::fromLatin1(step), 0};
@@ -37,10 +30,7 @@ CardChangeResult changeCard(const QSqlDatabase& main, qint64 rid, Write write)
     TransactionGuard tx(main);
     if (!tx.begun())
         return failed("begin", tx.error());
-    const auto card = readFirstRow(runSql(main, kCardValues, {rid}), [](RowReader& row) {
-        return CardValues{row.text("会员卡号"), row.number("储值金额"), roundHalfEvenToInteger(row.number("积分")),
-                          roundHalfEvenToInteger(row.number("次数"))};
-    });
+    const auto card = readCardValues(main, rid);
     if (!card.ok())
         return failed("read card", card.error);
     if (!card.value)
@@ -62,6 +52,14 @@ std::optional<CardChangeResult> updated(const QSqlDatabase& main, const char* sq
 }
 
 }  // namespace
+
+Result<std::optional<CardValues>> readCardValues(const QSqlDatabase& main, qint64 rid)
+{
+    return readFirstRow(runSql(main, kCardValues, {rid}), [](RowReader& row) {
+        return CardValues{row.text("会员卡号"), row.number("储值金额"), roundHalfEvenToInteger(row.number("积分")),
+                          roundHalfEvenToInteger(row.number("次数"))};
+    });
+}
 
 QString MemberText::toppedUp(double balance)
 {

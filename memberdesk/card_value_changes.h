@@ -9,12 +9,25 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
+
+#include "schema/result.h"
 
 namespace MemberText {
 QString toppedUp(double balance);
 QString pointsChanged(qint64 points);
 QString useCountChanged(qint64 count);
 }  // namespace MemberText
+
+// A card's values as a change window shows them.
+struct CardValues {
+    QString number;
+    double balance = 0;  // 储值金额
+    qint64 points = 0;   // 积分
+    qint64 count = 0;    // 次数
+};
+// None when the card is gone.
+Result<std::optional<CardValues>> readCardValues(const QSqlDatabase& main, qint64 rid);
 
 // Who changes and when: the login name as typed and the system clock.
 struct CardChangeContext {
