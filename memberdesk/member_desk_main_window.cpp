@@ -217,6 +217,7 @@ void MemberDeskMainWindow::showEvent(QShowEvent* event)
     for (QDoubleSpinBox* discount : {m_roomDiscount, m_cateringDiscount, m_bathDiscount})
         discount->setValue(kStartDiscount);
     m_number->setFocus();
+    refreshControls();
     if (!m_refresh.isActive())
         m_refresh.start();
 }
