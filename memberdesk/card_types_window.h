@@ -2,7 +2,7 @@
 // "会员类型设置": the card types, one added by name (duplicates accepted), the current one
 // deleted without a question. Closing lets the main window refill its type list.
 
-#include "memberdesk/member_grid.h"
+#include "memberdesk/member_grid_widget.h"
 #include "platform/desk_window.h"
 #include "platform/keyed_query_model.h"
 #include "roomdesk/access/module_services.h"

@@ -2,8 +2,8 @@
 
 #include "memberdesk/card_reader_port_dialog.h"
 #include "memberdesk/card_types_window.h"
-#include "memberdesk/card_windows.h"
-#include "memberdesk/movement_list_windows.h"
+#include "memberdesk/card_window.h"
+#include "memberdesk/movement_list_window.h"
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"

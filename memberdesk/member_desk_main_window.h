@@ -4,7 +4,7 @@
 // the filter, the sort and the current card (by its key).
 
 #include "memberdesk/member_cards.h"
-#include "memberdesk/member_grid.h"
+#include "memberdesk/member_grid_widget.h"
 #include "platform/keyed_query_model.h"
 #include "roomdesk/access/module_main_window.h"
 

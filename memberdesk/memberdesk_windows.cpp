@@ -1,8 +1,8 @@
 #include "memberdesk/memberdesk_windows.h"
 
 #include "memberdesk/card_types_window.h"
-#include "memberdesk/card_windows.h"
-#include "memberdesk/movement_list_windows.h"
+#include "memberdesk/card_window.h"
+#include "memberdesk/movement_list_window.h"
 
 void registerMemberDeskWindows(ModuleServices& services)
 {

@@ -1,4 +1,4 @@
-#include "memberdesk/movement_list_windows.h"
+#include "memberdesk/movement_list_window.h"
 
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"

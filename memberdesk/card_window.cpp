@@ -1,4 +1,4 @@
-#include "memberdesk/card_windows.h"
+#include "memberdesk/card_window.h"
 
 #include "memberdesk/card_value_changes.h"
 #include "memberdesk/member_cards.h"

@@ -1,4 +1,4 @@
-#include "memberdesk/member_grid.h"
+#include "memberdesk/member_grid_widget.h"
 
 #include "platform/form_widgets.h"
 #include "platform/grid_printer.h"

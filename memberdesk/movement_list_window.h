@@ -4,7 +4,7 @@
 // filter lives in the window, so it holds across closing and reopening.
 
 #include "memberdesk/card_movement_lists.h"
-#include "memberdesk/member_grid.h"
+#include "memberdesk/member_grid_widget.h"
 #include "platform/desk_window.h"
 #include "platform/keyed_query_model.h"
 #include "roomdesk/access/module_services.h"
