@@ -77,7 +77,7 @@ MemberDeskMainWindow::MemberDeskMainWindow(ModuleServices& services, QWidget* pa
 {
     setWindowTitle(kCaption);
     setWindowFlag(Qt::Tool);
-    resize(1300, 720);
+    resize(1300, 660);
 
     m_refresh.setInterval(kRefreshMs);
     connect(&m_refresh, &QTimer::timeout, this, &MemberDeskMainWindow::refresh);
