@@ -193,6 +193,19 @@ TEST_F(MemberDeskWindowsTest, ATopUpKeepsTheCardCurrentAndItsListShowsIt)
     EXPECT_EQ(child<QDateEdit>(list, "fromDateEdit")->date(), QDate(2024, 3, 1));
 }
 
+TEST_F(MemberDeskWindowsTest, DeleteAsksAndRemovesTheCurrentCardOnly)
+{
+    selectCard("P00001");
+    messages.answerNext(MessageService::No);
+    click(mainWindow, "deleteButton");
+    EXPECT_EQ(mainWindow.cards().rowCount(), 3);
+    messages.answerNext(MessageService::Yes);
+    click(mainWindow, "deleteButton");
+    EXPECT_EQ(messages.questions, QStringList(2, MemberText::deleteQuestion));
+    EXPECT_EQ(mainWindow.cards().rowCount(), 2);
+    EXPECT_EQ(mainWindow.cards().locate(QStringLiteral("会员卡号"), QStringLiteral("P00001")), -1);
+}
+
 TEST_F(MemberDeskWindowsTest, ACardDeletedWhileItsWindowIsOpen)
 {
     selectCard("P00001");
