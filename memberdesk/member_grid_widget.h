@@ -1,0 +1,37 @@
+#pragma once
+// What memberdesk's four grids share: the program colours, a title-click sort on the
+// session's one flag (kept across re-reads by the window that owns the model), and the print
+// with the page texts of the card list.
+
+#include "platform/grid_sort.h"
+
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+class KeyedQueryModel;
+class QDateEdit;
+class QTableView;
+class QWidget;
+struct ModuleServices;
+
+class MemberGrid {
+public:
+    MemberGrid(QWidget* parent, const char* name, KeyedQueryModel& model, ModuleServices& services);
+
+    QTableView* view() const { return m_view; }
+    // Reads the rows again (new filter values when given), with the last title-click sort.
+    // Returns the driver's text on failure.
+    QString read(const std::optional<QVariantList>& filterValues = std::nullopt);
+    // The print preview of every column but the key, titled title.
+    void print(const QString& title);
+
+private:
+    KeyedQueryModel& m_model;
+    ModuleServices& m_services;
+    QTableView* m_view;
+    std::optional<SortChoice> m_sort;
+};
+
+// A date field of a query bar.
+QDateEdit* queryDateEdit(QWidget* parent, const char* name);
