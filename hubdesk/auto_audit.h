@@ -17,17 +17,19 @@ inline constexpr const char* kReadAuditTime = R"(SELECT "自动审核时间" FRO
 inline constexpr const char* kDeleteTestRecords = R"(DELETE FROM "rzjl" WHERE "业务单编号" < 10000)";
 // Each record takes the check-in time of its check-out row: the first (by rid) of the same
 // stay, room and place in the stay's room list. Only 开房时间: the check-out row's 退房时间 is
-// when the room was listed for check-out, not the settlement's instant.
+// when the room was listed for check-out, not the settlement's instant. Only rows whose time
+// differs are written (a nightly pass over every record), and an empty time is never copied.
 inline constexpr const char* kCopyCheckInTimes =
     R"(UPDATE "rzjl" SET "开房时间" = (
            SELECT "t"."开房时间" FROM "tfzk" AS "t"
            WHERE "t"."业务单编号" = "rzjl"."业务单编号" AND "t"."房间号" = "rzjl"."所开房间号"
              AND "t"."打印位置" IS "rzjl"."打印位置"
            ORDER BY "t"."rid" LIMIT 1)
-       WHERE EXISTS (
-           SELECT 1 FROM "tfzk" AS "t"
+       WHERE "开房时间" IS NOT COALESCE((
+           SELECT "t"."开房时间" FROM "tfzk" AS "t"
            WHERE "t"."业务单编号" = "rzjl"."业务单编号" AND "t"."房间号" = "rzjl"."所开房间号"
-             AND "t"."打印位置" IS "rzjl"."打印位置"))";
+             AND "t"."打印位置" IS "rzjl"."打印位置"
+           ORDER BY "t"."rid" LIMIT 1), "开房时间"))";
 
 }  // namespace AutoAuditSql
 
