@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set up, build the programs, make the databases with the sample hotel in data/ when absent,
-# start the front desk. The tests are built by test.sh.
+# start the launcher there (its buttons start the other programs of its folder). The tests are
+# built by test.sh.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
 build_all roomdesk mgrdesk memberdesk staffdesk hubdesk hoteldb
@@ -12,4 +13,4 @@ else
   "$BUILD/tools/hoteldb/hoteldb" sample "$DATA"
 fi
 cd "$DATA"
-exec "$BUILD/roomdesk/roomdesk"
+exec "$BUILD/programs/hubdesk"

@@ -244,5 +244,5 @@ void DeskCommands::auditClosed()
 
 QUrl DeskCommands::homePageUrl()
 {
-    return QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("README.md")));
+    return HomePage::url();
 }

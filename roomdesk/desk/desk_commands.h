@@ -13,6 +13,7 @@
 // the position checks of those commands are made again here, at the click.
 
 #include "platform/window_host.h"
+#include "roomdesk/core/home_page.h"
 #include "roomdesk/desk/board_selection.h"
 
 #include <QObject>
@@ -29,7 +30,7 @@ class QAction;
 struct CommandRow;
 
 namespace DeskCommandText {
-inline const QString homePageFailed = QStringLiteral("无法打开主页，请检查本机浏览器设置！\n\r\n\r");
+using HomePageText::homePageFailed;
 }
 
 class DeskCommands : public QObject {

@@ -43,10 +43,10 @@ std::map<QString, QStringList> allowedIncludes()
     // mgrdesk shows memberdesk's card windows.
     allowed[QStringLiteral("mgrdesk")] = sharedBase + QStringList{QStringLiteral("memberdesk"), QStringLiteral("mgrdesk")};
     allowed[QStringLiteral("tools/hoteldb")] = {QStringLiteral("schema"), QStringLiteral("tools/hoteldb")};
-    // The benchmarks are programs of their own over the whole front desk: they time its rules
-    // and screens on the sample hotel the tests' fixture fills.
-    allowed[QStringLiteral("bench")] =
-        frontDeskOrder + QStringList{QStringLiteral("tools/hoteldb"), QStringLiteral("tests/support"), QStringLiteral("bench")};
+    // The benchmarks are programs of their own over the whole front desk (and hubdesk's nightly
+    // audit): they time its rules and screens on the sample hotel the tests' fixture fills.
+    allowed[QStringLiteral("bench")] = frontDeskOrder + QStringList{QStringLiteral("hubdesk"), QStringLiteral("tools/hoteldb"),
+                                                                    QStringLiteral("tests/support"), QStringLiteral("bench")};
     return allowed;
 }
 

@@ -1,0 +1,56 @@
+// hubdesk's automatic audit over five years of history on a file database: the audit of
+// D - 1 .. D (one range, one transaction) under 1 s, and the pre-pass over the whole rzjl,
+// measured apart, under 2 s.
+#include "bench/bench_support.h"
+#include "bench/stay_history.h"
+#include "hubdesk/auto_audit.h"
+#include "roomdesk/core/business_audit.h"
+
+namespace {
+
+struct History {
+    BenchDatabase bench;
+    StayHistory rows;
+};
+
+History& history()
+{
+    static History kept = [] {
+        History made{makeBenchDatabase(false), {}};
+        made.rows = writeStayHistory(*made.bench.db);
+        return made;
+    }();
+    return kept;
+}
+
+void PrePass(benchmark::State& state)
+{
+    const QSqlDatabase main = history().bench.db->main();
+    for (auto _ : state) {
+        const QString error = AutoAudit::prePass(main);
+        if (!error.isEmpty()) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+}
+BENCHMARK(PrePass)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The audit as the nightly job runs it after the pre-pass: D is the history's last day.
+void AuditOfTwoDays(benchmark::State& state)
+{
+    History& h = history();
+    const QSqlDatabase main = h.bench.db->main();
+    const QDate day = AutoAudit::auditedDay(h.rows.lastDay.addDays(1));
+    for (auto _ : state) {
+        if (const auto failure = BusinessAudit::run(main, day.addDays(-1), day)) {
+            state.SkipWithError(qPrintable(failure->reason));
+            return;
+        }
+    }
+}
+BENCHMARK(AuditOfTwoDays)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+HOTEL_BENCHMARK_MAIN()
