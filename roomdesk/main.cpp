@@ -13,6 +13,7 @@
 #include "roomdesk/desk/desk_start.h"
 #include "roomdesk/desk/desk_windows.h"
 #include "roomdesk/inhouse/inhouse_windows.h"
+#include "roomdesk/reports/reports_windows.h"
 #include "roomdesk/settings/settings_windows.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     registerCheckoutWindows(desk.commands(), desk.services());
     registerInhouseWindows(desk.commands(), desk.services());
     registerCashWindows(desk.commands(), desk.services());
+    registerReportsWindows(desk.commands(), desk.services());
 
     desk.start();
     return app.exec();

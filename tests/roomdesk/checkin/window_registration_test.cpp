@@ -11,6 +11,7 @@
 #include "roomdesk/desk/desk_commands.h"
 #include "roomdesk/desk/desk_windows.h"
 #include "roomdesk/inhouse/inhouse_windows.h"
+#include "roomdesk/reports/reports_windows.h"
 #include "roomdesk/settings/settings_windows.h"
 #include "tests/roomdesk/desk/desk_command_fakes.h"
 #include "tests/roomdesk/desk/desk_services_fixture.h"
@@ -26,46 +27,21 @@ namespace {
 // when its folder registers it.
 const QSet<QString> kNotBuiltYet = {
     QStringLiteral("BadDebtWriteOffWindow"),
-    QStringLiteral("CashBookQueryWindow"),
-    QStringLiteral("CashHandInQueryWindow"),
-    QStringLiteral("CashServiceQueryWindow"),
-    QStringLiteral("CheckInRecordsQueryWindow"),
-    QStringLiteral("CheckOutRecordsQueryWindow"),
     QStringLiteral("DailyAverageRentWindow"),
     QStringLiteral("DailyBusinessStatsWindow"),
     QStringLiteral("DailyRevenueReportWindow"),
-    QStringLiteral("DamageCompensationQueryWindow"),
-    QStringLiteral("DataAdjustmentQueryWindow"),
     QStringLiteral("DataAdjustmentWindow"),
-    QStringLiteral("DepositTopUpQueryWindow"),
-    QStringLiteral("DeskCollectedChargesQueryWindow"),
     QStringLiteral("DocumentHistoryWindow"),
-    QStringLiteral("FeeAdditionQueryWindow"),
     QStringLiteral("FeeSummaryWindow"),
-    QStringLiteral("GoodsRetailQueryWindow"),
-    QStringLiteral("GuestArrivalDepartureQueryWindow"),
     QStringLiteral("GuestOriginStatsWindow"),
-    QStringLiteral("KeyCardReissueQueryWindow"),
-    QStringLiteral("LoginLogQueryWindow"),
     QStringLiteral("MonthlyAverageRentWindow"),
     QStringLiteral("MonthlyBusinessStatsWindow"),
     QStringLiteral("OccupancyRateStatsWindow"),
     QStringLiteral("OnAccountWriteOffWindow"),
-    QStringLiteral("PaymentKindChangeQueryWindow"),
-    QStringLiteral("RepairRecordsQueryWindow"),
-    QStringLiteral("ReprintLogQueryWindow"),
-    QStringLiteral("ReservationHistoryQueryWindow"),
-    QStringLiteral("RoomChangeHistoryQueryWindow"),
-    QStringLiteral("RoomGoodsQueryWindow"),
-    QStringLiteral("RoomServiceQueryWindow"),
     QStringLiteral("SettlementListWindow"),
-    QStringLiteral("ShiftHandoverQueryWindow"),
     QStringLiteral("ShiftHandoverWindow"),
     QStringLiteral("SignedBillWriteOffWindow"),
     QStringLiteral("SigningUnitsWindow"),
-    QStringLiteral("StayFeeChangeQueryWindow"),
-    QStringLiteral("StockInQueryWindow"),
-    QStringLiteral("TimeAdjustmentQueryWindow"),
     QStringLiteral("WriteOffListWindow"),
     QStringLiteral("YearlyAverageRentWindow"),
     QStringLiteral("YearlyBusinessStatsWindow"),
@@ -95,6 +71,7 @@ protected:
         registerCheckoutWindows(commands, desk.services);
         registerInhouseWindows(commands, desk.services);
         registerCashWindows(commands, desk.services);
+        registerReportsWindows(commands, desk.services);
     }
 
     QSet<QString> registered() const
