@@ -153,6 +153,7 @@ QWidget* RecordQueryWindow::buildCriteria()
         button->setParent(panel);
         layout->addWidget(button, row, column++);
     }
+    layout->setColumnStretch(7, 1);
     return panel;
 }
 
