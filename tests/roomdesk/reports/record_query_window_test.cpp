@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -179,6 +180,12 @@ TEST_P(EveryMember, OpensQueriesAndReopensByItsRules)
         EXPECT_EQ(first(window, "rid").toInt(), byDocument ? 3 : 1);
     }
     EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(u'|').toStdString();
+    EXPECT_EQ(dynamic_cast<RowColourDelegate*>(window.grid().itemDelegate()) != nullptr, def.stripes);
+    // A title click sorts only where the member sorts at all.
+    const bool ascendingBefore = desk.session.sortAscending;
+    emit window.grid().horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(desk.session.sortAscending != ascendingBefore, def.titleSort);
+    EXPECT_EQ(window.sort().has_value(), def.titleSort || def.openSort != OpenSort::Kept);
 
     window.runAction(def.actions.front().name);
     EXPECT_EQ(window.rows().totalRows(), c.queried);
@@ -498,6 +505,8 @@ TEST_F(RecordQueryWindowTest, CheckInRecordsLookedAt)
     window.resize(1366, 720);
     saveWindowShot(window, "check_in_records_query");
     EXPECT_EQ(window.rows().rowCount(), 1);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window_probe::isOpen(desk.host, QStringLiteral("CheckInRecordsQueryWindow")));
 }
 
 }  // namespace
