@@ -279,6 +279,8 @@ bool RecordQueryWindow::showRows(const Filter& filter, const std::optional<SortC
     }
     m_filter = filter;
     m_sort = sort;
+    // Over the rows fetched so far: the first screens, not the whole ledger.
+    m_grid->resizeColumnsToContents();
     selectGridRow(*m_grid, 0);
     rowsShown();
     return true;

@@ -172,6 +172,8 @@ TEST_P(EveryMember, OpensQueriesAndReopensByItsRules)
 
     RecordQueryWindow& window = open(QString::fromUtf8(c.id));
     EXPECT_EQ(window.windowTitle(), def.windowCaption);
+    window.resize(1366, 720);
+    saveWindowShot(window, c.id);
     EXPECT_EQ(window.rows().totalRows(), c.opened);
     EXPECT_EQ(window.rows().rowCount(), c.opened);
     // Sorted by document the earliest document comes first; otherwise table order.
