@@ -207,7 +207,8 @@ PrintJob gridPrintJob(QAbstractItemModel& model, const std::vector<GridPrintColu
     const double pageTextHeight = lineHeightMm(fonts.pageText);
     const double rowHeight = lineHeightMm(fonts.cell) + kRowPadding;
     const double headingHeight = lineHeightMm(fonts.heading) + kRowPadding;
-    const double titleHeight = settings.title.isEmpty() ? 0 : lineHeightMm(fonts.title) + kBlockGap;
+    const double companyHeight = settings.company.isEmpty() ? 0 : pageTextHeight + kBlockGap;
+    const double titleHeight = (settings.title.isEmpty() ? 0 : lineHeightMm(fonts.title) + kBlockGap) + companyHeight;
     const double headerBottom = margins.top() + (hasHeader ? pageTextHeight + kBlockGap : 0);
     const double footerTop = size.height() - margins.bottom() - pageTextHeight;
     const double tableBottom = hasFooter ? footerTop - kBlockGap : size.height() - margins.bottom();
@@ -255,6 +256,10 @@ PrintJob gridPrintJob(QAbstractItemModel& model, const std::vector<GridPrintColu
         if (p == 0 && !settings.title.isEmpty())
             page.addText(headerBottom, (size.width() - textWidthMm(fonts.title, settings.title)) / 2,
                          settings.title, fonts.title);
+        if (p == 0 && !settings.company.isEmpty())
+            page.addText(headerBottom + titleHeight - companyHeight,
+                         (size.width() - textWidthMm(fonts.pageText, settings.company)) / 2, settings.company,
+                         fonts.pageText);
 
         double y = tableTops[std::size_t(p)];
         const double gridTop = y;
@@ -268,8 +273,11 @@ PrintJob gridPrintJob(QAbstractItemModel& model, const std::vector<GridPrintColu
                 page.addText(y + kRowPadding / 2, lefts[c] + kCellPadding, grid.rows[std::size_t(row)][int(c)],
                              fonts.cell);
             y += rowHeight;
-            page.addHorizontalRule(y, margins.left(), tableRight, kGridPen);
+            if (settings.gridLines)
+                page.addHorizontalRule(y, margins.left(), tableRight, kGridPen);
         }
+        if (!settings.gridLines)
+            page.addHorizontalRule(y, margins.left(), tableRight, kGridPen);
         if (last && grid.anySum) {
             for (std::size_t c = 0; c < shown; ++c)
                 page.addText(y + kRowPadding / 2, lefts[c] + kCellPadding, grid.sums[int(c)], fonts.sum);
@@ -277,7 +285,8 @@ PrintJob gridPrintJob(QAbstractItemModel& model, const std::vector<GridPrintColu
             page.addHorizontalRule(y, margins.left(), tableRight, kGridPen);
         }
         for (std::size_t c = 0; c <= shown; ++c)
-            page.addVerticalRule(lefts[c], gridTop, y, kGridPen);
+            if (settings.gridLines || c == 0 || c == shown)
+                page.addVerticalRule(lefts[c], gridTop, y, kGridPen);
         job.pages.push_back(std::move(page));
     }
     return job;

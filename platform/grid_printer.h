@@ -35,6 +35,10 @@ struct GridPrintSettings {
     // Columns shrink (type included) or widen to the width between the margins; otherwise
     // they keep their natural width and columns beyond the right margin are left out.
     bool fitToPageWidth = true;
+    // Rules between rows and columns; without them only the frame and the headings are ruled.
+    bool gridLines = true;
+    // A line under the title on the first page; none when empty.
+    QString company;
 };
 
 // <data folder>/INI/<title>.ini: the one place page setups are read from and written to.

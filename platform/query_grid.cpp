@@ -91,18 +91,25 @@ OnDemandQueryModel::OnDemandQueryModel(QSqlDatabase db, const char* select, QStr
 
 QString OnDemandQueryModel::show(const QVariantList& values)
 {
+    return show(m_select, m_order, values);
+}
+
+QString OnDemandQueryModel::show(const QString& select, const QString& order, const QVariantList& values)
+{
     const Result<QVariant> count =
-        queryScalar(m_db, QStringLiteral("SELECT COUNT(*) AS \"rows\" FROM (") + m_select + QLatin1Char(')'), "rows", values);
+        queryScalar(m_db, QStringLiteral("SELECT COUNT(*) AS \"rows\" FROM (") + select + QLatin1Char(')'), "rows", values);
     if (!count.ok())
         return count.error;
-    const QString orderBy = m_order.isEmpty() ? QStringLiteral("\"rid\"") : m_order + QStringLiteral(", \"rid\"");
-    SqlResult rows = runSql(m_db, m_select + QStringLiteral(" ORDER BY ") + orderBy, values);
+    const QString orderBy = order.isEmpty() ? QStringLiteral("\"rid\"") : order + QStringLiteral(", \"rid\"");
+    SqlResult rows = runSql(m_db, select + QStringLiteral(" ORDER BY ") + orderBy, values);
     if (!rows.ok())
         return rows.error;
     // No fetchMore here: the model holds the driver's first rows until the view asks for more.
     setQuery(std::move(rows.query));
     if (lastError().isValid())
         return lastError().text();
+    m_select = select;
+    m_order = order;
     m_total = count.value.toLongLong();
     return {};
 }

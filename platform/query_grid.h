@@ -46,6 +46,9 @@ public:
     // Counts the rows of these values and shows the first of them. The driver's text on failure,
     // with the rows and the count left as they were.
     QString show(const QVariantList& values = {});
+    // The same for another select and order (a filter the operator builds, a title-click
+    // sort); they replace the model's own only when the rows are shown.
+    QString show(const QString& select, const QString& order, const QVariantList& values);
     // The rows of the last show(), fetched or not.
     qint64 totalRows() const { return m_total; }
 

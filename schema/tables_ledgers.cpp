@@ -56,7 +56,8 @@ void addLedgerTables(std::vector<TableDef>& out)
 
     out.push_back({M, "dsk", R, {"记账客房业务单号"},
         {integer("代收业务单号"), txt("代收类别"), num("消费金额"), integer("记账客房业务单号"),
-         txt("记账操作员"), dt("记账时间")}});
+         txt("记账操作员"), dt("记账时间")},
+        {"记账时间"}});
 
     // Pending consumption of the rooms in the house. Keyed by room first: the fee monitor, the
     // check-out and the room change sum and move a room's lines whatever their stay.
@@ -84,15 +85,18 @@ void addLedgerTables(std::vector<TableDef>& out)
     out.push_back({M, "spxfzk", R, {"业务单编号"},
         {integer("业务单编号"), txt("消费房间号"), txt("商品名称"), txt("所属部门"), txt("商品类别"),
          num("消费价格"), integer("数量"), num("消费金额"), dt("消费日期"), txt("单据编号"),
-         integer("标志")}});
+         integer("标志")},
+        {"消费日期"}});
 
     out.push_back({M, "fwzk", R, {"业务单编号"},
         {integer("业务单编号"), txt("消费房间号"), txt("服务名称"), txt("服务类别"), num("消费价格"),
-         integer("数量"), num("消费金额"), dt("消费日期"), txt("单据编号")}});
+         integer("数量"), num("消费金额"), dt("消费日期"), txt("单据编号")},
+        {"消费日期"}});
 
     out.push_back({M, "pczk", R, {"业务单编号"},
         {integer("业务单编号"), txt("赔偿房间号"), txt("赔偿事项"), num("赔偿金额"), dt("赔偿日期"),
-         txt("单据编号"), integer("标志"), txt("备注"), txt("操作员")}});
+         txt("单据编号"), integer("标志"), txt("备注"), txt("操作员")},
+        {"赔偿日期"}});
 
     // Commission rows: written, never read.
     out.push_back({M, "sptc", R, {},

@@ -35,7 +35,8 @@ void addRoomAndStayTables(std::vector<TableDef>& out)
 
     out.push_back({M, "wxjl", R, {"客房号"},
         {txt("客房号"), dt("报修时间"), txt("报修故障"), txt("维修人员"), txt("维修备注"),
-         dt("修复时间"), num("维修费用")}});
+         dt("修复时间"), num("维修费用")},
+        {"报修时间", "修复时间"}});
 
     out.push_back({M, "zzkrk", R, {"业务单编号"},
         {integer("业务单编号"), txt("客人姓名"), txt("证件类型"), txt("证件号码"), txt("性别"),
@@ -67,7 +68,8 @@ void addRoomAndStayTables(std::vector<TableDef>& out)
 
     out.push_back({M, "lsrzkr", R, {"业务单编号"},
         {integer("业务单编号"), txt("姓名"), txt("性别"), txt("籍贯"), txt("地址"), txt("证件类型"),
-         txt("证件号码"), txt("性质"), txt("团队名称"), dt("入住时间"), dt("离店时间", kOpenEnd)}});
+         txt("证件号码"), txt("性质"), txt("团队名称"), dt("入住时间"), dt("离店时间", kOpenEnd)},
+        {"入住时间", "离店时间"}});
 
     out.push_back({M, "lskr", R, {"姓名", "证件号码"},
         {txt("姓名"), txt("证件号码"), txt("性别"), txt("籍贯"), txt("地址"), txt("证件类型"),
@@ -82,7 +84,8 @@ void addRoomAndStayTables(std::vector<TableDef>& out)
     out.push_back({M, "ydk", R, {"预订单号"},
         {integer("预订单号"), txt("预订人姓名"), txt("联系电话"), txt("地址"), txt("备注"),
          txt("单位"), dt("预订登记时间"), dt("预订修改时间"), txt("登记操作员"), txt("修改操作员"),
-         dt("预订删除时间"), txt("删除操作员"), txt("预订有效否"), integer("标志")}});
+         dt("预订删除时间"), txt("删除操作员"), txt("预订有效否"), integer("标志")},
+        {"预订登记时间"}});
 
     out.push_back({M, "ydfxk", R, {"预订单号"},
         {integer("预订单号"), txt("房间号"), txt("房型"), dt("入住日期"), num("预住时间"),
@@ -102,7 +105,8 @@ void addRoomAndStayTables(std::vector<TableDef>& out)
          num("预收款"), dt("开房时间"), dt("退房时间"), txt("退房操作员"), txt("签单单位"),
          txt("信用卡号"), txt("支票账号"), txt("开户银行"), txt("会员卡号"), txt("查房人员"),
          num("系统计时"), num("系统房费"), txt("费用改动"), num("入住天数"), integer("打印位置"),
-         integer("查询标志")}});
+         integer("查询标志")},
+        {"退房时间"}});
 
     out.push_back({M, "zdyjlsk", R, {"业务单编号"},
         {integer("业务单编号"), txt("房间号"), num("开房价"), dt("入住时间"), dt("退房时间"),

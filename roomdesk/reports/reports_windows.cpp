@@ -3,9 +3,12 @@
 #include "roomdesk/desk/window_registration.h"
 #include "roomdesk/reports/average_rent_window.h"
 #include "roomdesk/reports/daily_revenue_report_window.h"
+#include "roomdesk/reports/desk_collected_charges_query_window.h"
 #include "roomdesk/reports/fee_summary_window.h"
+#include "roomdesk/reports/guest_arrival_departure_query_window.h"
 #include "roomdesk/reports/guest_origin_stats_window.h"
 #include "roomdesk/reports/occupancy_rate_stats_window.h"
+#include "roomdesk/reports/record_query_windows.h"
 
 void registerReportsWindows(DeskCommands& commands, DeskServices& services)
 {
@@ -19,4 +22,30 @@ void registerReportsWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<OccupancyRateStatsWindow>(commands, services);
     // The daily revenue report, over rbb.
     registerWindow<DailyRevenueReportWindow>(commands, services);
+    // The record queries.
+    registerWindow<CashBookQueryWindow>(commands, services);
+    registerWindow<CashHandInQueryWindow>(commands, services);
+    registerWindow<CashServiceQueryWindow>(commands, services);
+    registerWindow<CheckInRecordsQueryWindow>(commands, services);
+    registerWindow<CheckOutRecordsQueryWindow>(commands, services);
+    registerWindow<DamageCompensationQueryWindow>(commands, services);
+    registerWindow<DataAdjustmentQueryWindow>(commands, services);
+    registerWindow<DepositTopUpQueryWindow>(commands, services);
+    registerWindow<DeskCollectedChargesQueryWindow>(commands, services);
+    registerWindow<FeeAdditionQueryWindow>(commands, services);
+    registerWindow<GoodsRetailQueryWindow>(commands, services);
+    registerWindow<GuestArrivalDepartureQueryWindow>(commands, services);
+    registerWindow<KeyCardReissueQueryWindow>(commands, services);
+    registerWindow<LoginLogQueryWindow>(commands, services);
+    registerWindow<PaymentKindChangeQueryWindow>(commands, services);
+    registerWindow<RepairRecordsQueryWindow>(commands, services);
+    registerWindow<ReprintLogQueryWindow>(commands, services);
+    registerWindow<ReservationHistoryQueryWindow>(commands, services);
+    registerWindow<RoomChangeHistoryQueryWindow>(commands, services);
+    registerWindow<RoomGoodsQueryWindow>(commands, services);
+    registerWindow<RoomServiceQueryWindow>(commands, services);
+    registerWindow<ShiftHandoverQueryWindow>(commands, services);
+    registerWindow<StayFeeChangeQueryWindow>(commands, services);
+    registerWindow<StockInQueryWindow>(commands, services);
+    registerWindow<TimeAdjustmentQueryWindow>(commands, services);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The statistics and report windows.
+// The record queries, the statistics and the report windows.
 
 class DeskCommands;
 struct DeskServices;

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,4 +216,25 @@ TEST_F(GridPrintTest, FitToPageWidthShrinksOrKeepsColumns)
     EXPECT_LE(rightmostLine(natural.pages.front()), 200.0);
     EXPECT_EQ(natural.pages.front().findText(QStringLiteral("很长的列标题11")), nullptr);
     EXPECT_EQ(natural.pages.front().findText(QStringLiteral("很长的列标题0"))->font.pointSize, 10.0);
+}
+
+TEST_F(GridPrintTest, WithoutGridLinesOnlyTheFrameAndHeadingsAreRuledAndTheCompanyFollowsTheTitle)
+{
+    fillNumbers(model);
+    GridPrintSettings settings = auditSettings();
+    const std::size_t ruled = printer.job(model, kColumns, settings).pages.front().lines.size();
+    settings.gridLines = false;
+    settings.company = QStringLiteral("业务单消费查询");
+    const PageContent page = printer.job(model, kColumns, settings).pages.front();
+    // Ruled: 2 heading rules, 3 row rules, 1 sum rule, 4 column rules. Plain: 2 heading rules,
+    // the rule under the rows and under the sums, the two sides.
+    EXPECT_EQ(ruled, 10u);
+    EXPECT_EQ(page.lines.size(), 6u);
+    const auto company = std::find_if(page.texts.begin(), page.texts.end(),
+                                      [](const PrintText& text) { return text.text == QStringLiteral("业务单消费查询"); });
+    ASSERT_NE(company, page.texts.end());
+    const auto title = std::find_if(page.texts.begin(), page.texts.end(),
+                                    [](const PrintText& text) { return text.text == QStringLiteral("营业审核"); });
+    ASSERT_NE(title, page.texts.end());
+    EXPECT_GT(company->top, title->top);
 }
