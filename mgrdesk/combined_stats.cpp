@@ -9,19 +9,6 @@
 
 namespace {
 
-// Retail takes the half-open days [d1 00:00:00, d2 + 1 00:00:00), as the front desk's
-// statistics do, so a sale at midnight counts on its day.
-constexpr auto kRetailSum = R"(SELECT TOTAL("消费金额") AS "sum" FROM "spxfzk"
- WHERE "业务单编号" = ? AND "消费日期" >= ? AND "消费日期" < ?)";
-
-// Every audited day between the dates counts: its noon lies inside the picked moments.
-constexpr auto kRoomSums = R"(SELECT "付款方式", TOTAL("合计金额") AS "sum" FROM "ywk"
- WHERE "审核日期" >= ? AND "审核日期" <= ? GROUP BY "付款方式")";
-
-constexpr auto kCateringSums = R"(SELECT TOTAL("消费金额") AS "c", TOTAL("实收金额") AS "r",
- TOTAL("营业收入") AS "y", TOTAL("签单金额") AS "s", TOTAL("挂账金额") AS "g", TOTAL("客房客人记账金额") AS "k"
- FROM "cyyyk" WHERE "结账时间" >= ? AND "结账时间" <= ?)";
-
 const QString kRule(120, QLatin1Char('-'));
 const QString kBlank = QStringLiteral(" ");
 const QString kYuan = QStringLiteral(" 元    ");
@@ -44,7 +31,7 @@ Result<CombinedStats> combinedStats(const QSqlDatabase& main, const QDate& from,
     const QString fromDay = from.toString(QLatin1String(DateTimeText::kDateFormat));
     const QString toDay = to.toString(QLatin1String(DateTimeText::kDateFormat));
 
-    SqlResult retail = runSql(main, kRetailSum,
+    SqlResult retail = runSql(main, CombinedStatsSql::kRetailSum,
                               {FixedDocumentNumber::deskGoodsSale, DateTimeText::dateOnly(from),
                                DateTimeText::dateOnly(to.addDays(1))});
     if (!retail.ok())
@@ -52,7 +39,7 @@ Result<CombinedStats> combinedStats(const QSqlDatabase& main, const QDate& from,
     if (retail.query.next())
         stats.retail = retail.query.value(0).toDouble();
 
-    SqlResult rooms = runSql(main, kRoomSums, {fromDay, toDay});
+    SqlResult rooms = runSql(main, CombinedStatsSql::kRoomSums, {fromDay, toDay});
     if (!rooms.ok())
         return Result<CombinedStats>::failure(rooms.error);
     const auto& kinds = combinedStatsKinds();
@@ -65,7 +52,7 @@ Result<CombinedStats> combinedStats(const QSqlDatabase& main, const QDate& from,
                 stats.roomsByKind[i] += sum;
     }
 
-    SqlResult catering = runSql(main, kCateringSums, {stats.start, stats.end});
+    SqlResult catering = runSql(main, CombinedStatsSql::kCateringSums, {stats.start, stats.end});
     if (!catering.ok())
         return Result<CombinedStats>::failure(catering.error);
     if (catering.query.next()) {

@@ -15,17 +15,6 @@ constexpr auto kFirstTargets = R"(SELECT "rid", "客房月度任务", "客房年
 constexpr auto kUpdateTargets = R"(UPDATE "sjk" SET "客房月度任务" = ?, "客房年度任务" = ?, "餐饮月度任务" = ?,
  "餐饮年度任务" = ? WHERE "rid" = ?)";
 
-// Every audited day of the year counts (its noon lies strictly inside the year's picked
-// moments); the month is the day text's.
-constexpr auto kRoomYear = R"(SELECT TOTAL("合计金额") AS "year",
- TOTAL(CASE WHEN substr("审核日期", 6, 2) = ? THEN "合计金额" END) AS "month"
- FROM "ywk" WHERE "审核日期" >= ? AND "审核日期" <= ?)";
-
-// The half-open year, so a bill at New Year's midnight counts in exactly one year.
-constexpr auto kCateringYear = R"(SELECT TOTAL("营业收入") AS "year",
- TOTAL(CASE WHEN substr("结账时间", 6, 2) = ? THEN "营业收入" END) AS "month"
- FROM "cyyyk" WHERE "结账时间" >= ? AND "结账时间" < ?)";
-
 // Trunc of a quotient, a whole number within rounding noise taken as that number (either side).
 double truncQuotient(double q)
 {
@@ -101,12 +90,12 @@ Result<CompletionStats> completionStats(const QSqlDatabase& main, const QDate& t
     const QDate first(year, 1, 1);
     const QDate last(year, 12, 31);
 
-    SqlResult rooms = runSql(main, kRoomYear,
+    SqlResult rooms = runSql(main, CompletionSql::kRoomYear,
                              {month, first.toString(QLatin1String(DateTimeText::kDateFormat)),
                               last.toString(QLatin1String(DateTimeText::kDateFormat))});
     if (!rooms.ok())
         return Result<CompletionStats>::failure(rooms.error);
-    SqlResult catering = runSql(main, kCateringYear,
+    SqlResult catering = runSql(main, CompletionSql::kCateringYear,
                                 {month, DateTimeText::dateOnly(first), DateTimeText::dateOnly(first.addYears(1))});
     if (!catering.ok())
         return Result<CompletionStats>::failure(catering.error);

@@ -9,6 +9,22 @@
 #include <QString>
 #include <array>
 
+// The reads, each by an index (named for the tests of their plans).
+namespace CompletionSql {
+
+// Every audited day of the year counts (its noon lies strictly inside the year's picked
+// moments); the month is the day text's.
+inline constexpr const char* kRoomYear = R"(SELECT TOTAL("合计金额") AS "year",
+ TOTAL(CASE WHEN substr("审核日期", 6, 2) = ? THEN "合计金额" END) AS "month"
+ FROM "ywk" WHERE "审核日期" >= ? AND "审核日期" <= ?)";
+
+// The half-open year, so a bill at New Year's midnight counts in exactly one year.
+inline constexpr const char* kCateringYear = R"(SELECT TOTAL("营业收入") AS "year",
+ TOTAL(CASE WHEN substr("结账时间", 6, 2) = ? THEN "营业收入" END) AS "month"
+ FROM "cyyyk" WHERE "结账时间" >= ? AND "结账时间" < ?)";
+
+}  // namespace CompletionSql
+
 struct Targets {
     double roomMonth = 0;      // 客房月度任务
     double roomYear = 0;       // 客房年度任务

@@ -1,4 +1,6 @@
 #include "mgrdesk/combined_stats.h"
+#include "mgrdesk/targets.h"
+#include "tests/roomdesk/checkout/query_plan.h"
 #include "tests/support/hotel_fixture.h"
 
 #include <QSqlQuery>
@@ -158,6 +160,25 @@ TEST_F(CombinedStatsTest, TheReportLineByLine)
     ASSERT_EQ(lines.size(), expected.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MgrDeskReads, EachReadSearchesAnIndex)
+{
+    HotelFixture hotel;
+    for (const char* sql : {CombinedStatsSql::kRetailSum, CombinedStatsSql::kRoomSums, CombinedStatsSql::kCateringSums,
+                            CompletionSql::kRoomYear, CompletionSql::kCateringYear})
+        expectIndexedPlan(hotel.main(), sql);
+    // The desk's retail is a date range under one document number: the key index alone would
+    // visit every retail line ever sold.
+    QSqlQuery plan = execOrFail(hotel.main(), QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(CombinedStatsSql::kRetailSum),
+                                {888, QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("2024-04-01 00:00:00")});
+    ASSERT_TRUE(plan.next());
+    EXPECT_TRUE(plan.value(3).toString().contains(QStringLiteral("ix_spxfzk_业务单编号_消费日期 (业务单编号=? AND 消费日期>? AND 消费日期<?)")))
+        << plan.value(3).toString().toStdString();
 }
 
 }  // namespace
