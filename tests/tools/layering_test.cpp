@@ -43,10 +43,11 @@ std::map<QString, QStringList> allowedIncludes()
     // mgrdesk shows memberdesk's card windows.
     allowed[QStringLiteral("mgrdesk")] = sharedBase + QStringList{QStringLiteral("memberdesk"), QStringLiteral("mgrdesk")};
     allowed[QStringLiteral("tools/hoteldb")] = {QStringLiteral("schema"), QStringLiteral("tools/hoteldb")};
-    // The benchmarks are programs of their own over the whole front desk: they time its rules
-    // and screens on the sample hotel the tests' fixture fills.
+    // The benchmarks are programs of their own over the whole front desk (and the manager's
+    // statistics): they time its rules and screens on the sample hotel the tests' fixture fills.
     allowed[QStringLiteral("bench")] =
-        frontDeskOrder + QStringList{QStringLiteral("tools/hoteldb"), QStringLiteral("tests/support"), QStringLiteral("bench")};
+        frontDeskOrder + QStringList{QStringLiteral("mgrdesk"), QStringLiteral("tools/hoteldb"),
+                                     QStringLiteral("tests/support"), QStringLiteral("bench")};
     return allowed;
 }
 
