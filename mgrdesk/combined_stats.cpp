@@ -13,15 +13,16 @@ const QString kRule(120, QLatin1Char('-'));
 const QString kBlank = QStringLiteral(" ");
 const QString kYuan = QStringLiteral(" 元    ");
 
-}  // namespace
-
-const std::array<QString, 6>& combinedStatsKinds()
+// The payment kinds of the rooms' line, in its order; any other kind counts in the total only.
+const std::array<QString, 6>& roomKinds()
 {
-    static const std::array<QString, 6> kinds{PaymentKind::cash,    PaymentKind::signedBill,
+    static const std::array<QString, 6> kinds{PaymentKind::cash,       PaymentKind::signedBill,
                                               PaymentKind::creditCard, PaymentKind::cheque,
                                               PaymentKind::storedValueCard, PaymentKind::pointsCard};
     return kinds;
 }
+
+}  // namespace
 
 Result<CombinedStats> combinedStats(const QSqlDatabase& main, const QDate& from, const QDate& to)
 {
@@ -42,11 +43,10 @@ Result<CombinedStats> combinedStats(const QSqlDatabase& main, const QDate& from,
     SqlResult rooms = runSql(main, CombinedStatsSql::kRoomSums, {fromDay, toDay});
     if (!rooms.ok())
         return Result<CombinedStats>::failure(rooms.error);
-    const auto& kinds = combinedStatsKinds();
+    const auto& kinds = roomKinds();
     while (rooms.query.next()) {
         const double sum = rooms.query.value(1).toDouble();
         stats.rooms += sum;
-        // Another kind counts in the total only.
         for (std::size_t i = 0; i < kinds.size(); ++i)
             if (rooms.query.value(0).toString() == kinds[i])
                 stats.roomsByKind[i] += sum;

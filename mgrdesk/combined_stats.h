@@ -47,7 +47,4 @@ struct CombinedStats {
     QStringList reportLines() const;
 };
 
-// The payment kinds of the rooms' line, in its order.
-const std::array<QString, 6>& combinedStatsKinds();
-
 Result<CombinedStats> combinedStats(const QSqlDatabase& main, const QDate& from, const QDate& to);
