@@ -71,6 +71,13 @@ constexpr auto kAuditRow =
                          "退房时间", "房费", "商品费", "电话费", "赔偿费", "服务费", "合计金额", "审核日期")
        VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?))";
 
+constexpr auto kDeskSale =
+    R"(INSERT INTO "spxfzk" ("业务单编号", "消费房间号", "商品名称", "所属部门", "商品类别", "消费价格", "数量",
+                            "消费金额", "消费日期") VALUES (?, '', ?, '前台', '饮料', ?, ?, ?, ?))";
+constexpr auto kCateringBill =
+    R"(INSERT INTO "cyyyk" ("结账时间", "消费金额", "实收金额", "营业收入", "签单金额", "挂账金额", "客房客人记账金额")
+       VALUES (?, ?, ?, ?, ?, ?, ?))";
+
 const QStringList kGoods{QStringLiteral("矿泉水"), QStringLiteral("可乐"), QStringLiteral("方便面"),
                          QStringLiteral("啤酒"), QStringLiteral("香烟")};
 
@@ -101,6 +108,8 @@ public:
             nextFree[size_t(i)] = m_history.firstDay.addDays(dice.back().below(3));
         }
         const int nightsOf[] = {1, 1, 2, 2, 3, 4};
+        // Dice of their own: the stays keep their rows.
+        BenchDice daily(97);
         for (QDate day = m_history.firstDay; day <= m_last; day = day.addDays(1)) {
             for (int i = 0; i < kRooms; ++i) {
                 if (nextFree[size_t(i)] != day)
@@ -120,6 +129,7 @@ public:
                 }
                 write(stay, d);
             }
+            deskAndCatering(day, daily);
         }
         roomUse();
         commit();
@@ -213,6 +223,32 @@ private:
         }
     }
 
+    // The desk's retail and the restaurant's bills of one day, spread over its opening hours.
+    void deskAndCatering(const QDate& day, BenchDice& d)
+    {
+        const int sales = 20 + d.below(41);
+        for (int k = 0; k < sales; ++k) {
+            const double price = 5.0 + d.below(6) * 5;
+            const int quantity = 1 + d.below(3);
+            must(m_deskSale.run({FixedDocumentNumber::deskGoodsSale, kGoods[d.below(int(kGoods.size()))], price,
+                                 quantity, price * quantity, at(day, 7 + d.below(16), d.below(60), d.below(60))}),
+                 "desk sale");
+        }
+        const int bills = 30 + d.below(51);
+        for (int k = 0; k < bills; ++k) {
+            const double consumed = 50.0 + d.below(40) * 25;
+            const double takings = consumed - d.below(3) * 5;
+            const double signedBill = d.below(10) == 0 ? takings : 0;
+            const double roomCharged = d.below(8) == 0 ? takings - signedBill : 0;
+            must(m_cateringBill.run({at(day, 11 + d.below(11), d.below(60), d.below(60)), consumed,
+                                     takings - signedBill, takings, signedBill, 0.0, roomCharged}),
+                 "catering bill");
+        }
+        m_history.deskSales += sales;
+        m_history.cateringBills += bills;
+        counted(sales + bills);
+    }
+
     void auditRow(qint64 number, const Stay& stay, const QString& mode, const QString& guest, const QString& payment,
                   const QString& checkIn, const QString& checkOut, const QDate& day, double roomFee, double goods,
                   double phone)
@@ -265,6 +301,8 @@ private:
     PreparedStatement m_goodsLine{m_db, kGoodsLine};
     PreparedStatement m_cashRow{m_db, kCashRow};
     PreparedStatement m_auditRow{m_db, kAuditRow};
+    PreparedStatement m_deskSale{m_db, kDeskSale};
+    PreparedStatement m_cateringBill{m_db, kCateringBill};
 };
 
 }  // namespace
@@ -281,8 +319,11 @@ StayHistory writeStayHistory(HotelDb& db)
     exec(main, "PRAGMA wal_checkpoint(TRUNCATE)");
     exec(main, "PRAGMA synchronous=FULL");
     exec(main, "PRAGMA cache_size=-65536");
-    std::fprintf(stderr, "stay history %s .. %s: %lld check-outs, %lld goods lines, %lld audit rows in %.1f s\n",
+    std::fprintf(stderr,
+                 "stay history %s .. %s: %lld check-outs, %lld goods lines, %lld audit rows, %lld desk sales, %lld "
+                 "catering bills in %.1f s\n",
                  qPrintable(history.firstDay.toString(Qt::ISODate)), qPrintable(history.lastDay.toString(Qt::ISODate)),
-                 history.checkOuts, history.goodsLines, history.auditRows, clock.elapsed() / 1000.0);
+                 history.checkOuts, history.goodsLines, history.auditRows, history.deskSales, history.cateringBills,
+                 clock.elapsed() / 1000.0);
     return history;
 }

@@ -6,7 +6,8 @@
 // and a 退房时间 a few seconds before the record's) and its settled document; about four
 // settled goods lines a stay; cash stays put their deposit and refund in the cash book with
 // its running balance; the rooms whose last stay has not ended are in house. Every past day
-// has its audited ywk rows and room-use marks, as the business audit writes them. Seeded:
+// has its audited ywk rows and room-use marks, as the business audit writes them, 20 to 60
+// retail lines sold at the desk (业务单编号 888) and 30 to 80 catering bills (cyyyk). Seeded:
 // the same rows, relative to yesterday, on every run.
 
 #include "bench/bench_support.h"
@@ -19,6 +20,8 @@ struct StayHistory {
     qint64 checkOuts = 0;
     qint64 goodsLines = 0;
     qint64 auditRows = 0;
+    qint64 deskSales = 0;
+    qint64 cateringBills = 0;
 };
 
 // The history written into a fresh file database (makeBenchDatabase). Exits on failure.

@@ -139,11 +139,22 @@ std::vector<IndexDef> tableIndexes(const TableDef& table)
     if (const QString key = createIndexSql(table); !key.isEmpty())
         indexes.push_back({indexName(table), key});
     const QString tableName = QString::fromUtf8(table.name);
-    for (const char* column : table.singleColumnIndexes) {
-        const QString name = QStringLiteral("ix_") + tableName + QLatin1Char('_') + QString::fromUtf8(column);
+    // Named by table and columns: a database made before an index was listed gets it at the next start.
+    const auto add = [&](const std::vector<const char*>& columns) {
+        QStringList names;
+        QStringList quoted;
+        for (const char* column : columns) {
+            names << QString::fromUtf8(column);
+            quoted << quoteIdentifier(names.back());
+        }
+        const QString name = QStringLiteral("ix_") + tableName + QLatin1Char('_') + names.join(QLatin1Char('_'));
         indexes.push_back({name, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                                      .arg(quoteIdentifier(name), quoteIdentifier(tableName),
-                                          quoteIdentifier(QString::fromUtf8(column)))});
-    }
+                                          quoted.join(QStringLiteral(", ")))});
+    };
+    for (const char* column : table.singleColumnIndexes)
+        add({column});
+    for (const std::vector<const char*>& columns : table.compositeIndexes)
+        add(columns);
     return indexes;
 }

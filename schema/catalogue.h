@@ -34,6 +34,8 @@ struct TableDef {
     // Further indexes of one column each, for lookups by a column that is not first among
     // the key columns (a composite index does not serve WHERE on its second column).
     std::vector<const char*> singleColumnIndexes = {};
+    // Further indexes over several columns, for a range on the last under equal leading ones.
+    std::vector<std::vector<const char*>> compositeIndexes = {};
 };
 
 const std::vector<TableDef>& tableCatalogue();
@@ -46,7 +48,7 @@ QString createTableSql(const TableDef& table);
 QString createIndexSql(const TableDef& table);  // empty when the table has no key columns
 QString indexName(const TableDef& table);
 
-// Every index of a table by its name: the key index, then the single-column ones.
+// Every index of a table by its name: the key index, the single-column ones, the composite ones.
 struct IndexDef {
     QString name;
     QString sql;

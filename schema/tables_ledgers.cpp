@@ -81,12 +81,12 @@ void addLedgerTables(std::vector<TableDef>& out)
          integer("损坏数量"), integer("赔偿金额"), integer("合计"), txt("单据编号"), txt("点单员"),
          dt("点单时间")}});
 
-    // Settled consumption.
+    // Settled consumption. The desk's retail (one fixed number) is read by its dates.
     out.push_back({M, "spxfzk", R, {"业务单编号"},
         {integer("业务单编号"), txt("消费房间号"), txt("商品名称"), txt("所属部门"), txt("商品类别"),
          num("消费价格"), integer("数量"), num("消费金额"), dt("消费日期"), txt("单据编号"),
          integer("标志")},
-        {"消费日期"}});
+        {"消费日期"}, {{"业务单编号", "消费日期"}}});
 
     out.push_back({M, "fwzk", R, {"业务单编号"},
         {integer("业务单编号"), txt("消费房间号"), txt("服务名称"), txt("服务类别"), num("消费价格"),

@@ -1,8 +1,10 @@
 // Runs a small program's start with the plain box replaced by printing, for the tests that
 // start two copies. Prints, one per line:
 //   the refusal text itself, when another copy runs (then ends);
-//   "login shown" when the login window appears;  "raise" for each raise request.
-// usage: module_start_probe <mgrdesk|memberdesk|staffdesk> <instance name> <data folder>
+//   "login shown" when the login window appears;  "raise" for each raise request;
+//   "logged in" after the login as admin (mode "login"); with mode "leave" the login's exit
+//   button is pressed and the program ends.
+// usage: module_start_probe <mgrdesk|memberdesk|staffdesk> <instance name> <data folder> [login|leave]
 
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
@@ -10,6 +12,7 @@
 #include "roomdesk/access/module_start.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <cstdio>
 
 namespace {
@@ -46,9 +49,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const LoginPolicy* policy = args.size() == 4 ? policyOf(args[1]) : nullptr;
+    const LoginPolicy* policy = args.size() == 4 || args.size() == 5 ? policyOf(args[1]) : nullptr;
+    const QString mode = args.value(4);
     if (!policy) {
-        std::fputs("usage: module_start_probe <mgrdesk|memberdesk|staffdesk> <instance name> <data folder>\n", stderr);
+        std::fputs("usage: module_start_probe <mgrdesk|memberdesk|staffdesk> <instance name> <data folder> "
+                   "[login|leave]\n",
+                   stderr);
         return 2;
     }
     RealSystemClock clock;
@@ -67,5 +73,12 @@ int main(int argc, char** argv)
     start.showLogin();
     if (start.loginDialog()->isVisible())
         print(QStringLiteral("login shown\n"));
+    if (mode == QLatin1String("login")
+        && start.attemptLogin(LoginPath::Enter, QStringLiteral("admin"), QStringLiteral("794")).outcome
+               == LoginOutcome::LoggedIn
+        && !start.loginDialog()->isVisible())
+        print(QStringLiteral("logged in\n"));
+    if (mode == QLatin1String("leave"))
+        QMetaObject::invokeMethod(start.loginDialog()->exitButton(), &QPushButton::click, Qt::QueuedConnection);
     return app.exec();
 }

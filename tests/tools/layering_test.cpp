@@ -44,9 +44,11 @@ std::map<QString, QStringList> allowedIncludes()
     allowed[QStringLiteral("mgrdesk")] = sharedBase + QStringList{QStringLiteral("memberdesk"), QStringLiteral("mgrdesk")};
     allowed[QStringLiteral("tools/hoteldb")] = {QStringLiteral("schema"), QStringLiteral("tools/hoteldb")};
     // The benchmarks are programs of their own over the whole front desk (and hubdesk's nightly
-    // audit): they time its rules and screens on the sample hotel the tests' fixture fills.
-    allowed[QStringLiteral("bench")] = frontDeskOrder + QStringList{QStringLiteral("hubdesk"), QStringLiteral("tools/hoteldb"),
-                                                                    QStringLiteral("tests/support"), QStringLiteral("bench")};
+    // audit, the manager's statistics): they time its rules and screens on the sample hotel the
+    // tests' fixture fills.
+    allowed[QStringLiteral("bench")] =
+        frontDeskOrder + QStringList{QStringLiteral("hubdesk"), QStringLiteral("mgrdesk"), QStringLiteral("tools/hoteldb"),
+                                     QStringLiteral("tests/support"), QStringLiteral("bench")};
     return allowed;
 }
 

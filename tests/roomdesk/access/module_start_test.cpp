@@ -217,3 +217,33 @@ TEST(ModuleStartProcesses, TwoStaffdeskCopiesBothStart)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModuleStartProcesses, MgrdeskRefusesASecondCopyAfterTheLoginAndEndsWhenTheLoginIsLeft)
+{
+    const QString instance = freshInstanceName();
+    HotelFixture hotel;
+    QProcess first;
+    first.start(QStringLiteral(MODULE_START_PROBE),
+                {QStringLiteral("mgrdesk"), instance, hotel.folder(), QStringLiteral("login")});
+    ASSERT_TRUE(waitForLine(first, "logged in")) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.start(QStringLiteral(MODULE_START_PROBE), {QStringLiteral("mgrdesk"), instance, hotel.folder()});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardOutput()), QStringLiteral("经理查询已经在运行,不能同时启动两次!"));
+    EXPECT_TRUE(waitForLine(first, "raise"));
+    stop(first);
+    QLocalServer::removeServer(instance);
+
+    QProcess leaving;
+    leaving.start(QStringLiteral(MODULE_START_PROBE),
+                  {QStringLiteral("mgrdesk"), freshInstanceName(), hotel.folder(), QStringLiteral("leave")});
+    ASSERT_TRUE(leaving.waitForFinished(20000)) << "leaving the login did not end the program";
+    EXPECT_EQ(leaving.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(leaving.exitCode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "mgrdesk/mgrdesk_windows.h"
+
+#include "mgrdesk/combined_business_stats_window.h"
+#include "mgrdesk/target_completion_window.h"
+#include "mgrdesk/target_settings_window.h"
+#include "roomdesk/access/module_services.h"
+
+void registerMgrDeskWindows(ModuleServices& services)
+{
+    registerModuleWindow<TargetSettingsWindow>(services);
+    registerModuleWindow<CombinedBusinessStatsWindow>(services);
+    registerModuleWindow<TargetCompletionWindow>(services);
+}
