@@ -65,6 +65,7 @@ const QSet<QString> namedScreens = {
     QStringLiteral("platform/print_output"),       // the print preview
     QStringLiteral("platform/query_grid"),         // the grids of query models
     QStringLiteral("platform/window_host"),        // keeps a hosted window above its opener
+    QStringLiteral("roomdesk/access/module_main"),      // a small program's main
     QStringLiteral("roomdesk/access/module_services"),  // shows a small program's main window
     QStringLiteral("roomdesk/desk/desk_commands"),  // one QAction per command
     QStringLiteral("roomdesk/desk/desk_menu"),     // the menu bar and quick buttons
