@@ -1,6 +1,8 @@
 #include "mgrdesk/mgrdesk_windows.h"
 
 #include "mgrdesk/combined_business_stats_window.h"
+#include "mgrdesk/goods_types_window.h"
+#include "mgrdesk/service_items_window.h"
 #include "mgrdesk/target_completion_window.h"
 #include "mgrdesk/target_settings_window.h"
 #include "roomdesk/access/module_services.h"
@@ -10,4 +12,6 @@ void registerMgrDeskWindows(ModuleServices& services)
     registerModuleWindow<TargetSettingsWindow>(services);
     registerModuleWindow<CombinedBusinessStatsWindow>(services);
     registerModuleWindow<TargetCompletionWindow>(services);
+    registerModuleWindow<ServiceItemsWindow>(services);
+    registerModuleWindow<GoodsTypesWindow>(services);
 }

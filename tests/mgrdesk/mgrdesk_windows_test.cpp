@@ -85,7 +85,10 @@ TEST_F(MgrDeskWindowsTest, TheStockMenuEnablesOnlyRegisteredWindows)
     QStringList captions;
     for (QAction* action : menu->actions()) {
         captions << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        EXPECT_FALSE(action->isEnabled() && !action->isSeparator()) << action->text().toStdString();
+        const bool built = action->text() == QStringLiteral("服务项目设置") || action->text() == QStringLiteral("商品类型设置");
+        if (!action->isSeparator()) {
+            EXPECT_EQ(action->isEnabled(), built) << action->text().toStdString();
+        }
     }
     EXPECT_EQ(captions.join(QLatin1Char(' ')),
               QStringLiteral("服务项目设置 商品类型设置 | 商品采购单 采购退货 报损报溢 库存调拨 领料出货 | 往来账务 库存查询 "
