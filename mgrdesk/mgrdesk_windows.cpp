@@ -1,6 +1,7 @@
 #include "mgrdesk/mgrdesk_windows.h"
 
 #include "mgrdesk/combined_business_stats_window.h"
+#include "mgrdesk/stock_document_window.h"
 #include "mgrdesk/target_completion_window.h"
 #include "mgrdesk/target_settings_window.h"
 #include "roomdesk/access/module_services.h"
@@ -10,4 +11,9 @@ void registerMgrDeskWindows(ModuleServices& services)
     registerModuleWindow<TargetSettingsWindow>(services);
     registerModuleWindow<CombinedBusinessStatsWindow>(services);
     registerModuleWindow<TargetCompletionWindow>(services);
+    registerModuleWindow<PurchaseDocumentWindow>(services);
+    registerModuleWindow<PurchaseReturnWindow>(services);
+    registerModuleWindow<StockLossOverflowWindow>(services);
+    registerModuleWindow<StockTransferWindow>(services);
+    registerModuleWindow<StockIssueWindow>(services);
 }

@@ -36,6 +36,9 @@ constexpr auto kMoveSupplier = R"(UPDATE "gyszl" SET "供货商实收金额" = "
  WHERE "rid" = (SELECT "rid" FROM "gyszl" WHERE "名称" = ? ORDER BY "rid" LIMIT 1))";
 constexpr auto kMarkLine = R"(UPDATE "cgdmx" SET "标识" = 0, "所属仓库" = ?, "时间" = ?, "报损报溢类型" = ?
  WHERE "rid" = ?)";
+constexpr auto kGoodsList = R"(SELECT "ID", "代码", "商品名称", "所属部门", "数量", "预警值", "商品类别"
+ FROM "kfspk" ORDER BY %1)";
+constexpr auto kEditingLines = R"(SELECT "rid", %1 FROM "cgdmx" WHERE "%2" = ? AND "标识" = 77 ORDER BY %3)";
 constexpr auto kSupplierNames = R"(SELECT "名称" FROM "gyszl" ORDER BY "rid")";
 constexpr auto kStoreNames = R"(SELECT "部门名称" FROM "bmmc" ORDER BY "rid")";
 
@@ -243,6 +246,16 @@ const StockKind& stockKind(StockKindId id)
 {
     static const std::vector<StockKind> kinds = makeKinds();
     return kinds[static_cast<size_t>(id)];
+}
+
+QString goodsListSelect(const QString& orderBy) { return QString::fromUtf8(kGoodsList).arg(orderBy); }
+
+QString editingLinesSelect(const StockKind& kind, const QString& orderBy)
+{
+    QStringList columns;
+    for (const QString& column : kind.lineColumns)
+        columns << QLatin1Char('"') + column + QLatin1Char('"');
+    return QString::fromUtf8(kEditingLines).arg(columns.join(QStringLiteral(", ")), kind.numberColumn, orderBy);
 }
 
 Result<QStringList> supplierNames(const QSqlDatabase& main) { return firstColumn(main, kSupplierNames); }

@@ -101,6 +101,11 @@ private:
     std::vector<qint64> m_lines;
 };
 
+// The grids' reads: every kfspk row, and the document's editing lines (the kind's number column
+// = the shown number, 标识 77), each ordered by orderBy ("rid"/"ID" for table order).
+QString goodsListSelect(const QString& orderBy);
+QString editingLinesSelect(const StockKind& kind, const QString& orderBy);
+
 // 名称 of every gyszl row and 部门名称 of every bmmc row, in table order.
 Result<QStringList> supplierNames(const QSqlDatabase& main);
 Result<QStringList> storeNames(const QSqlDatabase& main);

@@ -85,7 +85,11 @@ TEST_F(MgrDeskWindowsTest, TheStockMenuEnablesOnlyRegisteredWindows)
     QStringList captions;
     for (QAction* action : menu->actions()) {
         captions << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        EXPECT_FALSE(action->isEnabled() && !action->isSeparator()) << action->text().toStdString();
+        const bool stockDocument = QStringList{QStringLiteral("商品采购单"), QStringLiteral("采购退货"),
+                                               QStringLiteral("报损报溢"), QStringLiteral("库存调拨"),
+                                               QStringLiteral("领料出货")}
+                                       .contains(action->text());
+        EXPECT_EQ(action->isEnabled() && !action->isSeparator(), stockDocument) << action->text().toStdString();
     }
     EXPECT_EQ(captions.join(QLatin1Char(' ')),
               QStringLiteral("服务项目设置 商品类型设置 | 商品采购单 采购退货 报损报溢 库存调拨 领料出货 | 往来账务 库存查询 "
