@@ -54,6 +54,8 @@ StockDocumentWindow::StockDocumentWindow(ModuleServices& services, StockKindId k
     m_number->setDecimals(0);
     m_number->setReadOnly(true);
     m_amount->setReadOnly(true);
+    m_number->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_amount->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_quantity->setDecimals(3);
     colourGrid(*m_goodsGrid);
     colourGrid(*m_linesGrid);
