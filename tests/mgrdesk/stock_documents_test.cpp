@@ -327,4 +327,22 @@ TEST_F(StockDocumentsTest, SecondConnectionSeesTheCommitBeforeTheSuccessAndNumbe
     QSqlDatabase::removeDatabase(name);
 }
 
+TEST_F(StockDocumentsTest, TransferIntoItsOwnStoreLeavesTheRowAndItsFailureTextIsItsOwn)
+{
+    StockDocument doc(hotel.main(), stockKind(StockKindId::Transfer));
+    ASSERT_EQ(doc.open(), QString());
+    doc.addLine(teaA, 2, 3);
+    ASSERT_EQ(registerYes(doc, input("A")), OperationOutcome::Committed);
+    EXPECT_EQ(stock(teaA), (std::vector<double>{10, 20, 0}));
+
+    execOrFail(hotel.main(), QStringLiteral("CREATE TRIGGER fail_header BEFORE INSERT ON \"cgd\" "
+                                            "BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+    ASSERT_EQ(doc.open(), QString());
+    doc.addLine(teaA, 2, 3);
+    EXPECT_EQ(registerYes(doc, input("A")), OperationOutcome::Failed);
+    EXPECT_TRUE(messages.infos.back().startsWith(
+        QStringLiteral("数据有错，登记失败，请检查所录入的数据是否有误并重新进行调拨登记！\n\r\n\r")));
+    EXPECT_EQ(counter(Counter::Transfer), 2);
+}
+
 }  // namespace
