@@ -3,6 +3,7 @@
 #include "mgrdesk/combined_business_stats_window.h"
 #include "mgrdesk/goods_types_window.h"
 #include "mgrdesk/service_items_window.h"
+#include "mgrdesk/stock_document_window.h"
 #include "mgrdesk/target_completion_window.h"
 #include "mgrdesk/target_settings_window.h"
 #include "roomdesk/access/module_services.h"
@@ -14,4 +15,9 @@ void registerMgrDeskWindows(ModuleServices& services)
     registerModuleWindow<TargetCompletionWindow>(services);
     registerModuleWindow<ServiceItemsWindow>(services);
     registerModuleWindow<GoodsTypesWindow>(services);
+    registerModuleWindow<PurchaseDocumentWindow>(services);
+    registerModuleWindow<PurchaseReturnWindow>(services);
+    registerModuleWindow<StockLossOverflowWindow>(services);
+    registerModuleWindow<StockTransferWindow>(services);
+    registerModuleWindow<StockIssueWindow>(services);
 }

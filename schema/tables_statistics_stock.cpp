@@ -46,7 +46,7 @@ void addStatisticsAndStockTables(std::vector<TableDef>& out)
     out.push_back({M, "cgdmx", R, {"采购单号", "退货单号", "报损报溢单号", "调拨单号", "领料单号"},
         {integer("采购单号"), integer("退货单号"), integer("报损报溢单号"), integer("调拨单号"),
          integer("领料单号"), txt("商品名称"), txt("类别"), txt("所属仓库"), txt("原仓库"), num("单价"),
-         num("数量"), num("金额"), dt("时间"), integer("标识")}});
+         num("数量"), num("金额"), dt("时间"), integer("标识"), txt("报损报溢类型")}});
 
     out.push_back({M, "gyszl", R, {"名称"},
         {txt("名称"), num("供货商应收金额"), num("供货商实收金额"), num("欠款")}});

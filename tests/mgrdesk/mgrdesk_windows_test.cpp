@@ -85,7 +85,11 @@ TEST_F(MgrDeskWindowsTest, TheStockMenuEnablesOnlyRegisteredWindows)
     QStringList captions;
     for (QAction* action : menu->actions()) {
         captions << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        const bool built = action->text() == QStringLiteral("服务项目设置") || action->text() == QStringLiteral("商品类型设置");
+        const bool built = QStringList{QStringLiteral("服务项目设置"), QStringLiteral("商品类型设置"),
+                                       QStringLiteral("商品采购单"), QStringLiteral("采购退货"),
+                                       QStringLiteral("报损报溢"), QStringLiteral("库存调拨"),
+                                       QStringLiteral("领料出货")}
+                               .contains(action->text());
         if (!action->isSeparator()) {
             EXPECT_EQ(action->isEnabled(), built) << action->text().toStdString();
         }
