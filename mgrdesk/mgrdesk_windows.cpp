@@ -1,6 +1,9 @@
 #include "mgrdesk/mgrdesk_windows.h"
 
 #include "mgrdesk/combined_business_stats_window.h"
+#include "mgrdesk/dish_sales_stats_window.h"
+#include "mgrdesk/goods_sales_status_window.h"
+#include "mgrdesk/room_status_overview_window.h"
 #include "mgrdesk/target_completion_window.h"
 #include "mgrdesk/target_settings_window.h"
 #include "roomdesk/access/module_services.h"
@@ -10,4 +13,7 @@ void registerMgrDeskWindows(ModuleServices& services)
     registerModuleWindow<TargetSettingsWindow>(services);
     registerModuleWindow<CombinedBusinessStatsWindow>(services);
     registerModuleWindow<TargetCompletionWindow>(services);
+    registerModuleWindow<RoomStatusOverviewWindow>(services);
+    registerModuleWindow<GoodsSalesStatusWindow>(services);
+    registerModuleWindow<DishSalesStatsWindow>(services);
 }
