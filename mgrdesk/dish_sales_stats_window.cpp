@@ -21,6 +21,7 @@ DishSalesStatsWindow::DishSalesStatsWindow(ModuleServices& services, QWidget* pa
       m_bar(named(new QProgressBar(this), "progressBar"))
 {
     setWindowTitle(kTitle);
+    resize(800, 560);
     m_bar->setTextVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid.view(), 1);

@@ -14,6 +14,7 @@ GoodsSalesStatusWindow::GoodsSalesStatusWindow(ModuleServices& services, QWidget
     : DeskWindow(services.host, parent), m_grid(this, "goodsGrid", GoodsSalesSql::kRows, services)
 {
     setWindowTitle(kTitle);
+    resize(800, 560);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid.view(), 1);
     layout->addLayout(buttonRow(this, {{"printButton", QStringLiteral("   打印列表  &P"), [this] { m_grid.print(kTitle); }},

@@ -7,6 +7,7 @@
 #include "schema/database.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -64,10 +65,10 @@ void RoomStatusOverviewWindow::draw()
         auto* frame = new QFrame(m_area);
         frame->setObjectName(QStringLiteral("cell_") + cell.room);
         frame->setGeometry(cell.rect);
-        if (cell.colour.isValid()) {
-            frame->setAutoFillBackground(true);
-            setCellColour(*frame, QPalette::Window, cell.colour);
-        }
+        // The area is white; a cell without a colour of its own shows the panels' usual face.
+        frame->setAutoFillBackground(true);
+        setCellColour(*frame, QPalette::Window,
+                      cell.colour.isValid() ? cell.colour : QGuiApplication::palette().color(QPalette::Window));
         auto* label = new QLabel(frame);
         label->move(2, 2);
         styleLabel(*label, cell.font);
