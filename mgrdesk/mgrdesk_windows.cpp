@@ -1,7 +1,10 @@
 #include "mgrdesk/mgrdesk_windows.h"
 
 #include "mgrdesk/combined_business_stats_window.h"
+#include "mgrdesk/dish_sales_stats_window.h"
+#include "mgrdesk/goods_sales_status_window.h"
 #include "mgrdesk/goods_types_window.h"
+#include "mgrdesk/room_status_overview_window.h"
 #include "mgrdesk/service_items_window.h"
 #include "mgrdesk/stock_document_window.h"
 #include "mgrdesk/target_completion_window.h"
@@ -13,6 +16,9 @@ void registerMgrDeskWindows(ModuleServices& services)
     registerModuleWindow<TargetSettingsWindow>(services);
     registerModuleWindow<CombinedBusinessStatsWindow>(services);
     registerModuleWindow<TargetCompletionWindow>(services);
+    registerModuleWindow<RoomStatusOverviewWindow>(services);
+    registerModuleWindow<GoodsSalesStatusWindow>(services);
+    registerModuleWindow<DishSalesStatsWindow>(services);
     registerModuleWindow<ServiceItemsWindow>(services);
     registerModuleWindow<GoodsTypesWindow>(services);
     registerModuleWindow<PurchaseDocumentWindow>(services);

@@ -1,4 +1,7 @@
 #include "mgrdesk/combined_business_stats_window.h"
+#include "mgrdesk/dish_sales_stats_window.h"
+#include "mgrdesk/goods_sales_status_window.h"
+#include "mgrdesk/room_status_overview_window.h"
 #include "mgrdesk/mgr_desk_main_window.h"
 #include "mgrdesk/mgrdesk_windows.h"
 #include "mgrdesk/target_completion_window.h"
@@ -61,6 +64,9 @@ TEST_F(MgrDeskWindowsTest, EachButtonOpensItsWindowOverADisabledMainWindow)
         {"targetSettingsButton", windowId<TargetSettingsWindow>()},
         {"combinedStatsButton", windowId<CombinedBusinessStatsWindow>()},
         {"targetCompletionButton", windowId<TargetCompletionWindow>()},
+        {"roomStatusButton", windowId<RoomStatusOverviewWindow>()},
+        {"dishSalesButton", windowId<DishSalesStatsWindow>()},
+        {"goodsSalesButton", windowId<GoodsSalesStatusWindow>()},
     };
     for (const auto& [button, id] : built) {
         SCOPED_TRACE(button);
@@ -75,8 +81,6 @@ TEST_F(MgrDeskWindowsTest, EachButtonOpensItsWindowOverADisabledMainWindow)
         EXPECT_TRUE(fixture.mainWindow.isEnabled());
         EXPECT_TRUE(child<QPushButton>(mainWindow, "closeButton")->isEnabled());
     }
-    for (const char* button : {"roomStatusButton", "dishSalesButton", "goodsSalesButton"})
-        EXPECT_FALSE(child<QPushButton>(mainWindow, button)->isEnabled()) << button;
 }
 
 TEST_F(MgrDeskWindowsTest, TheStockMenuEnablesOnlyRegisteredWindows)
