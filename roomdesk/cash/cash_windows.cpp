@@ -5,6 +5,7 @@
 #include "roomdesk/cash/business_audit_window.h"
 #include "roomdesk/cash/cash_hand_in_window.h"
 #include "roomdesk/cash/check_in_slip_reprint_window.h"
+#include "roomdesk/cash/data_adjustment_window.h"
 #include "roomdesk/cash/on_account_write_off_window.h"
 #include "roomdesk/cash/signed_bill_write_off_window.h"
 #include "roomdesk/cash/signing_units_window.h"
@@ -25,6 +26,8 @@ void registerCashWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<SignedBillWriteOffWindow>(commands, services);
     registerWindow<OnAccountWriteOffWindow>(commands, services);
     registerWindow<BadDebtWriteOffWindow>(commands, services);
+    // Corrections of settled business and of the desk's cash.
+    registerWindow<DataAdjustmentWindow>(commands, services);
     // The business audit; its close has the board's month view read again.
     registerWindow<BusinessAuditWindow>(commands, [&commands, &services] {
         return std::make_unique<BusinessAuditWindow>(services, [&commands] { commands.auditClosed(); });
