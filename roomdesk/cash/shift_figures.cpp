@@ -30,6 +30,9 @@ constexpr auto kShiftCheckOuts = R"(SELECT
 constexpr auto kShiftGoods = R"(SELECT "商品名称", "数量", "接班库存", "本班库存增加", "本班消费数", "总销售额"
     FROM "kfspk" ORDER BY "ID")";
 
+constexpr auto kShiftGoodsGrid = R"(SELECT "ID" AS "rid", "商品名称", "数量", "接班库存", "本班库存增加", "本班消费数"
+    FROM "kfspk")";
+
 struct CheckOutKind {
     const char* label;
     const char* count;
@@ -135,4 +138,9 @@ Result<ShiftFigures> readShiftFigures(const QSqlDatabase& main)
         return Failure::failure(goods.error);
     figures.goods = goods.value;
     return {figures, QString()};
+}
+
+KeyedQuery shiftGoodsGrid()
+{
+    return {kShiftGoodsGrid, QString(), QStringLiteral("rid"), {{QStringLiteral("数量"), QStringLiteral("交班库存")}}};
 }

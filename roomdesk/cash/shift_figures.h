@@ -7,6 +7,7 @@
 // Reading the figures first sets kfspk.总销售额 := 总销售数量 × 价格 on every row. Every read
 // fetches all its rows, leaving no statement open on the connection.
 
+#include "platform/keyed_query_model.h"
 #include "roomdesk/cash/write_offs.h"
 #include "schema/result.h"
 
@@ -50,3 +51,7 @@ struct ShiftFigures {
 };
 
 Result<ShiftFigures> readShiftFigures(const QSqlDatabase& main);
+
+// The handover window's goods grid: 商品名称, 数量 titled "交班库存", 接班库存, 本班库存增加,
+// 本班消费数, keyed by the hidden "rid" (the row's ID).
+KeyedQuery shiftGoodsGrid();
