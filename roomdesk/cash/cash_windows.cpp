@@ -7,6 +7,7 @@
 #include "roomdesk/cash/check_in_slip_reprint_window.h"
 #include "roomdesk/cash/data_adjustment_window.h"
 #include "roomdesk/cash/on_account_write_off_window.h"
+#include "roomdesk/cash/shift_handover_window.h"
 #include "roomdesk/cash/signed_bill_write_off_window.h"
 #include "roomdesk/cash/signing_units_window.h"
 #include "roomdesk/cash/small_cash_receipt_window.h"
@@ -17,6 +18,7 @@ void registerCashWindows(DeskCommands& commands, DeskServices& services)
     // Cash movements.
     registerWindow<CashHandInWindow>(commands, services);
     registerWindow<SmallCashReceiptWindow>(commands, services);
+    registerWindow<ShiftHandoverWindow>(commands, services);
     // Reprints of the check-in slip and the bill.
     registerWindow<CheckInSlipReprintWindow>(commands, services);
     registerWindow<BillReprintWindow>(commands, services);

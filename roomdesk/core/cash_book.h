@@ -30,7 +30,8 @@ inline const QString shiftHandIn = QStringLiteral("交班交款");
 inline const QString smallCashReceipt = QStringLiteral("零散收现");
 inline const QString memberTopUp = QStringLiteral("会员充值");
 inline const QString memberUseCounts = QStringLiteral("会次修改");
-// Summed by the shift handover, written by nothing.
+// Written by nothing; a row left from old data counts only in the shift handover's income,
+// with no cell of its own on the report.
 inline const QString feeAddition = QStringLiteral("费用追加");
 inline const QString feeAdjustment = QStringLiteral("费用调整");
 

@@ -4,8 +4,10 @@
 // level captions change as a login sets them, and the reservation reminder is shown when its
 // window is registered. No login-log row: a handover is no login.
 
-#include <QSqlDatabase>
+#include "roomdesk/core/login.h"
+
 #include <QString>
+#include <functional>
 
 class CommandSwitches;
 class DeskSession;
@@ -15,11 +17,7 @@ namespace ShiftOperatorText {
 inline const QString unknownUser = QStringLiteral("数据库中无此用户！\n\r\n\r");
 }
 
-struct ShiftOperatorSwitch {
-    bool switched = false;
-    QString text;  // why not: the unknown user, or a database failure; for the caller to show
-};
-
-// userName: the receiving operator's 用户名, matched exactly.
-ShiftOperatorSwitch switchShiftOperator(const QSqlDatabase& main, const QString& userName, DeskSession& session,
-                                        const CommandSwitches& commands, WindowHost& host);
+// receiver: the receiving operator's row as the handover checked it. afterRights runs once the
+// rights are applied, before the captions change (the handover shows its success there).
+void switchShiftOperator(const OperatorRow& receiver, DeskSession& session, const CommandSwitches& commands,
+                         WindowHost& host, const std::function<void()>& afterRights = {});

@@ -30,7 +30,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("DocumentHistoryWindow"),
     QStringLiteral("MonthlyBusinessStatsWindow"),
     QStringLiteral("SettlementListWindow"),
-    QStringLiteral("ShiftHandoverWindow"),
     QStringLiteral("WriteOffListWindow"),
     QStringLiteral("YearlyBusinessStatsWindow"),
 };

@@ -103,9 +103,17 @@ TEST_F(ShiftOperatorSwitchTest, TheNextOperatorsRightsAndCaptionsTakeOverThenThe
 {
     ASSERT_TRUE(enabled("CheckInWindow"));
     const int logins = loginLogRows(hotel.main());
+    const OperatorRow wang{QStringLiteral("wang"), QStringLiteral("王五"), QStringLiteral("操作员"), rightsGranting({2})};
 
-    const ShiftOperatorSwitch done = switchShiftOperator(hotel.main(), QStringLiteral("wang"), session, switches, host);
-    EXPECT_TRUE(done.switched);
+    // The callback runs between the rights and the captions.
+    QString captionAtCallback;
+    bool rightsAtCallback = true;
+    switchShiftOperator(wang, session, switches, host, [&] {
+        captionAtCallback = session.operatorCaption();
+        rightsAtCallback = enabled("CheckInWindow");
+    });
+    EXPECT_EQ(captionAtCallback, QStringLiteral("张三    "));
+    EXPECT_FALSE(rightsAtCallback);
     EXPECT_EQ(session.roomFineRights, rightsGranting({2}));
     EXPECT_FALSE(enabled("CheckInWindow"));
     EXPECT_TRUE(enabled("CheckOutWindow"));
@@ -116,19 +124,9 @@ TEST_F(ShiftOperatorSwitchTest, TheNextOperatorsRightsAndCaptionsTakeOverThenThe
 
     // With the reminder registered, it opens from the main window.
     registerRecordedWindow(commands, QStringLiteral("ReservationReminderWindow"), opened);
-    ASSERT_TRUE(switchShiftOperator(hotel.main(), QStringLiteral("wang"), session, switches, host).switched);
+    switchShiftOperator(wang, session, switches, host);
     EXPECT_EQ(opened, QStringList{"ReservationReminderWindow"});
     EXPECT_FALSE(session.mainWindow().isEnabled());
-}
-
-TEST_F(ShiftOperatorSwitchTest, AnUnknownUserChangesNothing)
-{
-    const ShiftOperatorSwitch done = switchShiftOperator(hotel.main(), QStringLiteral("Wang"), session, switches, host);
-    EXPECT_FALSE(done.switched);
-    EXPECT_EQ(done.text, QStringLiteral("数据库中无此用户！\n\r\n\r"));
-    EXPECT_EQ(session.operatorCaption(), QStringLiteral("张三    "));
-    EXPECT_EQ(session.roomFineRights, rightsGranting({1}));
-    EXPECT_TRUE(enabled("CheckInWindow"));
 }
 
 }  // namespace
