@@ -28,7 +28,6 @@ namespace {
 const QSet<QString> kNotBuiltYet = {
     QStringLiteral("DailyBusinessStatsWindow"),
     QStringLiteral("DataAdjustmentWindow"),
-    QStringLiteral("DocumentHistoryWindow"),
     QStringLiteral("MonthlyBusinessStatsWindow"),
     QStringLiteral("SettlementListWindow"),
     QStringLiteral("ShiftHandoverWindow"),
