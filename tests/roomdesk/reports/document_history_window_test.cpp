@@ -95,6 +95,7 @@ TEST_F(DocumentHistoryWindowTest, OpensOnTheBoardsStayAndQueriesTypedNumbers)
     EXPECT_FALSE(child<QListWidget>(window, "checkedOutCards")->isHidden());
     EXPECT_TRUE(child<QListWidget>(window, "checkedOutCards")->item(0)->text().contains(s("本房总费用：   99.5")));
     const QString memo = child<QPlainTextEdit>(window, "eventMemo")->toPlainText();
+    saveWindowShot(window, "document_history");
 
     // Not found: counts zeroed, label emptied, grids and guest hidden, the memo kept.
     child<QSpinBox>(window, "numberBox")->setValue(888);
@@ -107,7 +108,6 @@ TEST_F(DocumentHistoryWindowTest, OpensOnTheBoardsStayAndQueriesTypedNumbers)
     EXPECT_TRUE(child<QListWidget>(window, "inHouseCards")->isHidden());
     EXPECT_TRUE(child<QListWidget>(window, "checkedOutCards")->isHidden());
     EXPECT_EQ(child<QPlainTextEdit>(window, "eventMemo")->toPlainText(), memo);
-    saveWindowShot(window, "document_history");
 
     click(window, "closeButton");
     EXPECT_FALSE(window.isVisible());
