@@ -8,6 +8,7 @@
 #include "roomdesk/checkout/settlement_finish.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/room_fine_rights.h"
+#include "roomdesk/core/document_history_context.h"
 #include "roomdesk/core/room_order_context.h"
 #include "roomdesk/core/stay_views.h"
 #include "roomdesk/core/window_ids.h"
@@ -494,7 +495,11 @@ void CheckOutWindow::openDocumentHistory()
         m_services.messages.info(CheckOutText::noQueryRight);
         return;
     }
-    openFromHere(WindowId::documentHistory);
+    // The desk's own stay, never the board's: an empty room list queries nothing.
+    std::optional<qint64> number;
+    if (const CheckOutRoom* room = m_desk.currentRoom())
+        number = room->stayNumber;
+    openDocumentHistoryWindow(host(), number, this);
 }
 
 // ---- Showing the desk ----

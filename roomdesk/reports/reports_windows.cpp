@@ -1,9 +1,11 @@
 #include "roomdesk/reports/reports_windows.h"
 
+#include "roomdesk/desk/desk_commands.h"
 #include "roomdesk/desk/window_registration.h"
 #include "roomdesk/reports/average_rent_window.h"
 #include "roomdesk/reports/daily_revenue_report_window.h"
 #include "roomdesk/reports/desk_collected_charges_query_window.h"
+#include "roomdesk/reports/document_history_window.h"
 #include "roomdesk/reports/fee_summary_window.h"
 #include "roomdesk/reports/guest_arrival_departure_query_window.h"
 #include "roomdesk/reports/guest_origin_stats_window.h"
@@ -22,6 +24,10 @@ void registerReportsWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<OccupancyRateStatsWindow>(commands, services);
     // The daily revenue report, over rbb.
     registerWindow<DailyRevenueReportWindow>(commands, services);
+    // The document history opens on the stay the opening command handed over.
+    registerWindow<DocumentHistoryWindow>(commands, [&commands, &services] {
+        return std::make_unique<DocumentHistoryWindow>(services, [&commands] { return commands.handedStay(); });
+    });
     // The record queries.
     registerWindow<CashBookQueryWindow>(commands, services);
     registerWindow<CashHandInQueryWindow>(commands, services);

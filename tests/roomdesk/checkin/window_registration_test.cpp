@@ -27,7 +27,6 @@ namespace {
 // when its folder registers it.
 const QSet<QString> kNotBuiltYet = {
     QStringLiteral("DailyBusinessStatsWindow"),
-    QStringLiteral("DocumentHistoryWindow"),
     QStringLiteral("MonthlyBusinessStatsWindow"),
     QStringLiteral("SettlementListWindow"),
     QStringLiteral("WriteOffListWindow"),

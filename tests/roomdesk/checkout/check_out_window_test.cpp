@@ -5,6 +5,7 @@
 
 #include "roomdesk/checkout/check_out_window.h"
 #include "roomdesk/checkout/checkout_windows.h"
+#include "roomdesk/core/document_history_context.h"
 #include "roomdesk/core/room_order_context.h"
 #include "roomdesk/desk/customer_display_window.h"
 #include "roomdesk/desk/desk_commands.h"
@@ -47,6 +48,18 @@ protected:
     void makeVisible() override {}
     void makeHidden() override {}
     void setBlocked(bool value) override { blocked = value; }
+};
+
+// The document history as the check-out desk sees it: it takes the desk's number.
+class FakeHistoryWindow : public HostedWindow, public DocumentHistoryReceiver {
+public:
+    void setDocumentToShow(std::optional<qint64> given) override { number = given; }
+    std::optional<qint64> number = -1;
+
+protected:
+    void makeVisible() override {}
+    void makeHidden() override {}
+    void setBlocked(bool) override {}
 };
 
 class CheckOutWindowTest : public ::testing::Test {
@@ -252,4 +265,25 @@ TEST_F(CheckOutWindowTest, InspectorTypedOrLookedUpByStaffNumber)
     QTest::keyClick(&inspector, Qt::Key_Return);
     EXPECT_EQ(inspector.currentText(), QStringLiteral("赵芳"));
     EXPECT_EQ(window.desk().inspector(), QStringLiteral("赵芳"));
+}
+
+TEST_F(CheckOutWindowTest, DocumentQueryHandsTheDesksStayAndReturnsToTheDesk)
+{
+    auto made = std::make_unique<FakeHistoryWindow>();
+    FakeHistoryWindow& history = *made;
+    auto held = std::make_shared<std::unique_ptr<FakeHistoryWindow>>(std::move(made));
+    desk.host.registerWindow(WindowId::documentHistory, [held] { return std::move(*held); });
+    desk.board.stay = 10002;  // the board's stay is never handed from here
+    CheckOutWindow& window = open();
+    window.show();
+    ASSERT_TRUE(child<QPushButton>(window, "documentButton")->isEnabled());
+
+    click(window, "documentButton");
+    EXPECT_EQ(history.number, std::optional<qint64>(10001));
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_FALSE(desk.session.mainWindow().isEnabled());
+    desk.host.close(history);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_FALSE(desk.session.mainWindow().isEnabled());
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(u'|').toStdString();
 }

@@ -1,0 +1,48 @@
+#pragma once
+// The marks of the settlement list (tfzk) and of the write-off list (dqxjk): a run writes
+// 查询标志 on every row of its table in one transaction, 1 on the rows it selects and 0 on the
+// rest, and hands back the rows it marked, so the list shows its own run whatever another desk
+// marks later. Only rows whose mark changes are written.
+
+#include "roomdesk/core/operation_outcome.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace FlagListText {
+inline const QString failed = QStringLiteral("操作失败，数据已恢复！\n\r\n\r");
+inline const QString settlementTitle = QStringLiteral("入住结算报表");
+inline const QString writeOffTitle = QStringLiteral("签单呆账挂账核销统计表");
+inline const QString writeOffPrintTitle = QStringLiteral("签单呆账挂账核销日统计表");
+// The classes the write-off list counts.
+inline const QStringList writeOffClasses{QStringLiteral("签单核销"), QStringLiteral("呆账核销"),
+                                         QStringLiteral("挂账核销"), QStringLiteral("签单变更"),
+                                         QStringLiteral("呆账变更"), QStringLiteral("挂账变更")};
+// "签 单 呆 账 挂 账 核 销 统 计 表    2024-05-01----2024-05-03"
+QString writeOffHeader(const QString& fromDate, const QString& toDate);
+}  // namespace FlagListText
+
+// Inclusive bounds, as stored date-time texts ("yyyy-MM-dd HH:mm:ss").
+struct FlagRange {
+    QString from;
+    QString to;
+};
+
+enum class SettlementLine {
+    CheckOutTime,  // 退房时间
+    CheckInTime,   // 开房时间
+};
+
+struct FlagListRun {
+    OperationOutcome outcome = OperationOutcome::Failed;
+    QString text;   // the failure text
+    QString error;  // the driver's text
+    std::vector<qint64> marked;  // rid (tfzk) or ID (dqxjk), in table order
+};
+
+// 付款方式 must equal kind exactly.
+FlagListRun markSettlementList(const QSqlDatabase& db, SettlementLine line, const FlagRange& range,
+                               const QString& kind);
+FlagListRun markWriteOffList(const QSqlDatabase& db, const FlagRange& range);
