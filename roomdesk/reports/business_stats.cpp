@@ -29,6 +29,15 @@ constexpr const char* kYearScratch =
     R"(UPDATE "ndyytj" SET "营业额" = ?, "总出租房间" = ?, "日租房数量" = ?, "日租房费用" = ?, "钟点房数量" = ?,
               "钟点房费用" = ? WHERE "月" = ?)";
 
+constexpr const char* kLedgerView =
+    R"(SELECT "rid", "业务单编号", "房间号", "客人姓名", "入住时间", "退房时间", "付款方式", "房费", "商品费", "服务费",
+              "电话费", "赔偿费", "合计金额", "审核日期"
+       FROM "ywk" WHERE ? = '' OR "审核日期" = ?)";
+constexpr const char* kMonthView =
+    R"(SELECT "rid", "日", "总出租房间", "营业额", "日租房数量", "日租房费用", "钟点房数量", "钟点房费用" FROM "yyytj")";
+constexpr const char* kYearView =
+    R"(SELECT "rid", "月", "总出租房间", "营业额", "日租房数量", "日租房费用", "钟点房数量", "钟点房费用" FROM "ndyytj")";
+
 struct LedgerRow {
     QString day;
     double rent = 0, goods = 0, phone = 0, damage = 0, service = 0, total = 0;
@@ -257,6 +266,18 @@ ReportFields reportOf(Period period, const QString& text, const Sums& s, const Q
 }
 
 }  // namespace
+
+KeyedQuery ledgerView()
+{
+    return {kLedgerView, QStringLiteral("\"业务单编号\" ASC"), QStringLiteral("rid"), {}};
+}
+
+KeyedQuery scratchView(Period period)
+{
+    if (period == Period::Year)
+        return {kYearView, QStringLiteral("\"月\""), QStringLiteral("rid"), {}};
+    return {kMonthView, QStringLiteral("\"日\""), QStringLiteral("rid"), {}};
+}
 
 QString monthText(const QDate& day)
 {

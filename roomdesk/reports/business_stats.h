@@ -7,6 +7,7 @@
 // Periods are texts: a day "yyyy-MM-dd", a month "yyyy-MM", a year "yyyy" (ASCII digits only).
 // Desk sales count in [start 00:00:00, next start 00:00:00), so the days add up to the month.
 
+#include "platform/keyed_query_model.h"
 #include "roomdesk/cash/write_offs.h"
 
 #include <QDateTime>
@@ -99,6 +100,11 @@ ReportFields designReport(Period period);
 
 // The chart's group caption of a month or year.
 QString chartCaption(Period period, const QString& periodText);
+
+// The day grid: ywk rows of the day bound twice, or every row when both values are empty.
+KeyedQuery ledgerView();
+// The month grid (yyytj) or the year grid (ndyytj).
+KeyedQuery scratchView(Period period);
 
 // The month text of a date: always two digits ("2024-05").
 QString monthText(const QDate& day);

@@ -2,6 +2,7 @@
 
 #include "roomdesk/desk/window_registration.h"
 #include "roomdesk/reports/average_rent_window.h"
+#include "roomdesk/reports/business_stats_window.h"
 #include "roomdesk/reports/daily_revenue_report_window.h"
 #include "roomdesk/reports/desk_collected_charges_query_window.h"
 #include "roomdesk/reports/fee_summary_window.h"
@@ -20,6 +21,10 @@ void registerReportsWindows(DeskCommands& commands, DeskServices& services)
     // Guest origins and occupancy.
     registerWindow<GuestOriginStatsWindow>(commands, services);
     registerWindow<OccupancyRateStatsWindow>(commands, services);
+    // The day, month and year business, over ywk, yyytj and ndyytj.
+    registerWindow<DailyBusinessStatsWindow>(commands, services);
+    registerWindow<MonthlyBusinessStatsWindow>(commands, services);
+    registerWindow<YearlyBusinessStatsWindow>(commands, services);
     // The daily revenue report, over rbb.
     registerWindow<DailyRevenueReportWindow>(commands, services);
     // The record queries.
