@@ -32,7 +32,7 @@ constexpr const char* kYearScratch =
 constexpr const char* kLedgerView =
     R"(SELECT "rid", "业务单编号", "房间号", "客人姓名", "入住时间", "退房时间", "付款方式", "房费", "商品费", "服务费",
               "电话费", "赔偿费", "合计金额", "审核日期"
-       FROM "ywk" WHERE ? = '' OR "审核日期" = ?)";
+       FROM "ywk" WHERE COALESCE(?, '') = '' OR "审核日期" = ?)";
 constexpr const char* kMonthView =
     R"(SELECT "rid", "日", "总出租房间", "营业额", "日租房数量", "日租房费用", "钟点房数量", "钟点房费用" FROM "yyytj")";
 constexpr const char* kYearView =
