@@ -15,6 +15,12 @@
 #include "schema/database.h"
 
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QValueAxis>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -153,6 +159,10 @@ BusinessStatsWindow::BusinessStatsWindow(DeskServices& services, Period period, 
     if (period != Period::Day) {
         m_chart = named(new QGroupBox(QString::fromUtf8(texts.chartGroup), this), "chartGroup");
         auto* chartLayout = new QVBoxLayout(m_chart);
+        m_chartView = named(new QChartView(new QChart, m_chart), "chartView");
+        m_chartView->chart()->legend()->hide();
+        m_chartView->setMinimumHeight(260);
+        chartLayout->addWidget(m_chartView);
         chartLayout->addLayout(buttonRow(m_chart, {{"chartCloseButton", QString::fromUtf8(texts.chartClose),
                                                     [this] { m_chart->hide(); }}}));
         layout->addWidget(m_chart);
@@ -239,6 +249,7 @@ void BusinessStatsWindow::runStatistics()
         showRows(m_rows->refilter({text, text}));
     } else {
         m_chartPeriod = text;
+        drawChart(out.scratch);
         m_showChart->setEnabled(true);
         showRows(m_rows->reread());
     }
@@ -269,6 +280,36 @@ void BusinessStatsWindow::previewReport()
 {
     if (const QString error = m_services.printOutput.preview(reportJob(m_report)); !error.isEmpty())
         m_services.messages.info(error);
+}
+
+void BusinessStatsWindow::drawChart(const std::vector<BusinessStats::ScratchRow>& scratch)
+{
+    QChart* chart = m_chartView->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    auto* bars = new QBarSet(QStringLiteral("营业额"));
+    bars->setColor(Qt::red);
+    QStringList keys;
+    double top = 0;
+    for (const BusinessStats::ScratchRow& row : scratch) {
+        *bars << row.turnover;
+        keys << QString::number(row.key);
+        top = std::max(top, row.turnover);
+    }
+    auto* series = new QBarSeries;
+    series->append(bars);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(keys);
+    auto* y = new QValueAxis;
+    y->setRange(0, top > 0 ? top * 1.15 : 1);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
 }
 
 void BusinessStatsWindow::showChart()

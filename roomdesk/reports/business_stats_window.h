@@ -6,6 +6,7 @@
 #include "platform/desk_window.h"
 #include "roomdesk/reports/business_stats.h"
 
+class QChartView;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -40,6 +41,8 @@ protected:
 
 private:
     void showRows(const QString& error);
+    // The bars of 营业额 by day or month, in ascending order.
+    void drawChart(const std::vector<BusinessStats::ScratchRow>& scratch);
 
     DeskServices& m_services;
     Period m_period;
@@ -53,6 +56,7 @@ private:
     QLineEdit* m_secondLine = nullptr;
     QLabel* m_waiting = nullptr;
     QGroupBox* m_chart = nullptr;
+    QChartView* m_chartView = nullptr;
     QPushButton* m_printGrid = nullptr;
     QPushButton* m_printReport = nullptr;
     QPushButton* m_showChart = nullptr;

@@ -114,6 +114,7 @@ TEST_F(BusinessStatsWindowTest, ButtonsStayEnabledAcrossARunThatFindsNothing)
     click(monthly, "showChartButton");
     EXPECT_EQ(child<QGroupBox>(monthly, "chartGroup")->title(), QStringLiteral("   2024-02 月  营业统计图 (单位:元)"))
         << "the period of the last successful run";
+    EXPECT_TRUE(child<QGroupBox>(monthly, "chartGroup")->isVisible());
     saveWindowShot(monthly, "monthly_business_stats_window");
 
     click(monthly, "printGridButton");
