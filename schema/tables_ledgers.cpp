@@ -29,7 +29,8 @@ void addLedgerTables(std::vector<TableDef>& out)
     out.push_back({M, "ywk", R, {"审核日期"},
         {integer("业务单编号"), txt("房间号"), txt("房间类型"), txt("计费方式"), txt("客人姓名"),
          txt("付款方式"), dt("入住时间"), dt("退房时间"), num("房费"), num("商品费"), num("电话费"),
-         num("赔偿费"), num("服务费"), num("合计金额"), txt("审核日期")}});
+         num("赔偿费"), num("服务费"), num("合计金额"), txt("审核日期")},
+        {"业务单编号"}});
 
     // A row per room per month, kept for ever: the board's month view finds a month by 年月 alone.
     TableDef roomUse{M, "fjsyb", R, {"房间号", "年月"}, {txt("房间号"), txt("年月")}, {"年月"}};

@@ -3,6 +3,7 @@
 #include "roomdesk/desk/desk_commands.h"
 #include "roomdesk/desk/window_registration.h"
 #include "roomdesk/reports/average_rent_window.h"
+#include "roomdesk/reports/business_stats_window.h"
 #include "roomdesk/reports/daily_revenue_report_window.h"
 #include "roomdesk/reports/desk_collected_charges_query_window.h"
 #include "roomdesk/reports/document_history_window.h"
@@ -22,6 +23,10 @@ void registerReportsWindows(DeskCommands& commands, DeskServices& services)
     // Guest origins and occupancy.
     registerWindow<GuestOriginStatsWindow>(commands, services);
     registerWindow<OccupancyRateStatsWindow>(commands, services);
+    // The day, month and year business, over ywk, yyytj and ndyytj.
+    registerWindow<DailyBusinessStatsWindow>(commands, services);
+    registerWindow<MonthlyBusinessStatsWindow>(commands, services);
+    registerWindow<YearlyBusinessStatsWindow>(commands, services);
     // The daily revenue report, over rbb.
     registerWindow<DailyRevenueReportWindow>(commands, services);
     // The document history opens on the stay the opening command handed over.

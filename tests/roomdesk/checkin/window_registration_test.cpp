@@ -26,11 +26,8 @@ namespace {
 // The windows the command table names that no folder registers yet; each leaves this list
 // when its folder registers it.
 const QSet<QString> kNotBuiltYet = {
-    QStringLiteral("DailyBusinessStatsWindow"),
-    QStringLiteral("MonthlyBusinessStatsWindow"),
     QStringLiteral("SettlementListWindow"),
     QStringLiteral("WriteOffListWindow"),
-    QStringLiteral("YearlyBusinessStatsWindow"),
 };
 
 // Windows that no command of the table opens: other windows open them, or the board's own

@@ -1,0 +1,53 @@
+// The day, month and year business statistics over five years of history on a file database:
+// a month's run (sums, desk retail, open balances and the 31 scratch rows in one transaction)
+// and a year's run.
+#include "bench/bench_support.h"
+#include "bench/stay_history.h"
+#include "roomdesk/reports/business_stats.h"
+
+namespace {
+
+struct History {
+    BenchDatabase bench;
+    StayHistory rows;
+};
+
+History& history()
+{
+    static History kept = [] {
+        History made{makeBenchDatabase(false), {}};
+        made.rows = writeStayHistory(*made.bench.db);
+        return made;
+    }();
+    return kept;
+}
+
+void run(benchmark::State& state, BusinessStats::Period period, const QString& text)
+{
+    History& h = history();
+    for (auto _ : state) {
+        const BusinessStats::Outcome out =
+            BusinessStats::run(*h.bench.db, period, text, QDateTime::currentDateTime(), QStringLiteral("bench    "));
+        if (out.status != BusinessStats::Status::Found) {
+            state.SkipWithError(qPrintable(out.message + out.error));
+            return;
+        }
+        benchmark::DoNotOptimize(out.sums.roomTotal);
+    }
+}
+
+void BusinessStatsMonth(benchmark::State& state)
+{
+    run(state, BusinessStats::Period::Month, BusinessStats::monthText(history().rows.lastDay));
+}
+BENCHMARK(BusinessStatsMonth)->Unit(benchmark::kMillisecond);
+
+void BusinessStatsYear(benchmark::State& state)
+{
+    run(state, BusinessStats::Period::Year, QString::number(history().rows.lastDay.addYears(-1).year()));
+}
+BENCHMARK(BusinessStatsYear)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+HOTEL_BENCHMARK_MAIN()
