@@ -8,24 +8,9 @@
 
 namespace {
 
-struct History {
-    BenchDatabase bench;
-    StayHistory rows;
-};
-
-History& history()
-{
-    static History kept = [] {
-        History made{makeBenchDatabase(false), {}};
-        made.rows = writeStayHistory(*made.bench.db);
-        return made;
-    }();
-    return kept;
-}
-
 void PrePass(benchmark::State& state)
 {
-    const QSqlDatabase main = history().bench.db->main();
+    const QSqlDatabase main = keptStayHistory().bench.db->main();
     for (auto _ : state) {
         const QString error = AutoAudit::prePass(main);
         if (!error.isEmpty()) {
@@ -39,7 +24,7 @@ BENCHMARK(PrePass)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The audit as the nightly job runs it after the pre-pass: D is the history's last day.
 void AuditOfTwoDays(benchmark::State& state)
 {
-    History& h = history();
+    KeptStayHistory& h = keptStayHistory();
     const QSqlDatabase main = h.bench.db->main();
     const QDate day = AutoAudit::auditedDay(h.rows.lastDay.addDays(1));
     for (auto _ : state) {

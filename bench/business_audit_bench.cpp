@@ -11,29 +11,14 @@
 
 namespace {
 
-struct History {
-    BenchDatabase bench;
-    StayHistory rows;
-};
-
-History& history()
-{
-    static History kept = [] {
-        History made{makeBenchDatabase(false), {}};
-        made.rows = writeStayHistory(*made.bench.db);
-        return made;
-    }();
-    return kept;
-}
-
 // range(0): days back from yesterday to the last audited day (0: yesterday; 1: the middle of
 // the history); range(1): days in the range.
 void Audit(benchmark::State& state)
 {
-    History& h = history();
+    KeptStayHistory& h = keptStayHistory();
     const QSqlDatabase main = h.bench.db->main();
     const QDate last = state.range(0) == 0 ? h.rows.lastDay
-                                           : h.rows.firstDay.addDays(h.rows.firstDay.daysTo(h.rows.lastDay) / 2);
+                                           : h.middleDay();
     const QDate first = last.addDays(-(state.range(1) - 1));
     WriteLockClock lock;
     if (!lock.attach(main)) {

@@ -7,24 +7,9 @@
 
 namespace {
 
-struct History {
-    BenchDatabase bench;
-    StayHistory rows;
-};
-
-History& history()
-{
-    static History kept = [] {
-        History made{makeBenchDatabase(false), {}};
-        made.rows = writeStayHistory(*made.bench.db);
-        return made;
-    }();
-    return kept;
-}
-
 void run(benchmark::State& state, BusinessStats::Period period, const QString& text)
 {
-    History& h = history();
+    KeptStayHistory& h = keptStayHistory();
     for (auto _ : state) {
         const BusinessStats::Outcome out =
             BusinessStats::run(*h.bench.db, period, text, QDateTime::currentDateTime(), QStringLiteral("bench    "));
@@ -38,13 +23,13 @@ void run(benchmark::State& state, BusinessStats::Period period, const QString& t
 
 void BusinessStatsMonth(benchmark::State& state)
 {
-    run(state, BusinessStats::Period::Month, BusinessStats::monthText(history().rows.lastDay));
+    run(state, BusinessStats::Period::Month, BusinessStats::monthText(keptStayHistory().rows.lastDay));
 }
 BENCHMARK(BusinessStatsMonth)->Unit(benchmark::kMillisecond);
 
 void BusinessStatsYear(benchmark::State& state)
 {
-    run(state, BusinessStats::Period::Year, QString::number(history().rows.lastDay.addYears(-1).year()));
+    run(state, BusinessStats::Period::Year, QString::number(keptStayHistory().rows.lastDay.addYears(-1).year()));
 }
 BENCHMARK(BusinessStatsYear)->Unit(benchmark::kMillisecond);
 

@@ -8,27 +8,12 @@
 
 namespace {
 
-struct History {
-    BenchDatabase bench;
-    StayHistory rows;
-};
-
-History& history()
-{
-    static History kept = [] {
-        History made{makeBenchDatabase(false), {}};
-        made.rows = writeStayHistory(*made.bench.db);
-        return made;
-    }();
-    return kept;
-}
-
 // range(0): 0 the month to yesterday, 1 a month in the middle of the history.
 void CombinedStatsMonth(benchmark::State& state)
 {
-    History& h = history();
+    KeptStayHistory& h = keptStayHistory();
     const QDate last = state.range(0) == 0 ? h.rows.lastDay
-                                           : h.rows.firstDay.addDays(h.rows.firstDay.daysTo(h.rows.lastDay) / 2);
+                                           : h.middleDay();
     const QDate first = last.addDays(-30);
     for (auto _ : state) {
         const Result<CombinedStats> stats = combinedStats(h.bench.db->main(), first, last);
@@ -43,7 +28,7 @@ BENCHMARK(CombinedStatsMonth)->ArgName("middle")->Arg(0)->Arg(1)->Unit(benchmark
 
 void Completion(benchmark::State& state)
 {
-    History& h = history();
+    KeptStayHistory& h = keptStayHistory();
     for (auto _ : state) {
         const Result<CompletionStats> stats = completionStats(h.bench.db->main(), h.rows.lastDay, {10, 100, 10, 100});
         if (!stats.ok()) {

@@ -12,28 +12,13 @@
 
 namespace {
 
-struct History {
-    BenchDatabase bench;
-    StayHistory rows;
-};
-
-History& history()
-{
-    static History kept = [] {
-        History made{makeBenchDatabase(false), {}};
-        made.rows = writeStayHistory(*made.bench.db);
-        return made;
-    }();
-    return kept;
-}
-
 // range(0): 0 the check-in records, 1 the room goods; a month in the middle of the history.
 void MonthQuery(benchmark::State& state)
 {
-    History& h = history();
+    KeptStayHistory& h = keptStayHistory();
     const RecordQuery::QueryDef def =
         state.range(0) == 0 ? RecordQuery::checkInRecordsQuery() : RecordQuery::roomGoodsQuery();
-    const QDate first = h.rows.firstDay.addDays(h.rows.firstDay.daysTo(h.rows.lastDay) / 2);
+    const QDate first = h.middleDay();
     RecordQuery::Entries entries;
     const QString dateCaption = def.criteria.front().caption;
     entries[dateCaption] = RecordQuery::Entry{true, RecordQuery::bound(first, QTime(0, 0, 1)),
@@ -61,7 +46,7 @@ BENCHMARK(MonthQuery)->ArgName("goods")->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 void PrintCheckOuts(benchmark::State& state)
 {
-    History& h = history();
+    KeptStayHistory& h = keptStayHistory();
     const RecordQuery::QueryDef def = RecordQuery::checkOutRecordsQuery();
     QSqlQueryModel model;
     model.setQuery(RecordQuery::selectText(def, {}) + QStringLiteral(" ORDER BY \"rid\" LIMIT 1000"), h.bench.db->main());

@@ -327,3 +327,13 @@ StayHistory writeStayHistory(HotelDb& db)
                  clock.elapsed() / 1000.0);
     return history;
 }
+
+KeptStayHistory& keptStayHistory()
+{
+    static KeptStayHistory kept = [] {
+        KeptStayHistory made{makeBenchDatabase(false), {}};
+        made.rows = writeStayHistory(*made.bench.db);
+        return made;
+    }();
+    return kept;
+}

@@ -26,3 +26,13 @@ struct StayHistory {
 
 // The history written into a fresh file database (makeBenchDatabase). Exits on failure.
 StayHistory writeStayHistory(HotelDb& db);
+
+// One history for the whole run of a benchmark program, written at its first use.
+struct KeptStayHistory {
+    BenchDatabase bench;
+    StayHistory rows;
+    // A day in the middle of the history.
+    QDate middleDay() const { return rows.firstDay.addDays(rows.firstDay.daysTo(rows.lastDay) / 2); }
+};
+
+KeptStayHistory& keptStayHistory();
