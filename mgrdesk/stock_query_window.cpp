@@ -41,6 +41,7 @@ StockQueryBase::StockQueryBase(ModuleServices& services, const StockQueryShape& 
       m_criteria(new QGridLayout(m_panel))
 {
     setWindowTitle(shape.title);
+    resize(1100, 640);
     m_buttons = buttonRow(this, {{"queryButton", shape.queryCaption, [this] { query(); }},
                                  {"printButton", shape.printCaption, [this, shape] { m_grid.print(shape.title); }},
                                  {"returnButton", shape.returnCaption, [this] { close(); }}});

@@ -42,6 +42,7 @@ StockTakingWindow::StockTakingWindow(ModuleServices& services, QWidget* parent)
       m_period(this, "period")
 {
     setWindowTitle(QStringLiteral("库存盘点"));
+    resize(1100, 640);
     m_booked->setReadOnly(true);
     m_booked->setButtonSymbols(QAbstractSpinBox::NoButtons);
     connect(m_entryStore, &QComboBox::currentIndexChanged, this, [this] { chooseStore(); });

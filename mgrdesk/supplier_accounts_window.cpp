@@ -52,6 +52,7 @@ SupplierAccountsWindow::SupplierAccountsWindow(ModuleServices& services, QWidget
       m_period(this, "period")
 {
     setWindowTitle(QStringLiteral("往来账务"));
+    resize(1200, 680);
     connect(m_documents.view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showLines(); });
     connect(m_handler, &QLineEdit::returnPressed, this, [this] { lookUpHandler(); });
@@ -88,16 +89,16 @@ SupplierAccountsWindow::SupplierAccountsWindow(ModuleServices& services, QWidget
     groupLayout->addLayout(payment);
     groupLayout->addLayout(criteria);
 
-    auto* lists = new QVBoxLayout;
-    lists->addWidget(new QLabel(QStringLiteral("采购退货单列表：    "), this));
-    lists->addWidget(m_documents.view(), 2);
-    lists->addWidget(new QLabel(QStringLiteral("采购退货单商品明细：    "), this));
-    lists->addWidget(m_linesGrid, 1);
-    auto* body = new QHBoxLayout;
-    body->addLayout(lists, 3);
-    body->addWidget(group, 2);
+    auto* lines = new QVBoxLayout;
+    lines->addWidget(new QLabel(QStringLiteral("采购退货单商品明细：    "), this));
+    lines->addWidget(m_linesGrid, 1);
+    auto* lower = new QHBoxLayout;
+    lower->addLayout(lines, 1);
+    lower->addWidget(group, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
+    layout->addWidget(new QLabel(QStringLiteral("采购退货单列表：    "), this));
+    layout->addWidget(m_documents.view(), 3);
+    layout->addLayout(lower, 4);
     layout->addLayout(buttonRow(this, {{"queryButton", QStringLiteral("综合查询  &S"), [this] { query(); }},
                                        {"printButton", QStringLiteral("   打  印  &P"),
                                         [this] { m_documents.print(windowTitle()); }},

@@ -152,6 +152,7 @@ TEST_F(StockQueryWindowsTest, SupplierAccountsListQueryPayAndPrint)
     type(*accounts, "handlerEdit", number);
     QTest::keyClick(child<QLineEdit>(accounts, "handlerEdit"), Qt::Key_Return);
     EXPECT_EQ(child<QLineEdit>(accounts, "handlerEdit")->text(), name);
+    child<QLineEdit>(accounts, "handlerEdit")->clear();
     type(*accounts, "handlerEdit", QStringLiteral("无此人"));
     child<QCheckBox>(accounts, "handlerCheck")->setChecked(true);
     click(accounts, "queryButton");
