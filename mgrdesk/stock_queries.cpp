@@ -104,7 +104,7 @@ Result<MovementHeader> movementHeader(const QSqlDatabase& main, qint64 lineRid)
     return {header.value.value_or(MovementHeader{}), QString()};
 }
 
-OperationOutcome computeCosts(const QSqlDatabase& main, MessageService& messages)
+OperationOutcome costComputation(const QSqlDatabase& main, MessageService& messages)
 {
     QString error;
     {

@@ -67,11 +67,11 @@ struct MovementHeader {
 };
 Result<MovementHeader> movementHeader(const QSqlDatabase& main, qint64 lineRid);
 
-// For every kfspk row: 平均售价 = round(总销售额 / 总销售数量), 平均成本 = round(总成本 / (数量 +
+// CostComputation: for every kfspk row, 平均售价 = round(总销售额 / 总销售数量), 平均成本 = round(总成本 / (数量 +
 // 总销售数量)), each 0 when its divisor is 0 (a residue within 1e-9 counts as 0), and 毛利 =
 // 总销售额 − 总销售数量 × the rounded 平均成本; halves to the even neighbour. One transaction;
 // shows costDone, or costFailed with its cause after the rollback.
-OperationOutcome computeCosts(const QSqlDatabase& main, MessageService& messages);
+OperationOutcome costComputation(const QSqlDatabase& main, MessageService& messages);
 
 // The criteria's lists, in table order: splb's goods types, and 商品名称 of every kfspk row
 // (a name once per store that carries it).

@@ -159,7 +159,7 @@ CostAnalysisWindow::CostAnalysisWindow(ModuleServices& services, QWidget* parent
 
 void CostAnalysisWindow::computeCosts()
 {
-    ::computeCosts(m_services.db.main(), m_services.messages);
+    costComputation(m_services.db.main(), m_services.messages);
     m_grid.showAfresh({});
 }
 

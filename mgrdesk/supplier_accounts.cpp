@@ -63,7 +63,7 @@ CriteriaFilter supplierDocumentFilter(const SupplierDocumentCriteria& c)
     return filter;
 }
 
-OperationOutcome bookSupplierPayment(const QSqlDatabase& main, qint64 documentRid, double amount,
+OperationOutcome supplierPayment(const QSqlDatabase& main, qint64 documentRid, double amount,
                                      MessageService& messages)
 {
     QString error;

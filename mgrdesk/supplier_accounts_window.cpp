@@ -139,7 +139,7 @@ void SupplierAccountsWindow::pay()
     const QVariant document = m_documents.current(QStringLiteral("rid"));
     if (!document.isValid())
         return;
-    bookSupplierPayment(m_services.db.main(), document.toLongLong(), m_amount->value(), m_services.messages);
+    supplierPayment(m_services.db.main(), document.toLongLong(), m_amount->value(), m_services.messages);
     m_documents.reshow();
     showSuppliers();
 }

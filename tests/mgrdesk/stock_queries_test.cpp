@@ -165,13 +165,13 @@ TEST_F(StockQueriesTest, CostComputationWritesEveryRowInOneCommit)
     // A failure at the last row leaves every row as it was.
     execOrFail(hotel.main(), QStringLiteral("CREATE TRIGGER \"fail\" BEFORE UPDATE ON \"kfspk\" WHEN OLD.\"商品名称\" = "
                                             "'negative stock' BEGIN SELECT RAISE(ABORT, 'forced'); END"));
-    EXPECT_EQ(computeCosts(hotel.main(), messages), OperationOutcome::Failed);
+    EXPECT_EQ(costComputation(hotel.main(), messages), OperationOutcome::Failed);
     ASSERT_EQ(messages.infos.size(), 1);
     EXPECT_TRUE(messages.infos[0].startsWith(StockQueryText::costFailed));
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"kfspk\" WHERE \"毛利\" <> -1")).toInt(), 0);
 
     execOrFail(hotel.main(), QStringLiteral("DROP TRIGGER \"fail\""));
-    EXPECT_EQ(computeCosts(hotel.main(), messages), OperationOutcome::Committed);
+    EXPECT_EQ(costComputation(hotel.main(), messages), OperationOutcome::Committed);
     EXPECT_EQ(messages.infos.back(), QStringLiteral("成 本 核 算 完 成 ！   \n\r\n\r"));
     for (const CostCase& c : kCostCases) {
         const auto row = rowsOrFail(hotel.main(), QStringLiteral("SELECT * FROM \"kfspk\" WHERE \"商品名称\" = ?"),

@@ -135,17 +135,17 @@ TEST_F(SupplierAccountsTest, PaymentsMoveTheDocumentAndTheSupplierBothWays)
     const qint64 purchase = documentRid("采购单号", 1);
     const qint64 ret = documentRid("退货单号", 1);
 
-    EXPECT_EQ(bookSupplierPayment(hotel.main(), purchase, 50, messages), OperationOutcome::Committed);
+    EXPECT_EQ(supplierPayment(hotel.main(), purchase, 50, messages), OperationOutcome::Committed);
     EXPECT_EQ(paid(purchase), (std::vector<double>{80, 0}));
     EXPECT_EQ(supplier("S"), (std::vector<double>{80, 75, 5}));
 
-    EXPECT_EQ(bookSupplierPayment(hotel.main(), ret, 15, messages), OperationOutcome::Committed);
+    EXPECT_EQ(supplierPayment(hotel.main(), ret, 15, messages), OperationOutcome::Committed);
     EXPECT_EQ(paid(ret), (std::vector<double>{0, 20}));
     EXPECT_EQ(supplier("S"), (std::vector<double>{80, 60, 20}));
 
     // Pressed twice: booked twice, nothing refused, nothing shown.
-    bookSupplierPayment(hotel.main(), purchase, 10, messages);
-    bookSupplierPayment(hotel.main(), purchase, 10, messages);
+    supplierPayment(hotel.main(), purchase, 10, messages);
+    supplierPayment(hotel.main(), purchase, 10, messages);
     EXPECT_EQ(paid(purchase), (std::vector<double>{100, 0}));
     const auto s = supplier("S");
     EXPECT_DOUBLE_EQ(s[2], s[0] - s[1]);
@@ -157,7 +157,7 @@ TEST_F(SupplierAccountsTest, ASupplierNotFoundMovesTheDocumentAlone)
 {
     execOrFail(hotel.main(), QStringLiteral("UPDATE \"gyszl\" SET \"名称\" = 'gone' WHERE \"名称\" = 'O''Neil'"));
     const qint64 purchase = documentRid("采购单号", 2);
-    EXPECT_EQ(bookSupplierPayment(hotel.main(), purchase, 50, messages), OperationOutcome::Committed);
+    EXPECT_EQ(supplierPayment(hotel.main(), purchase, 50, messages), OperationOutcome::Committed);
     EXPECT_EQ(paid(purchase), (std::vector<double>{50, 0}));
     EXPECT_EQ(supplier("gone"), (std::vector<double>{50, 0, 50}));
     EXPECT_EQ(supplier("S"), (std::vector<double>{80, 25, 55}));
@@ -168,7 +168,7 @@ TEST_F(SupplierAccountsTest, AFailureBetweenTheTwoUpdatesLeavesBothUnchanged)
     execOrFail(hotel.main(), QStringLiteral("CREATE TRIGGER \"fail\" BEFORE UPDATE ON \"gyszl\" "
                                             "BEGIN SELECT RAISE(ABORT, 'forced'); END"));
     const qint64 purchase = documentRid("采购单号", 1);
-    EXPECT_EQ(bookSupplierPayment(hotel.main(), purchase, 50, messages), OperationOutcome::Failed);
+    EXPECT_EQ(supplierPayment(hotel.main(), purchase, 50, messages), OperationOutcome::Failed);
     EXPECT_EQ(paid(purchase), (std::vector<double>{30, 0}));
     EXPECT_EQ(supplier("S"), (std::vector<double>{80, 25, 55}));
     ASSERT_EQ(messages.infos.size(), 1);
