@@ -7,6 +7,9 @@
 #include "mgrdesk/room_status_overview_window.h"
 #include "mgrdesk/service_items_window.h"
 #include "mgrdesk/stock_document_window.h"
+#include "mgrdesk/stock_query_window.h"
+#include "mgrdesk/stock_taking_window.h"
+#include "mgrdesk/supplier_accounts_window.h"
 #include "mgrdesk/target_completion_window.h"
 #include "mgrdesk/target_settings_window.h"
 #include "roomdesk/access/module_services.h"
@@ -26,4 +29,10 @@ void registerMgrDeskWindows(ModuleServices& services)
     registerModuleWindow<StockLossOverflowWindow>(services);
     registerModuleWindow<StockTransferWindow>(services);
     registerModuleWindow<StockIssueWindow>(services);
+    registerModuleWindow<SupplierAccountsWindow>(services);
+    registerModuleWindow<StockQueryWindow>(services);
+    registerModuleWindow<CostAnalysisWindow>(services);
+    registerModuleWindow<GoodsSalesQueryWindow>(services);
+    registerModuleWindow<StockMovementQueryWindow>(services);
+    registerModuleWindow<StockTakingWindow>(services);
 }

@@ -1,5 +1,6 @@
 #include "mgrdesk/service_items.h"
 
+#include "mgrdesk/criteria_filter.h"
 #include "platform/message_service.h"
 #include "schema/amounts.h"
 #include "schema/row_reader.h"
@@ -62,8 +63,7 @@ QString ServiceItemText::deleteQuestion(const QString& name)
 
 QString ServiceItemText::countText(int rows)
 {
-    return QStringLiteral("查询完成！   共找到符合条件的记录  ") + QString::number(rows)
-        + QStringLiteral("  条！  \n\r\n\r");
+    return queryCountText(rows);
 }
 
 ServiceItemPlan checkServiceItem(const QSqlDatabase& main, const ServiceItemInput& input)

@@ -1,12 +1,12 @@
 #include "mgrdesk/stock_document_window.h"
 
+#include "mgrdesk/query_panel_widget.h"
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
 #include "platform/message_service.h"
 #include "platform/query_grid.h"
 #include "platform/row_colour_delegate.h"
-#include "roomdesk/core/staff_lookup.h"
 #include "schema/database.h"
 #include "schema/sql_run.h"
 
@@ -242,13 +242,4 @@ void StockDocumentWindow::cancel()
         close();
 }
 
-void StockDocumentWindow::lookUpHandler()
-{
-    const Result<std::optional<QString>> name = staffNameByNumber(m_services.db.main(), m_handler->text());
-    if (!name.ok()) {
-        reportDatabaseFailure(m_services.messages, QStringLiteral("handler lookup"), name.error);
-        return;
-    }
-    if (name.value)
-        m_handler->setText(*name.value);
-}
+void StockDocumentWindow::lookUpHandler() { replaceStaffNumber(*m_handler, m_services); }

@@ -83,35 +83,34 @@ TEST_F(MgrDeskWindowsTest, EachButtonOpensItsWindowOverADisabledMainWindow)
     }
 }
 
-TEST_F(MgrDeskWindowsTest, TheStockMenuEnablesOnlyRegisteredWindows)
+TEST_F(MgrDeskWindowsTest, TheStockMenuOpensEveryStockWindow)
 {
     auto* menu = child<QMenu>(mainWindow, "stockMenu");
+    emit menu->aboutToShow();
     QStringList captions;
     for (QAction* action : menu->actions()) {
         captions << (action->isSeparator() ? QStringLiteral("|") : action->text());
-        const bool built = QStringList{QStringLiteral("服务项目设置"), QStringLiteral("商品类型设置"),
-                                       QStringLiteral("商品采购单"), QStringLiteral("采购退货"),
-                                       QStringLiteral("报损报溢"), QStringLiteral("库存调拨"),
-                                       QStringLiteral("领料出货")}
-                               .contains(action->text());
         if (!action->isSeparator()) {
-            EXPECT_EQ(action->isEnabled(), built) << action->text().toStdString();
+            EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
         }
     }
     EXPECT_EQ(captions.join(QLatin1Char(' ')),
               QStringLiteral("服务项目设置 商品类型设置 | 商品采购单 采购退货 报损报溢 库存调拨 领料出货 | 往来账务 库存查询 "
                              "成本分析 商品销售查询 库存非销售变动查询 库存盘点"));
 
-    // A stock window registered later: its item enables and opens it.
-    fixture.host.registerWindow(MgrWindowId::stockQuery,
-                                [this] { return std::make_unique<TargetSettingsWindow>(fixture.services); });
-    emit menu->aboutToShow();
-    QAction* query = menu->actions().at(10);
-    ASSERT_EQ(query->text(), QStringLiteral("库存查询"));
-    EXPECT_TRUE(query->isEnabled());
-    query->trigger();
-    EXPECT_TRUE(isOpen(fixture.host, MgrWindowId::stockQuery));
-    EXPECT_FALSE(fixture.mainWindow.isEnabled());
+    const std::pair<int, QString> items[] = {
+        {9, MgrWindowId::supplierAccounts},  {10, MgrWindowId::stockQuery},
+        {11, MgrWindowId::costAnalysis},     {12, MgrWindowId::goodsSalesQuery},
+        {13, MgrWindowId::stockMovementQuery}, {14, MgrWindowId::stockTaking},
+    };
+    for (const auto& [index, id] : items) {
+        SCOPED_TRACE(id.toStdString());
+        menu->actions().at(index)->trigger();
+        ASSERT_TRUE(isOpen(fixture.host, id));
+        EXPECT_FALSE(fixture.mainWindow.isEnabled());
+        window(fixture.host, id)->close();
+        EXPECT_TRUE(fixture.mainWindow.isEnabled());
+    }
 }
 
 TEST_F(MgrDeskWindowsTest, CombinedStatsStartOnTodayAndFillTheMemo)
