@@ -5,6 +5,7 @@
 // marks later. Only rows whose mark changes are written.
 
 #include "roomdesk/core/operation_outcome.h"
+#include "roomdesk/reports/record_query.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,6 +14,10 @@
 
 namespace FlagListText {
 inline const QString failed = QStringLiteral("操作失败，数据已恢复！\n\r\n\r");
+inline const QString pageSetupUnwritable = QStringLiteral("打印设置文件无法写入，表头将只用于本次打印！\n\r\n\r");
+// The payment kinds of the settlement list's boxes, which take typed text too.
+inline const QStringList settlementKinds{QStringLiteral("现金"), QStringLiteral("储值卡"), QStringLiteral("签单"),
+                                         QStringLiteral("信用卡"), QStringLiteral("支票"), QStringLiteral("积分卡")};
 inline const QString settlementTitle = QStringLiteral("入住结算报表");
 inline const QString writeOffTitle = QStringLiteral("签单呆账挂账核销统计表");
 inline const QString writeOffPrintTitle = QStringLiteral("签单呆账挂账核销日统计表");
@@ -40,6 +45,10 @@ struct FlagListRun {
     QString text;   // the failure text
     QString error;  // the driver's text
     std::vector<qint64> marked;  // rid (tfzk) or ID (dqxjk), in table order
+    // The rows marked, as the list reads them: the run's own bound criteria within its first and
+    // last marked row, never the marks, so rows written later and another desk's run change
+    // nothing; no row when the run marked none.
+    RecordQuery::Filter shown;
 };
 
 // 付款方式 must equal kind exactly.
