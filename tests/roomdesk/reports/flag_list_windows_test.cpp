@@ -160,7 +160,8 @@ TEST_F(FlagListWindowsTest, AFailedRunIsToldAndTheListKeepsItsRows)
     click(window, "queryButton");
     EXPECT_EQ(messages.all, QStringList{FlagListText::failed});
     EXPECT_EQ(documents(window), QStringList{"10001"});
-    EXPECT_EQ(scalarOrFail(hotel.main(), s(R"(SELECT GROUP_CONCAT("查询标志") FROM "tfzk")")).toString(), s("1,0"));
+    EXPECT_EQ(scalarOrFail(hotel.main(), s(R"(SELECT GROUP_CONCAT("业务单编号") FROM "tfzk" WHERE "查询标志" = 1)")).toString(),
+              s("10001"));
 }
 
 TEST_F(FlagListWindowsTest, WriteOffListsTheSixClassesOfWholeDaysAndKeepsItsHeader)
