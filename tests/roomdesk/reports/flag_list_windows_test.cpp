@@ -118,7 +118,10 @@ TEST_F(FlagListWindowsTest, SettlementLinesShowTheRowsTheirRunMarked)
     EXPECT_EQ(child<QPushButton>(window, "printButton")->text(), s("    打印报表 &P"));
     EXPECT_EQ(child<QPushButton>(window, "returnButton")->text(), s("  返回主界面 &C"));
 
-    click(window, "queryButton");
+    // Alt+F runs the query, as the caption's mnemonic says (the button clicks a moment later).
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keySequence(window.windowHandle(), QKeySequence(Qt::ALT | Qt::Key_F));
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return documents(window).size() == 1; }, 2000));
     EXPECT_EQ(documents(window), QStringList{"10003"});
 
     child<QRadioButton>(window, "checkInRadio")->click();
