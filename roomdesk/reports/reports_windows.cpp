@@ -8,7 +8,7 @@
 #include "roomdesk/reports/desk_collected_charges_query_window.h"
 #include "roomdesk/reports/document_history_window.h"
 #include "roomdesk/reports/fee_summary_window.h"
-#include "roomdesk/reports/flag_list_windows.h"
+#include "roomdesk/reports/flag_list_window.h"
 #include "roomdesk/reports/guest_arrival_departure_query_window.h"
 #include "roomdesk/reports/guest_origin_stats_window.h"
 #include "roomdesk/reports/occupancy_rate_stats_window.h"

@@ -5,7 +5,7 @@
 #include "platform/page_renderer.h"
 #include "platform/query_grid.h"
 #include "roomdesk/desk/desk_commands.h"
-#include "roomdesk/reports/flag_list_windows.h"
+#include "roomdesk/reports/flag_list_window.h"
 #include "roomdesk/reports/reports_windows.h"
 #include "schema/sql_run.h"
 #include "tests/roomdesk/desk/desk_services_fixture.h"

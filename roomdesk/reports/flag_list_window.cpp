@@ -1,4 +1,4 @@
-#include "roomdesk/reports/flag_list_windows.h"
+#include "roomdesk/reports/flag_list_window.h"
 
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
