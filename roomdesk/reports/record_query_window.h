@@ -13,11 +13,11 @@
 
 class OnDemandQueryModel;
 class QAbstractButton;
-class QHBoxLayout;
-class QPushButton;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTableView;
 class QTimeEdit;
