@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 QLineEdit* lineEdit(QWidget* parent, QAnyStringView name)
@@ -46,6 +48,21 @@ QComboBox* editableChoiceBox(QWidget* parent, QAnyStringView name, const QString
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
     return box;
+}
+
+QDateEdit* dateEdit(QWidget* parent, QAnyStringView name)
+{
+    auto* edit = named(new QDateEdit(parent), name);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+QTimeEdit* timeEdit(QWidget* parent, QAnyStringView name)
+{
+    auto* edit = named(new QTimeEdit(parent), name);
+    edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
+    return edit;
 }
 
 QCheckBox* checkBox(QWidget* parent, QAnyStringView name, const QString& caption)

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QDoubleSpinBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -20,6 +21,7 @@ class QListView;
 class QPushButton;
 class QSize;
 class QSpinBox;
+class QTimeEdit;
 class QVBoxLayout;
 class QWidget;
 
@@ -38,6 +40,11 @@ QSpinBox* wholeNumberBox(QWidget* parent, QAnyStringView name, int minimum, int 
 QComboBox* choiceBox(QWidget* parent, QAnyStringView name, const QStringList& items = {});
 // A pick from the list or a typed text; the typed text is the value, never a new item of the list.
 QComboBox* editableChoiceBox(QWidget* parent, QAnyStringView name, const QStringList& items = {});
+
+// A date in the desk's format (yyyy-MM-dd), its calendar one click away.
+QDateEdit* dateEdit(QWidget* parent, QAnyStringView name);
+// A time to the second (H:mm:ss).
+QTimeEdit* timeEdit(QWidget* parent, QAnyStringView name);
 
 QCheckBox* checkBox(QWidget* parent, QAnyStringView name, const QString& caption);
 

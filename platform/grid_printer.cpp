@@ -108,7 +108,8 @@ GridPrintSettings applyPageSetupFile(GridPrintSettings settings, const QString& 
             target = file.value(QLatin1String(key)).toString();
     };
     text("HeaderLeft", settings.headerLeft);
-    text("HeaderCenter", settings.headerCenter);
+    if (!settings.headerCenterWins)
+        text("HeaderCenter", settings.headerCenter);
     text("HeaderRight", settings.headerRight);
     text("FootLeft", settings.footerLeft);
     text("FootCenter", settings.footerCenter);
@@ -290,6 +291,19 @@ PrintJob gridPrintJob(QAbstractItemModel& model, const std::vector<GridPrintColu
         job.pages.push_back(std::move(page));
     }
     return job;
+}
+
+bool writePageSetupValue(const QString& dataFolder, const QString& title, const QString& key, const QString& value)
+{
+    const QString path = pageSetupFilePath(dataFolder, title);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSettings file(path, QSettings::IniFormat);
+    file.beginGroup(title);
+    file.setValue(key, value);
+    file.endGroup();
+    file.sync();
+    return file.status() == QSettings::NoError;
 }
 
 GridPrinter::GridPrinter(PrintOutput& output, QString dataFolder, const SystemClock& clock)

@@ -39,6 +39,8 @@ struct GridPrintSettings {
     bool gridLines = true;
     // A line under the title on the first page; none when empty.
     QString company;
+    // The header centre above wins over the page-setup file's for this print.
+    bool headerCenterWins = false;
 };
 
 // <data folder>/INI/<title>.ini: the one place page setups are read from and written to.
@@ -47,6 +49,9 @@ QString pageSetupFilePath(const QString& dataFolder, const QString& title);
 // The caller's settings with every key of the title's page-setup file applied; unchanged when
 // there is no file or no section for the title.
 GridPrintSettings applyPageSetupFile(GridPrintSettings settings, const QString& dataFolder);
+// Writes one key into the title's section of its page-setup file, making the INI folder when
+// missing. False when the folder or the file cannot be written.
+bool writePageSetupValue(const QString& dataFolder, const QString& title, const QString& key, const QString& value);
 
 // Fills %PageNo, %PageCount, %Date, %Time, %RecordCount and the spellings &[Page], &[Pages],
 // &[date], &[time]. Dates read yyyy-MM-dd, times HH:mm:ss.

@@ -421,4 +421,40 @@ QueryDef stockInQuery()
                           kMessageColon);
 }
 
+namespace {
+
+// A flag list: no criteria of the shell's, the window marks and shows the rows; no message.
+QueryDef flagListMember(const char* caption, const char* table, std::initializer_list<const char*> fields,
+                        const char* printTitle)
+{
+    QueryDef def;
+    def.windowCaption = QString::fromUtf8(caption);
+    def.table = QString::fromUtf8(table);
+    def.columns = columns(fields);
+    def.print = printSettings(QString::fromUtf8(printTitle));
+    return def;
+}
+
+}  // namespace
+
+QueryDef settlementListQuery()
+{
+    QueryDef def = flagListMember("入住结算报表", "tfzk",
+                                  {"业务单编号", "房间号", "房间类型", "开房价", "开房时间", "退房时间", "在住时间", "计费方式", "房费",
+                                   "房间消费商品价", "房间设施损坏赔偿", "电话费", "应收款"},
+                                  "入住结算报表");
+    def.openSort = OpenSort::Document;
+    def.printCaption = QStringLiteral("    打印报表 &P");
+    def.returnCaption = QStringLiteral("  返回主界面 &C");
+    return def;
+}
+
+QueryDef writeOffListQuery()
+{
+    QueryDef def = flagListMember("签单呆账挂账核销统计表", "dqxjk", {"业务单编号", "类别", "收支现金数", "时间", "操作员"},
+                                  "签单呆账挂账核销日统计表");
+    def.printCaption = QStringLiteral("    打印报表");
+    return def;
+}
+
 }  // namespace RecordQuery

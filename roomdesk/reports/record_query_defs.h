@@ -28,6 +28,9 @@ QueryDef goodsRetailQuery();
 QueryDef roomServiceQuery();
 QueryDef cashServiceQuery();
 QueryDef damageCompensationQuery();
+// The flag lists: their grids and prints; their windows choose the rows by marking them.
+QueryDef settlementListQuery();
+QueryDef writeOffListQuery();
 QueryDef repairRecordsQuery();
 QueryDef stockInQuery();
 

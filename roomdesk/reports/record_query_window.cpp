@@ -38,21 +38,6 @@ const QTime kDayStart(0, 0, 1);
 const QTime kDayEnd(23, 59, 59);
 constexpr int kDocumentNumber = 10000;
 
-QDateEdit* dateEdit(QWidget* parent, const QString& name)
-{
-    auto* edit = named(new QDateEdit(parent), name);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QTimeEdit* timeEdit(QWidget* parent, const QString& name)
-{
-    auto* edit = named(new QTimeEdit(parent), name);
-    edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    return edit;
-}
-
 }  // namespace
 
 RecordQueryWindow::RecordQueryWindow(DeskServices& services, QueryDef def, QWidget* parent)
@@ -72,9 +57,12 @@ RecordQueryWindow::RecordQueryWindow(DeskServices& services, QueryDef def, QWidg
     layout->addWidget(m_grid, 1);
     m_extra = new QVBoxLayout;
     layout->addLayout(m_extra);
-    layout->addWidget(buildCriteria());
-    layout->addLayout(buttonRow(this, {{"printButton", m_def.printCaption, [this] { printList(); }},
-                                       {"returnButton", m_def.returnCaption, [this] { host().close(*this); }}}));
+    // A member without criteria of the shell's (the flag lists) lays out its own.
+    if (!m_def.criteria.empty() || !m_def.actions.empty() || !m_def.prompt.isEmpty())
+        layout->addWidget(buildCriteria());
+    m_buttons = buttonRow(this, {{"printButton", m_def.printCaption, [this] { printList(); }},
+                                 {"returnButton", m_def.returnCaption, [this] { host().close(*this); }}});
+    layout->addLayout(m_buttons);
     resize(1000, 640);
 }
 
@@ -155,6 +143,13 @@ QWidget* RecordQueryWindow::buildCriteria()
     }
     layout->setColumnStretch(7, 1);
     return panel;
+}
+
+QPushButton* RecordQueryWindow::addRowButton(const RowButton& button)
+{
+    QPushButton* made = rowButton(this, button);
+    m_buttons->insertWidget(1, made);  // after the row's stretch
+    return made;
 }
 
 RecordQueryWindow::Controls& RecordQueryWindow::controls(const QString& caption)
@@ -324,7 +319,7 @@ void RecordQueryWindow::printList()
     std::vector<GridPrintColumn> columns;
     for (int column = 1; column < m_rows->columnCount(); ++column)
         columns.push_back({column, m_def.sumFields.contains(gridFieldName(*m_rows, column))});
-    if (const QString error = m_services.gridPrinter.preview(*m_rows, columns, m_def.print); !error.isEmpty())
+    if (const QString error = m_services.gridPrinter.preview(*m_rows, columns, printSettings()); !error.isEmpty())
         m_services.messages.info(error);
 }
 

@@ -15,12 +15,15 @@ class OnDemandQueryModel;
 class QAbstractButton;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTableView;
 class QTimeEdit;
 class QVBoxLayout;
 struct DeskServices;
+struct RowButton;
 
 class RecordQueryWindow : public DeskWindow {
     Q_OBJECT
@@ -61,20 +64,26 @@ protected:
     virtual void rowsShown() {}
     // Room under the grid for a member's own widgets.
     QVBoxLayout& extraArea() { return *m_extra; }
+    // A member's own button, first in the row of the print and return buttons.
+    QPushButton* addRowButton(const RowButton& button);
     DeskServices& services() { return m_services; }
+    // Shows the rows of the filter in the order given; false (reported) when the read failed.
+    bool showRows(const RecordQuery::Filter& filter, const std::optional<SortChoice>& sort);
+    // The settings of a print; a member may change them for one print.
+    virtual GridPrintSettings printSettings() { return m_def.print; }
 
 private:
     QWidget* buildCriteria();
     void fillLists();
     void resetInputs();
     void lookUpSigningUnit();
-    bool showRows(const RecordQuery::Filter& filter, const std::optional<SortChoice>& sort);
 
     DeskServices& m_services;
     RecordQuery::QueryDef m_def;
     OnDemandQueryModel* m_rows = nullptr;
     QTableView* m_grid = nullptr;
     QVBoxLayout* m_extra = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
     std::map<QString, Controls> m_controls;
     RecordQuery::Filter m_filter;
     std::optional<SortChoice> m_sort;

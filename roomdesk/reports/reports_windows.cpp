@@ -8,6 +8,7 @@
 #include "roomdesk/reports/desk_collected_charges_query_window.h"
 #include "roomdesk/reports/document_history_window.h"
 #include "roomdesk/reports/fee_summary_window.h"
+#include "roomdesk/reports/flag_list_window.h"
 #include "roomdesk/reports/guest_arrival_departure_query_window.h"
 #include "roomdesk/reports/guest_origin_stats_window.h"
 #include "roomdesk/reports/occupancy_rate_stats_window.h"
@@ -33,6 +34,9 @@ void registerReportsWindows(DeskCommands& commands, DeskServices& services)
     registerWindow<DocumentHistoryWindow>(commands, [&commands, &services] {
         return std::make_unique<DocumentHistoryWindow>(services, [&commands] { return commands.handedStay(); });
     });
+    // The flag lists, over tfzk and dqxjk.
+    registerWindow<SettlementListWindow>(commands, services);
+    registerWindow<WriteOffListWindow>(commands, services);
     // The record queries.
     registerWindow<CashBookQueryWindow>(commands, services);
     registerWindow<CashHandInQueryWindow>(commands, services);

@@ -5,6 +5,7 @@
 #include "tests/support/print_test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -159,6 +160,29 @@ TEST_F(GridPrintTest, PageSetupFileReplacesTheCallersSettings)
     const QString path = dir.filePath(QStringLiteral("ini.pdf"));
     ASSERT_EQ(writePdf(printer.job(model, kColumns, auditSettings()), path), QString());
     EXPECT_TRUE(pdfText(path).contains(QStringLiteral("签 单 呆 账 挂 账 核 销 统 计 表 2024-05-01----2024-05-03")));
+}
+
+TEST_F(GridPrintTest, WrittenPageSetupIsReadBackAndTheCallersCentreCanWin)
+{
+    // The folder is made by the writer; a second value joins the section.
+    const QString title = QStringLiteral("营业审核");
+    ASSERT_TRUE(writePageSetupValue(dir.path(), title, QStringLiteral("HeaderCenter"), QStringLiteral("旧表头")));
+    ASSERT_TRUE(writePageSetupValue(dir.path(), title, QStringLiteral("FootRight"), QStringLiteral("尾")));
+    GridPrintSettings settings = auditSettings();
+    EXPECT_EQ(applyPageSetupFile(settings, dir.path()).headerCenter, QStringLiteral("旧表头"));
+
+    settings.headerCenter = QStringLiteral("本次表头");
+    settings.headerCenterWins = true;
+    const GridPrintSettings applied = applyPageSetupFile(settings, dir.path());
+    EXPECT_EQ(applied.headerCenter, QStringLiteral("本次表头"));
+    EXPECT_EQ(applied.footerRight, QStringLiteral("尾"));
+
+    // A file where the folder should be: nothing can be written.
+    QTemporaryDir blocked;
+    QFile blocker(QDir(blocked.path()).filePath(QStringLiteral("INI")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(writePageSetupValue(blocked.path(), title, QStringLiteral("HeaderCenter"), QStringLiteral("x")));
 }
 
 TEST_F(GridPrintTest, LongGridPagesWithHeadingsEverywhereAndSumsAtTheEnd)

@@ -25,10 +25,7 @@ namespace {
 
 // The windows the command table names that no folder registers yet; each leaves this list
 // when its folder registers it.
-const QSet<QString> kNotBuiltYet = {
-    QStringLiteral("SettlementListWindow"),
-    QStringLiteral("WriteOffListWindow"),
-};
+const QSet<QString> kNotBuiltYet = {};
 
 // Windows that no command of the table opens: other windows open them, or the board's own
 // openers do.

@@ -1,8 +1,9 @@
 // The settlement and write-off marks: the rows each run selects, the marks read back on every
-// row, and a failed run keeping the previous marks.
+// row, a failed run keeping the previous marks, the rows written and the indexes read.
 
 #include "roomdesk/reports/flag_lists.h"
 #include "schema/sql_run.h"
+#include "tests/roomdesk/checkout/query_plan.h"
 #include "tests/support/hotel_fixture.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,50 @@ TEST_F(FlagListsTest, WriteOffListTakesTheSixClassesWithinItsEnds)
     EXPECT_TRUE(marks("dqxjk", "ID").empty());
     EXPECT_EQ(FlagListText::writeOffHeader(s("2024-05-01"), s("2024-05-03")),
               s("签 单 呆 账 挂 账 核 销 统 计 表    2024-05-01----2024-05-03"));
+}
+
+TEST_F(FlagListsTest, OnlyRowsWhoseMarkChangesAreWritten)
+{
+    const qint64 first = checkedOut("2024-05-01 12:00:00", "2024-05-03 12:00:00", "现金");
+    checkedOut("2024-05-01 12:00:00", "2024-05-03 13:00:00", "签单");
+    checkedOut("2024-05-01 12:00:00", "2024-05-02 13:00:00", "现金");
+    execOrFail(hotel.main(), s(R"(CREATE TEMP TABLE "written" ("rid" INTEGER))"));
+    execOrFail(hotel.main(), s(R"(CREATE TEMP TRIGGER "count" AFTER UPDATE ON "tfzk"
+                                  BEGIN INSERT INTO "written" VALUES (NEW."rid"); END)"));
+    auto written = [this] {
+        return scalarOrFail(hotel.main(), s(R"(SELECT COUNT(*) FROM "written")")).toInt();
+    };
+    struct Case {
+        const char* kind;
+        int writes;  // rows written by this run
+    };
+    // Marks one; the same again writes nothing; another kind clears one and marks one.
+    const Case cases[] = {{"现金", 1}, {"现金", 0}, {"签单", 2}};
+    int before = 0;
+    for (const Case& c : cases) {
+        ASSERT_EQ(markSettlementList(hotel.main(), SettlementLine::CheckOutTime, kMay3, s(c.kind)).outcome,
+                  OperationOutcome::Committed);
+        EXPECT_EQ(written() - before, c.writes) << c.kind;
+        before = written();
+    }
+    EXPECT_EQ(marks("tfzk", "rid"), std::vector<qint64>{first + 1});
+}
+
+TEST_F(FlagListsTest, RunsAndTheirListsReadByIndexes)
+{
+    using namespace FlagListSql;
+    const std::pair<QString, QString> runs[] = {
+        {s("tfzk"), sqlText(kSettlementCondition, s("退房时间"))},
+        {s("tfzk"), sqlText(kSettlementCondition, s("开房时间"))},
+        {s("dqxjk"), QString::fromUtf8(kWriteOffCondition)},
+    };
+    for (const auto& [table, condition] : runs) {
+        for (const char* statement : {kClear, kMark, kMarkedRows})
+            expectIndexedPlan(hotel.main(), sqlText(statement, table, condition).toUtf8().constData());
+        const QString shown = QStringLiteral(R"(SELECT * FROM "%1" WHERE %2 ORDER BY "业务单编号")")
+                                  .arg(table, sqlText(kShownRows, condition));
+        expectIndexedPlan(hotel.main(), shown.toUtf8().constData());
+    }
 }
 
 }  // namespace
