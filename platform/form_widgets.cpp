@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 QLineEdit* lineEdit(QWidget* parent, QAnyStringView name)
@@ -30,6 +32,21 @@ QSpinBox* wholeNumberBox(QWidget* parent, QAnyStringView name, int minimum, int 
     box->setRange(minimum, maximum);
     box->setAlignment(Qt::AlignRight);
     return box;
+}
+
+QDateEdit* datePicker(QWidget* parent, QAnyStringView name)
+{
+    auto* edit = named(new QDateEdit(parent), name);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return edit;
+}
+
+QTimeEdit* timePicker(QWidget* parent, QAnyStringView name)
+{
+    auto* edit = named(new QTimeEdit(parent), name);
+    edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
+    return edit;
 }
 
 QComboBox* choiceBox(QWidget* parent, QAnyStringView name, const QStringList& items)

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QDoubleSpinBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -20,6 +21,7 @@ class QListView;
 class QPushButton;
 class QSize;
 class QSpinBox;
+class QTimeEdit;
 class QVBoxLayout;
 class QWidget;
 
@@ -40,6 +42,10 @@ QComboBox* choiceBox(QWidget* parent, QAnyStringView name, const QStringList& it
 QComboBox* editableChoiceBox(QWidget* parent, QAnyStringView name, const QStringList& items = {});
 
 QCheckBox* checkBox(QWidget* parent, QAnyStringView name, const QString& caption);
+
+// A date with its calendar, and a time of day to the second, as every window picks them.
+QDateEdit* datePicker(QWidget* parent, QAnyStringView name);
+QTimeEdit* timePicker(QWidget* parent, QAnyStringView name);
 
 // Tiles of rooms, stays or reservations, as the board shows them: fixed in place, filled
 // left to right and wrapped to the view's width, one current tile, never edited.

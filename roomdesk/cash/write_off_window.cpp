@@ -33,23 +33,6 @@ const QTime kDayStart(0, 0, 1);
 const QTime kDayEnd(23, 59, 59);
 constexpr int kFirstDocument = 10000;
 
-QDateEdit* dateEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return edit;
-}
-
-QTimeEdit* timeEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QTimeEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    return edit;
-}
-
 TimeRange rangeOf(const QDateEdit* fromDate, const QTimeEdit* fromTime, const QDateEdit* toDate,
                   const QTimeEdit* toTime)
 {
@@ -72,15 +55,15 @@ WriteOffWindow::WriteOffWindow(DeskServices& services, WriteOffKind kind, double
 void WriteOffWindow::buildLayout()
 {
     m_settledCheck = checkBox(this, "settledCheck", QStringLiteral("结算时间"));
-    m_settledFromDate = dateEdit(this, "settledFromDate");
-    m_settledFromTime = timeEdit(this, "settledFromTime");
-    m_settledToDate = dateEdit(this, "settledToDate");
-    m_settledToTime = timeEdit(this, "settledToTime");
+    m_settledFromDate = datePicker(this, "settledFromDate");
+    m_settledFromTime = timePicker(this, "settledFromTime");
+    m_settledToDate = datePicker(this, "settledToDate");
+    m_settledToTime = timePicker(this, "settledToTime");
     m_writtenOffCheck = checkBox(this, "writtenOffCheck", QStringLiteral("核销时间"));
-    m_writtenOffFromDate = dateEdit(this, "writtenOffFromDate");
-    m_writtenOffFromTime = timeEdit(this, "writtenOffFromTime");
-    m_writtenOffToDate = dateEdit(this, "writtenOffToDate");
-    m_writtenOffToTime = timeEdit(this, "writtenOffToTime");
+    m_writtenOffFromDate = datePicker(this, "writtenOffFromDate");
+    m_writtenOffFromTime = timePicker(this, "writtenOffFromTime");
+    m_writtenOffToDate = datePicker(this, "writtenOffToDate");
+    m_writtenOffToTime = timePicker(this, "writtenOffToTime");
     m_documentCheck = checkBox(this, "documentCheck", QStringLiteral("业务单号"));
     m_document = wholeNumberBox(this, "documentBox", 0, 999999999);
     m_fourthCheck = checkBox(this, "fourthCheck", m_shape.fourthCaption);
