@@ -40,11 +40,9 @@ QWidget* DataAdjustmentWindow::goodsGroup(QWidget* page)
     m_goodsTotal = named(new QLabel(group), QStringLiteral("goodsTotalLabel"));
     m_goodsLines = new QStandardItemModel(this);
     m_goodsLines->setHorizontalHeaderLabels(kLineTitles);
-    m_goodsLineGrid = named(new QTableView(group), QStringLiteral("goodsLineGrid"));
-    m_goodsLineGrid->setModel(m_goodsLines);
-    m_goodsLineGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_goodsLineGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_goodsLineGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_goodsLineGrid = queryGrid(group, "goodsLineGrid", *m_goodsLines);
+    m_goodsLineGrid->setWordWrap(false);
+    m_goodsLineGrid->setColumnWidth(int(kLineTitles.size()) - 1, 140);
     auto* figures = new QHBoxLayout;
     figures->addWidget(new QLabel(QStringLiteral("原房间商品费："), group));
     figures->addWidget(m_goodsOld);
@@ -97,8 +95,7 @@ void DataAdjustmentWindow::showGoods()
             items << new QStandardItem(text);
         m_goodsLines->appendRow(items);
     }
-    if (m_goodsLines->rowCount() > 0)
-        m_goodsLineGrid->selectRow(0);
+    selectGridRow(*m_goodsLineGrid, 0);
     m_goodsTotal->setText(m_goods.totalText());
 }
 

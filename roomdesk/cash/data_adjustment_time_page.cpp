@@ -64,6 +64,16 @@ void showTime(const QVariant& text, QDateEdit* date, QTimeEdit* time)
     }
 }
 
+// Whole date-times in the time columns.
+void widenTimes(QTableView& grid, const QSqlQueryModel& model)
+{
+    for (const char* field : {"开房时间", "退房时间"}) {
+        const int column = model.record().indexOf(QString::fromUtf8(field));
+        if (column >= 0)
+            grid.setColumnWidth(column, 140);
+    }
+}
+
 QDateTime pickedTime(const QDateEdit* date, const QTimeEdit* time)
 {
     return QDateTime(date->date(), time->time());
@@ -116,6 +126,10 @@ QWidget* DataAdjustmentWindow::timePage()
     });
     connect(m_inHouse, &KeyedQueryModel::currentRowChanged, this,
             [this](int row) { selectGridRow(*m_inHouseGrid, row); });
+    connect(m_inHouse, &QAbstractItemModel::modelReset, this, [this] {
+        hideGridField(*m_inHouseGrid, QStringLiteral("rid"));
+        widenTimes(*m_inHouseGrid, *m_inHouse);
+    });
     m_inHouseNumber = wholeNumberBox(inHouse, "inHouseNumberBox", 0, 2147483647);
     m_inHouseLabel = named(new QLabel(inHouse), QStringLiteral("inHouseRoomLabel"));
     m_inHouseDate = datePicker(inHouse, "inHouseDate");
@@ -160,6 +174,8 @@ void DataAdjustmentWindow::hideRoomFields()
         const QString field = m_rooms->record().fieldName(c);
         m_settledGrid->setColumnHidden(c, !kSettledFields.contains(field));
     }
+    widenTimes(*m_roomGrid, *m_rooms);
+    widenTimes(*m_settledGrid, *m_rooms);
 }
 
 void DataAdjustmentWindow::loadSettledTimes()
@@ -235,5 +251,4 @@ void DataAdjustmentWindow::adjustInHouseTime()
         return;
     if (const QString error = m_inHouse->reread(); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "rooms in house", error);
-    hideGridField(*m_inHouseGrid, QStringLiteral("rid"));
 }

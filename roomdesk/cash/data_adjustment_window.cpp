@@ -243,7 +243,6 @@ void DataAdjustmentWindow::showLogic()
     setCurrentRoom(m_rooms->rowCount() > 0 ? 0 : -1);
     if (const QString error = m_inHouse->reread(); !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "rooms in house", error);
-    hiddenKey(*m_inHouseGrid);
     m_inHouse->setCurrentRow(m_inHouse->rowCount() > 0 ? 0 : -1);
     loadInHouseRoom();
     rereadDocuments();
