@@ -321,6 +321,14 @@ TEST_F(DataAdjustmentWindowTest, GoodsGroupStagesAndCommitsForOneRoom)
 
 TEST_F(DataAdjustmentWindowTest, StagedGoodsAreForgottenOnCloseAndAFailedCommitCloses)
 {
+    // An empty goods list opens no panel.
+    ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
+    locate("roomNumberBox", "locateRoomButton", 3002);
+    click("goodsAddButton");
+    EXPECT_EQ(messages.infos, QStringList{GoodsLineText::noGoods});
+    EXPECT_FALSE(child<QWidget>("goodsPanel")->isVisible());
+    click("returnButton");
+
     addGoods();
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
     locate("roomNumberBox", "locateRoomButton", 3002);
