@@ -38,7 +38,7 @@ class DataAdjustmentWindow : public DeskWindow {
 public:
     explicit DataAdjustmentWindow(DeskServices& services, QWidget* parent = nullptr);
 
-    // Runs first on every close (the goods page discards what it staged).
+    // Runs first on every close; staged goods are forgotten after it.
     void setCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
     // A route to a settled room (grid, keys, lookup): refused while goods are staged for
     // another; the same room is loaded again.
