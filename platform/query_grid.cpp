@@ -10,7 +10,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 
-QTableView* queryGrid(QWidget* parent, const char* name, QSqlQueryModel& model)
+QTableView* queryGrid(QWidget* parent, const char* name, QAbstractItemModel& model)
 {
     auto* view = named(new QTableView(parent), name);
     view->setModel(&model);

@@ -13,11 +13,13 @@
 #include <QVariantList>
 #include <optional>
 
+class QAbstractItemModel;
 class QTableView;
 class QWidget;
 
-// The grid of a window over its model, set up as above and named for the tests.
-QTableView* queryGrid(QWidget* parent, const char* name, QSqlQueryModel& model);
+// The grid of a window over its model (a query model, or lines a window holds in memory), set
+// up as above and named for the tests.
+QTableView* queryGrid(QWidget* parent, const char* name, QAbstractItemModel& model);
 
 // Shows the query's rows, all fetched; returns the error text (the driver's or the model's).
 QString showGridQuery(QSqlQueryModel& model, SqlResult result);

@@ -217,7 +217,7 @@ QString DepositReduction(const QSqlDatabase& main, qint64 document, double amoun
 }
 
 AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::optional<qint64> lineKey, double amount,
-                               const QString& remark, const AdjustmentContext& context)
+                               const QString& remark, const AdjustmentContext& context, const FeeLines& lines)
 {
     if (!lineKey)
         return {};
@@ -242,7 +242,12 @@ AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::opti
     QString detail = QStringLiteral("调整对象业务单编号：     ") + QString::number(document)
         + QStringLiteral("       房间号：    ") + line.value->room + kGap;
     bool signedDone = false;
+    QStringList warnings;
     const auto write = [&]() -> QString {
+        if (lines) {
+            if (QString e = lines(document, line.value->room, amount, warnings); !e.isEmpty())
+                return e;
+        }
         const QString column = feeColumn(kind);
         const auto fee = readFirstRow(runSql(main, sqlText(kFee, column), {*lineKey}), [](RowReader& row) {
             return std::pair{row.number("fee"), row.number("owed")};
@@ -279,6 +284,8 @@ AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::opti
         tx.rollback();
         return shown(context.messages, OperationOutcome::Failed, AdjustmentText::feeFailed(kind));
     }
+    for (const QString& warning : warnings)
+        context.messages.info(warning);
     return shown(context.messages, OperationOutcome::Committed, AdjustmentText::succeeded(kind) + detail);
 }
 

@@ -11,6 +11,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 class MessageService;
@@ -53,9 +55,14 @@ QString SettledDocUpdate(const QSqlDatabase& main, qint64 document, double amoun
                          bool* signedDone = nullptr);
 QString DepositReduction(const QSqlDatabase& main, qint64 document, double amount, QString& detail);
 
+// Rows a fee adjustment writes first, in its transaction, for the line's document and room:
+// they set the amount left to settle and may collect warnings, shown after the commit. The
+// driver's text on failure.
+using FeeLines = std::function<QString(qint64 document, const QString& room, double& amount, QStringList& warnings)>;
+
 // lineKey: the tfzk row (none when the list is empty: nothing happens).
 AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::optional<qint64> lineKey, double amount,
-                               const QString& remark, const AdjustmentContext& context);
+                               const QString& remark, const AdjustmentContext& context, const FeeLines& lines = {});
 
 AdjustmentResult WriteOffReversal(const QSqlDatabase& main, WriteOffKind kind, std::optional<qint64> document,
                                   const QString& remark, bool bookCash, const AdjustmentContext& context);

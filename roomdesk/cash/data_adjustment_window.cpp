@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -58,6 +59,7 @@ DataAdjustmentWindow::DataAdjustmentWindow(DeskServices& services, QWidget* pare
     m_tabs->addTab(feePage(), QStringLiteral(" 已结算房间费用调整 "));
     m_tabs->addTab(reversalPage(), QStringLiteral(" 已核销签单、挂账、呆账 变更 "));
     m_tabs->addTab(cashPage(), QStringLiteral(" 前台现金调整 "));
+    m_tabs->addTab(timePage(), QStringLiteral(" 入住时间、退房时间调整 "));
 
     auto* note = named(new QLabel(kNote, this), QStringLiteral("noteLabel"));
     note->setStyleSheet(QStringLiteral("color: red;"));
@@ -79,19 +81,13 @@ QWidget* DataAdjustmentWindow::feePage()
     auto* page = new QWidget(this);
     m_rooms = new KeyedQueryModel(m_services.db.main(), settledRoomsView(), {}, this);
     m_roomGrid = queryGrid(page, "roomGrid", *m_rooms);
-    installTitleClickSort(*m_roomGrid, m_services.session.sortAscending, [this](int, const SortChoice& choice) {
-        if (const QString error = m_rooms->sortBy(choice); !error.isEmpty())
-            reportDatabaseFailure(m_services.messages, "settled rooms sort", error);
-        hiddenKey(*m_roomGrid);
-    });
-    connect(m_roomGrid, &QTableView::clicked, this, [this](const QModelIndex& index) { setCurrentRoom(index.row()); });
-    connect(m_rooms, &KeyedQueryModel::currentRowChanged, this, [this](int row) {
-        selectGridRow(*m_roomGrid, row);
-        const std::array<const char*, 3> columns{"房费", "电话费", "房间设施损坏赔偿"};
-        for (int i = 0; i < 3; ++i)
-            m_oldFees[i]->setText(row < 0 ? QString()
-                                          : m_rooms->value(row, QString::fromUtf8(columns[i])).toString());
-    });
+    installTitleClickSort(*m_roomGrid, m_services.session.sortAscending,
+                          [this](int, const SortChoice& choice) { sortRooms(choice); });
+    connect(m_roomGrid, &QTableView::clicked, this, [this](const QModelIndex& index) { roomPicked(index.row()); });
+    connect(m_roomGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& index) { roomPicked(index.row()); });
+    connect(m_rooms, &KeyedQueryModel::currentRowChanged, this, &DataAdjustmentWindow::roomChanged);
+    connect(m_rooms, &QAbstractItemModel::modelReset, this, &DataAdjustmentWindow::hideRoomFields);
 
     m_roomNumber = wholeNumberBox(page, "roomNumberBox", 0, 2147483647);
     auto* find = new QGroupBox(QStringLiteral("查找定位"), page);
@@ -134,10 +130,14 @@ QWidget* DataAdjustmentWindow::feePage()
         grid->addWidget(button, 2, 1);
         boxes->addWidget(box);
     }
+    auto* goods = new QHBoxLayout;
+    goods->addWidget(goodsGroup(page), 3);
+    goods->addWidget(goodsPanel(), 2);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(m_roomGrid, 1);
     layout->addLayout(remark);
     layout->addLayout(boxes);
+    layout->addLayout(goods, 1);
     return page;
 }
 
@@ -236,16 +236,23 @@ AdjustmentContext DataAdjustmentWindow::context()
 
 void DataAdjustmentWindow::showLogic()
 {
-    if (const QString error = m_rooms->reread(); !error.isEmpty())
-        reportDatabaseFailure(m_services.messages, "settled rooms", error);
-    hiddenKey(*m_roomGrid);
+    m_goods = GoodsLineStaging();
+    m_goodsPanel->hide();
+    m_timesKey = QVariant();
+    rereadRooms();
     setCurrentRoom(m_rooms->rowCount() > 0 ? 0 : -1);
+    if (const QString error = m_inHouse->reread(); !error.isEmpty())
+        reportDatabaseFailure(m_services.messages, "rooms in house", error);
+    m_inHouse->setCurrentRow(m_inHouse->rowCount() > 0 ? 0 : -1);
+    loadInHouseRoom();
     rereadDocuments();
     for (QDoubleSpinBox* box : m_feeAmounts)
         box->setValue(0);
     m_cashAmount->setValue(0);
     m_roomNumber->setValue(10000);
-    for (QLineEdit* edit : {m_feeRemark, m_changeRemark, m_cashRemark})
+    m_settledNumber->setValue(10000);
+    m_inHouseNumber->setValue(10000);
+    for (QLineEdit* edit : {m_feeRemark, m_changeRemark, m_cashRemark, m_timeRemark})
         edit->clear();
     // The radios go unchecked without filtering anew: the list and the enabled group stay.
     for (KindControls& k : m_kinds) {
@@ -265,11 +272,79 @@ void DataAdjustmentWindow::closeLogic()
     m_cashTimer->stop();
     if (m_closeHook)
         m_closeHook();
+    // Staged goods were never written: closing forgets them.
+    m_goods = GoodsLineStaging();
+    m_goodsPanel->hide();
 }
 
 void DataAdjustmentWindow::setCurrentRoom(int row)
 {
+    if (row == m_rooms->currentRow()) {
+        loadRoom();
+        return;
+    }
+    if (m_goods.hasStaged()) {
+        m_services.messages.info(GoodsLineText::roomSwitch);
+        roomChanged(m_rooms->currentRow());
+        return;
+    }
     m_rooms->setCurrentRow(row);
+}
+
+void DataAdjustmentWindow::roomPicked(int row)
+{
+    if (!m_selecting && row >= 0)
+        setCurrentRoom(row);
+}
+
+void DataAdjustmentWindow::roomChanged(int row)
+{
+    {
+        const QScopedValueRollback<bool> selecting(m_selecting, true);
+        selectGridRow(*m_roomGrid, row);
+        selectGridRow(*m_settledGrid, row);
+    }
+    const std::array<const char*, 3> columns{"房费", "电话费", "房间设施损坏赔偿"};
+    for (int i = 0; i < 3; ++i)
+        m_oldFees[i]->setText(row < 0 ? QString() : m_rooms->value(row, QString::fromUtf8(columns[i])).toString());
+    m_goodsOld->setText(row < 0 ? QString() : m_rooms->value(row, QStringLiteral("房间消费商品价")).toString());
+    // A re-read keeps what was loaded for the same room: staged goods, the pickers as changed.
+    const QVariant key = m_rooms->currentKey();
+    const std::optional<qint64> line = key.isValid() ? std::optional<qint64>(key.toLongLong()) : std::nullopt;
+    if (!m_goods.hasStaged() || m_goods.lineKey() != line) {
+        if (const QString error = m_goods.load(m_services.db.main(), line); !error.isEmpty())
+            reportDatabaseFailure(m_services.messages, "settled room goods", error);
+        showGoods();
+    }
+    if (key != m_timesKey)
+        loadSettledTimes();
+}
+
+// The same room picked again: its goods total and its times as stored (staged goods stay).
+void DataAdjustmentWindow::loadRoom()
+{
+    if (!m_goods.hasStaged()) {
+        if (const QString error = m_goods.load(m_services.db.main(), m_goods.lineKey()); !error.isEmpty())
+            reportDatabaseFailure(m_services.messages, "settled room goods", error);
+        showGoods();
+    }
+    loadSettledTimes();
+}
+
+void DataAdjustmentWindow::sortRooms(const SortChoice& choice)
+{
+    if (m_goods.hasStaged()) {
+        m_services.messages.info(GoodsLineText::roomSwitch);
+        return;
+    }
+    if (const QString error = m_rooms->sortBy(choice); !error.isEmpty())
+        reportDatabaseFailure(m_services.messages, "settled rooms sort", error);
+}
+
+void DataAdjustmentWindow::rereadRooms()
+{
+    if (const QString error = m_rooms->reread(); !error.isEmpty())
+        reportDatabaseFailure(m_services.messages, "settled rooms", error);
 }
 
 void DataAdjustmentWindow::rereadDocuments()
@@ -300,11 +375,8 @@ void DataAdjustmentWindow::adjustFee(FeeKind kind)
         host().close(*this);
         return;
     }
-    if (result.outcome == OperationOutcome::Committed) {
-        if (const QString error = m_rooms->reread(); !error.isEmpty())
-            reportDatabaseFailure(m_services.messages, "settled rooms", error);
-        hiddenKey(*m_roomGrid);
-    }
+    if (result.outcome == OperationOutcome::Committed)
+        rereadRooms();
 }
 
 void DataAdjustmentWindow::chooseKind(WriteOffKind kind)

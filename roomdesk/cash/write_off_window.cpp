@@ -33,23 +33,6 @@ const QTime kDayStart(0, 0, 1);
 const QTime kDayEnd(23, 59, 59);
 constexpr int kFirstDocument = 10000;
 
-QDateEdit* dateEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return edit;
-}
-
-QTimeEdit* timeEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QTimeEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    return edit;
-}
-
 TimeRange rangeOf(const QDateEdit* fromDate, const QTimeEdit* fromTime, const QDateEdit* toDate,
                   const QTimeEdit* toTime)
 {

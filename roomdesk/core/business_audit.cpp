@@ -96,24 +96,6 @@ double checkedOutRoomFee(const AuditRecord& record, const CheckOutRow& out, doub
     return roundMoney(dayPrice(out.roomFee, out.systemDays) * units);
 }
 
-Result<AuditBase> readBase(const QSqlDatabase& main)
-{
-    const auto read = readFirstRow(runSql(main, kReadBase), [](RowReader& row) {
-        AuditBase base;
-        base.earlyMorningHour = int(row.integer("时间一"));
-        base.noonHour = int(row.integer("时间二"));
-        base.afternoonHour = int(row.integer("时间三"));
-        base.roundingHours = row.number("取舍时数");
-        base.minimumHours = row.number("最低时数");
-        return base;
-    });
-    if (!read.ok())
-        return Result<AuditBase>::failure(read.error);
-    if (!read.value)
-        return Result<AuditBase>::failure(QStringLiteral("no base-data row in ywdbh"));
-    return {*read.value, QString()};
-}
-
 // The day at a whole hour, as text: no time zone in between.
 QString hourText(const QDate& day, int hour)
 {
@@ -328,6 +310,24 @@ double units(const AuditStay& stay, const AuditDay& day, const AuditBase& base)
 }  // namespace AuditDayRule
 
 namespace BusinessAudit {
+
+Result<AuditBase> readBase(const QSqlDatabase& main)
+{
+    const auto read = readFirstRow(runSql(main, kReadBase), [](RowReader& row) {
+        AuditBase base;
+        base.earlyMorningHour = int(row.integer("时间一"));
+        base.noonHour = int(row.integer("时间二"));
+        base.afternoonHour = int(row.integer("时间三"));
+        base.roundingHours = row.number("取舍时数");
+        base.minimumHours = row.number("最低时数");
+        return base;
+    });
+    if (!read.ok())
+        return Result<AuditBase>::failure(read.error);
+    if (!read.value)
+        return Result<AuditBase>::failure(QStringLiteral("no base-data row in ywdbh"));
+    return {*read.value, QString()};
+}
 
 QString dayText(const QDate& day)
 {

@@ -5,6 +5,7 @@
 // Qt Sql: the front desk's window and hubdesk's automatic audit both run it.
 
 #include "schema/date_time_text.h"
+#include "schema/result.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -96,6 +97,9 @@ struct Failure {
 // all days land or none. No message box; the caller reports. nullopt when done.
 std::optional<Failure> run(const QSqlDatabase& main, const QDate& first, const QDate& last,
                            const ProgressCallback& progress = {});
+
+// The base-data hours the rule reads (ywdbh); a missing row is an error.
+Result<AuditBase> readBase(const QSqlDatabase& main);
 
 // 审核日期 as stored and filtered on.
 QString dayText(const QDate& day);

@@ -24,6 +24,25 @@ Result<int> move(const QSqlDatabase& main, qint64 goodsId, double quantity, doub
     return {moved.query.numRowsAffected(), QString()};
 }
 
+// The warning when the stored stock is at or below the goods' 预警值 (at the threshold already
+// warns); empty otherwise.
+Result<QString> lowStockWarning(const QSqlDatabase& main, qint64 goodsId)
+{
+    struct Level {
+        QString name;
+        double stock;
+        double threshold;
+    };
+    const auto level = readFirstRow(runSql(main, kStockLevel, {goodsId}), [](RowReader& row) {
+        return Level{row.text("商品名称"), row.number("数量"), row.number("预警值")};
+    });
+    if (!level.ok())
+        return Result<QString>::failure(level.error);
+    if (level.value && level.value->stock <= level.value->threshold)
+        return {StockText::lowStock(level.value->name), QString()};
+    return {QString(), QString()};
+}
+
 }  // namespace
 
 QString StockText::lowStock(const QString& goodsName)
@@ -39,28 +58,21 @@ Result<QString> StockCounters::sell(const QSqlDatabase& main, qint64 goodsId, do
         return Result<QString>::failure(moved.error);
     if (moved.value == 0)
         return Result<QString>::failure(QStringLiteral("no goods row of ID %1").arg(goodsId));
-    struct Level {
-        QString name;
-        double stock;
-        double threshold;
-    };
-    const auto level = readFirstRow(runSql(main, kStockLevel, {goodsId}), [](RowReader& row) {
-        return Level{row.text("商品名称"), row.number("数量"), row.number("预警值")};
-    });
-    if (!level.ok())
-        return Result<QString>::failure(level.error);
-    // At the threshold already warns.
-    if (level.value && level.value->stock <= level.value->threshold)
-        return {StockText::lowStock(level.value->name), QString()};
-    return {QString(), QString()};
+    return lowStockWarning(main, goodsId);
 }
 
-Result<bool> StockCounters::giveBack(const QSqlDatabase& main, qint64 goodsId, double quantity, double amount)
+Result<StockCounters::GivenBack> StockCounters::giveBack(const QSqlDatabase& main, qint64 goodsId, double quantity,
+                                                         double amount)
 {
     const Result<int> moved = move(main, goodsId, -quantity, -amount);
     if (!moved.ok())
-        return Result<bool>::failure(moved.error);
-    return {moved.value > 0, QString()};
+        return Result<GivenBack>::failure(moved.error);
+    if (moved.value == 0)
+        return {GivenBack{}, QString()};
+    const Result<QString> warning = lowStockWarning(main, goodsId);
+    if (!warning.ok())
+        return Result<GivenBack>::failure(warning.error);
+    return {GivenBack{true, warning.value}, QString()};
 }
 
 Result<bool> StockCounters::stockIn(const QSqlDatabase& main, qint64 goodsId, double quantity, double unitCost)

@@ -26,7 +26,12 @@ Result<QString> sell(const QSqlDatabase& main, qint64 goodsId, double quantity, 
 // 本班库存增加 in one UPDATE. False when the goods row no longer exists (nothing moved).
 Result<bool> stockIn(const QSqlDatabase& main, qint64 goodsId, double quantity, double unitCost);
 
-// A sale taken back. The value is false when the goods row no longer exists (nothing moved).
-Result<bool> giveBack(const QSqlDatabase& main, qint64 goodsId, double quantity, double amount);
+// A sale taken back: found is false when the goods row no longer exists (nothing moved); the
+// stock may still be low after it, so the warning comes back as sell's does.
+struct GivenBack {
+    bool found = false;
+    QString lowStock;  // empty when none
+};
+Result<GivenBack> giveBack(const QSqlDatabase& main, qint64 goodsId, double quantity, double amount);
 
 }  // namespace StockCounters

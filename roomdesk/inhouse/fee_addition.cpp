@@ -136,38 +136,6 @@ struct AdditionWritten : Written {
     QString detail;
 };
 
-// The staged lines into the goods ledger and onto the goods' counters; the warnings collected.
-QString bookGoods(const QSqlDatabase& main, const Line& line, const std::vector<StagedGoodsLine>& staged,
-                  QStringList& warnings)
-{
-    for (const StagedGoodsLine& goods : staged) {
-        SqlResult written = insertRow(main, DbFile::Main, QStringLiteral("spxfzk"),
-            {{QStringLiteral("业务单编号"), line.stayNumber},
-             {QStringLiteral("消费房间号"), line.room},
-             {QStringLiteral("消费日期"), line.checkOutTime},
-             {QStringLiteral("商品名称"), goods.goodsName},
-             {QStringLiteral("所属部门"), goods.store},
-             {QStringLiteral("消费价格"), goods.price},
-             {QStringLiteral("数量"), goods.quantity},
-             {QStringLiteral("消费金额"), goods.amount()},
-             {QStringLiteral("标志"), 0}});
-        if (!written.ok())
-            return written.error;
-        const Result<QVariant> id = queryScalar(main, kGoodsId, "ID", {goods.goodsName, goods.store});
-        if (!id.ok())
-            return id.error;
-        // Goods taken off the list since staging are booked without a stock movement.
-        if (!id.value.isValid())
-            continue;
-        const Result<QString> sold = StockCounters::sell(main, id.value.toLongLong(), goods.quantity, goods.amount());
-        if (!sold.ok())
-            return sold.error;
-        if (!sold.value.isEmpty())
-            warnings << sold.value;
-    }
-    return QString();
-}
-
 QString detailHead(const Line& line, bool open, const QString& category, double amount)
 {
     return QStringLiteral("追加对象业务单编号：     ") + QString::number(line.stayNumber)
@@ -253,7 +221,9 @@ AdditionWritten writeAddition(const QSqlDatabase& main, qint64 lineKey, const QS
 
     AdditionWritten outcome;
     if (category == FeeCategory::goods) {
-        if (QString error = bookGoods(main, line, request.stagedLines, outcome.warnings); !error.isEmpty())
+        if (QString error = bookStagedGoods(main, line.stayNumber, line.room, line.checkOutTime, request.stagedLines,
+                                            outcome.warnings);
+            !error.isEmpty())
             return failedStep<AdditionWritten>("goods", error);
     }
     if (QString error = addToRows(main, "tfzk", {column(category), QStringLiteral("应收款")}, R"("rid" = ?)",
@@ -337,6 +307,12 @@ void StagedGoods::dropLinesOf(qint64 stayNumber, const QString& room)
     std::erase_if(m_lines, [&](const StagedGoodsLine& line) { return line.stayNumber == stayNumber && line.room == room; });
 }
 
+void StagedGoods::drop(std::size_t index)
+{
+    if (index < m_lines.size())
+        m_lines.erase(m_lines.begin() + std::ptrdiff_t(index));
+}
+
 Result<bool> signedBillWrittenOff(const QSqlDatabase& main, qint64 stayNumber)
 {
     const auto settled = readSettled(main, stayNumber);
@@ -364,6 +340,43 @@ SqlResult readStagingGoods(const QSqlDatabase& main)
 {
     return runSql(main, kStagingGoods);
 }
+
+Result<QVariant> roomGoodsId(const QSqlDatabase& main, const QString& goodsName, const QString& store)
+{
+    return queryScalar(main, kGoodsId, "ID", {goodsName, store});
+}
+
+QString bookStagedGoods(const QSqlDatabase& main, qint64 stayNumber, const QString& room, const QString& consumedAt,
+                        const std::vector<StagedGoodsLine>& staged, QStringList& warnings)
+{
+    for (const StagedGoodsLine& goods : staged) {
+        SqlResult written = insertRow(main, DbFile::Main, QStringLiteral("spxfzk"),
+            {{QStringLiteral("业务单编号"), stayNumber},
+             {QStringLiteral("消费房间号"), room},
+             {QStringLiteral("消费日期"), consumedAt},
+             {QStringLiteral("商品名称"), goods.goodsName},
+             {QStringLiteral("所属部门"), goods.store},
+             {QStringLiteral("消费价格"), goods.price},
+             {QStringLiteral("数量"), goods.quantity},
+             {QStringLiteral("消费金额"), goods.amount()},
+             {QStringLiteral("标志"), 0}});
+        if (!written.ok())
+            return written.error;
+        const Result<QVariant> id = roomGoodsId(main, goods.goodsName, goods.store);
+        if (!id.ok())
+            return id.error;
+        // Goods taken off the list since staging are booked without a stock movement.
+        if (!id.value.isValid())
+            continue;
+        const Result<QString> sold = StockCounters::sell(main, id.value.toLongLong(), goods.quantity, goods.amount());
+        if (!sold.ok())
+            return sold.error;
+        if (!sold.value.isEmpty())
+            warnings << sold.value;
+    }
+    return QString();
+}
+
 
 ChangeResult addFee(const QSqlDatabase& main, const FeeAdditionRequest& request, const ChangeContext& context)
 {

@@ -68,6 +68,9 @@ public:
     double totalOf(qint64 stayNumber, const QString& room) const;
     // After an addition of goods committed: they are ledger lines now.
     void dropLinesOf(qint64 stayNumber, const QString& room);
+    // One line taken back before it was booked: the index-th in staging order.
+    void drop(std::size_t index);
+    const std::vector<StagedGoodsLine>& lines() const { return m_lines; }
     bool empty() const { return m_lines.empty(); }
 
 private:
@@ -84,6 +87,13 @@ SqlResult readCheckOutLines(const QSqlDatabase& main, std::optional<qint64> stay
 Result<bool> hasCheckOutLines(const QSqlDatabase& main, qint64 stayNumber);
 // The goods list for staging: ID, 商品名称, 所属部门, 价格, 数量, in table order.
 SqlResult readStagingGoods(const QSqlDatabase& main);
+// The kfspk row of a goods line, found again by name and store exactly; invalid when gone.
+Result<QVariant> roomGoodsId(const QSqlDatabase& main, const QString& goodsName, const QString& store);
+// Inside the caller's transaction: the staged lines into the goods ledger (标志 0, no 商品类别)
+// and onto the goods' counters; goods taken off the list since staging move no stock. The
+// low-stock warnings are collected in line order.
+QString bookStagedGoods(const QSqlDatabase& main, qint64 stayNumber, const QString& room, const QString& consumedAt,
+                        const std::vector<StagedGoodsLine>& staged, QStringList& warnings);
 
 struct FeeAdditionRequest {
     std::optional<qint64> lineKey;  // rid of the current tfzk row; none when the grid is empty

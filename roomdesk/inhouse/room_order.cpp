@@ -244,7 +244,7 @@ std::optional<StepFailure> removeLine(const QSqlDatabase& main, OrderKind kind, 
         return std::nullopt;
     }
     if (kind == OrderKind::Goods) {
-        const Result<bool> back = StockCounters::giveBack(main, line.value->item, line.value->quantity, line.value->total);
+        const auto back = StockCounters::giveBack(main, line.value->item, line.value->quantity, line.value->total);
         if (!back.ok())
             return StepFailure{"stock", back.error};
     }

@@ -1,10 +1,14 @@
 // The data-adjustment window opened through its command: lookups on the settled rooms and the
 // written-off documents (found and not found), what each showing resets and keeps, a reversal
-// re-reading the list, and the cash display. With WINDOW_SHOTS set to a folder, its pages are
-// pictured.
+// re-reading the list, the cash display, the time page's rooms and changes, and the goods group
+// with the room it holds while goods are staged. With WINDOW_SHOTS set to a folder, its pages
+// are pictured.
 
 #include "roomdesk/cash/cash_windows.h"
 #include "roomdesk/cash/data_adjustment.h"
+#include "roomdesk/cash/data_adjustment_window.h"
+#include "roomdesk/cash/goods_line_adjustment.h"
+#include "roomdesk/cash/time_adjustment.h"
 #include "roomdesk/core/cash_book.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_commands.h"
@@ -14,10 +18,13 @@
 #include "tests/support/cash_chain.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/stay_seed.h"
 #include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +33,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimeEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +61,40 @@ protected:
     ~DataAdjustmentWindowTest() override { EXPECT_FALSE(firstBrokenCashRow(hotel.main())); }
 
     QWidget* window() { return window_probe::window(desk.host, kId); }
+    void click(const char* button) { window_probe::click(*window(), button); }
+    QString label(const char* name) { return child<QLabel>(name)->text(); }
+    QVariant column(const char* table, const char* field, qint64 number)
+    {
+        return scalarOrFail(hotel.main(),
+                            QStringLiteral(R"(SELECT "%1" FROM "%2" WHERE "业务单编号" = ?)")
+                                .arg(QString::fromUtf8(field), QString::fromUtf8(table)),
+                            {number});
+    }
+    int goodsLines() { return scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT COUNT(*) FROM "spxfzk")")).toInt(); }
+    // Goods for the goods group: 可乐 at 10 on the list, one line of it on 3002's room.
+    void addGoods()
+    {
+        ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("kfspk"),
+                              {{QStringLiteral("商品名称"), QStringLiteral("可乐")}, {QStringLiteral("所属部门"), QStringLiteral("商场")},
+                               {QStringLiteral("价格"), 10.0}, {QStringLiteral("数量"), 50.0}, {QStringLiteral("预警值"), 5.0},
+                               {QStringLiteral("总销售额"), 0.0}, {QStringLiteral("总销售数量"), 0.0},
+                               {QStringLiteral("本班消费数"), 0.0}})
+                        .ok());
+        ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("spxfzk"),
+                              {{QStringLiteral("业务单编号"), 3002}, {QStringLiteral("消费房间号"), QStringLiteral("202")},
+                               {QStringLiteral("商品名称"), QStringLiteral("可乐")}, {QStringLiteral("所属部门"), QStringLiteral("商场")},
+                               {QStringLiteral("消费价格"), 10.0}, {QStringLiteral("数量"), 1}, {QStringLiteral("消费金额"), 10.0},
+                               {QStringLiteral("消费日期"), QStringLiteral("2024-03-02 20:00:00")}, {QStringLiteral("标志"), 0}})
+                        .ok());
+        execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "tfzk" SET "房间消费商品价" = 10, "应收款" = 210,
+                                                   "退房时间" = '2024-03-03 12:00:00' WHERE "业务单编号" = 3002)"));
+        execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "tfzk" SET "房间消费商品价" = 25 WHERE "业务单编号" = 3003)"));
+    }
+    void locate(const char* box, const char* button, int number)
+    {
+        child<QSpinBox>(box)->setValue(number);
+        click(button);
+    }
     template <typename T>
     T* child(const char* name)
     {
@@ -151,4 +193,166 @@ TEST_F(DataAdjustmentWindowTest, CashPageAdjustsAndShowsTheBalance)
     EXPECT_EQ(child<QLabel>("cashLabel")->text(), QStringLiteral("150"));
     child<QTabWidget>("pages")->setCurrentIndex(2);
     saveWindowShot(*window(), "data_adjustment_cash");
+}
+
+TEST_F(DataAdjustmentWindowTest, TimePageLoadsLooksUpAndChangesTimes)
+{
+    // Nobody in house: the in-house pickers show now.
+    ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
+    EXPECT_EQ(child<QDateEdit>("inHouseDate")->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(child<QTimeEdit>("inHouseTime")->time(), QTime(15, 30));
+    click("returnButton");
+
+    execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "tfzk" SET "开房时间" = '2024-03-01 10:00:00',
+                                               "退房时间" = '2024-03-02 11:00:00', "计费方式" = '天' WHERE "业务单编号" = 3001)"));
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("rzjl"),
+                          {{QStringLiteral("业务单编号"), 3001}, {QStringLiteral("所开房间号"), QStringLiteral("101")},
+                           {QStringLiteral("开房时间"), QStringLiteral("2024-03-01 10:00:00")},
+                           {QStringLiteral("退房时间"), QStringLiteral("2024-03-02 11:00:00")}})
+                    .ok());
+    seedStay(hotel.main(), {3101, {{QStringLiteral("开房时间"), QStringLiteral("2024-03-05 08:00:00")}}, ColumnValues{},
+                            {{QStringLiteral("501"), {}, {}, ColumnValues{}}}});
+    ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
+    child<QTabWidget>("pages")->setCurrentIndex(3);
+    EXPECT_EQ(label("settledRoomLabel"), TimeAdjustmentText::roomLabel(3001, QStringLiteral("101")));
+    EXPECT_EQ(label("settledRoomLabel"), QStringLiteral("业务单编号： 3001     房间号：101         "));
+    EXPECT_EQ(child<QDateEdit>("checkInDate")->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(child<QTimeEdit>("checkOutTime")->time(), QTime(11, 0));
+    EXPECT_EQ(label("inHouseRoomLabel"), TimeAdjustmentText::roomLabel(3101, QStringLiteral("501")));
+    EXPECT_EQ(child<QTimeEdit>("inHouseTime")->time(), QTime(8, 0));
+
+    // The lookups, and the settled grid sharing the fee page's current row.
+    locate("settledNumberBox", "locateSettledButton", 4000);
+    locate("inHouseNumberBox", "locateInHouseButton", 4000);
+    EXPECT_EQ(messages.infos, (QStringList{TimeAdjustmentText::settledNotFound, TimeAdjustmentText::inHouseNotFound}));
+    locate("settledNumberBox", "locateSettledButton", 3003);
+    EXPECT_EQ(current("settledTimeGrid", "房间号").toString(), QStringLiteral("303"));
+    EXPECT_EQ(current("roomGrid", "房间号").toString(), QStringLiteral("303"));
+    EXPECT_EQ(label("settledRoomLabel"), TimeAdjustmentText::roomLabel(3003, QStringLiteral("303")));
+    QTest::keyClick(child<QTableView>("settledTimeGrid"), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(current("roomGrid", "房间号").toString(), QStringLiteral("101"));
+    saveWindowShot(*window(), "data_adjustment_times");
+
+    // A check-out change: the row re-read, the pickers kept as changed.
+    child<QDateEdit>("checkOutDate")->setDate(QDate(2024, 3, 2));
+    child<QTimeEdit>("checkOutTime")->setTime(QTime(19, 0));
+    child<QTimeEdit>("checkInTime")->setTime(QTime(5, 0));
+    window_probe::type(*window(), "timeRemarkEdit", QStringLiteral("停电"));
+    click("checkOutButton");
+    EXPECT_EQ(messages.infos.last(), TimeAdjustmentText::checkOutChanged);
+    EXPECT_EQ(column("tfzk", "退房时间", 3001).toString(), QStringLiteral("2024-03-02 19:00:00"));
+    EXPECT_EQ(column("tfzk", "开房时间", 3001).toString(), QStringLiteral("2024-03-01 10:00:00"));
+    EXPECT_DOUBLE_EQ(column("tfzk", "系统计时", 3001).toDouble(), 3);
+    EXPECT_EQ(current("settledTimeGrid", "退房时间").toString(), QStringLiteral("2024-03-02 19:00:00"));
+    EXPECT_EQ(child<QTimeEdit>("checkInTime")->time(), QTime(5, 0));
+
+    child<QTimeEdit>("inHouseTime")->setTime(QTime(7, 30));
+    click("inHouseButton");
+    EXPECT_EQ(messages.infos.last(), TimeAdjustmentText::checkInChanged);
+    EXPECT_EQ(column("krrzk", "开房时间", 3101).toString(), QStringLiteral("2024-03-05 07:30:00"));
+    EXPECT_EQ(current("inHouseGrid", "开房时间").toString(), QStringLiteral("2024-03-05 07:30:00"));
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT COUNT(*) FROM "sjgdjl")")).toInt(), 2);
+}
+
+TEST_F(DataAdjustmentWindowTest, GoodsGroupStagesAndCommitsForOneRoom)
+{
+    addGoods();
+    ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
+    EXPECT_FALSE(child<QWidget>("goodsPanel")->isVisible());
+    // 3001's 签单 is written off: refused at 增加, 删除 and the commit.
+    window_probe::type(*window(), "feeRemarkEdit", QStringLiteral("漏记"));
+    for (const char* button : {"goodsAddButton", "goodsRemoveButton", "goodsAdjustButton"})
+        click(button);
+    EXPECT_EQ(messages.infos, QStringList(3, AdjustmentText::signedDone));
+    EXPECT_FALSE(child<QWidget>("goodsPanel")->isVisible());
+
+    locate("roomNumberBox", "locateRoomButton", 3002);
+    EXPECT_EQ(child<QLineEdit>("goodsOldEdit")->text(), QStringLiteral("10"));
+    EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("10"));
+    EXPECT_EQ(child<QTableView>("goodsLineGrid")->model()->rowCount(), 1);
+    click("goodsAddButton");
+    EXPECT_TRUE(child<QWidget>("goodsPanel")->isVisible());
+    EXPECT_EQ(child<QSpinBox>("goodsQuantityBox")->value(), 1);
+    EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>("goodsPriceBox")->value(), 10);
+    child<QSpinBox>("goodsQuantityBox")->setValue(0);
+    click("goodsStageButton");
+    EXPECT_EQ(messages.infos.last(), QStringLiteral("商品的数量不能小于1！\n\r\n\r"));
+    child<QSpinBox>("goodsQuantityBox")->setValue(2);
+    child<QDoubleSpinBox>("goodsPriceBox")->setValue(12);
+    click("goodsStageButton");
+    EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("34"));
+    EXPECT_EQ(child<QTableView>("goodsLineGrid")->model()->rowCount(), 2);
+    saveWindowShot(*window(), "data_adjustment_goods");
+    EXPECT_EQ(goodsLines(), 1);
+
+    // Every route to another room is refused while goods are staged.
+    const int refusals = int(messages.infos.count(GoodsLineText::roomSwitch));
+    locate("roomNumberBox", "locateRoomButton", 3003);
+    QTest::keyClick(child<QTableView>("roomGrid"), Qt::Key_Down);
+    emit child<QTableView>("roomGrid")->horizontalHeader()->sectionClicked(2);
+    child<QTabWidget>("pages")->setCurrentIndex(3);
+    locate("settledNumberBox", "locateSettledButton", 3003);
+    QTest::keyClick(child<QTableView>("settledTimeGrid"), Qt::Key_End, Qt::ControlModifier);
+    child<QTabWidget>("pages")->setCurrentIndex(0);
+    EXPECT_EQ(int(messages.infos.count(GoodsLineText::roomSwitch)) - refusals, 5);
+    EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 3002);
+    EXPECT_EQ(current("settledTimeGrid", "业务单编号").toLongLong(), 3002);
+    EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("34"));
+
+    click("goodsAdjustButton");
+    EXPECT_TRUE(messages.infos.last().startsWith(AdjustmentText::succeeded(FeeKind::Goods)));
+    EXPECT_FALSE(child<QWidget>("goodsPanel")->isVisible());
+    EXPECT_EQ(goodsLines(), 2);
+    EXPECT_DOUBLE_EQ(column("tfzk", "房间消费商品价", 3002).toDouble(), 34);
+    EXPECT_EQ(child<QLineEdit>("goodsOldEdit")->text(), QStringLiteral("34"));
+    EXPECT_FALSE(dynamic_cast<DataAdjustmentWindow*>(window())->goodsStaging().hasStaged());
+
+    // Free to move again; a lookup sets the new room's total after a refused quantity.
+    execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "tfzk" SET "房间消费商品价" = 40 WHERE "业务单编号" = 3002)"));
+    locate("roomNumberBox", "locateRoomButton", 3002);
+    EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("40"));
+    child<QSpinBox>("goodsQuantityBox")->setValue(0);
+    click("goodsStageButton");
+    EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("34"));
+    locate("roomNumberBox", "locateRoomButton", 3003);
+    EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 3003);
+    EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("25"));
+}
+
+TEST_F(DataAdjustmentWindowTest, StagedGoodsAreForgottenOnCloseAndAFailedCommitCloses)
+{
+    // An empty goods list opens no panel.
+    ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
+    locate("roomNumberBox", "locateRoomButton", 3002);
+    click("goodsAddButton");
+    EXPECT_EQ(messages.infos, QStringList{GoodsLineText::noGoods});
+    EXPECT_FALSE(child<QWidget>("goodsPanel")->isVisible());
+    click("returnButton");
+
+    addGoods();
+    ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
+    locate("roomNumberBox", "locateRoomButton", 3002);
+    click("goodsAddButton");
+    click("goodsStageButton");
+    child<QTableView>("goodsLineGrid")->selectRow(0);
+    click("goodsRemoveButton");
+    EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("10"));
+    click("returnButton");
+    EXPECT_FALSE(window_probe::isOpen(desk.host, kId));
+    EXPECT_EQ(goodsLines(), 1);
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "数量" FROM "kfspk")")).toDouble(), 50);
+
+    ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
+    locate("roomNumberBox", "locateRoomButton", 3002);
+    EXPECT_EQ(child<QTableView>("goodsLineGrid")->model()->rowCount(), 1);
+    click("goodsAddButton");
+    click("goodsStageButton");
+    execOrFail(hotel.main(), QStringLiteral(R"(CREATE TRIGGER "locked" BEFORE INSERT ON "spxfzk"
+                                               BEGIN SELECT RAISE(ABORT, 'locked'); END)"));
+    window_probe::type(*window(), "feeRemarkEdit", QStringLiteral("漏记"));
+    click("goodsAdjustButton");
+    EXPECT_EQ(messages.infos.last(), AdjustmentText::feeFailed(FeeKind::Goods));
+    EXPECT_FALSE(window_probe::isOpen(desk.host, kId));
+    EXPECT_EQ(goodsLines(), 1);
+    EXPECT_DOUBLE_EQ(column("tfzk", "房间消费商品价", 3002).toDouble(), 10);
 }
