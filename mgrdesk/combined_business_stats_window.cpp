@@ -15,14 +15,6 @@
 
 namespace {
 
-QDateEdit* dateEdit(QWidget* parent, const char* name)
-{
-    auto* edit = named(new QDateEdit(parent), name);
-    edit->setDisplayFormat(QString::fromLatin1(DateTimeText::kDateFormat));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
 }  // namespace
 
 CombinedBusinessStatsWindow::CombinedBusinessStatsWindow(ModuleServices& services, QWidget* parent)

@@ -46,14 +46,6 @@ GridPrintSettings printSettings()
     return settings;
 }
 
-QDateEdit* dateEdit(QWidget* parent, const char* name)
-{
-    auto* edit = named(new QDateEdit(parent), name);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
 QProgressBar* progressBar(QWidget* parent, const char* name)
 {
     auto* bar = named(new QProgressBar(parent), name);

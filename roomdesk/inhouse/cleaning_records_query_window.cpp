@@ -44,22 +44,6 @@ GridPrintSettings printSettings()
     return settings;
 }
 
-QDateEdit* dateEdit(QWidget* parent, const char* name)
-{
-    auto* edit = named(new QDateEdit(parent), name);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-// Shown without the leading zero of the hour; the bound text is zero-padded all the same.
-QTimeEdit* timeEdit(QWidget* parent, const char* name)
-{
-    auto* edit = named(new QTimeEdit(parent), name);
-    edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    return edit;
-}
-
 QComboBox* cleanerBox(QWidget* parent, const char* name, DeskServices& services)
 {
     QComboBox* box = editableChoiceBox(parent, name);

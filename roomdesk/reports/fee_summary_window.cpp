@@ -31,14 +31,6 @@ const QString kCaption = QStringLiteral("费用查询汇总统计");
 // The ledger's columns the grid does not show.
 const QStringList kLedgerHidden{QStringLiteral("rid"), QStringLiteral("房间类型"), QStringLiteral("计费方式")};
 
-QDateEdit* dateEdit(QWidget* parent, const char* name)
-{
-    auto* edit = named(new QDateEdit(parent), name);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
 // Neither grid paints its rows.
 QTableView* plainGrid(QWidget* parent, const char* name, KeyedQueryModel& model)
 {
