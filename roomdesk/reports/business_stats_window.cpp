@@ -341,6 +341,9 @@ void BusinessStatsWindow::showRows(const QString& error)
     if (!error.isEmpty())
         reportDatabaseFailure(m_services.messages, "business statistics rows", error);
     hideGridField(*m_grid, QStringLiteral("rid"));
+    // The ledger's times and names read whole; the scratch rows keep the house's widths.
+    if (m_ledger)
+        m_grid->resizeColumnsToContents();
 }
 
 void BusinessStatsWindow::printGrid()
@@ -391,6 +394,8 @@ void BusinessStatsWindow::drawChart(const std::vector<BusinessStats::ScratchRow>
         chart->removeAxis(axis);
     auto* bars = new QBarSet(QStringLiteral("营业额"));
     bars->setColor(Qt::red);
+    // The theme writes bar values in white, for inside the bars; ours stand above them.
+    bars->setLabelColor(Qt::black);
     QStringList keys;
     double top = 0;
     for (const BusinessStats::ScratchRow& row : scratch) {
@@ -400,17 +405,22 @@ void BusinessStatsWindow::drawChart(const std::vector<BusinessStats::ScratchRow>
     }
     auto* series = new QBarSeries;
     series->append(bars);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(keys);
     auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.15 : 1);
+    // Room above the highest bar for its value; whole numbers on the scale.
+    y->setRange(0, top > 0 ? top * 1.25 : 1);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+    // 31 values side by side only fit upright.
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsAngle(scratch.size() > 12 ? -90 : 0);
+    series->setLabelsVisible(true);
 }
 
 void BusinessStatsWindow::showChart()
@@ -425,6 +435,13 @@ void BusinessStatsWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         host().close(*this);
+        return;
+    }
+    // Enter in the period box runs the statistic (the box passes the key on to the window).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && focus && (focus == m_text || focus == m_day || (m_day && m_day->isAncestorOf(focus)))) {
+        runStatistics();
         return;
     }
     DeskWindow::keyPressEvent(event);

@@ -17,7 +17,9 @@
 #include "tests/support/window_shot.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QDateEdit>
+#include <QGraphicsTextItem>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -253,21 +255,35 @@ TEST_F(BusinessStatsWindowTest, ReportPutsEachValueBesideItsCaption)
 // window; a disabled button's key does nothing. The chart prints as a PDF without a printer.
 TEST_F(BusinessStatsWindowTest, AltKeysDriveTheWindowAndTheChartPrintsAsAPdf)
 {
-    audited(1, 120, "2024-02-03");
-    audited(2, 80, "2024-02-29");
+    audited(1, 123, "2024-02-03");
+    audited(2, 77, "2024-02-29");
     auto& monthly = open<MonthlyBusinessStatsWindow>("MonthlyBusinessStatsWindow");
     // Offscreen, a window is active only when made so; the keys need the focus in the window.
     QApplication::setActiveWindow(monthly.window());
-    child<QLineEdit>(monthly, "periodEdit")->setFocus();
+    auto* period = child<QLineEdit>(monthly, "periodEdit");
+    period->setFocus();
     auto alt = [&monthly](Qt::Key key) { QTest::keyClick(&monthly, key, Qt::AltModifier); };
     alt(Qt::Key_P);
     EXPECT_TRUE(desk.preview.shown.empty()) << "the grid print is off before a run";
-    child<QLineEdit>(monthly, "periodEdit")->setText(QStringLiteral("2024-02"));
+    period->setText(QStringLiteral("2024-07"));
     alt(Qt::Key_T);
-    EXPECT_EQ(child<QLineEdit>(monthly, "firstLine")->text(), QStringLiteral("2024-02月  客房营业总应收金额: 200 元      "));
+    EXPECT_EQ(messages.infos.last(), BusinessStats::Text::noMonth);
+    period->setText(QStringLiteral("2024-02"));
+    QTest::keyClick(period, Qt::Key_Return);
+    EXPECT_EQ(child<QLineEdit>(monthly, "firstLine")->text(), QStringLiteral("2024-02月  客房营业总应收金额: 200 元      "))
+        << "Enter in the period box runs it";
     alt(Qt::Key_G);
     ASSERT_TRUE(child<QGroupBox>(monthly, "chartGroup")->isVisible());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     saveWindowShot(monthly, "monthly_business_chart");
+    // The bars' values stand above them in a dark colour, not in the theme's white.
+    QStringList values;
+    for (QGraphicsItem* item : child<QChartView>(monthly, "chartView")->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            if (text->isVisible() && text->defaultTextColor().lightness() < 128)
+                values << text->toPlainText();
+    EXPECT_TRUE(values.contains(QStringLiteral("123")) && values.contains(QStringLiteral("77"))) << values.join(u' ').toStdString();
 
     alt(Qt::Key_D);
     const QDir prints(desk.output.pdfFolder());
