@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -244,6 +245,9 @@ TEST_F(BusinessStatsWindowTest, ReportPutsEachValueBesideItsCaption)
         EXPECT_EQ(beside(QStringLiteral("信用卡")), QStringLiteral("31  元"));
         EXPECT_EQ(beside(QStringLiteral("小计：")), QStringLiteral("31  元"));
         EXPECT_EQ(beside(shown->report().periodCaption), QString::fromLatin1(c.period));
+        for (const char* label : {"报：  经理  财务 ", "收入项目：", "前台商品销售额", "合计营业收入：", "累计未结账款额：",
+                                  "项目内容", "金  额", "小计：", "操作员：", "打印时间：", "审核人员（签字）："})
+            EXPECT_NE(page.findText(QString::fromUtf8(label)), nullptr) << label;
         const PrintText* signature = page.findText(QStringLiteral("审核人员（签字）："));
         ASSERT_NE(signature, nullptr);
         EXPECT_GT(signature->top, page.findText(QStringLiteral("小计："))->top);
@@ -302,6 +306,55 @@ TEST_F(BusinessStatsWindowTest, AltKeysDriveTheWindowAndTheChartPrintsAsAPdf)
     EXPECT_FALSE(child<QGroupBox>(monthly, "chartGroup")->isVisible());
     alt(Qt::Key_C);
     EXPECT_FALSE(isOpen(desk.host, QStringLiteral("MonthlyBusinessStatsWindow")));
+}
+
+// The captions as written, without the "&" of an Alt key (the keys are bound apart).
+TEST_F(BusinessStatsWindowTest, CaptionsAreAsWritten)
+{
+    struct Case {
+        const char* id;
+        const char* caption;
+        const char* prompt;
+        std::vector<std::pair<const char*, const char*>> buttons;
+        const char* chartGroup;
+    };
+    const Case cases[] = {
+        {"DailyBusinessStatsWindow", "日营业统计", "请输入统计日期:：       ",
+         {{"runButton", "  统  计"}, {"printGridButton", "打印日营业明细"}, {"printReportButton", "打印日报表"},
+          {"returnButton", "  返回主界面"}},
+         nullptr},
+        {"MonthlyBusinessStatsWindow", "月营业统计",
+         "请输入统计年月(不用输入日  例如:2006-05)：                             ",
+         {{"runButton", "  统  计"}, {"printGridButton", "打印月营业明细"}, {"printReportButton", "打印月报表"},
+          {"returnButton", "  返回主界面"}, {"showChartButton", "  显示统计图"}, {"chartCloseButton", "  关  闭"},
+          {"chartPrintButton", "  打  印"}},
+         "月  营业统计图"},
+        {"YearlyBusinessStatsWindow", "年营业统计图", "请输入统计年份(不用输入月日)：                              ",
+         {{"runButton", "  统  计"}, {"printGridButton", "打印年营业明细"}, {"printReportButton", "打印年报表"},
+          {"returnButton", "返回主界面"}, {"showChartButton", "显示统计图"}, {"chartCloseButton", " 关  闭"},
+          {"chartPrintButton", "  打  印"}},
+         "年  营业统计图"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_EQ(commands.run(QString::fromLatin1(c.id)), DeskCommands::Outcome::Opened);
+        QWidget* shown = window(desk.host, QString::fromLatin1(c.id));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->windowTitle(), QString::fromUtf8(c.caption));
+        QStringList labels;
+        for (const QLabel* label : shown->findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(c.prompt)));
+        for (const auto& [name, caption] : c.buttons) {
+            if (auto* button = child<QPushButton>(*shown, name)) {
+                EXPECT_EQ(button->text(), QString::fromUtf8(caption)) << name;
+            }
+        }
+        if (c.chartGroup) {
+            EXPECT_EQ(child<QGroupBox>(*shown, "chartGroup")->title(), QString::fromUtf8(c.chartGroup));
+        }
+        desk.host.close(*desk.host.window(QString::fromLatin1(c.id)));
+    }
 }
 
 }  // namespace
