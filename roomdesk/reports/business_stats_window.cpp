@@ -1,9 +1,9 @@
 #include "roomdesk/reports/business_stats_window.h"
 
+#include "platform/banded_report.h"
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
-#include "platform/banded_report.h"
 #include "platform/keyed_query_model.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
@@ -18,25 +18,25 @@
 #include "schema/database.h"
 
 #include <QApplication>
-#include <QDebug>
-#include <QImage>
-#include <QPainter>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QValueAxis>
 #include <QDateEdit>
+#include <QDebug>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -284,7 +284,9 @@ void BusinessStatsWindow::runStatistics()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_period == Period::Month) {
+        // Painted now: the run holds the event loop until it ends.
         m_waiting->show();
+        layout()->activate();
         m_waiting->repaint();
     }
     const QString text = periodText();
