@@ -169,8 +169,7 @@ BusinessStatsWindow::BusinessStatsWindow(DeskServices& services, Period period, 
     m_grid = queryGrid(this, "statsGrid", *m_rows);
     installTitleClickSort(*m_grid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (m_ledger) {
-            m_ledgerOrder = choice.orderBy();
-            showLedger(m_ledgerDay);
+            showLedger(m_ledgerDay, choice.orderBy());
         } else {
             showRows(m_scratch->sortBy(choice));
         }
@@ -270,8 +269,7 @@ void BusinessStatsWindow::showLogic()
     if (m_chart)
         m_chart->hide();
     if (m_ledger) {
-        m_ledgerOrder = BusinessStats::ledgerGridOrder();
-        showLedger(QString());
+        showLedger(QString(), BusinessStats::ledgerGridOrder());
         m_day->setFocus();
     } else {
         showRows(m_scratch->reread());
@@ -308,7 +306,7 @@ void BusinessStatsWindow::runStatistics()
         m_services.messages.info(out.message);
         m_report = out.report;
         if (m_ledger)
-            showLedger(QString());
+            showLedger(QString(), m_ledgerOrder);
         return;
     case BusinessStats::Status::Found:
         break;
@@ -319,7 +317,7 @@ void BusinessStatsWindow::runStatistics()
     m_printGrid->setEnabled(true);
     m_printReport->setEnabled(true);
     if (m_ledger) {
-        showLedger(text);
+        showLedger(text, m_ledgerOrder);
     } else {
         m_chartPeriod = text;
         drawChart(out.scratch);
@@ -328,13 +326,16 @@ void BusinessStatsWindow::runStatistics()
     }
 }
 
-void BusinessStatsWindow::showLedger(const QString& day)
+void BusinessStatsWindow::showLedger(const QString& day, const QString& order)
 {
     const QString error = day.isEmpty()
-                              ? m_ledger->show(QString::fromUtf8(BusinessStats::ledgerGrid()), m_ledgerOrder, {})
-                              : m_ledger->show(BusinessStats::dayLedgerGrid(), m_ledgerOrder, {day});
-    if (error.isEmpty())
+                              ? m_ledger->show(QString::fromUtf8(BusinessStats::ledgerGrid()), order, {})
+                              : m_ledger->show(BusinessStats::dayLedgerGrid(), order, {day});
+    // A failed read keeps the rows shown, and with them their day and order.
+    if (error.isEmpty()) {
         m_ledgerDay = day;
+        m_ledgerOrder = order;
+    }
     showRows(error);
 }
 

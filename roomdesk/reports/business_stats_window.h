@@ -45,7 +45,7 @@ protected:
 
 private:
     // The day grid: the ledger of one audited day, or the whole ledger when day is empty.
-    void showLedger(const QString& day);
+    void showLedger(const QString& day, const QString& order);
     void showRows(const QString& error);
     // The bars of 营业额 by day or month, in ascending order.
     void drawChart(const std::vector<BusinessStats::ScratchRow>& scratch);

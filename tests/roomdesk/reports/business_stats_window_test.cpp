@@ -357,4 +357,35 @@ TEST_F(BusinessStatsWindowTest, CaptionsAreAsWritten)
     }
 }
 
+// A failed read is told and leaves the window as it was; a failed scratch write is told after
+// its rollback with the project's text, and shows nothing of the run either.
+TEST_F(BusinessStatsWindowTest, FailuresLeaveTheWindowAsItWas)
+{
+    audited(1, 10, "2024-03-10");
+    audited(2, 20, "2024-02-10");
+    auto& daily = open<DailyBusinessStatsWindow>("DailyBusinessStatsWindow");
+    child<QDateEdit>(daily, "dayEdit")->setDate(QDate(2024, 3, 10));
+    click(daily, "runButton");
+    const QString shown = child<QLineEdit>(daily, "firstLine")->text();
+    execOrFail(hotel.main(), QStringLiteral(R"(ALTER TABLE "ywk" RENAME TO "ywk_gone")"));
+    click(daily, "runButton");
+    EXPECT_TRUE(messages.infos.last().startsWith(QStringLiteral("数据库操作失败："))) << messages.infos.last().toStdString();
+    EXPECT_EQ(child<QLineEdit>(daily, "firstLine")->text(), shown);
+    EXPECT_EQ(daily.rows().rowCount(), 1) << "the day's rows stay";
+    execOrFail(hotel.main(), QStringLiteral(R"(ALTER TABLE "ywk_gone" RENAME TO "ywk")"));
+
+    auto& monthly = open<MonthlyBusinessStatsWindow>("MonthlyBusinessStatsWindow");
+    child<QLineEdit>(monthly, "periodEdit")->setText(QStringLiteral("2024-02"));
+    click(monthly, "runButton");
+    execOrFail(hotel.main(), QStringLiteral(R"(CREATE TRIGGER "forced" BEFORE UPDATE ON "yyytj"
+                                               BEGIN SELECT RAISE(ABORT, 'forced'); END)"));
+    child<QLineEdit>(monthly, "periodEdit")->setText(QStringLiteral("2024-03"));
+    click(monthly, "runButton");
+    EXPECT_EQ(messages.infos.last(), BusinessStats::Text::failed);
+    EXPECT_EQ(child<QLineEdit>(monthly, "firstLine")->text(), QStringLiteral("2024-02月  客房营业总应收金额: 20 元      "));
+    EXPECT_EQ(monthly.report().period, QStringLiteral("2024-02"));
+    click(monthly, "showChartButton");
+    EXPECT_EQ(child<QGroupBox>(monthly, "chartGroup")->title(), QStringLiteral("   2024-02 月  营业统计图 (单位:元)"));
+}
+
 }  // namespace
