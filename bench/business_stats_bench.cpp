@@ -1,8 +1,9 @@
 // The day, month and year business statistics over five years of history on a file database:
-// a month's run (sums, desk retail, open balances and the 31 scratch rows in one transaction)
-// and a year's run.
+// a month's run (sums, desk retail, open balances and the 31 scratch rows in one transaction),
+// a year's run, and the day window's first sight of the whole ledger (counted, first rows read).
 #include "bench/bench_support.h"
 #include "bench/stay_history.h"
+#include "platform/query_grid.h"
 #include "roomdesk/reports/business_stats.h"
 
 namespace {
@@ -32,6 +33,21 @@ void BusinessStatsYear(benchmark::State& state)
     run(state, BusinessStats::Period::Year, QString::number(keptStayHistory().rows.lastDay.addYears(-1).year()));
 }
 BENCHMARK(BusinessStatsYear)->Unit(benchmark::kMillisecond);
+
+void BusinessStatsWholeLedger(benchmark::State& state)
+{
+    KeptStayHistory& h = keptStayHistory();
+    for (auto _ : state) {
+        OnDemandQueryModel ledger(h.bench.db->main(), BusinessStats::ledgerGrid(), BusinessStats::ledgerGridOrder());
+        if (const QString error = ledger.show(); !error.isEmpty()) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        benchmark::DoNotOptimize(ledger.rowCount());
+        state.counters["rows"] = double(ledger.totalRows());
+    }
+}
+BENCHMARK(BusinessStatsWholeLedger)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -31,6 +31,12 @@ void PageContent::addShape(PrintShape::Kind kind, const QRectF& rect, double pen
     shapes.push_back({kind, rect, penWidth, style, penColour});
 }
 
+void PageContent::addPicture(const QRectF& rect, const QImage& image)
+{
+    if (!image.isNull())
+        pictures.push_back({rect, image});
+}
+
 void PageContent::append(const PageContent& other, double dx, double dy)
 {
     const QPointF shift(dx, dy);
@@ -47,6 +53,10 @@ void PageContent::append(const PageContent& other, double dx, double dy)
     for (PrintShape shape : other.shapes) {
         shape.rect.translate(shift);
         shapes.push_back(shape);
+    }
+    for (PrintPicture picture : other.pictures) {
+        picture.rect.translate(shift);
+        pictures.push_back(picture);
     }
 }
 

@@ -3,6 +3,7 @@
 // lists, the printed room map and grid prints are built as this model, tested as data, and
 // painted by one renderer (page_renderer.h).
 
+#include <QImage>
 #include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
@@ -56,11 +57,18 @@ struct PrintShape {
     quint32 penColour = kBlackPen;
 };
 
+// An image stretched over its rectangle (a chart, a picture of the screen).
+struct PrintPicture {
+    QRectF rect;
+    QImage image;
+};
+
 // What one page (or one band) holds; positions in millimetres from its top-left corner.
 struct PageContent {
     std::vector<PrintText> texts;
     std::vector<PrintLine> lines;
     std::vector<PrintShape> shapes;
+    std::vector<PrintPicture> pictures;
 
     // An empty text places nothing: an unfilled label prints nothing.
     void addText(double top, double left, const QString& text, const PrintFont& font);
@@ -68,6 +76,8 @@ struct PageContent {
     void addVerticalRule(double x, double fromY, double toY, double penWidth = kThinPenMm);
     void addShape(PrintShape::Kind kind, const QRectF& rect, double penWidth = kThinPenMm,
                   PenStyle style = PenStyle::Solid, quint32 penColour = kBlackPen);
+    // A null image places nothing.
+    void addPicture(const QRectF& rect, const QImage& image);
     // Copies every item of other, shifted by (dx, dy).
     void append(const PageContent& other, double dx, double dy);
 
@@ -76,7 +86,7 @@ struct PageContent {
     // The first text item equal to text, or nullptr.
     const PrintText* findText(const QString& text) const;
     QStringList allTexts() const;
-    bool isEmpty() const { return texts.empty() && lines.empty() && shapes.empty(); }
+    bool isEmpty() const { return texts.empty() && lines.empty() && shapes.empty() && pictures.empty(); }
 };
 
 // Custom paper, always portrait; margins in QMarginsF order (left, top, right, bottom).

@@ -165,6 +165,9 @@ void paintPage(QPainter& painter, const PageContent& page, double unitsPerMm)
         return QPen(QColor(QRgb(colour)), widthMm * unitsPerMm, qtPenStyle(style), Qt::FlatCap);
     };
 
+    // Pictures first: rules and texts placed over them stay visible.
+    for (const PrintPicture& picture : page.pictures)
+        painter.drawImage(QRectF(at(picture.rect.topLeft()), at(picture.rect.bottomRight())), picture.image);
     painter.setBrush(Qt::NoBrush);
     for (const PrintShape& shape : page.shapes) {
         painter.setPen(pen(shape.penWidth, shape.style, shape.penColour));

@@ -29,10 +29,12 @@ constexpr const char* kYearScratch =
     R"(UPDATE "ndyytj" SET "营业额" = ?, "总出租房间" = ?, "日租房数量" = ?, "日租房费用" = ?, "钟点房数量" = ?,
               "钟点房费用" = ? WHERE "月" = ?)";
 
-constexpr const char* kLedgerView =
+// Years of rows: shown on demand, the whole ledger walked in the order of the 业务单编号 index.
+constexpr const char* kLedgerGrid =
     R"(SELECT "rid", "业务单编号", "房间号", "客人姓名", "入住时间", "退房时间", "付款方式", "房费", "商品费", "服务费",
               "电话费", "赔偿费", "合计金额", "审核日期"
-       FROM "ywk" WHERE COALESCE(?, '') = '' OR "审核日期" = ?)";
+       FROM "ywk")";
+constexpr const char* kOneDay = R"( WHERE "审核日期" = ?)";
 constexpr const char* kMonthView =
     R"(SELECT "rid", "日", "总出租房间", "营业额", "日租房数量", "日租房费用", "钟点房数量", "钟点房费用" FROM "yyytj")";
 constexpr const char* kYearView =
@@ -267,9 +269,19 @@ ReportFields reportOf(Period period, const QString& text, const Sums& s, const Q
 
 }  // namespace
 
-KeyedQuery ledgerView()
+const char* ledgerGrid()
 {
-    return {kLedgerView, QStringLiteral("\"业务单编号\" ASC"), QStringLiteral("rid"), {}};
+    return kLedgerGrid;
+}
+
+QString dayLedgerGrid()
+{
+    return QString::fromUtf8(kLedgerGrid) + QString::fromUtf8(kOneDay);
+}
+
+QString ledgerGridOrder()
+{
+    return QStringLiteral("\"业务单编号\" ASC");
 }
 
 KeyedQuery scratchView(Period period)

@@ -101,8 +101,11 @@ ReportFields designReport(Period period);
 // The chart's group caption of a month or year.
 QString chartCaption(Period period, const QString& periodText);
 
-// The day grid: ywk rows of the day bound twice, or every row when both values are empty.
-KeyedQuery ledgerView();
+// The day grid over the ledger, shown on demand (OnDemandQueryModel): every row, or (bound
+// once) the rows of one audited day; by 业务单编号 until a title click sorts it.
+const char* ledgerGrid();
+QString dayLedgerGrid();
+QString ledgerGridOrder();
 // The month grid (yyytj) or the year grid (ndyytj).
 KeyedQuery scratchView(Period period);
 

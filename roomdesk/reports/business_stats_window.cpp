@@ -1,5 +1,6 @@
 #include "roomdesk/reports/business_stats_window.h"
 
+#include "platform/banded_report.h"
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
@@ -7,9 +8,11 @@
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "platform/page_model.h"
+#include "platform/page_renderer.h"
 #include "platform/print_output.h"
 #include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/slip_print_report.h"
 #include "roomdesk/desk/desk_services.h"
 #include "roomdesk/reports/statistics_print.h"
 #include "schema/database.h"
@@ -20,17 +23,20 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QValueAxis>
 #include <QDateEdit>
+#include <QDebug>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -63,53 +69,83 @@ PeriodTexts textsOf(Period period)
             "打印年报表", "年营业统计图", "返回主界面", "年  营业统计图", " 关  闭"};
 }
 
-// The one-page report, A4 portrait: the title, the income block, the kinds, the open balances,
-// the fee block and the signature lines.
+// The one-page report, A4 portrait. The title band: the title, the income block beside the
+// kinds, the open balances and the fee block; the summary band: the signature line.
 PrintJob reportJob(const BusinessStats::ReportFields& r)
 {
     const PrintFont title{QStringLiteral("宋体"), 16, true};
     const PrintFont body{QStringLiteral("宋体"), 10};
-    constexpr double kLeft = 20;
-    constexpr double kRight = 110;
+    constexpr double kWidth = 190;
+    constexpr double kLeft = 10, kLeftValue = 50;
+    constexpr double kRight = 100, kRightValue = 130;
     constexpr double kStep = 8;
-    PageContent page;
-    page.addText(15, 45, r.title, title);
-    page.addText(30, kLeft, QStringLiteral("报：  经理  财务 "), body);
-    page.addText(30, kRight, r.periodCaption + r.period, body);
-    page.addHorizontalRule(38, kLeft, 190);
-    page.addText(42, kLeft, QStringLiteral("收入项目："), body);
-    page.addText(42 + kStep, kLeft, r.roomCaption + QStringLiteral("  ") + r.roomTotal, body);
-    page.addText(42 + 2 * kStep, kLeft, QStringLiteral("前台商品销售额  ") + r.deskRetail, body);
-    page.addText(42 + 3 * kStep, kLeft, QStringLiteral("合计营业收入：  ") + r.total, body);
-    page.addText(42, kRight, r.classCaption, body);
-    for (size_t i = 0; i < r.kinds.size(); ++i)
-        page.addText(42 + (i + 1) * kStep, kRight, r.kinds[i].caption + QStringLiteral("  ") + r.kinds[i].value, body);
-    double y = 42 + 7 * kStep;
-    page.addHorizontalRule(y - 2, kLeft, 190);
-    page.addText(y, kLeft, QStringLiteral("累计未结账款额：") + r.outstanding, body);
-    y += 1.5 * kStep;
-    page.addText(y, kLeft, r.dynamicCaption, body);
+    auto line = [&body](PageContent& band, double y, double left, const QString& caption, double valueLeft,
+                        const QString& value) {
+        band.addText(y, left, caption, body);
+        band.addText(y, valueLeft, value, body);
+    };
+
+    BandedReport report;
+    report.page = {QSizeF(210, 297), QMarginsF(10, 10, 10, 10)};
+    Band head;
+    PageContent& c = head.content;
+    c.addText(5, (kWidth - textWidthMm(title, r.title)) / 2, r.title, title);
+    c.addText(20, kLeft, QStringLiteral("报：  经理  财务 "), body);
+    line(c, 20, kRight, r.periodCaption, kRightValue, r.period);
+    c.addHorizontalRule(28, 0, kWidth);
+    c.addText(32, kLeft, QStringLiteral("收入项目："), body);
+    c.addText(32, kRight, r.classCaption, body);
+    line(c, 32 + kStep, kLeft, r.roomCaption, kLeftValue, r.roomTotal);
+    line(c, 32 + 2 * kStep, kLeft, QStringLiteral("前台商品销售额"), kLeftValue, r.deskRetail);
+    line(c, 32 + 3 * kStep, kLeft, QStringLiteral("合计营业收入："), kLeftValue, r.total);
+    double y = 32;
+    for (const BusinessStats::ReportLine& kind : r.kinds)
+        line(c, y += kStep, kRight + 5, kind.caption, kRightValue, kind.value);
+    c.addHorizontalRule(y += kStep, 0, kWidth);
+    line(c, y += 4, kLeft, QStringLiteral("累计未结账款额："), kLeftValue, r.outstanding);
+    c.addHorizontalRule(y += kStep, 0, kWidth);
+    c.addText(y += 4, kLeft, r.dynamicCaption, body);
+    const double table = y += kStep;
+    line(c, y + 1.5, kLeft + 10, QStringLiteral("项目内容"), kRight, QStringLiteral("金  额"));
+    for (const BusinessStats::ReportLine& fee : r.fees)
+        line(c, (y += kStep) + 1.5, kLeft + 10, fee.caption, kRight, fee.value);
+    line(c, (y += kStep) + 1.5, kLeft + 10, QStringLiteral("小计："), kRight, r.subtotal);
     y += kStep;
-    page.addText(y, kLeft, QStringLiteral("项目内容"), body);
-    page.addText(y, kRight, QStringLiteral("金  额"), body);
-    for (const BusinessStats::ReportLine& fee : r.fees) {
-        y += kStep;
-        page.addText(y, kLeft, fee.caption, body);
-        page.addText(y, kRight, fee.value, body);
-    }
-    y += kStep;
-    page.addText(y, kLeft, QStringLiteral("小计："), body);
-    page.addText(y, kRight, r.subtotal, body);
-    y += 2 * kStep;
-    page.addHorizontalRule(y - 2, kLeft, 190);
-    page.addText(y, kLeft, QStringLiteral("操作员：") + r.operatorName, body);
-    page.addText(y, 80, QStringLiteral("打印时间：") + r.printTime, body);
-    page.addText(y, 140, QStringLiteral("审核人员（签字）："), body);
+    for (double rule = table; rule <= y + 0.01; rule += kStep)
+        c.addHorizontalRule(rule, kLeft, kWidth - kLeft);
+    for (double x : {kLeft, kRight - 5, kWidth - kLeft})
+        c.addVerticalRule(x, table, y);
+    head.height = y + 6;
+    report.title = head;
+
+    Band summary{14, {}};
+    summary.content.addHorizontalRule(0, 0, kWidth);
+    line(summary.content, 4, kLeft, QStringLiteral("操作员："), kLeft + 17, r.operatorName);
+    line(summary.content, 4, 70, QStringLiteral("打印时间："), 90, r.printTime);
+    summary.content.addText(4, 135, QStringLiteral("审核人员（签字）："), body);
+    report.summary = summary;
+
     PrintJob job;
     job.name = r.title;
     job.title = r.title;
-    job.page = {QSizeF(210, 297), QMarginsF(10, 10, 10, 10)};
+    job.page = report.page;
     job.zoom = PreviewZoom::WholePage;
+    job.pages = layOutBands(report);
+    return job;
+}
+
+// The chart as printed: the group's caption over the chart's picture, across an A4 page.
+PrintJob chartJob(const QString& name, const QString& caption, const QImage& chart)
+{
+    constexpr double kWidth = 190;
+    PageContent page;
+    page.addText(12, 10, caption, {QStringLiteral("宋体"), 12, true});
+    if (!chart.isNull())
+        page.addPicture(QRectF(10, 22, kWidth, kWidth * chart.height() / chart.width()), chart);
+    PrintJob job;
+    job.name = name;
+    job.title = name;
+    job.page = {QSizeF(210, 297), QMarginsF(10, 10, 10, 10)};
     job.pages.push_back(page);
     return job;
 }
@@ -122,23 +158,37 @@ BusinessStatsWindow::BusinessStatsWindow(DeskServices& services, Period period, 
 {
     const PeriodTexts texts = textsOf(period);
     setWindowTitle(QString::fromUtf8(texts.caption));
-    m_rows = new KeyedQueryModel(services.db.main(),
-                                 period == Period::Day ? BusinessStats::ledgerView() : BusinessStats::scratchView(period),
-                                 period == Period::Day ? QVariantList{QString(), QString()} : QVariantList{}, this);
+    if (period == Period::Day) {
+        m_ledger = new OnDemandQueryModel(services.db.main(), BusinessStats::ledgerGrid(),
+                                          BusinessStats::ledgerGridOrder(), this);
+        m_rows = m_ledger;
+    } else {
+        m_scratch = new KeyedQueryModel(services.db.main(), BusinessStats::scratchView(period), {}, this);
+        m_rows = m_scratch;
+    }
     m_grid = queryGrid(this, "statsGrid", *m_rows);
-    installTitleClickSort(*m_grid, services.session.sortAscending,
-                          [this](int, const SortChoice& choice) { showRows(m_rows->sortBy(choice)); });
+    installTitleClickSort(*m_grid, services.session.sortAscending, [this](int, const SortChoice& choice) {
+        if (m_ledger) {
+            showLedger(m_ledgerDay, choice.orderBy());
+        } else {
+            showRows(m_scratch->sortBy(choice));
+        }
+    });
 
     auto* input = new QHBoxLayout;
-    input->addWidget(new QLabel(QString::fromUtf8(texts.prompt), this));
+    auto* prompt = new QLabel(QString::fromUtf8(texts.prompt), this);
+    input->addWidget(prompt);
     if (period == Period::Day) {
         m_day = named(new QDateEdit(this), "dayEdit");
         m_day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         m_day->setCalendarPopup(true);
         input->addWidget(m_day);
+        prompt->setBuddy(m_day);
     } else {
         m_text = lineEdit(this, "periodEdit");
+        m_text->setMaximumWidth(160);
         input->addWidget(m_text);
+        prompt->setBuddy(m_text);
     }
     input->addStretch(1);
 
@@ -163,9 +213,11 @@ BusinessStatsWindow::BusinessStatsWindow(DeskServices& services, Period period, 
         m_chartView->chart()->legend()->hide();
         m_chartView->setMinimumHeight(260);
         chartLayout->addWidget(m_chartView);
-        chartLayout->addLayout(buttonRow(m_chart, {{"chartCloseButton", QString::fromUtf8(texts.chartClose),
-                                                    [this] { m_chart->hide(); }}}));
-        layout->addWidget(m_chart);
+        auto* chartButtons = buttonRow(m_chart, {{"chartPrintButton", QStringLiteral("  打  印"), [this] { printChart(); }},
+                                                 {"chartCloseButton", QString::fromUtf8(texts.chartClose),
+                                                  [this] { m_chart->hide(); }}});
+        chartLayout->addLayout(chartButtons);
+        layout->addWidget(m_chart, 2);
         m_chart->hide();
     }
     auto* buttons = buttonRow(this, {{"runButton", QStringLiteral("  统  计"), [this] { runStatistics(); }},
@@ -180,9 +232,17 @@ BusinessStatsWindow::BusinessStatsWindow(DeskServices& services, Period period, 
         m_showChart = rowButton(this, {"showChartButton", period == Period::Month ? QStringLiteral("  显示统计图")
                                                                                   : QStringLiteral("显示统计图"),
                                        [this] { showChart(); }});
-        buttons->insertWidget(1, m_showChart);
+        buttons->insertWidget(2, m_showChart);
     }
-    resize(1000, 620);
+    // The captions are kept as written; the keys are the house's (统计 T, 打印 P, 返回 C).
+    const std::pair<const char*, Qt::Key> keys[] = {
+        {"runButton", Qt::Key_T},       {"printGridButton", Qt::Key_P},  {"printReportButton", Qt::Key_R},
+        {"returnButton", Qt::Key_C},    {"showChartButton", Qt::Key_G},  {"chartPrintButton", Qt::Key_D},
+        {"chartCloseButton", Qt::Key_X}};
+    for (const auto& [name, key] : keys)
+        if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name)))
+            altKey(*this, *button, key);
+    resize(1000, period == Period::Day ? 620 : 700);
 }
 
 QString BusinessStatsWindow::periodText() const
@@ -208,14 +268,25 @@ void BusinessStatsWindow::showLogic()
         m_showChart->setEnabled(false);
     if (m_chart)
         m_chart->hide();
-    showRows(m_period == Period::Day ? m_rows->refilter({QString(), QString()}) : m_rows->reread());
+    if (m_ledger) {
+        showLedger(QString(), BusinessStats::ledgerGridOrder());
+        m_day->setFocus();
+    } else {
+        showRows(m_scratch->reread());
+        m_text->setFocus();
+        m_text->selectAll();
+    }
 }
 
 void BusinessStatsWindow::runStatistics()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_waiting && m_period == Period::Month)
+    if (m_period == Period::Month) {
+        // Painted now: the run holds the event loop until it ends.
         m_waiting->show();
+        layout()->activate();
+        m_waiting->repaint();
+    }
     const QString text = periodText();
     const BusinessStats::Outcome out = BusinessStats::run(m_services.db, m_period, text, QDateTime::currentDateTime(),
                                                           m_services.session.operatorCaption());
@@ -234,8 +305,8 @@ void BusinessStatsWindow::runStatistics()
     case BusinessStats::Status::NotFound:
         m_services.messages.info(out.message);
         m_report = out.report;
-        if (m_period == Period::Day)
-            showRows(m_rows->refilter({QString(), QString()}));
+        if (m_ledger)
+            showLedger(QString(), m_ledgerOrder);
         return;
     case BusinessStats::Status::Found:
         break;
@@ -245,14 +316,27 @@ void BusinessStatsWindow::runStatistics()
     m_secondLine->setText(out.secondLine);
     m_printGrid->setEnabled(true);
     m_printReport->setEnabled(true);
-    if (m_period == Period::Day) {
-        showRows(m_rows->refilter({text, text}));
+    if (m_ledger) {
+        showLedger(text, m_ledgerOrder);
     } else {
         m_chartPeriod = text;
         drawChart(out.scratch);
         m_showChart->setEnabled(true);
-        showRows(m_rows->reread());
+        showRows(m_scratch->reread());
     }
+}
+
+void BusinessStatsWindow::showLedger(const QString& day, const QString& order)
+{
+    const QString error = day.isEmpty()
+                              ? m_ledger->show(QString::fromUtf8(BusinessStats::ledgerGrid()), order, {})
+                              : m_ledger->show(BusinessStats::dayLedgerGrid(), order, {day});
+    // A failed read keeps the rows shown, and with them their day and order.
+    if (error.isEmpty()) {
+        m_ledgerDay = day;
+        m_ledgerOrder = order;
+    }
+    showRows(error);
 }
 
 void BusinessStatsWindow::showRows(const QString& error)
@@ -260,6 +344,9 @@ void BusinessStatsWindow::showRows(const QString& error)
     if (!error.isEmpty())
         reportDatabaseFailure(m_services.messages, "business statistics rows", error);
     hideGridField(*m_grid, QStringLiteral("rid"));
+    // The ledger's times and names read whole; the scratch rows keep the house's widths.
+    if (m_ledger)
+        m_grid->resizeColumnsToContents();
 }
 
 void BusinessStatsWindow::printGrid()
@@ -282,6 +369,26 @@ void BusinessStatsWindow::previewReport()
         m_services.messages.info(error);
 }
 
+void BusinessStatsWindow::printChart()
+{
+    // The picture at three times the screen's size, so that the bars and labels print sharp.
+    const QSize shown = m_chartView->viewport()->size();
+    QImage picture(shown * 3, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_chartView->render(&painter, QRectF(picture.rect()), m_chartView->viewport()->rect());
+    }
+    const QString name = m_period == Period::Month ? QStringLiteral("月营业统计图") : QStringLiteral("年营业统计图");
+    const QString error = m_services.printOutput.print(chartJob(name, m_chart->title(), picture));
+    if (!error.isEmpty()) {
+        qWarning() << "business chart print:" << error;
+        m_services.messages.info(kSlipPrintFailureText);
+    }
+    m_services.printOutput.reportSavedPdfs();
+}
+
 void BusinessStatsWindow::drawChart(const std::vector<BusinessStats::ScratchRow>& scratch)
 {
     QChart* chart = m_chartView->chart();
@@ -290,6 +397,8 @@ void BusinessStatsWindow::drawChart(const std::vector<BusinessStats::ScratchRow>
         chart->removeAxis(axis);
     auto* bars = new QBarSet(QStringLiteral("营业额"));
     bars->setColor(Qt::red);
+    // The theme writes bar values in white, for inside the bars; ours stand above them.
+    bars->setLabelColor(Qt::black);
     QStringList keys;
     double top = 0;
     for (const BusinessStats::ScratchRow& row : scratch) {
@@ -299,17 +408,22 @@ void BusinessStatsWindow::drawChart(const std::vector<BusinessStats::ScratchRow>
     }
     auto* series = new QBarSeries;
     series->append(bars);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(keys);
     auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.15 : 1);
+    // Room above the highest bar for its value; whole numbers on the scale.
+    y->setRange(0, top > 0 ? top * 1.25 : 1);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+    // 31 values side by side only fit upright.
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsAngle(scratch.size() > 12 ? -90 : 0);
+    series->setLabelsVisible(true);
 }
 
 void BusinessStatsWindow::showChart()
@@ -324,6 +438,13 @@ void BusinessStatsWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         host().close(*this);
+        return;
+    }
+    // Enter in the period box runs the statistic (the box passes the key on to the window).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && focus && (focus == m_text || focus == m_day || (m_day && m_day->isAncestorOf(focus)))) {
+        runStatistics();
         return;
     }
     DeskWindow::keyPressEvent(event);

@@ -13,6 +13,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class KeyedQueryModel;
+class OnDemandQueryModel;
+class QSqlQueryModel;
 class QTableView;
 struct DeskServices;
 
@@ -24,7 +26,8 @@ public:
     BusinessStatsWindow(DeskServices& services, Period period, QWidget* parent = nullptr);
 
     QTableView& grid() { return *m_grid; }
-    KeyedQueryModel& rows() { return *m_rows; }
+    // The day's ledger rows, or the month's or year's scratch rows.
+    QSqlQueryModel& rows() { return *m_rows; }
     const BusinessStats::ReportFields& report() const { return m_report; }
     // The period typed or picked, as a text.
     QString periodText() const;
@@ -34,12 +37,15 @@ public slots:
     void printGrid();
     void previewReport();
     void showChart();
+    void printChart();
 
 protected:
     void showLogic() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The day grid: the ledger of one audited day, or the whole ledger when day is empty.
+    void showLedger(const QString& day, const QString& order);
     void showRows(const QString& error);
     // The bars of 营业额 by day or month, in ascending order.
     void drawChart(const std::vector<BusinessStats::ScratchRow>& scratch);
@@ -48,7 +54,11 @@ private:
     Period m_period;
     BusinessStats::ReportFields m_report;
     QString m_chartPeriod;  // the period of the last successful run
-    KeyedQueryModel* m_rows = nullptr;
+    QSqlQueryModel* m_rows = nullptr;
+    OnDemandQueryModel* m_ledger = nullptr;  // day
+    KeyedQueryModel* m_scratch = nullptr;    // month, year
+    QString m_ledgerDay;    // the day the ledger grid shows, empty for all of it
+    QString m_ledgerOrder;  // the ledger grid's ORDER BY
     QTableView* m_grid = nullptr;
     QDateEdit* m_day = nullptr;
     QLineEdit* m_text = nullptr;

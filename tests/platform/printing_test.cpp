@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPrintPreviewWidget>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -88,6 +89,35 @@ TEST(BandedReport, BandTallerThanThePageStillPrintsOnce)
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].allTexts(), QStringList{"tall"});
     EXPECT_EQ(pages[1].allTexts(), QStringList{"next"});
+}
+
+// A picture keeps its rectangle in millimetres: moved with its band and stretched over it when painted.
+TEST(PageRenderer, PictureFillsItsRectangleAndMovesWithItsBand)
+{
+    QImage red(4, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    BandedReport report;
+    report.page = PageSetup{QSizeF(60, 40), QMarginsF(5, 5, 5, 5)};
+    report.title = Band{10, {}};
+    report.summary = Band{20, {}};
+    report.summary->content.addPicture(QRectF(10, 2, 20, 10), red);
+    report.summary->content.addPicture(QRectF(0, 0, 5, 5), QImage());  // nothing to place
+    const std::vector<PageContent> pages = layOutBands(report);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].pictures.size(), 1u);
+    EXPECT_EQ(pages[0].pictures[0].rect, QRectF(15, 17, 20, 10));
+
+    // Two device pixels per millimetre.
+    QImage sheet(120, 80, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    paintPage(painter, pages[0], 2.0);
+    painter.end();
+    EXPECT_EQ(sheet.pixelColor(31, 35), QColor(Qt::red));  // inside, near the top-left corner
+    EXPECT_EQ(sheet.pixelColor(68, 52), QColor(Qt::red));  // inside, near the bottom-right corner
+    EXPECT_EQ(sheet.pixelColor(28, 35), QColor(Qt::white));
+    EXPECT_EQ(sheet.pixelColor(72, 35), QColor(Qt::white));
+    EXPECT_EQ(sheet.pixelColor(40, 56), QColor(Qt::white));
 }
 
 // A saved PDF reads back as printed: ideographs whose glyphs radicals share are not read as the

@@ -116,6 +116,10 @@ TEST_F(BusinessStatsTest, PanelAndReportTextsByteForByte)
     ASSERT_EQ(r.kinds.size(), 5u);
     EXPECT_EQ(r.kinds[3].caption, QStringLiteral("会员卡"));
     EXPECT_EQ(r.kinds[3].value, QStringLiteral("20  元"));  // 储值卡; 积分卡 is not printed
+    QStringList kinds;
+    for (const ReportLine& kind : r.kinds)
+        kinds << kind.caption + QLatin1Char('=') + kind.value;
+    EXPECT_EQ(kinds, (QStringList{"现金=100.5  元", "信用卡=0  元", "支票=0  元", "会员卡=20  元", "签单=0  元"}));
     EXPECT_EQ(r.subtotal, QStringLiteral("123.5  元"));
     EXPECT_EQ(r.operatorName, kOperator);
     EXPECT_EQ(r.printTime, QStringLiteral("2024-06-01 09:30:00"));
@@ -125,17 +129,21 @@ TEST_F(BusinessStatsTest, PanelAndReportTextsByteForByte)
         Period period;
         const char* text;
         const char* title;
+        QStringList headings;  // period, room total, kinds, fee block
         QStringList captions;
         QStringList values;
     };
     const Case cases[] = {
         {Period::Day, "2024-05-10", "营    业    收    入    日    报    表",
+         {"日  期： ", "当日客房营业额", "当日客房营业额分类：", "当日客房营业数据动态："},
          {"客房租费", "房间商品费", "服务费", "电  话  费", "赔  偿  费"},
          {"83  元", "10  元", "10.5  元", "5  元", "15  元"}},
         {Period::Month, "2024-05", "营    业    收    入    月    报    表",
+         {"月  份： ", "当月客房营业额", "当月客房营业额分类：", "当月客房营业数据动态："},
          {"客房租费", "房间商品费", "服务费", "赔  偿  费", "电  话  费"},
          {"83  元", "10  元", "10.5  元", "15  元", "5  元"}},
         {Period::Year, "2024", "营    业    收    入    年    报    表",
+         {"年  度： ", "当年客房营业额", "当年客房营业额分类：", "当年客房营业数据动态："},
          {"客房租费", "房间商品费", "电  话  费", "赔  偿  费", "服  务  费"},
          {"83  元", "10  元", "5  元", "15  元", "10.5  元"}},
     };
@@ -144,6 +152,10 @@ TEST_F(BusinessStatsTest, PanelAndReportTextsByteForByte)
         const Outcome out = runOf(c.period, c.text);
         ASSERT_EQ(out.status, Status::Found);
         EXPECT_EQ(out.report.title, QString::fromUtf8(c.title));
+        EXPECT_EQ((QStringList{out.report.periodCaption, out.report.roomCaption, out.report.classCaption,
+                               out.report.dynamicCaption}),
+                  c.headings);
+        EXPECT_EQ(designReport(c.period).dynamicCaption, c.headings[3]) << "the captions are there before a run";
         ASSERT_EQ(out.report.fees.size(), 5u);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(out.report.fees[i].caption, c.captions[i]);
