@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -76,16 +75,6 @@ QPushButton* rowButton(QWidget* window, const RowButton& button)
     auto* made = named(new QPushButton(button.caption, window), button.name);
     QObject::connect(made, &QPushButton::clicked, window, button.action);
     return made;
-}
-
-void altKey(QWidget& window, QAbstractButton& button, Qt::Key key)
-{
-    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), &window);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, &button, [&button] {
-        if (button.isEnabled() && button.isVisible())
-            button.click();
-    });
 }
 
 QHBoxLayout* buttonRow(QWidget* window, std::initializer_list<RowButton> buttons, RowPlacement placement)

@@ -7,12 +7,10 @@
 #include "schema/amounts.h"
 
 #include <QString>
-#include <QtCore/qnamespace.h>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
 
-class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -69,11 +67,6 @@ enum class RowPlacement {
 // One button, named and connected to its action; for buttons placed one by one (a grid of
 // buttons, a button sized apart).
 QPushButton* rowButton(QWidget* window, const RowButton& button);
-
-// Alt+key presses the button while the focus is in the window, for a button whose caption is
-// written without an "&" of its own (the caption stays as written). A hidden or disabled
-// button is not pressed.
-void altKey(QWidget& window, QAbstractButton& button, Qt::Key key);
 
 // The buttons side by side in a row for the window's layout, each connected to its action.
 QHBoxLayout* buttonRow(QWidget* window, std::initializer_list<RowButton> buttons,

@@ -234,14 +234,6 @@ BusinessStatsWindow::BusinessStatsWindow(DeskServices& services, Period period, 
                                        [this] { showChart(); }});
         buttons->insertWidget(2, m_showChart);
     }
-    // The captions are kept as written; the keys are the house's (统计 T, 打印 P, 返回 C).
-    const std::pair<const char*, Qt::Key> keys[] = {
-        {"runButton", Qt::Key_T},       {"printGridButton", Qt::Key_P},  {"printReportButton", Qt::Key_R},
-        {"returnButton", Qt::Key_C},    {"showChartButton", Qt::Key_G},  {"chartPrintButton", Qt::Key_D},
-        {"chartCloseButton", Qt::Key_X}};
-    for (const auto& [name, key] : keys)
-        if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name)))
-            altKey(*this, *button, key);
     resize(1000, period == Period::Day ? 620 : 700);
 }
 
@@ -438,13 +430,6 @@ void BusinessStatsWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         host().close(*this);
-        return;
-    }
-    // Enter in the period box runs the statistic (the box passes the key on to the window).
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QWidget* focus = focusWidget();
-    if (enter && focus && (focus == m_text || focus == m_day || (m_day && m_day->isAncestorOf(focus)))) {
-        runStatistics();
         return;
     }
     DeskWindow::keyPressEvent(event);

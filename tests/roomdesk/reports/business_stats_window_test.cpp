@@ -255,28 +255,21 @@ TEST_F(BusinessStatsWindowTest, ReportPutsEachValueBesideItsCaption)
     }
 }
 
-// The keyboard alone: Alt keys run the month, show, print and hide the chart and close the
-// window; a disabled button's key does nothing. The chart prints as a PDF without a printer.
-TEST_F(BusinessStatsWindowTest, AltKeysDriveTheWindowAndTheChartPrintsAsAPdf)
+// The month run by its buttons; the chart shows its values and prints as a PDF without a printer.
+TEST_F(BusinessStatsWindowTest, MonthChartShowsItsValuesAndPrintsAsAPdf)
 {
     audited(1, 123, "2024-02-03");
     audited(2, 77, "2024-02-29");
     auto& monthly = open<MonthlyBusinessStatsWindow>("MonthlyBusinessStatsWindow");
-    // Offscreen, a window is active only when made so; the keys need the focus in the window.
-    QApplication::setActiveWindow(monthly.window());
     auto* period = child<QLineEdit>(monthly, "periodEdit");
-    period->setFocus();
-    auto alt = [&monthly](Qt::Key key) { QTest::keyClick(&monthly, key, Qt::AltModifier); };
-    alt(Qt::Key_P);
-    EXPECT_TRUE(desk.preview.shown.empty()) << "the grid print is off before a run";
+    EXPECT_FALSE(child<QPushButton>(monthly, "printGridButton")->isEnabled()) << "the grid print is off before a run";
     period->setText(QStringLiteral("2024-07"));
-    alt(Qt::Key_T);
+    click(monthly, "runButton");
     EXPECT_EQ(messages.infos.last(), BusinessStats::Text::noMonth);
     period->setText(QStringLiteral("2024-02"));
-    QTest::keyClick(period, Qt::Key_Return);
-    EXPECT_EQ(child<QLineEdit>(monthly, "firstLine")->text(), QStringLiteral("2024-02月  客房营业总应收金额: 200 元      "))
-        << "Enter in the period box runs it";
-    alt(Qt::Key_G);
+    click(monthly, "runButton");
+    EXPECT_EQ(child<QLineEdit>(monthly, "firstLine")->text(), QStringLiteral("2024-02月  客房营业总应收金额: 200 元      "));
+    click(monthly, "showChartButton");
     ASSERT_TRUE(child<QGroupBox>(monthly, "chartGroup")->isVisible());
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -289,7 +282,7 @@ TEST_F(BusinessStatsWindowTest, AltKeysDriveTheWindowAndTheChartPrintsAsAPdf)
                 values << text->toPlainText();
     EXPECT_TRUE(values.contains(QStringLiteral("123")) && values.contains(QStringLiteral("77"))) << values.join(u' ').toStdString();
 
-    alt(Qt::Key_D);
+    click(monthly, "chartPrintButton");
     const QDir prints(desk.output.pdfFolder());
     const QStringList saved = prints.entryList({QStringLiteral("月营业统计图-*.pdf")});
     ASSERT_EQ(saved.size(), 1) << messages.all.join(u'|').toStdString();
@@ -302,13 +295,13 @@ TEST_F(BusinessStatsWindowTest, AltKeysDriveTheWindowAndTheChartPrintsAsAPdf)
     EXPECT_EQ(QString::fromUtf8(images.readAllStandardOutput()).trimmed().split(u'\n').size(), 3)
         << "the heading lines and the chart's one picture";
 
-    alt(Qt::Key_X);
+    click(monthly, "chartCloseButton");
     EXPECT_FALSE(child<QGroupBox>(monthly, "chartGroup")->isVisible());
-    alt(Qt::Key_C);
+    click(monthly, "returnButton");
     EXPECT_FALSE(isOpen(desk.host, QStringLiteral("MonthlyBusinessStatsWindow")));
 }
 
-// The captions as written, without the "&" of an Alt key (the keys are bound apart).
+// The captions as written.
 TEST_F(BusinessStatsWindowTest, CaptionsAreAsWritten)
 {
     struct Case {
