@@ -9,6 +9,8 @@
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
@@ -293,17 +295,94 @@ PrintJob gridPrintJob(QAbstractItemModel& model, const std::vector<GridPrintColu
     return job;
 }
 
+namespace {
+
+// A section header as QSettings writes it: every character outside ASCII as %U and four hex
+// digits. Files written that way are mended to the plain header.
+QString escapedSectionName(const QString& name)
+{
+    QString escaped;
+    for (const QChar ch : name)
+        escaped += ch.unicode() < 0x80 ? QString(ch)
+                                       : QStringLiteral("%U") + QStringLiteral("%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return escaped;
+}
+
+// A value as the reader takes it back whole: quoted when a comma would split it into a list or
+// its blanks at either end would be trimmed; a leading "@" doubled, as the reader drops one.
+QString iniValue(QString value)
+{
+    if (value.startsWith(QLatin1Char('@')))
+        value.prepend(QLatin1Char('@'));
+    static const QRegularExpression plain(QStringLiteral("^[^\\s,;\"\\\\=]([^,;\"\\\\]*[^\\s,;\"\\\\])?$"));
+    if (value.isEmpty() || plain.match(value).hasMatch())
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+}  // namespace
+
+// Written by hand rather than through QSettings, which would write the section's name as %U
+// escapes: the file keeps "[<title>]" in plain UTF-8, and its other lines as they were.
 bool writePageSetupValue(const QString& dataFolder, const QString& title, const QString& key, const QString& value)
 {
     const QString path = pageSetupFilePath(dataFolder, title);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSettings file(path, QSettings::IniFormat);
-    file.beginGroup(title);
-    file.setValue(key, value);
-    file.endGroup();
-    file.sync();
-    return file.status() == QSettings::NoError;
+    QString text;
+    if (QFile old(path); old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return false;
+        text = QString::fromUtf8(old.readAll());
+    }
+    const QString newline = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+
+    const QString header = QLatin1Char('[') + title + QLatin1Char(']');
+    const QString escapedHeader = QLatin1Char('[') + escapedSectionName(title) + QLatin1Char(']');
+    const QString entry = key + QLatin1Char('=') + iniValue(value);
+    qsizetype section = -1;
+    for (qsizetype i = 0; i < lines.size() && section < 0; ++i) {
+        const QString trimmed = lines[i].trimmed();
+        if (trimmed == header || trimmed == escapedHeader) {
+            lines[i] = header;
+            section = i;
+        }
+    }
+    if (section < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << header << entry;
+    } else {
+        qsizetype end = section + 1;  // after the section's last entry
+        bool replaced = false;
+        for (qsizetype i = section + 1; i < lines.size() && !lines[i].trimmed().startsWith(QLatin1Char('[')); ++i) {
+            const QString trimmed = lines[i].trimmed();
+            if (trimmed.isEmpty())
+                continue;
+            end = i + 1;
+            if (trimmed.section(QLatin1Char('='), 0, 0).trimmed() == key) {
+                lines[i] = entry;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            lines.insert(end, entry);
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write((lines.join(newline) + newline).toUtf8());
+    return file.commit();
 }
 
 GridPrinter::GridPrinter(PrintOutput& output, QString dataFolder, const SystemClock& clock)

@@ -179,9 +179,7 @@ BusinessStatsWindow::BusinessStatsWindow(DeskServices& services, Period period, 
     auto* prompt = new QLabel(QString::fromUtf8(texts.prompt), this);
     input->addWidget(prompt);
     if (period == Period::Day) {
-        m_day = named(new QDateEdit(this), "dayEdit");
-        m_day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        m_day->setCalendarPopup(true);
+        m_day = dateEdit(this, "dayEdit");
         input->addWidget(m_day);
         prompt->setBuddy(m_day);
     } else {

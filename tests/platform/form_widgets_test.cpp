@@ -1,6 +1,8 @@
 #include "platform/form_widgets.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -63,4 +65,15 @@ TEST(FormWidgets, AButtonColumnStacksItsButtonsFromTheTopInOrder)
     alone->click();
     window.findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
     EXPECT_EQ(done, QStringList({QStringLiteral("find"), QStringLiteral("close")}));
+}
+
+TEST(FormWidgets, DatePickersCalendarSpeaksChinese)
+{
+    QWidget window;
+    QDateEdit* edit = dateEdit(&window, "day");
+    edit->setDate(QDate(2024, 12, 2));
+    EXPECT_EQ(edit->text(), QStringLiteral("2024-12-02"));
+    const QLocale shown = edit->calendarWidget()->locale();
+    EXPECT_EQ(shown.standaloneMonthName(12), QStringLiteral("十二月"));
+    EXPECT_TRUE(shown.dayName(1, QLocale::ShortFormat).startsWith(QStringLiteral("周")));
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -183,6 +184,34 @@ TEST_F(GridPrintTest, WrittenPageSetupIsReadBackAndTheCallersCentreCanWin)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(writePageSetupValue(blocked.path(), title, QStringLiteral("HeaderCenter"), QStringLiteral("x")));
+}
+
+TEST_F(GridPrintTest, WrittenPageSetupKeepsItsSectionNameAndReadsBackEveryValueWhole)
+{
+    const QString title = QStringLiteral("签单呆账挂账核销日统计表");
+    const QString path = pageSetupFilePath(dir.path(), title);
+    // A section another title's print wrote by QSettings' escapes, and a line of the operator's own.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("; own note\r\n[%U7B7E%U5355%U5446%U8D26%U6302%U8D26%U6838%U9500%U65E5%U7EDF%U8BA1%U8868]\r\n"
+                   "FootRight=\xE5\xB0\xBE\r\n");
+    }
+    GridPrintSettings settings = auditSettings();
+    settings.title = title;
+    for (const QString& value :
+         {QStringLiteral("签 单 呆 账 挂 账 核 销 统 计 表    2024-05-01----2024-05-03"), QStringLiteral("甲, 乙"),
+          QStringLiteral("  两端空格  "), QStringLiteral("@开头"), QStringLiteral("引号\"与\\斜杠;"), QString()}) {
+        ASSERT_TRUE(writePageSetupValue(dir.path(), title, QStringLiteral("HeaderCenter"), value));
+        EXPECT_EQ(applyPageSetupFile(settings, dir.path()).headerCenter, value) << value.toStdString();
+    }
+    EXPECT_EQ(applyPageSetupFile(settings, dir.path()).footerRight, QStringLiteral("尾"));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QStringLiteral("; own note\r\n[签单呆账挂账核销日统计表]\r\nFootRight=尾\r\nHeaderCenter=\r\n"));
 }
 
 TEST_F(GridPrintTest, LongGridPagesWithHeadingsEverywhereAndSumsAtTheEnd)
