@@ -6,5 +6,6 @@
 void prepareDeskApplication()
 {
     installQtChineseTranslation();
+    useChineseLocale();
     installEnterPressesButton();
 }

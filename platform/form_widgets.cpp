@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -55,8 +54,6 @@ QDateEdit* dateEdit(QWidget* parent, QAnyStringView name)
 {
     auto* edit = named(new QDateEdit(parent), name);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    // The popup calendar names its months and weekdays in the picker's language.
-    edit->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     edit->setCalendarPopup(true);
     return edit;
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 QTranslator* installQtChineseTranslation()
@@ -13,4 +14,9 @@ QTranslator* installQtChineseTranslation()
     }
     QCoreApplication::installTranslator(translator);
     return translator;
+}
+
+void useChineseLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 }

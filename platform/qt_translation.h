@@ -9,3 +9,7 @@ class QTranslator;
 // Installs qtbase_zh_CN on the application; returns the translator (owned by the
 // application), or nullptr when the file is not there.
 QTranslator* installQtChineseTranslation();
+
+// Makes Chinese (China) every widget's default locale: the calendars' month and weekday names.
+// The texts the system writes keep their own fixed formats.
+void useChineseLocale();

@@ -1,4 +1,5 @@
 #include "platform/form_widgets.h"
+#include "platform/qt_translation.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -67,8 +68,10 @@ TEST(FormWidgets, AButtonColumnStacksItsButtonsFromTheTopInOrder)
     EXPECT_EQ(done, QStringList({QStringLiteral("find"), QStringLiteral("close")}));
 }
 
-TEST(FormWidgets, DatePickersCalendarSpeaksChinese)
+TEST(FormWidgets, DatePickersCalendarSpeaksChineseOnceTheProgramChoseItsLocale)
 {
+    const QLocale before;
+    useChineseLocale();
     QWidget window;
     QDateEdit* edit = dateEdit(&window, "day");
     edit->setDate(QDate(2024, 12, 2));
@@ -76,4 +79,5 @@ TEST(FormWidgets, DatePickersCalendarSpeaksChinese)
     const QLocale shown = edit->calendarWidget()->locale();
     EXPECT_EQ(shown.standaloneMonthName(12), QStringLiteral("十二月"));
     EXPECT_TRUE(shown.dayName(1, QLocale::ShortFormat).startsWith(QStringLiteral("周")));
+    QLocale::setDefault(before);
 }
