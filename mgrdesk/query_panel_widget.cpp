@@ -82,6 +82,8 @@ bool FilteredGrid::showOrdered(const QString& order)
         reportDatabaseFailure(m_services.messages, QStringLiteral("query grid read"), error);
         return false;
     }
+    // Times and names read whole; over the rows fetched so far, not the whole table.
+    m_view->resizeColumnsToContents();
     return true;
 }
 

@@ -104,7 +104,8 @@ Result<MovementHeader> movementHeader(const QSqlDatabase& main, qint64 lineRid)
     return {header.value.value_or(MovementHeader{}), QString()};
 }
 
-OperationOutcome costComputation(const QSqlDatabase& main, MessageService& messages)
+OperationOutcome costComputation(const QSqlDatabase& main, MessageService& messages,
+                                 const std::function<void()>& reread)
 {
     QString error;
     {
@@ -135,6 +136,8 @@ OperationOutcome costComputation(const QSqlDatabase& main, MessageService& messa
             }();
         }
     }
+    if (reread)
+        reread();
     if (!error.isEmpty()) {
         messages.info(withFailureCause(StockQueryText::costFailed, error));
         return OperationOutcome::Failed;

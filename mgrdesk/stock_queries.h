@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class MessageService;
@@ -70,8 +71,10 @@ Result<MovementHeader> movementHeader(const QSqlDatabase& main, qint64 lineRid);
 // CostComputation: for every kfspk row, 平均售价 = round(总销售额 / 总销售数量), 平均成本 = round(总成本 / (数量 +
 // 总销售数量)), each 0 when its divisor is 0 (a residue within 1e-9 counts as 0), and 毛利 =
 // 总销售额 − 总销售数量 × the rounded 平均成本; halves to the even neighbour. One transaction;
-// shows costDone, or costFailed with its cause after the rollback.
-OperationOutcome costComputation(const QSqlDatabase& main, MessageService& messages);
+// shows costDone, or costFailed with its cause after the rollback. reread runs before either
+// text, so that the grid under the box shows the table as it now stands.
+OperationOutcome costComputation(const QSqlDatabase& main, MessageService& messages,
+                                 const std::function<void()>& reread = {});
 
 // The criteria's lists, in table order: splb's goods types, and 商品名称 of every kfspk row
 // (a name once per store that carries it).

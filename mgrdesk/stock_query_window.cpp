@@ -159,8 +159,8 @@ CostAnalysisWindow::CostAnalysisWindow(ModuleServices& services, QWidget* parent
 
 void CostAnalysisWindow::computeCosts()
 {
-    costComputation(m_services.db.main(), m_services.messages);
-    m_grid.showAfresh({});
+    // Every row again, the new figures under the closing text.
+    costComputation(m_services.db.main(), m_services.messages, [this] { m_grid.showAfresh({}); });
 }
 
 GoodsSalesQueryWindow::GoodsSalesQueryWindow(ModuleServices& services, QWidget* parent)

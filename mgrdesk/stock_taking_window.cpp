@@ -45,6 +45,8 @@ StockTakingWindow::StockTakingWindow(ModuleServices& services, QWidget* parent)
     resize(1100, 640);
     m_booked->setReadOnly(true);
     m_booked->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // Shown only: Tab goes from the goods to the count.
+    m_booked->setFocusPolicy(Qt::NoFocus);
     connect(m_entryStore, &QComboBox::currentIndexChanged, this, [this] { chooseStore(); });
     // Both goods lists show the entry's goods, as the entry list's own change does.
     connect(m_entryGoods, &QComboBox::currentTextChanged, this, [this] { showGoods(); });

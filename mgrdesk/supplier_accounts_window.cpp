@@ -81,7 +81,10 @@ SupplierAccountsWindow::SupplierAccountsWindow(ModuleServices& services, QWidget
     auto* payment = new QHBoxLayout;
     payment->addWidget(m_amount);
     payment->addWidget(new QLabel(QStringLiteral("元   "), group));
-    payment->addWidget(rowButton(this, {"paymentButton", QStringLiteral("  收付款项 "), [this] { pay(); }}));
+    QPushButton* payButton = rowButton(this, {"paymentButton", QStringLiteral("  收付款项 "), [this] { pay(); }});
+    payment->addWidget(payButton);
+    // From the amount straight to its button.
+    setTabOrder(m_amount, payButton);
     payment->addStretch(1);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(new QLabel(QStringLiteral("供货商账务列表：    "), group));
@@ -155,6 +158,7 @@ void SupplierAccountsWindow::showLines()
     if (!error.isEmpty())
         reportDatabaseFailure(m_services.messages, QStringLiteral("document lines read"), error);
     hideGridField(*m_linesGrid, QStringLiteral("rid"));
+    m_linesGrid->resizeColumnsToContents();
     selectGridRow(*m_linesGrid, 0);
 }
 
@@ -165,6 +169,7 @@ void SupplierAccountsWindow::showSuppliers()
     if (!error.isEmpty())
         reportDatabaseFailure(m_services.messages, QStringLiteral("suppliers read"), error);
     hideGridField(*m_suppliersGrid, QStringLiteral("rid"));
+    m_suppliersGrid->resizeColumnsToContents();
     selectGridRow(*m_suppliersGrid, 0);
 }
 

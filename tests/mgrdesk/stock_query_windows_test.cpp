@@ -209,8 +209,20 @@ TEST_F(StockQueryWindowsTest, CostAnalysisComputesAndShowsEveryRow)
     type(*costs, "nameEdit", QStringLiteral("茶"));
     click(costs, "queryButton");
     EXPECT_EQ(costs->grid().rows(), 2);
+    // The box stands over every row with its new figures.
+    qint64 rowsUnderBox = 0;
+    QVariant costUnderBox;
+    messages.onInfo = [&](const QString&) {
+        rowsUnderBox = costs->grid().rows();
+        costUnderBox = gridValue(costs->grid().model(),
+                                 gridRowWith(costs->grid().model(), QStringLiteral("代码"), QStringLiteral("02")),
+                                 QStringLiteral("平均成本"));
+    };
     click(costs, "costButton");
+    messages.onInfo = nullptr;
     EXPECT_EQ(messages.infos.back(), StockQueryText::costDone);
+    EXPECT_EQ(rowsUnderBox, 3);
+    EXPECT_EQ(costUnderBox.toDouble(), 7);
     EXPECT_EQ(costs->grid().rows(), 3);
     // 茶 in A: 100 / (12 + 2) = 7.14 → 7; 30 / 2 = 15; 30 − 2 × 7 = 16.
     const int row = gridRowWith(costs->grid().model(), QStringLiteral("代码"), QStringLiteral("02"));

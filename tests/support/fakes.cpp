@@ -23,6 +23,8 @@ RecordingMessageService::~RecordingMessageService()
 
 void RecordingMessageService::info(const QString& text)
 {
+    if (onInfo)
+        onInfo(text);
     infos << text;
     all << text;
 }

@@ -41,6 +41,8 @@ public:
     // Runs as each question is asked, before it is recorded and answered: what the window
     // shows, or another desk acting, while the operator reads it.
     std::function<void(const QString&)> onQuestion;
+    // Runs as each information box is shown, before it is recorded: what lies under it.
+    std::function<void(const QString&)> onInfo;
 
 private:
     std::deque<Answer> m_answers;
