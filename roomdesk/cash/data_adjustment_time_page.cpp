@@ -124,6 +124,14 @@ QWidget* DataAdjustmentWindow::timePage()
         m_inHouse->setCurrentRow(index.row());
         loadInHouseRoom();
     });
+    // A move with the keys loads the room too: the button acts on the room the grid shows.
+    connect(m_inHouseGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.row() < 0 || index.row() == m_inHouse->currentRow())
+                    return;
+                m_inHouse->setCurrentRow(index.row());
+                loadInHouseRoom();
+            });
     connect(m_inHouse, &KeyedQueryModel::currentRowChanged, this,
             [this](int row) { selectGridRow(*m_inHouseGrid, row); });
     connect(m_inHouse, &QAbstractItemModel::modelReset, this, [this] {

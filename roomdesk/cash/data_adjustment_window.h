@@ -85,6 +85,8 @@ private:
     void rereadDocuments();
     void rereadRooms();
     void roomChanged(int row);
+    // Both grids over the settled rooms show the row, without taking it as a route.
+    void selectRoomRows(int row);
     // The current row of a grid over the settled rooms moved (keys or a click).
     void roomPicked(int row);
     void sortRooms(const SortChoice& choice);
