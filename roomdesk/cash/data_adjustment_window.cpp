@@ -288,9 +288,6 @@ void DataAdjustmentWindow::setCurrentRoom(int row)
     if (m_goods.hasStaged()) {
         m_services.messages.info(GoodsLineText::roomSwitch);
         selectRoomRows(m_rooms->currentRow());
-        // A mouse press selects its row after it has made the row current: the rows are put
-        // back again once the press is done.
-        QTimer::singleShot(0, this, [this] { selectRoomRows(m_rooms->currentRow()); });
         return;
     }
     m_rooms->setCurrentRow(row);
@@ -305,8 +302,22 @@ void DataAdjustmentWindow::selectRoomRows(int row)
 
 void DataAdjustmentWindow::roomPicked(int row)
 {
-    if (!m_selecting && row >= 0)
+    if (m_selecting || row < 0)
+        return;
+    if (!m_goods.hasStaged()) {
         setCurrentRoom(row);
+        return;
+    }
+    // The refusal waits until the grid has done with its press or key: a box opened inside a
+    // mouse press leaves the press half handled, and the grid would highlight the refused row.
+    // A press and its click make one refusal.
+    if (m_pickPending)
+        return;
+    m_pickPending = true;
+    QTimer::singleShot(0, this, [this, row] {
+        m_pickPending = false;
+        setCurrentRoom(row);
+    });
 }
 
 void DataAdjustmentWindow::roomChanged(int row)

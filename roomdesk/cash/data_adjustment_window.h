@@ -103,6 +103,7 @@ private:
     QTableView* m_roomGrid = nullptr;
     QTableView* m_settledGrid = nullptr;
     bool m_selecting = false;  // the grids follow the model: no route of their own
+    bool m_pickPending = false;  // a grid's pick waits for its refusal
     QSpinBox* m_roomNumber = nullptr;
     QLineEdit* m_feeRemark = nullptr;
     std::array<QDoubleSpinBox*, 3> m_feeAmounts{};

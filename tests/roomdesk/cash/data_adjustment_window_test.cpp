@@ -322,10 +322,12 @@ TEST_F(DataAdjustmentWindowTest, GoodsGroupStagesAndCommitsForOneRoom)
     const int refusals = int(messages.infos.count(GoodsLineText::roomSwitch));
     locate("roomNumberBox", "locateRoomButton", 3003);
     QTest::keyClick(child<QTableView>("roomGrid"), Qt::Key_Down);
+    QCoreApplication::processEvents();
     emit child<QTableView>("roomGrid")->horizontalHeader()->sectionClicked(2);
     child<QTabWidget>("pages")->setCurrentIndex(3);
     locate("settledNumberBox", "locateSettledButton", 3003);
     QTest::keyClick(child<QTableView>("settledTimeGrid"), Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
     child<QTabWidget>("pages")->setCurrentIndex(0);
     EXPECT_EQ(int(messages.infos.count(GoodsLineText::roomSwitch)) - refusals, 5);
     // A refused click leaves the highlight on the room that stays current.
@@ -333,7 +335,7 @@ TEST_F(DataAdjustmentWindowTest, GoodsGroupStagesAndCommitsForOneRoom)
     QTest::mouseClick(roomGrid->viewport(), Qt::LeftButton, {},
                       roomGrid->visualRect(roomGrid->model()->index(2, 2)).center());
     QCoreApplication::processEvents();
-    EXPECT_GT(int(messages.infos.count(GoodsLineText::roomSwitch)) - refusals, 5);
+    EXPECT_EQ(int(messages.infos.count(GoodsLineText::roomSwitch)) - refusals, 6);
     EXPECT_EQ(selectedRows("roomGrid"), std::vector<int>{1});
     EXPECT_EQ(selectedRows("settledTimeGrid"), std::vector<int>{1});
     EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 3002);
