@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +74,14 @@ void widenTimes(QTableView& grid, const QSqlQueryModel& model)
         if (column >= 0)
             grid.setColumnWidth(column, 140);
     }
+}
+
+// No title cut short: a column is at least as wide as its title.
+void fitTitles(QTableView& grid)
+{
+    QHeaderView* header = grid.horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        grid.setColumnWidth(c, std::max(grid.columnWidth(c), header->sectionSizeHint(c)));
 }
 
 QDateTime pickedTime(const QDateEdit* date, const QTimeEdit* time)
@@ -184,6 +194,7 @@ void DataAdjustmentWindow::hideRoomFields()
     }
     widenTimes(*m_roomGrid, *m_rooms);
     widenTimes(*m_settledGrid, *m_rooms);
+    fitTitles(*m_roomGrid);
 }
 
 void DataAdjustmentWindow::loadSettledTimes()

@@ -239,6 +239,10 @@ TEST_F(DataAdjustmentWindowTest, TimePageLoadsLooksUpAndChangesTimes)
               (QStringList{QStringLiteral("业务单编号"), QStringLiteral("房间号"), QStringLiteral("客人姓名"),
                            QStringLiteral("开房时间"), QStringLiteral("退房时间"), QStringLiteral("房费")}));
     EXPECT_FALSE(shownFields("roomGrid").contains(QStringLiteral("rid")));
+    // No title of the fee page's grid is cut short.
+    auto* rooms = child<QTableView>("roomGrid");
+    for (int c = 0; c < rooms->model()->columnCount(); ++c)
+        EXPECT_GE(rooms->columnWidth(c), rooms->horizontalHeader()->sectionSizeHint(c)) << c;
     EXPECT_EQ(label("settledRoomLabel"), TimeAdjustmentText::roomLabel(3001, QStringLiteral("101")));
     EXPECT_EQ(label("settledRoomLabel"), QStringLiteral("业务单编号： 3001     房间号：101         "));
     EXPECT_EQ(child<QDateEdit>("checkInDate")->date(), QDate(2024, 3, 1));
