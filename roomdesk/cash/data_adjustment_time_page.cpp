@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +74,14 @@ void widenTimes(QTableView& grid, const QSqlQueryModel& model)
         if (column >= 0)
             grid.setColumnWidth(column, 140);
     }
+}
+
+// No title cut short: a column is at least as wide as its title.
+void fitTitles(QTableView& grid)
+{
+    QHeaderView* header = grid.horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        grid.setColumnWidth(c, std::max(grid.columnWidth(c), header->sectionSizeHint(c)));
 }
 
 QDateTime pickedTime(const QDateEdit* date, const QTimeEdit* time)
@@ -124,6 +134,14 @@ QWidget* DataAdjustmentWindow::timePage()
         m_inHouse->setCurrentRow(index.row());
         loadInHouseRoom();
     });
+    // A move with the keys loads the room too: the button acts on the room the grid shows.
+    connect(m_inHouseGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.row() < 0 || index.row() == m_inHouse->currentRow())
+                    return;
+                m_inHouse->setCurrentRow(index.row());
+                loadInHouseRoom();
+            });
     connect(m_inHouse, &KeyedQueryModel::currentRowChanged, this,
             [this](int row) { selectGridRow(*m_inHouseGrid, row); });
     connect(m_inHouse, &QAbstractItemModel::modelReset, this, [this] {
@@ -176,6 +194,7 @@ void DataAdjustmentWindow::hideRoomFields()
     }
     widenTimes(*m_roomGrid, *m_rooms);
     widenTimes(*m_settledGrid, *m_rooms);
+    fitTitles(*m_roomGrid);
 }
 
 void DataAdjustmentWindow::loadSettledTimes()

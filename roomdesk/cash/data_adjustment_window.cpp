@@ -60,6 +60,9 @@ DataAdjustmentWindow::DataAdjustmentWindow(DeskServices& services, QWidget* pare
     m_tabs->addTab(reversalPage(), QStringLiteral(" 已核销签单、挂账、呆账 变更 "));
     m_tabs->addTab(cashPage(), QStringLiteral(" 前台现金调整 "));
     m_tabs->addTab(timePage(), QStringLiteral(" 入住时间、退房时间调整 "));
+    // After both grids over the settled rooms exist: a header resets its hidden columns on the
+    // model's reset, so the columns are hidden only after every header has had its turn.
+    connect(m_rooms, &QAbstractItemModel::modelReset, this, &DataAdjustmentWindow::hideRoomFields);
 
     auto* note = named(new QLabel(kNote, this), QStringLiteral("noteLabel"));
     note->setStyleSheet(QStringLiteral("color: red;"));
@@ -87,7 +90,6 @@ QWidget* DataAdjustmentWindow::feePage()
     connect(m_roomGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& index) { roomPicked(index.row()); });
     connect(m_rooms, &KeyedQueryModel::currentRowChanged, this, &DataAdjustmentWindow::roomChanged);
-    connect(m_rooms, &QAbstractItemModel::modelReset, this, &DataAdjustmentWindow::hideRoomFields);
 
     m_roomNumber = wholeNumberBox(page, "roomNumberBox", 0, 2147483647);
     auto* find = new QGroupBox(QStringLiteral("查找定位"), page);
@@ -285,25 +287,42 @@ void DataAdjustmentWindow::setCurrentRoom(int row)
     }
     if (m_goods.hasStaged()) {
         m_services.messages.info(GoodsLineText::roomSwitch);
-        roomChanged(m_rooms->currentRow());
+        selectRoomRows(m_rooms->currentRow());
         return;
     }
     m_rooms->setCurrentRow(row);
 }
 
+void DataAdjustmentWindow::selectRoomRows(int row)
+{
+    const QScopedValueRollback<bool> selecting(m_selecting, true);
+    selectGridRow(*m_roomGrid, row);
+    selectGridRow(*m_settledGrid, row);
+}
+
 void DataAdjustmentWindow::roomPicked(int row)
 {
-    if (!m_selecting && row >= 0)
+    if (m_selecting || row < 0)
+        return;
+    if (!m_goods.hasStaged()) {
         setCurrentRoom(row);
+        return;
+    }
+    // The refusal waits until the grid has done with its press or key: a box opened inside a
+    // mouse press leaves the press half handled, and the grid would highlight the refused row.
+    // A press and its click make one refusal.
+    if (m_pickPending)
+        return;
+    m_pickPending = true;
+    QTimer::singleShot(0, this, [this, row] {
+        m_pickPending = false;
+        setCurrentRoom(row);
+    });
 }
 
 void DataAdjustmentWindow::roomChanged(int row)
 {
-    {
-        const QScopedValueRollback<bool> selecting(m_selecting, true);
-        selectGridRow(*m_roomGrid, row);
-        selectGridRow(*m_settledGrid, row);
-    }
+    selectRoomRows(row);
     const std::array<const char*, 3> columns{"房费", "电话费", "房间设施损坏赔偿"};
     for (int i = 0; i < 3; ++i)
         m_oldFees[i]->setText(row < 0 ? QString() : m_rooms->value(row, QString::fromUtf8(columns[i])).toString());

@@ -85,6 +85,8 @@ private:
     void rereadDocuments();
     void rereadRooms();
     void roomChanged(int row);
+    // Both grids over the settled rooms show the row, without taking it as a route.
+    void selectRoomRows(int row);
     // The current row of a grid over the settled rooms moved (keys or a click).
     void roomPicked(int row);
     void sortRooms(const SortChoice& choice);
@@ -101,6 +103,7 @@ private:
     QTableView* m_roomGrid = nullptr;
     QTableView* m_settledGrid = nullptr;
     bool m_selecting = false;  // the grids follow the model: no route of their own
+    bool m_pickPending = false;  // a grid's pick waits for its refusal
     QSpinBox* m_roomNumber = nullptr;
     QLineEdit* m_feeRemark = nullptr;
     std::array<QDoubleSpinBox*, 3> m_feeAmounts{};

@@ -100,6 +100,24 @@ protected:
     {
         return window_probe::child<T>(window(), name);
     }
+    // The titles of a grid's columns that show, in order.
+    QStringList shownFields(const char* grid)
+    {
+        auto* view = child<QTableView>(grid);
+        QStringList fields;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (!view->isColumnHidden(c))
+                fields << view->model()->headerData(c, Qt::Horizontal).toString();
+        return fields;
+    }
+    // The rows a grid highlights.
+    std::vector<int> selectedRows(const char* grid)
+    {
+        std::vector<int> rows;
+        for (const QModelIndex& index : child<QTableView>(grid)->selectionModel()->selectedRows())
+            rows.push_back(index.row());
+        return rows;
+    }
     QVariant current(const char* grid, const char* field)
     {
         auto* view = child<QTableView>(grid);
@@ -212,12 +230,31 @@ TEST_F(DataAdjustmentWindowTest, TimePageLoadsLooksUpAndChangesTimes)
                     .ok());
     seedStay(hotel.main(), {3101, {{QStringLiteral("开房时间"), QStringLiteral("2024-03-05 08:00:00")}}, ColumnValues{},
                             {{QStringLiteral("501"), {}, {}, ColumnValues{}}}});
+    seedStay(hotel.main(), {3102, {{QStringLiteral("开房时间"), QStringLiteral("2024-03-04 21:10:00")}}, ColumnValues{},
+                            {{QStringLiteral("502"), {}, {}, ColumnValues{}}}});
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
     child<QTabWidget>("pages")->setCurrentIndex(3);
+    // The settled grid shows its own columns although it shares the fee page's model.
+    EXPECT_EQ(shownFields("settledTimeGrid"),
+              (QStringList{QStringLiteral("业务单编号"), QStringLiteral("房间号"), QStringLiteral("客人姓名"),
+                           QStringLiteral("开房时间"), QStringLiteral("退房时间"), QStringLiteral("房费")}));
+    EXPECT_FALSE(shownFields("roomGrid").contains(QStringLiteral("rid")));
+    // No title of the fee page's grid is cut short.
+    auto* rooms = child<QTableView>("roomGrid");
+    for (int c = 0; c < rooms->model()->columnCount(); ++c)
+        EXPECT_GE(rooms->columnWidth(c), rooms->horizontalHeader()->sectionSizeHint(c)) << c;
     EXPECT_EQ(label("settledRoomLabel"), TimeAdjustmentText::roomLabel(3001, QStringLiteral("101")));
     EXPECT_EQ(label("settledRoomLabel"), QStringLiteral("业务单编号： 3001     房间号：101         "));
     EXPECT_EQ(child<QDateEdit>("checkInDate")->date(), QDate(2024, 3, 1));
     EXPECT_EQ(child<QTimeEdit>("checkOutTime")->time(), QTime(11, 0));
+    EXPECT_EQ(label("inHouseRoomLabel"), TimeAdjustmentText::roomLabel(3101, QStringLiteral("501")));
+    EXPECT_EQ(child<QTimeEdit>("inHouseTime")->time(), QTime(8, 0));
+    // A move with the keys loads the room the in-house grid shows.
+    QTest::keyClick(child<QTableView>("inHouseGrid"), Qt::Key_Down);
+    EXPECT_EQ(label("inHouseRoomLabel"), TimeAdjustmentText::roomLabel(3102, QStringLiteral("502")));
+    EXPECT_EQ(child<QDateEdit>("inHouseDate")->date(), QDate(2024, 3, 4));
+    EXPECT_EQ(child<QTimeEdit>("inHouseTime")->time(), QTime(21, 10));
+    QTest::keyClick(child<QTableView>("inHouseGrid"), Qt::Key_Up);
     EXPECT_EQ(label("inHouseRoomLabel"), TimeAdjustmentText::roomLabel(3101, QStringLiteral("501")));
     EXPECT_EQ(child<QTimeEdit>("inHouseTime")->time(), QTime(8, 0));
 
@@ -289,12 +326,22 @@ TEST_F(DataAdjustmentWindowTest, GoodsGroupStagesAndCommitsForOneRoom)
     const int refusals = int(messages.infos.count(GoodsLineText::roomSwitch));
     locate("roomNumberBox", "locateRoomButton", 3003);
     QTest::keyClick(child<QTableView>("roomGrid"), Qt::Key_Down);
+    QCoreApplication::processEvents();
     emit child<QTableView>("roomGrid")->horizontalHeader()->sectionClicked(2);
     child<QTabWidget>("pages")->setCurrentIndex(3);
     locate("settledNumberBox", "locateSettledButton", 3003);
     QTest::keyClick(child<QTableView>("settledTimeGrid"), Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
     child<QTabWidget>("pages")->setCurrentIndex(0);
     EXPECT_EQ(int(messages.infos.count(GoodsLineText::roomSwitch)) - refusals, 5);
+    // A refused click leaves the highlight on the room that stays current.
+    auto* roomGrid = child<QTableView>("roomGrid");
+    QTest::mouseClick(roomGrid->viewport(), Qt::LeftButton, {},
+                      roomGrid->visualRect(roomGrid->model()->index(2, 2)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(messages.infos.count(GoodsLineText::roomSwitch)) - refusals, 6);
+    EXPECT_EQ(selectedRows("roomGrid"), std::vector<int>{1});
+    EXPECT_EQ(selectedRows("settledTimeGrid"), std::vector<int>{1});
     EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 3002);
     EXPECT_EQ(current("settledTimeGrid", "业务单编号").toLongLong(), 3002);
     EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("34"));
