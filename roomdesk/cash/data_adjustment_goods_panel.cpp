@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -65,9 +66,14 @@ QWidget* DataAdjustmentWindow::goodsPanel()
     m_goodsListGrid = queryGrid(m_goodsPanel, "goodsListGrid", *m_goodsList);
     connect(m_goodsList, &QAbstractItemModel::modelReset, m_goodsListGrid,
             [this] { hideGridField(*m_goodsListGrid, QStringLiteral("ID")); });
-    connect(m_goodsListGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        m_goodsPrice->setValue(gridValue(*m_goodsList, index.row(), QStringLiteral("价格")).toDouble());
-    });
+    // The price follows the goods item picked, by click or by keys, so the line staged never
+    // carries another item's price; a typed price stands until another pick.
+    auto takePrice = [this](const QModelIndex& index) {
+        if (index.isValid())
+            m_goodsPrice->setValue(gridValue(*m_goodsList, index.row(), QStringLiteral("价格")).toDouble());
+    };
+    connect(m_goodsListGrid, &QTableView::clicked, this, takePrice);
+    connect(m_goodsListGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, takePrice);
     m_goodsQuantity = wholeNumberBox(m_goodsPanel, "goodsQuantityBox", 0, kQuantityLimit);
     m_goodsPrice = moneyBox(m_goodsPanel, "goodsPriceBox", 0);
     auto* entry = new QGridLayout;

@@ -366,6 +366,27 @@ TEST_F(DataAdjustmentWindowTest, GoodsGroupStagesAndCommitsForOneRoom)
     EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("25"));
 }
 
+// A goods item picked by the keys brings its own price, as a click does.
+TEST_F(DataAdjustmentWindowTest, GoodsPickedByKeysBringTheirPrice)
+{
+    addGoods();
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("kfspk"),
+                          {{QStringLiteral("商品名称"), QStringLiteral("雪碧")}, {QStringLiteral("所属部门"), QStringLiteral("商场")},
+                           {QStringLiteral("价格"), 6.0}, {QStringLiteral("数量"), 50.0}})
+                    .ok());
+    ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
+    locate("roomNumberBox", "locateRoomButton", 3002);
+    click("goodsAddButton");
+    auto* list = child<QTableView>("goodsListGrid");
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    const double first = child<QDoubleSpinBox>("goodsPriceBox")->value();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    const double second = child<QDoubleSpinBox>("goodsPriceBox")->value();
+    EXPECT_NE(first, second);
+    EXPECT_TRUE((first == 10 && second == 6) || (first == 6 && second == 10)) << first << " " << second;
+}
+
 TEST_F(DataAdjustmentWindowTest, StagedGoodsAreForgottenOnCloseAndAFailedCommitCloses)
 {
     // An empty goods list opens no panel.
