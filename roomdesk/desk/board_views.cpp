@@ -75,23 +75,23 @@ std::optional<qint64> number(const QVariant& value)
 
 BoardViews::BoardViews(QSqlDatabase main, QObject* parent) : QObject(parent), m_main(std::move(main))
 {
-    m_allRooms = makeView({kAllRooms, QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}});
+    m_allRooms = makeView("kfztk", {kAllRooms, QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}});
 
     const std::map<QString, QString> reservationTitles{{QStringLiteral("入住日期"), QStringLiteral("抵店时间")},
                                                        {QStringLiteral("预住时间"), QStringLiteral("预住时长")},
                                                        {QStringLiteral("时间单位"), QStringLiteral("单位")}};
     for (BoardPage page : kRoomPages) {
         const int i = roomIndex(page);
-        m_rooms[i] = makeView({kRoomsOfState, QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}}, {pageState(page)});
+        m_rooms[i] = makeView("kfztk", {kRoomsOfState, QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}}, {pageState(page)});
         m_roomReservations[i] =
-            makeView({kRoomReservations, QString(), QStringLiteral("rid"), reservationTitles}, {QVariant()});
+            makeView("ydfxk", {kRoomReservations, QString(), QStringLiteral("rid"), reservationTitles}, {QVariant()});
     }
-    m_occupiedStay = makeView({kOccupiedRoomStay, QString(), QStringLiteral("rid"), {}}, {QVariant()});
-    m_reservations = makeView({kValidReservations, QString(), QStringLiteral("预订单号"), {}}, {Mark::yes});
-    m_reservationRooms = makeView({kReservationRooms, QString(), QStringLiteral("rid"), {}}, {QVariant()});
-    m_stays = makeView(stayFiguresView());
-    m_stayRooms = makeView({kStayRooms, QString(), QStringLiteral("rid"), {}}, {QVariant()});
-    m_monthTable = makeView({kMonthUse, QString(), QStringLiteral("房间号"), {}}, {QString()});
+    m_occupiedStay = makeView("krrzk", {kOccupiedRoomStay, QString(), QStringLiteral("rid"), {}}, {QVariant()});
+    m_reservations = makeView("ydk", {kValidReservations, QString(), QStringLiteral("预订单号"), {}}, {Mark::yes});
+    m_reservationRooms = makeView("ydfxk", {kReservationRooms, QString(), QStringLiteral("rid"), {}}, {QVariant()});
+    m_stays = makeView("zzkrk", stayFiguresView());
+    m_stayRooms = makeView("krrzk", {kStayRooms, QString(), QStringLiteral("rid"), {}}, {QVariant()});
+    m_monthTable = makeView("fjsyb", {kMonthUse, QString(), QStringLiteral("房间号"), {}}, {QString()});
 
     for (BoardPage page : kRoomPages)
         follow(rooms(page), QStringLiteral("客房号"), roomReservations(page));
@@ -118,9 +118,11 @@ QString BoardViews::pageState(BoardPage page)
     }
 }
 
-BoardView* BoardViews::makeView(KeyedQuery definition, QVariantList filterValues)
+BoardView* BoardViews::makeView(const char* table, KeyedQuery definition, QVariantList filterValues)
 {
-    return new BoardView(m_main, std::move(definition), std::move(filterValues), this);
+    auto* view = new BoardView(m_main, std::move(definition), std::move(filterValues), this);
+    m_viewTables[view] = QString::fromUtf8(table);
+    return view;
 }
 
 void BoardViews::follow(BoardView& master, const QString& masterField, BoardView& detail)
@@ -165,24 +167,39 @@ QString BoardViews::rereadAll()
     };
     // Taken before any read, so that a commit made while the views read is seen next time.
     const Result<ChangeStamp> stamp = readChangeStamp(m_main);
-    const bool unchanged = stamp.ok() && m_readStamp == stamp.value;
+    const bool fileUnchanged = stamp.ok() && m_readStamp == stamp.value;
+    // Read after the stamp and before the views, as the stamp; while the file is unchanged the
+    // counts of the last read still hold.
+    std::optional<TableChangeCounts> counts;
+    if (fileUnchanged)
+        counts = m_readCounts;
+    else if (stamp.ok())
+        if (Result<TableChangeCounts> read = readTableChangeCounts(m_main); read.ok())
+            counts = std::move(read.value);
+    const std::optional<TableChangeCounts> readCounts = std::move(m_readCounts);
     m_readStamp.reset();
+    m_readCounts.reset();
+    auto unchanged = [&](const BoardView& view) {
+        return fileUnchanged || (counts && readCounts && counts->unchangedSince(*readCounts, m_viewTables.at(&view)));
+    };
     // A view whose rows cannot have changed keeps them, unless a sort is to end.
-    auto reread = [unchanged](BoardView& view, const QVariantList& values) {
-        if (unchanged && !view.isSorted() && values == view.filterValues())
+    auto reread = [&unchanged](BoardView& view, const QVariantList& values) {
+        if (unchanged(view) && !view.isSorted() && values == view.filterValues())
             return QString();
         return view.rereadOn(values);
     };
     m_rereading = true;
-    note(rereadRoomViews(unchanged));
+    note(rereadRoomViews(unchanged(*m_allRooms)));
     note(reread(*m_reservations, m_reservations->filterValues()));
     note(reread(*m_stays, m_stays->filterValues()));
     for (const Follow& link : m_follows)
         note(reread(*link.detail, masterValues(link)));
     note(reread(*m_monthTable, m_monthTable->filterValues()));
     m_rereading = false;
-    if (firstError.isEmpty() && stamp.ok())
+    if (firstError.isEmpty() && stamp.ok()) {
         m_readStamp = stamp.value;
+        m_readCounts = std::move(counts);
+    }
     return firstError;
 }
 
@@ -216,10 +233,10 @@ QString BoardViews::readRoomTable(RoomTableRead& read)
     return row.error();
 }
 
-QString BoardViews::rereadRoomViews(bool fileUnchanged)
+QString BoardViews::rereadRoomViews(bool tableUnchanged)
 {
     std::array<BoardView*, 5> views{m_allRooms, m_rooms[0], m_rooms[1], m_rooms[2], m_rooms[3]};
-    if (fileUnchanged) {
+    if (tableUnchanged) {
         // The counts and rows of the last read still hold.
         QString firstError;
         for (BoardView* view : views)
