@@ -43,15 +43,23 @@ int roomIndex(BoardPage page)
 
 constexpr BoardPage kRoomPages[] = {BoardPage::Clean, BoardPage::Occupied, BoardPage::Repair, BoardPage::Cleaning};
 
-// The recount's one read of the room table: every column the room views show, in table order
-// (a row's 客房号 is among its columns, so a move in the views' order still changes the text).
-// Each picture column comes as a code (0: none, 1 or 2: its first or second picture, 9: another)
+// The room page of a state; BoardPage::RoomMap (no room page) for any other state.
+BoardPage pageOf(const QString& state)
+{
+    for (BoardPage page : kRoomPages)
+        if (state == BoardViews::pageState(page))
+            return page;
+    return BoardPage::RoomMap;
+}
+
+// The recount's one read of the room table: every column the room views show, in table order.
+// Each picture column comes as a code (0: none, 1 or 2: its first or second picture, 9: another),
 // so that a changed picture is told without fetching the pictures.
 constexpr auto kRoomTableRead =
     R"(SELECT "rid", "客房号", "客房状态", "房间类型", "房间单价", "钟点房价", "客房代码", "是否预订", "是否查房",
-              CASE WHEN "客房图1" IS NULL THEN 0 WHEN "客房图1" = ? THEN 1 WHEN "客房图1" = ? THEN 2 ELSE 9 END AS "客房图1",
-              CASE WHEN "客房图2" IS NULL THEN 0 WHEN "客房图2" = ? THEN 1 WHEN "客房图2" = ? THEN 2 ELSE 9 END AS "客房图2",
-              CASE WHEN "客房图3" IS NULL THEN 0 WHEN "客房图3" = ? THEN 1 WHEN "客房图3" = ? THEN 2 ELSE 9 END AS "客房图3"
+              CASE "客房图1" WHEN ? THEN 1 WHEN ? THEN 2 ELSE iif("客房图1" IS NULL, 0, 9) END AS "客房图1",
+              CASE "客房图2" WHEN ? THEN 1 WHEN ? THEN 2 ELSE iif("客房图2" IS NULL, 0, 9) END AS "客房图2",
+              CASE "客房图3" WHEN ? THEN 1 WHEN ? THEN 2 ELSE iif("客房图3" IS NULL, 0, 9) END AS "客房图3"
        FROM "kfztk" ORDER BY "rid")";
 
 // The pictures each picture column holds while the room is in use, in the read's order.
@@ -214,20 +222,26 @@ QString BoardViews::readRoomTable(RoomTableRead& read)
     if (const Result<int> run = m_roomTableRead->run(m_roomTableReadValues); !run.ok())
         return run.error;
     RowReader row(m_roomTableRead->query());
-    const QChar unit(0x1f);
     while (row.next()) {
-        // Every column of every row, in one order: the reader finds them by position from
-        // the second row on.
-        const QString state = row.text("客房状态");
-        QString line = row.text("rid") + unit + row.text("客房号") + unit + state;
-        read.contents[0] += line + QChar(0x1e);
-        for (const char* column : {"房间类型", "房间单价", "钟点房价", "客房代码", "是否预订", "是否查房", "客房图1",
-                                   "客房图2", "客房图3"})
-            line += unit + row.text(column);
-        countRoomState(read.counts, state);
-        for (BoardPage page : kRoomPages)
-            if (state == pageState(page))
-                read.contents[size_t(roomIndex(page)) + 1] += line + QChar(0x1e);
+        // In the statement's order: the reader finds each column by position from the second row on.
+        RoomRow room;
+        room.rid = row.integer("rid");
+        room.number = row.text("客房号");
+        room.state = row.text("客房状态");
+        countRoomState(read.counts, room.state);
+        // The all-rooms view shows the number and the state only.
+        read.contents[0].push_back(room);
+        const int page = roomIndex(pageOf(room.state));
+        if (page < 0)
+            continue;
+        room.type = row.text("房间类型");
+        room.price = row.number("房间单价");
+        room.hourlyPrice = row.number("钟点房价");
+        room.code = row.text("客房代码");
+        room.reserved = row.text("是否预订");
+        room.inspected = row.text("是否查房");
+        room.pictures = {int(row.integer("客房图1")), int(row.integer("客房图2")), int(row.integer("客房图3"))};
+        read.contents[size_t(page) + 1].push_back(std::move(room));
     }
     m_roomTableRead->query().finish();
     return row.error();

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class PreparedStatement;
 
@@ -74,9 +75,23 @@ public:
     int stayRoomCount() const override;
 
 private:
-    // The rows of the all-rooms view, then of the four room pages, as one text each.
+    // A room as the recount's read gives it.
+    struct RoomRow {
+        qint64 rid = 0;
+        QString number;
+        QString state;
+        QString type;
+        double price = 0;
+        double hourlyPrice = 0;
+        QString code;
+        QString reserved;
+        QString inspected;
+        std::array<int, 3> pictures{};  // as codes
+        bool operator==(const RoomRow&) const = default;
+    };
+    // The rows of the all-rooms view, then of the four room pages.
     struct RoomTableRead {
-        std::array<QString, 5> contents;
+        std::array<std::vector<RoomRow>, 5> contents;
         RoomStateCounts counts;
     };
     QString readRoomTable(RoomTableRead& read);
@@ -103,7 +118,7 @@ private:
     BoardView* m_monthTable = nullptr;
     std::vector<Follow> m_follows;
     std::map<const BoardView*, QString> m_viewTables;  // the one table each view reads
-    std::array<std::optional<QString>, 5> m_readContents;  // as RoomTableRead, at each view's last read
+    std::array<std::optional<std::vector<RoomRow>>, 5> m_readContents;  // as RoomTableRead, at each view's last read
     std::optional<RoomStateCounts> m_counts;
     std::optional<ChangeStamp> m_readStamp;  // taken before the last recount whose every read succeeded
     std::optional<TableChangeCounts> m_readCounts;  // the same recount's, when they were read
