@@ -27,6 +27,11 @@ Result<ChangeStamp> readChangeStamp(const QSqlDatabase& db)
     // Rows written inside an open transaction may yet be rolled back, which no counter undoes.
     if (TransactionGuard::isOpen(db))
         return Result<ChangeStamp>::failure(QStringLiteral("a transaction is open"));
+    return readChangeStampBeforeWriting(db);
+}
+
+Result<ChangeStamp> readChangeStampBeforeWriting(const QSqlDatabase& db)
+{
     const auto read = readFirstRow(runSql(db, kChangeStamp), [](RowReader& row) {
         return ChangeStamp{row.integer("data_version"), row.integer("changes")};
     });

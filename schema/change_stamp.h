@@ -19,6 +19,9 @@ struct ChangeStamp {
 // None (a failure) while a transaction guard is open on the connection: what it wrote may
 // still be rolled back.
 Result<ChangeStamp> readChangeStamp(const QSqlDatabase& db);
+// The same, right after this connection began a write transaction and before it wrote a row:
+// equal to a stamp taken before some reads, it tells that they still hold under the lock.
+Result<ChangeStamp> readChangeStampBeforeWriting(const QSqlDatabase& db);
 
 // The change counts of the counted tables (catalogue.h) whose three triggers are in place, and
 // the file's schema version. Read outside any transaction, a table whose count is the same
