@@ -20,7 +20,7 @@ const std::vector<TableDef>& tableCatalogue()
     static const std::vector<TableDef> tables = [] {
         std::vector<TableDef> all;
         addRoomAndStayTables(all);
-        // Its rows: the name of a counted table and the rows written to it since the row was made.
+        // Its rows: the name of a counted table and a count that moves by one with each row written to it.
         all.push_back({DbFile::Main, kChangeCountTable, RowKey::HiddenRid, {"表名"}, {txt("表名"), integer("变动")}});
         addConfigurationTables(all);
         addCashBookTables(all);

@@ -15,7 +15,9 @@ constexpr auto kAddColumn = "ALTER TABLE %1 ADD COLUMN %2";
 constexpr auto kCountObjects = R"(SELECT COUNT(*) AS "objects" FROM sqlite_master WHERE type = ? AND name = ?)";
 // %1: the quoted change-count table.
 constexpr auto kCountRowsOfTable = R"(SELECT COUNT(*) AS "rows" FROM %1 WHERE "表名" = ?)";
-constexpr auto kAddCountRow = R"(INSERT INTO %1 ("表名", "变动") VALUES (?, 0))";
+// A row made again starts at a count of its own (48 random bits), so that a reader that kept the
+// old row's count cannot find it again after as many writes.
+constexpr auto kAddCountRow = R"(INSERT INTO %1 ("表名", "变动") VALUES (?, random() & 281474976710655))";
 
 struct ActualColumn {
     QString name;
