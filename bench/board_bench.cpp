@@ -2,8 +2,10 @@
 // no history and with five years of it, on their kept folders.
 //   RecountRoomStates: the recount when no count changed (every minute, after every board
 //     command and after check-in, add room, cleaning and billing changes), on the views alone;
-//   RecountRoomStatesAfterAWrite: the same after a write to the file, which the recount cannot
-//     tell from a change to its views' rows;
+//   RecountRoomStatesAfterAWrite: the same after a write to the room table (a row rewritten as
+//     it was), which the recount cannot tell from a change to its views' rows;
+//   RecountRoomStatesAfterACashRow: the same after a write to a table no view reads (a cash row
+//     added and taken out again), as another desk's work leaves the file all day;
 //   RecountRoomStatesWithBoard: the same with the board's pages attached;
 //   BoardSecondWork: the board's share of the 1-second work (runs all day).
 #include "bench/scale_hotel.h"
@@ -33,8 +35,10 @@ public:
 
 const QDate kToday = QDate::fromString(kScaleToday, Qt::ISODate);
 
-// A write that leaves the kept hotel as it was.
+// Writes that leave the kept hotel as it was.
 constexpr auto kRewriteARoom = R"(UPDATE "kfztk" SET "长途开通" = "长途开通" WHERE "rid" = 1)";
+constexpr auto kAddACashRow = R"(INSERT INTO "dqxjk" ("时间", "类别", "操作员") VALUES ('2024-03-12 14:00:00', '押金', 'bench'))";
+constexpr auto kTakeOutTheCashRow = R"(DELETE FROM "dqxjk" WHERE "操作员" = 'bench')";
 
 struct BoardBench {
     BenchDatabase bench;
@@ -72,9 +76,8 @@ static void RecountRoomStates(benchmark::State& state)
 }
 BENCHMARK(RecountRoomStates)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The recount after a write elsewhere in the file (a row rewritten as it was, by this desk's
-// connection): every view is read as after any desk's change.
-static void RecountRoomStatesAfterAWrite(benchmark::State& state)
+// The recount after writes by this desk's connection, each run before every recount, untimed.
+static void recountAfter(benchmark::State& state, std::initializer_list<const char*> writes)
 {
     BoardBench hotel(state);
     BoardViews views(hotel.bench.db->main());
@@ -83,13 +86,25 @@ static void RecountRoomStatesAfterAWrite(benchmark::State& state)
     commands.recountRoomStates();
     for (auto _ : state) {
         state.PauseTiming();
-        if (const SqlResult write = runSql(hotel.bench.db->main(), kRewriteARoom); !write.ok())
-            state.SkipWithError(qPrintable(write.error));
+        for (const char* sql : writes)
+            if (const SqlResult write = runSql(hotel.bench.db->main(), sql); !write.ok())
+                state.SkipWithError(qPrintable(write.error));
         state.ResumeTiming();
         commands.recountRoomStates();
     }
 }
+
+static void RecountRoomStatesAfterAWrite(benchmark::State& state)
+{
+    recountAfter(state, {kRewriteARoom});
+}
 BENCHMARK(RecountRoomStatesAfterAWrite)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void RecountRoomStatesAfterACashRow(benchmark::State& state)
+{
+    recountAfter(state, {kAddACashRow, kTakeOutTheCashRow});
+}
+BENCHMARK(RecountRoomStatesAfterACashRow)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void RecountRoomStatesWithBoard(benchmark::State& state)
 {

@@ -20,6 +20,8 @@ const std::vector<TableDef>& tableCatalogue()
     static const std::vector<TableDef> tables = [] {
         std::vector<TableDef> all;
         addRoomAndStayTables(all);
+        // Its rows: the name of a counted table and a count that moves by one with each row written to it.
+        all.push_back({DbFile::Main, kChangeCountTable, RowKey::HiddenRid, {"表名"}, {txt("表名"), integer("变动")}});
         addConfigurationTables(all);
         addCashBookTables(all);
         addLedgerTables(all);
@@ -157,4 +159,25 @@ std::vector<IndexDef> tableIndexes(const TableDef& table)
     for (const std::vector<const char*>& columns : table.compositeIndexes)
         add(columns);
     return indexes;
+}
+
+const std::vector<const char*>& changeCountedTables()
+{
+    // The tables the room board's views read.
+    static const std::vector<const char*> tables{"kfztk", "ydfxk", "krrzk", "ydk", "zzkrk", "fjsyb"};
+    return tables;
+}
+
+std::vector<IndexDef> changeCountTriggers(const QString& table)
+{
+    std::vector<IndexDef> triggers;
+    for (const char* event : {"insert", "update", "delete"}) {
+        const QString name = QStringLiteral("bd_") + table + QLatin1Char('_') + QString::fromLatin1(event);
+        triggers.push_back({name, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN "
+                                                 "UPDATE %4 SET \"变动\" = \"变动\" + 1 WHERE \"表名\" = %5; END")
+                                      .arg(quoteIdentifier(name), QString::fromLatin1(event).toUpper(),
+                                           quoteIdentifier(table), quoteIdentifier(QString::fromUtf8(kChangeCountTable)),
+                                           quoteLiteral(table))});
+    }
+    return triggers;
 }

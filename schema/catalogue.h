@@ -55,6 +55,15 @@ struct IndexDef {
 };
 std::vector<IndexDef> tableIndexes(const TableDef& table);
 
+// Tables of the main file whose written rows are counted, by triggers, in the change-count table
+// (one row per table): a reader that keeps rows of them between reads (the room board) tells by
+// the count whether to read them again, where the file's change stamp moves with a write to any
+// table. Its triggers are named "bd_<table>_insert", "…_update" and "…_delete".
+inline constexpr const char* kChangeCountTable = "bdjs";
+const std::vector<const char*>& changeCountedTables();
+// The triggers that count a table's inserted, updated and deleted rows (name and statement).
+std::vector<IndexDef> changeCountTriggers(const QString& table);
+
 // Column shorthands for the table lists.
 constexpr ColumnDef txt(const char* name, const char* textDefault = nullptr)
 {

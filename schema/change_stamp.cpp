@@ -1,5 +1,6 @@
 #include "schema/change_stamp.h"
 
+#include "schema/catalogue.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 
@@ -8,6 +9,17 @@ namespace {
 // SQLite's own counters: the file's data version and the connection's total of changed rows.
 constexpr auto kChangeStamp = R"(SELECT "data_version", total_changes() AS "changes" FROM pragma_data_version())";
 
+// A table's count, only while its three triggers (catalogue.cpp names them) are in place.
+constexpr auto kTableChangeCounts =
+    R"(SELECT (SELECT "schema_version" FROM pragma_schema_version()) AS "schema", c."表名" AS "table",
+              SUM(c."变动") AS "changes"
+       FROM %1 AS c
+       WHERE (SELECT COUNT(*) FROM sqlite_master AS m
+              WHERE m.type = 'trigger' AND m.tbl_name = c."表名"
+                    AND m.name IN ('bd_' || c."表名" || '_insert', 'bd_' || c."表名" || '_update',
+                                   'bd_' || c."表名" || '_delete')) = 3
+       GROUP BY c."表名")";
+
 }  // namespace
 
 Result<ChangeStamp> readChangeStamp(const QSqlDatabase& db)
@@ -15,6 +27,11 @@ Result<ChangeStamp> readChangeStamp(const QSqlDatabase& db)
     // Rows written inside an open transaction may yet be rolled back, which no counter undoes.
     if (TransactionGuard::isOpen(db))
         return Result<ChangeStamp>::failure(QStringLiteral("a transaction is open"));
+    return readChangeStampBeforeWriting(db);
+}
+
+Result<ChangeStamp> readChangeStampBeforeWriting(const QSqlDatabase& db)
+{
     const auto read = readFirstRow(runSql(db, kChangeStamp), [](RowReader& row) {
         return ChangeStamp{row.integer("data_version"), row.integer("changes")};
     });
@@ -23,4 +40,31 @@ Result<ChangeStamp> readChangeStamp(const QSqlDatabase& db)
     if (!read.value)
         return Result<ChangeStamp>::failure(QStringLiteral("no change stamp"));
     return {*read.value, QString()};
+}
+
+bool TableChangeCounts::unchangedSince(const TableChangeCounts& earlier, const QString& table) const
+{
+    const auto now = counts.constFind(table);
+    const auto then = earlier.counts.constFind(table);
+    return schemaVersion == earlier.schemaVersion && now != counts.constEnd() && then != earlier.counts.constEnd() &&
+           *now == *then;
+}
+
+Result<TableChangeCounts> readTableChangeCounts(const QSqlDatabase& db)
+{
+    if (TransactionGuard::isOpen(db))
+        return Result<TableChangeCounts>::failure(QStringLiteral("a transaction is open"));
+    SqlResult read = runSql(db, sqlText(kTableChangeCounts, quoteIdentifier(QString::fromUtf8(kChangeCountTable))));
+    if (!read.ok())
+        return Result<TableChangeCounts>::failure(read.error);
+    TableChangeCounts counts;
+    RowReader row(read.query);
+    while (row.next()) {
+        counts.schemaVersion = row.integer("schema");
+        const QString table = row.text("table");
+        counts.counts.insert(table, row.integer("changes"));
+    }
+    if (!row.ok())
+        return Result<TableChangeCounts>::failure(row.error());
+    return {counts, QString()};
 }

@@ -13,6 +13,11 @@ constexpr auto kTableColumns = "PRAGMA table_info(%1)";
 // %1: the quoted table, %2: one column's definition.
 constexpr auto kAddColumn = "ALTER TABLE %1 ADD COLUMN %2";
 constexpr auto kCountObjects = R"(SELECT COUNT(*) AS "objects" FROM sqlite_master WHERE type = ? AND name = ?)";
+// %1: the quoted change-count table.
+constexpr auto kCountRowsOfTable = R"(SELECT COUNT(*) AS "rows" FROM %1 WHERE "表名" = ?)";
+// A row made again starts at a count of its own (48 random bits), so that a reader that kept the
+// old row's count cannot find it again after as many writes.
+constexpr auto kAddCountRow = R"(INSERT INTO %1 ("表名", "变动") VALUES (?, random() & 281474976710655))";
 
 struct ActualColumn {
     QString name;
@@ -137,6 +142,43 @@ void ensureTable(const HotelDb& hotel, const TableDef& table, SchemaReport& repo
     report.mends << mends;
 }
 
+// The change-count rows and their triggers, once the tables they count are in place.
+void ensureChangeCounts(const HotelDb& hotel, SchemaReport& report)
+{
+    const QSqlDatabase db = hotel.main();
+    const QString countTable = quoteIdentifier(QString::fromUtf8(kChangeCountTable));
+    const QString where = dbFileName(DbFile::Main) + QLatin1Char(':') + QString::fromUtf8(kChangeCountTable);
+    auto fail = [&](const QString& error) { report.errors << where + QStringLiteral(": ") + error; };
+    QStringList mends;
+    TransactionGuard tx(db);
+    if (!tx.begun())
+        return fail(tx.error());
+    for (const char* counted : changeCountedTables()) {
+        const QString table = QString::fromUtf8(counted);
+        const Result<QVariant> rows = queryScalar(db, sqlText(kCountRowsOfTable, countTable), "rows", {table});
+        if (!rows.ok())
+            return fail(rows.error);
+        if (rows.value.toInt() == 0) {
+            if (const SqlResult added = runSql(db, sqlText(kAddCountRow, countTable), {table}); !added.ok())
+                return fail(added.error);
+            mends << where + QStringLiteral(": row %1 added").arg(table);
+        }
+        for (const IndexDef& trigger : changeCountTriggers(table)) {
+            QString error;
+            if (objectExists(db, QStringLiteral("trigger"), trigger.name, error))
+                continue;
+            if (!error.isEmpty())
+                return fail(error);
+            if (const SqlResult created = runSql(db, trigger.sql); !created.ok())
+                return fail(created.error);
+            mends << where + QStringLiteral(": trigger %1 created").arg(trigger.name);
+        }
+    }
+    if (!tx.commit())
+        return fail(tx.error());
+    report.mends << mends;
+}
+
 }  // namespace
 
 SchemaReport ensureSchema(const HotelDb& db, const QDateTime& now)
@@ -146,6 +188,7 @@ SchemaReport ensureSchema(const HotelDb& db, const QDateTime& now)
         ensureTable(db, table, report);
     if (!report.ok())
         return report;  // rows of a table that does not fit are not touched
+    ensureChangeCounts(db, report);
     for (const SeedRule& rule : seedRules()) {
         const QString error = rule.ensure(db, now, report.mends);
         if (!error.isEmpty())

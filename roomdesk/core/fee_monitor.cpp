@@ -227,14 +227,19 @@ public:
 
     // Inside the write transaction: the rows to be changed are read again, and a row another
     // desk changed since the pass read it is left alone (the next pass works from its new
-    // values) rather than overwritten with figures made from the old ones.
-    QString write()
+    // values) rather than overwritten with figures made from the old ones. When no row of the
+    // file changed since the pass began reading (the change stamp, taken again before the
+    // first write), every row is as read and none is read again.
+    QString write(const Result<ChangeStamp>& stampBeforeWriting)
     {
-        if (const QString error = checkRows(); !error.isEmpty())
-            return error;
+        const bool allAsRead = m_readStamp && stampBeforeWriting.ok() && *m_readStamp == stampBeforeWriting.value;
+        if (!allAsRead)
+            if (const QString error = checkRows(); !error.isEmpty())
+                return error;
         for (const PlannedWrite& planned : m_writes) {
-            const bool asRead = std::all_of(planned.guards.begin(), planned.guards.end(),
-                                            [this](GuardRow guard) { return m_asRead.value(guardKey(guard)); });
+            const bool asRead = allAsRead || std::all_of(planned.guards.begin(), planned.guards.end(), [this](GuardRow guard) {
+                                    return m_asRead.value(guardKey(guard));
+                                });
             if (asRead && !count(statement(planned.sql).run(planned.values)))
                 return m_writeError;
         }
@@ -248,10 +253,9 @@ private:
     QString readHouse(FeeMonitorMemory* memory)
     {
         // Taken before the reads: a commit made while they run is seen by the next pass.
-        std::optional<ChangeStamp> stamp;
-        if (memory)
-            if (const Result<ChangeStamp> read = readChangeStamp(m_main); read.ok())
-                stamp = read.value;
+        if (const Result<ChangeStamp> read = readChangeStamp(m_main); read.ok())
+            m_readStamp = read.value;
+        const std::optional<ChangeStamp> stamp = memory ? m_readStamp : std::nullopt;
         if (stamp && memory->house && memory->house->stamp == *stamp) {
             const FeeMonitorMemory::House& kept = *memory->house;
             m_rooms = kept.rooms;
@@ -587,6 +591,7 @@ private:
     std::vector<PlannedWrite> m_writes;
     std::map<const char*, std::unique_ptr<PreparedStatement>> m_statements;
     QHash<quint64, bool> m_asRead;
+    std::optional<ChangeStamp> m_readStamp;  // taken before the pass read anything
     int m_rowsWritten = 0;
     QString m_writeError;
 };
@@ -614,7 +619,10 @@ Result<int> runFeeMonitorPass(const QSqlDatabase& main, const QString& deskNow, 
     TransactionGuard tx(main);
     if (!tx.begun())
         return Result<int>::failure(tx.error());
-    if (const QString error = pass.write(); !error.isEmpty())
+    // Joined to a transaction already open, the stamp is none.
+    if (const QString error = pass.write(tx.joined() ? Result<ChangeStamp>::failure(QStringLiteral("joined"))
+                                                     : readChangeStampBeforeWriting(main));
+        !error.isEmpty())
         return Result<int>::failure(error);
     if (!tx.commit())
         return Result<int>::failure(tx.error());

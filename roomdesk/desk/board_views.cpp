@@ -43,15 +43,23 @@ int roomIndex(BoardPage page)
 
 constexpr BoardPage kRoomPages[] = {BoardPage::Clean, BoardPage::Occupied, BoardPage::Repair, BoardPage::Cleaning};
 
-// The recount's one read of the room table: every column the room views show, in table order
-// (a row's 客房号 is among its columns, so a move in the views' order still changes the text).
-// Each picture column comes as a code (0: none, 1 or 2: its first or second picture, 9: another)
+// The room page of a state; BoardPage::RoomMap (no room page) for any other state.
+BoardPage pageOf(const QString& state)
+{
+    for (BoardPage page : kRoomPages)
+        if (state == BoardViews::pageState(page))
+            return page;
+    return BoardPage::RoomMap;
+}
+
+// The recount's one read of the room table: every column the room views show, in table order.
+// Each picture column comes as a code (0: none, 1 or 2: its first or second picture, 9: another),
 // so that a changed picture is told without fetching the pictures.
 constexpr auto kRoomTableRead =
     R"(SELECT "rid", "客房号", "客房状态", "房间类型", "房间单价", "钟点房价", "客房代码", "是否预订", "是否查房",
-              CASE WHEN "客房图1" IS NULL THEN 0 WHEN "客房图1" = ? THEN 1 WHEN "客房图1" = ? THEN 2 ELSE 9 END AS "客房图1",
-              CASE WHEN "客房图2" IS NULL THEN 0 WHEN "客房图2" = ? THEN 1 WHEN "客房图2" = ? THEN 2 ELSE 9 END AS "客房图2",
-              CASE WHEN "客房图3" IS NULL THEN 0 WHEN "客房图3" = ? THEN 1 WHEN "客房图3" = ? THEN 2 ELSE 9 END AS "客房图3"
+              CASE "客房图1" WHEN ? THEN 1 WHEN ? THEN 2 ELSE iif("客房图1" IS NULL, 0, 9) END AS "客房图1",
+              CASE "客房图2" WHEN ? THEN 1 WHEN ? THEN 2 ELSE iif("客房图2" IS NULL, 0, 9) END AS "客房图2",
+              CASE "客房图3" WHEN ? THEN 1 WHEN ? THEN 2 ELSE iif("客房图3" IS NULL, 0, 9) END AS "客房图3"
        FROM "kfztk" ORDER BY "rid")";
 
 // The pictures each picture column holds while the room is in use, in the read's order.
@@ -75,23 +83,23 @@ std::optional<qint64> number(const QVariant& value)
 
 BoardViews::BoardViews(QSqlDatabase main, QObject* parent) : QObject(parent), m_main(std::move(main))
 {
-    m_allRooms = makeView({kAllRooms, QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}});
+    m_allRooms = makeView("kfztk", {kAllRooms, QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}});
 
     const std::map<QString, QString> reservationTitles{{QStringLiteral("入住日期"), QStringLiteral("抵店时间")},
                                                        {QStringLiteral("预住时间"), QStringLiteral("预住时长")},
                                                        {QStringLiteral("时间单位"), QStringLiteral("单位")}};
     for (BoardPage page : kRoomPages) {
         const int i = roomIndex(page);
-        m_rooms[i] = makeView({kRoomsOfState, QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}}, {pageState(page)});
+        m_rooms[i] = makeView("kfztk", {kRoomsOfState, QStringLiteral("\"客房号\""), QStringLiteral("客房号"), {}}, {pageState(page)});
         m_roomReservations[i] =
-            makeView({kRoomReservations, QString(), QStringLiteral("rid"), reservationTitles}, {QVariant()});
+            makeView("ydfxk", {kRoomReservations, QString(), QStringLiteral("rid"), reservationTitles}, {QVariant()});
     }
-    m_occupiedStay = makeView({kOccupiedRoomStay, QString(), QStringLiteral("rid"), {}}, {QVariant()});
-    m_reservations = makeView({kValidReservations, QString(), QStringLiteral("预订单号"), {}}, {Mark::yes});
-    m_reservationRooms = makeView({kReservationRooms, QString(), QStringLiteral("rid"), {}}, {QVariant()});
-    m_stays = makeView(stayFiguresView());
-    m_stayRooms = makeView({kStayRooms, QString(), QStringLiteral("rid"), {}}, {QVariant()});
-    m_monthTable = makeView({kMonthUse, QString(), QStringLiteral("房间号"), {}}, {QString()});
+    m_occupiedStay = makeView("krrzk", {kOccupiedRoomStay, QString(), QStringLiteral("rid"), {}}, {QVariant()});
+    m_reservations = makeView("ydk", {kValidReservations, QString(), QStringLiteral("预订单号"), {}}, {Mark::yes});
+    m_reservationRooms = makeView("ydfxk", {kReservationRooms, QString(), QStringLiteral("rid"), {}}, {QVariant()});
+    m_stays = makeView("zzkrk", stayFiguresView());
+    m_stayRooms = makeView("krrzk", {kStayRooms, QString(), QStringLiteral("rid"), {}}, {QVariant()});
+    m_monthTable = makeView("fjsyb", {kMonthUse, QString(), QStringLiteral("房间号"), {}}, {QString()});
 
     for (BoardPage page : kRoomPages)
         follow(rooms(page), QStringLiteral("客房号"), roomReservations(page));
@@ -118,9 +126,11 @@ QString BoardViews::pageState(BoardPage page)
     }
 }
 
-BoardView* BoardViews::makeView(KeyedQuery definition, QVariantList filterValues)
+BoardView* BoardViews::makeView(const char* table, KeyedQuery definition, QVariantList filterValues)
 {
-    return new BoardView(m_main, std::move(definition), std::move(filterValues), this);
+    auto* view = new BoardView(m_main, std::move(definition), std::move(filterValues), this);
+    m_viewTables[view] = QString::fromUtf8(table);
+    return view;
 }
 
 void BoardViews::follow(BoardView& master, const QString& masterField, BoardView& detail)
@@ -165,24 +175,39 @@ QString BoardViews::rereadAll()
     };
     // Taken before any read, so that a commit made while the views read is seen next time.
     const Result<ChangeStamp> stamp = readChangeStamp(m_main);
-    const bool unchanged = stamp.ok() && m_readStamp == stamp.value;
+    const bool fileUnchanged = stamp.ok() && m_readStamp == stamp.value;
+    // Read after the stamp and before the views, as the stamp; while the file is unchanged the
+    // counts of the last read still hold.
+    std::optional<TableChangeCounts> counts;
+    if (fileUnchanged)
+        counts = m_readCounts;
+    else if (stamp.ok())
+        if (Result<TableChangeCounts> read = readTableChangeCounts(m_main); read.ok())
+            counts = std::move(read.value);
+    const std::optional<TableChangeCounts> readCounts = std::move(m_readCounts);
     m_readStamp.reset();
+    m_readCounts.reset();
+    auto unchanged = [&](const BoardView& view) {
+        return fileUnchanged || (counts && readCounts && counts->unchangedSince(*readCounts, m_viewTables.at(&view)));
+    };
     // A view whose rows cannot have changed keeps them, unless a sort is to end.
-    auto reread = [unchanged](BoardView& view, const QVariantList& values) {
-        if (unchanged && !view.isSorted() && values == view.filterValues())
+    auto reread = [&unchanged](BoardView& view, const QVariantList& values) {
+        if (unchanged(view) && !view.isSorted() && values == view.filterValues())
             return QString();
         return view.rereadOn(values);
     };
     m_rereading = true;
-    note(rereadRoomViews(unchanged));
+    note(rereadRoomViews(unchanged(*m_allRooms)));
     note(reread(*m_reservations, m_reservations->filterValues()));
     note(reread(*m_stays, m_stays->filterValues()));
     for (const Follow& link : m_follows)
         note(reread(*link.detail, masterValues(link)));
     note(reread(*m_monthTable, m_monthTable->filterValues()));
     m_rereading = false;
-    if (firstError.isEmpty() && stamp.ok())
+    if (firstError.isEmpty() && stamp.ok()) {
         m_readStamp = stamp.value;
+        m_readCounts = std::move(counts);
+    }
     return firstError;
 }
 
@@ -197,29 +222,35 @@ QString BoardViews::readRoomTable(RoomTableRead& read)
     if (const Result<int> run = m_roomTableRead->run(m_roomTableReadValues); !run.ok())
         return run.error;
     RowReader row(m_roomTableRead->query());
-    const QChar unit(0x1f);
     while (row.next()) {
-        // Every column of every row, in one order: the reader finds them by position from
-        // the second row on.
-        const QString state = row.text("客房状态");
-        QString line = row.text("rid") + unit + row.text("客房号") + unit + state;
-        read.contents[0] += line + QChar(0x1e);
-        for (const char* column : {"房间类型", "房间单价", "钟点房价", "客房代码", "是否预订", "是否查房", "客房图1",
-                                   "客房图2", "客房图3"})
-            line += unit + row.text(column);
-        countRoomState(read.counts, state);
-        for (BoardPage page : kRoomPages)
-            if (state == pageState(page))
-                read.contents[size_t(roomIndex(page)) + 1] += line + QChar(0x1e);
+        // In the statement's order: the reader finds each column by position from the second row on.
+        RoomRow room;
+        room.rid = row.integer("rid");
+        room.number = row.text("客房号");
+        room.state = row.text("客房状态");
+        countRoomState(read.counts, room.state);
+        // The all-rooms view shows the number and the state only.
+        read.contents[0].push_back(room);
+        const int page = roomIndex(pageOf(room.state));
+        if (page < 0)
+            continue;
+        room.type = row.text("房间类型");
+        room.price = row.number("房间单价");
+        room.hourlyPrice = row.number("钟点房价");
+        room.code = row.text("客房代码");
+        room.reserved = row.text("是否预订");
+        room.inspected = row.text("是否查房");
+        room.pictures = {int(row.integer("客房图1")), int(row.integer("客房图2")), int(row.integer("客房图3"))};
+        read.contents[size_t(page) + 1].push_back(std::move(room));
     }
     m_roomTableRead->query().finish();
     return row.error();
 }
 
-QString BoardViews::rereadRoomViews(bool fileUnchanged)
+QString BoardViews::rereadRoomViews(bool tableUnchanged)
 {
     std::array<BoardView*, 5> views{m_allRooms, m_rooms[0], m_rooms[1], m_rooms[2], m_rooms[3]};
-    if (fileUnchanged) {
+    if (tableUnchanged) {
         // The counts and rows of the last read still hold.
         QString firstError;
         for (BoardView* view : views)

@@ -7,9 +7,10 @@
 // Views are read only when asked (the first showing, the recount, a command): the
 // 1-second work only counts the rows already read. The recount reads the room table once,
 // without its pictures, counts the states from that read, and reads a room view again only
-// when its rows differ from those it read last time. When no row of the file changed since
-// the last recount that read every view (its change stamp), the recount reads nothing again
-// but the views that hold a title-click sort, which a recount ends.
+// when its rows differ from those it read last time. Since the last recount that read every
+// view, a view whose table no row was written to (the file's change stamp, else the table's
+// change count) keeps its rows, and the room table is not read at all; a view holding a
+// title-click sort is read again all the same, as a recount ends the sort.
 
 #include "roomdesk/core/room_state_counts.h"
 #include "roomdesk/desk/board_selection.h"
@@ -19,8 +20,10 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class PreparedStatement;
 
@@ -72,20 +75,34 @@ public:
     int stayRoomCount() const override;
 
 private:
-    // The rows of the all-rooms view, then of the four room pages, as one text each.
+    // A room as the recount's read gives it.
+    struct RoomRow {
+        qint64 rid = 0;
+        QString number;
+        QString state;
+        QString type;
+        double price = 0;
+        double hourlyPrice = 0;
+        QString code;
+        QString reserved;
+        QString inspected;
+        std::array<int, 3> pictures{};  // as codes
+        bool operator==(const RoomRow&) const = default;
+    };
+    // The rows of the all-rooms view, then of the four room pages.
     struct RoomTableRead {
-        std::array<QString, 5> contents;
+        std::array<std::vector<RoomRow>, 5> contents;
         RoomStateCounts counts;
     };
     QString readRoomTable(RoomTableRead& read);
-    QString rereadRoomViews(bool fileUnchanged);
+    QString rereadRoomViews(bool tableUnchanged);
 
     struct Follow {
         BoardView* master;
         QString masterField;
         BoardView* detail;
     };
-    BoardView* makeView(KeyedQuery definition, QVariantList filterValues = {});
+    BoardView* makeView(const char* table, KeyedQuery definition, QVariantList filterValues = {});
     void follow(BoardView& master, const QString& masterField, BoardView& detail);
     QVariantList masterValues(const Follow& link) const;
 
@@ -100,9 +117,11 @@ private:
     BoardView* m_stayRooms = nullptr;
     BoardView* m_monthTable = nullptr;
     std::vector<Follow> m_follows;
-    std::array<std::optional<QString>, 5> m_readContents;  // as RoomTableRead, at each view's last read
+    std::map<const BoardView*, QString> m_viewTables;  // the one table each view reads
+    std::array<std::optional<std::vector<RoomRow>>, 5> m_readContents;  // as RoomTableRead, at each view's last read
     std::optional<RoomStateCounts> m_counts;
     std::optional<ChangeStamp> m_readStamp;  // taken before the last recount whose every read succeeded
+    std::optional<TableChangeCounts> m_readCounts;  // the same recount's, when they were read
     std::unique_ptr<PreparedStatement> m_roomTableRead;
     QVariantList m_roomTableReadValues;
     bool m_rereading = false;

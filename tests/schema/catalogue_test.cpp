@@ -25,6 +25,8 @@ const ExpectedTable kTables[] = {
     {M, "kfztk", "rid", "客房号,房间类型,房间单价:N,钟点房价:N,凌晨房价:N,客房代码,刷卡参数,保洁工费:N,客房状态,是否查房,查房人员,是否预订,长途开通,费用不足,"
                         "开关2:I,开关3:I,开关1:I,开关4:I,开关:I,客房图1:P,客房图2:P,客房图3:P,电话权限,电话服务语言,免打扰,电话叫醒,叫醒时间:D,叫醒次数,叫醒间隔,叫醒语言"},
     {M, "kfztktj", "rid", "房间数:I"},
+    // The change counts of the tables the board's views read, kept by triggers.
+    {M, "bdjs", "rid", "表名,变动:I"},
     {M, "fjlx", "rid", "房型,房价:N,钟点房价:N,凌晨房价:N,计费规则:I,规则1钟点房价:N,规则1舍入标准:N,规则1计时1:N,规则1计费1:N,规则1计时2:N,规则1计费2:N,规则1计时3:N,"
                        "计时舍入标准:N,计时1:N,计时2:N,计时3:N,计时4:N,计时5:N,收费1:N,收费2:N,收费3:N,收费4:N,收费5:N,房间图片:P,房间图片二:P"},
     {M, "bj", "rid", "房间号,保洁员,清洁时间:D,保洁工费:N,备注"},
@@ -242,8 +244,8 @@ TEST(Catalogue, TheListCoversEveryFile)
         ++perFile[table.file];
         names.insert(dbFileName(table.file) + QLatin1Char(':') + QString::fromUtf8(table.name));
     }
-    EXPECT_EQ(names.size(), 82);
-    EXPECT_EQ(perFile[DbFile::Main], 76);
+    EXPECT_EQ(names.size(), 83);
+    EXPECT_EQ(perFile[DbFile::Main], 77);
     EXPECT_EQ(perFile[DbFile::Settings], 2);
     EXPECT_EQ(perFile[DbFile::Aux], 1);
     EXPECT_EQ(perFile[DbFile::Region], 1);

@@ -1,6 +1,8 @@
+#include "schema/change_stamp.h"
 #include "schema/password.h"
 #include "schema/schema_setup.h"
 #include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 #include "tests/support/hotel_fixture.h"
 #include "tools/hoteldb/hoteldb_commands.h"
@@ -261,6 +263,63 @@ TEST(Hoteldb, SingleColumnIndexesAreAddedToAnOlderFileAndServeTheirLookups)
     const QString month = plan(QStringLiteral(R"(SELECT "rid", "房间号" FROM "fjsyb" WHERE "年月" = '2024-03' ORDER BY "rid")"));
     EXPECT_TRUE(month.contains(QStringLiteral("ix_fjsyb_年月"))) << month.toStdString();
     EXPECT_FALSE(month.contains(QStringLiteral("TEMP B-TREE"))) << month.toStdString();
+}
+
+TEST(Hoteldb, ChangeCountsAreMadeOnAnOlderFileAndCountTheRowsWrittenToTheirTables)
+{
+    HotelFixture hotel;
+    execOrFail(hotel.main(), QStringLiteral(R"(DROP TRIGGER "bd_kfztk_update")"));
+    execOrFail(hotel.main(), QStringLiteral(R"(DELETE FROM "bdjs" WHERE "表名" = 'fjsyb')"));
+    const ToolRun checked = hoteldb({QStringLiteral("check"), hotel.folder()});
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
+    EXPECT_TRUE(checked.out.contains(QStringLiteral("bdjs: trigger bd_kfztk_update created"))) << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains(QStringLiteral("bdjs: row fjsyb added"))) << checked.out.toStdString();
+    EXPECT_EQ(hoteldb({QStringLiteral("check"), hotel.folder()}).out.count(QStringLiteral("bdjs")), 0) << "made once";
+
+    const QSqlDatabase db = hotel.main();
+    const auto counts = [&db] {
+        const Result<TableChangeCounts> read = readTableChangeCounts(db);
+        EXPECT_TRUE(read.ok()) << read.error.toStdString();
+        return read.value;
+    };
+    const TableChangeCounts made = counts();
+    for (const char* table : changeCountedTables())
+        EXPECT_TRUE(made.unchangedSince(made, QString::fromUtf8(table))) << table;
+    const struct {
+        const char* sql;
+        const char* table;  // nullptr: no counted table
+        int rowsCounted;
+    } writes[] = {
+        {R"(INSERT INTO "kfztk" ("客房号") VALUES ('801'), ('802'))", "kfztk", 2},
+        {R"(UPDATE "kfztk" SET "房间单价" = "房间单价" + 1 WHERE "客房号" IN ('801', '802'))", "kfztk", 2},
+        {R"(INSERT INTO "fjsyb" ("房间号", "年月") VALUES ('201', '1999-01'))", "fjsyb", 1},
+        {R"(DELETE FROM "fjsyb" WHERE "年月" = '1999-01')", "fjsyb", 1},
+        {R"(INSERT INTO "dqxjk" ("时间", "类别") VALUES ('2024-03-01 12:00:00', '押金'))", nullptr, 0},
+        {R"(UPDATE "tfzk" SET "备注" = 'x')", nullptr, 0},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.sql);
+        const TableChangeCounts before = counts();
+        execOrFail(db, QString::fromUtf8(write.sql));
+        const TableChangeCounts after = counts();
+        for (const char* table : changeCountedTables()) {
+            const QString name = QString::fromUtf8(table);
+            const bool written = write.table && name == QString::fromUtf8(write.table);
+            EXPECT_EQ(after.counts.value(name) - before.counts.value(name), written ? write.rowsCounted : 0) << table;
+            EXPECT_EQ(after.unchangedSince(before, name), !written) << table;
+        }
+    }
+
+    // A table without one of its triggers has no count; none is read inside a transaction.
+    execOrFail(db, QStringLiteral(R"(DROP TRIGGER "bd_zzkrk_delete")"));
+    const TableChangeCounts withoutTrigger = counts();
+    EXPECT_FALSE(withoutTrigger.counts.contains(QStringLiteral("zzkrk")));
+    EXPECT_FALSE(withoutTrigger.unchangedSince(withoutTrigger, QStringLiteral("zzkrk")));
+    EXPECT_TRUE(withoutTrigger.counts.contains(QStringLiteral("krrzk")));
+    EXPECT_FALSE(withoutTrigger.unchangedSince(made, QStringLiteral("krrzk"))) << "the schema changed since";
+    TransactionGuard tx(db);
+    ASSERT_TRUE(tx.begun());
+    EXPECT_FALSE(readTableChangeCounts(db).ok());
 }
 
 TEST(Hoteldb, SampleFillsTheHotelOnce)

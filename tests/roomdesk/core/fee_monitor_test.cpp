@@ -270,7 +270,18 @@ TEST_F(FeeMonitorTest, StayChangedByAnotherDeskBetweenTheReadAndTheWriteIsLeftFo
     EXPECT_EQ(room("202"), (RoomMark{Mark::yes, 1, kShort}));
 
     pass(evening);
-    EXPECT_EQ(stay(10001), (StayFigures{Mark::no, 0, kSufficient, 100, 200}));
+    const StayFigures evening10001{Mark::no, 0, kSufficient, 100, 200};
+    EXPECT_EQ(stay(10001), evening10001);
+
+    // The same for a write by this desk's own connection.
+    const StayFigures evening10002 = stay(10002);
+    const QString nextDay = QStringLiteral("2024-03-02 19:00:00");
+    const Result<int> own = runFeeMonitorPass(db(), nextDay, nextDay, [&] {
+        execOrFail(db(), QStringLiteral(R"(UPDATE "zzkrk" SET "预收款" = 500 WHERE "业务单编号" = 10002)"));
+    });
+    ASSERT_TRUE(own.ok()) << own.error.toStdString();
+    EXPECT_EQ(stay(10002), evening10002) << "figures made from the old deposit";
+    EXPECT_NE(stay(10001), evening10001) << "the other stay is written";
 }
 
 TEST_F(FeeMonitorTest, TheHouseKeptBetweenPassesGivesWayToAnyChangeOfTheFile)

@@ -185,6 +185,71 @@ TEST_F(BoardTest, RowsReadInsideATransactionAreReadAgainAfterItsRollback)
     EXPECT_EQ(views.stays().value(0, QStringLiteral("当前房费")), 0.0) << "the rolled-back figure is gone";
 }
 
+TEST_F(BoardTest, AfterAnotherDesksWriteOnlyTheViewsOfTheTableWrittenAreReadAgain)
+{
+    addStay(db(), 10001, QStringLiteral("张三"), {QStringLiteral("301")});
+    addReservation(db(), 5001, QStringLiteral("李四"), true, {QStringLiteral("205")});
+    const SqlResult month = insertRow(db(), DbFile::Main, QStringLiteral("fjsyb"),
+                                      {{QStringLiteral("房间号"), QStringLiteral("201")},
+                                       {QStringLiteral("年月"), QStringLiteral("2024-03")}});
+    ASSERT_TRUE(month.ok()) << month.error.toStdString();
+    commands.showMonth(QStringLiteral("2024-03"));
+    commands.recountRoomStates();
+    BoardView& occupied = views.rooms(BoardPage::Occupied);
+    ASSERT_EQ(views.currentOccupiedRoomStay(), 10001);
+    ASSERT_EQ(views.currentReservation(), 5001);
+    std::map<BoardView*, int> reads;
+    for (BoardView* view : {&views.allRooms(), &clean(), &occupied, &views.occupiedStay(), &views.stays(),
+                            &views.stayRooms(), &views.reservations(), &views.reservationRooms(),
+                            &views.roomReservations(BoardPage::Clean), &views.monthTable()})
+        QObject::connect(view, &QAbstractItemModel::modelReset, [&reads, view] { ++reads[view]; });
+
+    HotelDb otherDesk(hotel.folder(), HotelDb::uniqueTag(QStringLiteral("other desk")));
+    ASSERT_TRUE(otherDesk.open().isEmpty());
+    const struct {
+        const char* sql;
+        std::map<BoardView*, int> read;
+        BoardView* shows;  // the first row of this view shows the value written
+        const char* field;
+        QVariant value;
+    } writes[] = {
+        {R"(INSERT INTO "dqxjk" ("时间", "类别", "收支现金数") VALUES ('2024-03-01 15:00:00', '押金', 100))", {}, nullptr, "", {}},
+        {R"(INSERT INTO "tfzk" ("业务单编号", "房间号") VALUES (9, '201'))", {}, nullptr, "", {}},
+        {R"(UPDATE "zzkrk" SET "当前房费" = 123.5)", {{&views.stays(), 1}}, &views.stays(), "当前房费", 123.5},
+        {R"(UPDATE "krrzk" SET "开房价" = 77)", {{&views.stayRooms(), 1}, {&views.occupiedStay(), 1}},
+         &views.stayRooms(), "开房价", 77.0},
+        {R"(UPDATE "ydk" SET "联系电话" = '139')", {{&views.reservations(), 1}}, &views.reservations(), "联系电话",
+         QStringLiteral("139")},
+        {R"(UPDATE "ydfxk" SET "单价" = 188)",
+         {{&views.reservationRooms(), 1}, {&views.roomReservations(BoardPage::Clean), 1}}, &views.reservationRooms(),
+         "单价", 188.0},
+        {R"(UPDATE "fjsyb" SET "12" = 1)", {{&views.monthTable(), 1}}, &views.monthTable(), "12", 1},
+        // A room's price: its page only; the all-rooms view shows no price.
+        {R"(UPDATE "kfztk" SET "房间单价" = 999 WHERE "客房号" = '205')", {{&clean(), 1}}, nullptr, "", {}},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.sql);
+        reads.clear();
+        execOrFail(otherDesk.main(), QString::fromUtf8(write.sql));
+        commands.recountRoomStates();
+        EXPECT_EQ(reads, write.read);
+        if (write.shows) {
+            EXPECT_EQ(write.shows->value(0, QString::fromUtf8(write.field)), write.value);
+        }
+    }
+    EXPECT_EQ(clean().value(clean().locate(QStringLiteral("客房号"), QStringLiteral("205")), QStringLiteral("房间单价")),
+              999.0);
+
+    // Without its counting trigger a table's views are read after any write, so that none is missed.
+    execOrFail(db(), QStringLiteral(R"(DROP TRIGGER "bd_zzkrk_update")"));
+    execOrFail(otherDesk.main(), QString::fromUtf8(writes[0].sql));
+    commands.recountRoomStates();
+    execOrFail(otherDesk.main(), QStringLiteral(R"(UPDATE "zzkrk" SET "当前房费" = 55)"));
+    commands.recountRoomStates();
+    EXPECT_EQ(views.stays().value(0, QStringLiteral("当前房费")), 55.0);
+    EXPECT_TRUE(messages.all.isEmpty());
+}
+
 TEST_F(BoardTest, RecountKeepsTheCurrentRowByKeyElseThePosition)
 {
     commands.recountRoomStates();
