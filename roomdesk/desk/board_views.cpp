@@ -224,13 +224,20 @@ QString BoardViews::readRoomTable(RoomTableRead& read)
         m_roomTableReadValues = roomTableReadValues();
     // Past the driver: its conversion of each value to a QVariant was most of the recount.
     RawRowRead row(m_main, kRoomTableRead, m_roomTableReadValues);
+    for (size_t i = 0; i < read.contents.size(); ++i)
+        if (m_readContents[i])
+            read.contents[i].reserve(m_readContents[i]->size());
     while (row.next()) {
+        const qsizetype start = read.contents[0].size();
         row.appendKey(read.contents[0], 0, kAllRoomsLastColumn);
         const BoardPage page = pageOf(row.text(2));
         if (!isRoomPage(page))
             continue;
         countRoomState(read.counts, pageState(page));
-        row.appendKey(read.contents[size_t(roomIndex(page)) + 1], 0, kRoomPageLastColumn);
+        // The room map's part of the row, then the rest.
+        QByteArray& pageRows = read.contents[size_t(roomIndex(page)) + 1];
+        pageRows.append(QByteArrayView(read.contents[0]).sliced(start));
+        row.appendKey(pageRows, kAllRoomsLastColumn + 1, kRoomPageLastColumn);
     }
     return row.error();
 }
