@@ -31,7 +31,8 @@ public:
 
     // To the next row; false at the end or on a failure.
     bool next();
-    // The column's text as UTF-8, valid until the next call; empty for NULL.
+    // The column's text as UTF-8, valid until the next call; empty for NULL. Reading a number
+    // as text changes how the row holds it: append a column to a key before reading its text.
     QByteArrayView text(int column);
     // Appends the values of the columns first to last to the key.
     void appendKey(QByteArray& key, int first, int last);

@@ -60,6 +60,7 @@ BoardPage pageOf(QByteArrayView state)
 // Each picture column comes as a code (0: none, 1 or 2: its first or second picture, 9: another),
 // so that a changed picture is told without fetching the pictures. The all-rooms view shows the
 // first three columns; a room page every one.
+constexpr int kStateColumn = 2;
 constexpr int kAllRoomsLastColumn = 2;
 constexpr int kRoomPageLastColumn = 11;
 constexpr auto kRoomTableRead =
@@ -230,7 +231,7 @@ QString BoardViews::readRoomTable(RoomTableRead& read)
     while (row.next()) {
         const qsizetype start = read.contents[0].size();
         row.appendKey(read.contents[0], 0, kAllRoomsLastColumn);
-        const BoardPage page = pageOf(row.text(2));
+        const BoardPage page = pageOf(row.text(kStateColumn));
         if (!isRoomPage(page))
             continue;
         countRoomState(read.counts, pageState(page));
