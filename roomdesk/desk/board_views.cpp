@@ -2,7 +2,7 @@
 
 #include "roomdesk/core/state_pictures.h"
 #include "roomdesk/core/stay_views.h"
-#include "schema/prepared_statement.h"
+#include "schema/raw_row_read.h"
 #include "schema/row_reader.h"
 #include "schema/vocabulary.h"
 
@@ -43,18 +43,26 @@ int roomIndex(BoardPage page)
 
 constexpr BoardPage kRoomPages[] = {BoardPage::Clean, BoardPage::Occupied, BoardPage::Repair, BoardPage::Cleaning};
 
-// The room page of a state; BoardPage::RoomMap (no room page) for any other state.
-BoardPage pageOf(const QString& state)
+// The room page of a state as the room table holds it (UTF-8); BoardPage::RoomMap (no room
+// page) for any other state.
+BoardPage pageOf(QByteArrayView state)
 {
-    for (BoardPage page : kRoomPages)
-        if (state == BoardViews::pageState(page))
-            return page;
+    static const std::array<QByteArray, 4> states{
+        BoardViews::pageState(kRoomPages[0]).toUtf8(), BoardViews::pageState(kRoomPages[1]).toUtf8(),
+        BoardViews::pageState(kRoomPages[2]).toUtf8(), BoardViews::pageState(kRoomPages[3]).toUtf8()};
+    for (size_t i = 0; i < states.size(); ++i)
+        if (state == states[i])
+            return kRoomPages[i];
     return BoardPage::RoomMap;
 }
 
 // The recount's one read of the room table: every column the room views show, in table order.
 // Each picture column comes as a code (0: none, 1 or 2: its first or second picture, 9: another),
-// so that a changed picture is told without fetching the pictures.
+// so that a changed picture is told without fetching the pictures. The all-rooms view shows the
+// first three columns; a room page every one.
+constexpr int kStateColumn = 2;
+constexpr int kAllRoomsLastColumn = 2;
+constexpr int kRoomPageLastColumn = 11;
 constexpr auto kRoomTableRead =
     R"(SELECT "rid", "客房号", "客房状态", "房间类型", "房间单价", "钟点房价", "客房代码", "是否预订", "是否查房",
               CASE "客房图1" WHEN ? THEN 1 WHEN ? THEN 2 ELSE iif("客房图1" IS NULL, 0, 9) END AS "客房图1",
@@ -213,37 +221,25 @@ QString BoardViews::rereadAll()
 
 QString BoardViews::readRoomTable(RoomTableRead& read)
 {
-    if (!m_roomTableRead) {
-        m_roomTableRead = std::make_unique<PreparedStatement>(m_main, kRoomTableRead);
-        // Read once, row by row: the driver need not keep the rows.
-        m_roomTableRead->query().setForwardOnly(true);
+    if (m_roomTableReadValues.isEmpty())
         m_roomTableReadValues = roomTableReadValues();
-    }
-    if (const Result<int> run = m_roomTableRead->run(m_roomTableReadValues); !run.ok())
-        return run.error;
-    RowReader row(m_roomTableRead->query());
+    // Past the driver: its conversion of each value to a QVariant was most of the recount.
+    RawRowRead row(m_main, kRoomTableRead, m_roomTableReadValues);
+    for (size_t i = 0; i < read.contents.size(); ++i)
+        if (m_readContents[i])
+            read.contents[i].reserve(m_readContents[i]->size());
     while (row.next()) {
-        // In the statement's order: the reader finds each column by position from the second row on.
-        RoomRow room;
-        room.rid = row.integer("rid");
-        room.number = row.text("客房号");
-        room.state = row.text("客房状态");
-        countRoomState(read.counts, room.state);
-        // The all-rooms view shows the number and the state only.
-        read.contents[0].push_back(room);
-        const int page = roomIndex(pageOf(room.state));
-        if (page < 0)
+        const qsizetype start = read.contents[0].size();
+        row.appendKey(read.contents[0], 0, kAllRoomsLastColumn);
+        const BoardPage page = pageOf(row.text(kStateColumn));
+        if (!isRoomPage(page))
             continue;
-        room.type = row.text("房间类型");
-        room.price = row.number("房间单价");
-        room.hourlyPrice = row.number("钟点房价");
-        room.code = row.text("客房代码");
-        room.reserved = row.text("是否预订");
-        room.inspected = row.text("是否查房");
-        room.pictures = {int(row.integer("客房图1")), int(row.integer("客房图2")), int(row.integer("客房图3"))};
-        read.contents[size_t(page) + 1].push_back(std::move(room));
+        countRoomState(read.counts, pageState(page));
+        // The room map's part of the row, then the rest.
+        QByteArray& pageRows = read.contents[size_t(roomIndex(page)) + 1];
+        pageRows.append(QByteArrayView(read.contents[0]).sliced(start));
+        row.appendKey(pageRows, kAllRoomsLastColumn + 1, kRoomPageLastColumn);
     }
-    m_roomTableRead->query().finish();
     return row.error();
 }
 

@@ -17,15 +17,13 @@
 #include "roomdesk/desk/board_view.h"
 #include "schema/change_stamp.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QSqlDatabase>
 #include <array>
 #include <map>
-#include <memory>
 #include <optional>
 #include <vector>
-
-class PreparedStatement;
 
 class BoardViews : public QObject, public BoardSelection {
     Q_OBJECT
@@ -75,23 +73,10 @@ public:
     int stayRoomCount() const override;
 
 private:
-    // A room as the recount's read gives it.
-    struct RoomRow {
-        qint64 rid = 0;
-        QString number;
-        QString state;
-        QString type;
-        double price = 0;
-        double hourlyPrice = 0;
-        QString code;
-        QString reserved;
-        QString inspected;
-        std::array<int, 3> pictures{};  // as codes
-        bool operator==(const RoomRow&) const = default;
-    };
-    // The rows of the all-rooms view, then of the four room pages.
+    // The rows of the all-rooms view, then of the four room pages, each page's rows as one
+    // exact key (RawRowRead) in rid order.
     struct RoomTableRead {
-        std::array<std::vector<RoomRow>, 5> contents;
+        std::array<QByteArray, 5> contents;
         RoomStateCounts counts;
     };
     QString readRoomTable(RoomTableRead& read);
@@ -118,11 +103,10 @@ private:
     BoardView* m_monthTable = nullptr;
     std::vector<Follow> m_follows;
     std::map<const BoardView*, QString> m_viewTables;  // the one table each view reads
-    std::array<std::optional<std::vector<RoomRow>>, 5> m_readContents;  // as RoomTableRead, at each view's last read
+    std::array<std::optional<QByteArray>, 5> m_readContents;  // as RoomTableRead, at each view's last read
     std::optional<RoomStateCounts> m_counts;
     std::optional<ChangeStamp> m_readStamp;  // taken before the last recount whose every read succeeded
     std::optional<TableChangeCounts> m_readCounts;  // the same recount's, when they were read
-    std::unique_ptr<PreparedStatement> m_roomTableRead;
     QVariantList m_roomTableReadValues;
     bool m_rereading = false;
 };

@@ -96,27 +96,56 @@ TEST_F(BoardTest, RecountReadsARoomViewAgainOnlyWhenOneOfItsRowsChanged)
     commands.recountRoomStates();
     EXPECT_EQ(reads, 0) << "nothing changed";
 
-    // Each column the page shows, pictures included, brings the changed row in.
+    // Each column the page shows, pictures included, written by another desk, brings the changed
+    // row in.
+    HotelDb otherDesk(hotel.folder(), HotelDb::uniqueTag(QStringLiteral("other desk")));
+    ASSERT_TRUE(otherDesk.open().isEmpty());
     const QByteArray hourly = statePictureBytes(StatePicture::HourlyRoom);
     const struct {
         const char* column;
         QVariant value;
     } changes[] = {{"客房图1", hourly},
+                   {"客房图1", QVariant(QMetaType(QMetaType::QByteArray))},
                    {"客房图2", statePictureBytes(StatePicture::DepositShort)},
                    {"客房图3", statePictureBytes(StatePicture::DueToLeave)},
+                   {"客房图3", QByteArray("another picture")},
                    {"房间单价", 999.0},
+                   {"钟点房价", 55.5},
+                   {"房间类型", QStringLiteral("豪华间")},
                    {"是否查房", Mark::inspected},
-                   {"客房代码", QStringLiteral("9201")}};
+                   {"是否预订", Mark::reserved},
+                   {"客房代码", QStringLiteral("9201")},
+                   {"客房号", QStringLiteral("2010")}};
     for (const auto& change : changes) {
         SCOPED_TRACE(change.column);
-        execOrFail(db(), QStringLiteral(R"(UPDATE "kfztk" SET "%1" = ? WHERE "客房号" = '201')")
-                             .arg(QString::fromUtf8(change.column)),
+        execOrFail(otherDesk.main(), QStringLiteral(R"(UPDATE "kfztk" SET "%1" = ? WHERE "客房状态" = '%2')")
+                                         .arg(QString::fromUtf8(change.column), RoomState::occupied),
                    {change.value});
         const int before = reads;
         commands.recountRoomStates();
         EXPECT_EQ(reads, before + 1);
-        EXPECT_EQ(occupied.value(0, QString::fromUtf8(change.column)), change.value);
+        const QVariant shown = occupied.value(0, QString::fromUtf8(change.column));
+        if (change.value.isNull())
+            EXPECT_TRUE(shown.isNull());
+        else
+            EXPECT_EQ(shown, change.value);
     }
+
+    // A state no page shows changes the room map's row only.
+    BoardView& allRooms = views.allRooms();
+    int mapReads = 0;
+    QObject::connect(&allRooms, &QAbstractItemModel::modelReset, [&mapReads] { ++mapReads; });
+    setState(otherDesk.main(), QStringLiteral("2010"), RoomState::opening);
+    commands.recountRoomStates();
+    EXPECT_EQ(mapReads, 1);
+    EXPECT_EQ(occupied.rowCount(), 0);
+    setState(otherDesk.main(), QStringLiteral("2010"), QStringLiteral("停用"));
+    const int occupiedReads = reads;
+    commands.recountRoomStates();
+    EXPECT_EQ(mapReads, 2);
+    EXPECT_EQ(reads, occupiedReads);
+    EXPECT_EQ(allRooms.value(allRooms.locate(QStringLiteral("客房号"), QStringLiteral("2010")), QStringLiteral("客房状态")),
+              QStringLiteral("停用"));
     EXPECT_TRUE(messages.all.isEmpty());
 }
 
