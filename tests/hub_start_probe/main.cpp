@@ -6,33 +6,12 @@
 
 #include "hubdesk/hub_program.h"
 #include "hubdesk/hub_start.h"
-#include "platform/message_service.h"
 #include "platform/program_launcher.h"
 #include "platform/system_clock.h"
+#include "tests/support/printed_messages.h"
 
 #include <QApplication>
 #include <cstdio>
-
-namespace {
-
-void print(const QString& text)
-{
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-class PrintedMessages : public MessageService {
-public:
-    void info(const QString& text) override { print(QStringLiteral("info ") + text + QLatin1Char('\n')); }
-    Answer question(const QString& text) override
-    {
-        print(QStringLiteral("question ") + text + QLatin1Char('\n'));
-        return No;
-    }
-    bool isShowing() const override { return false; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -6,33 +6,16 @@
 //   button is pressed and the program ends.
 // usage: module_start_probe <mgrdesk|memberdesk|staffdesk> <instance name> <data folder> [login|leave]
 
-#include "platform/message_service.h"
 #include "platform/system_clock.h"
 #include "roomdesk/access/module_login_dialog.h"
 #include "roomdesk/access/module_start.h"
+#include "tests/support/printed_messages.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <cstdio>
 
 namespace {
-
-void print(const QString& text)
-{
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-class PrintedMessages : public MessageService {
-public:
-    void info(const QString& text) override { print(QStringLiteral("info ") + text + QLatin1Char('\n')); }
-    Answer question(const QString& text) override
-    {
-        print(QStringLiteral("question ") + text + QLatin1Char('\n'));
-        return No;
-    }
-    bool isShowing() const override { return false; }
-};
 
 const LoginPolicy* policyOf(const QString& program)
 {
