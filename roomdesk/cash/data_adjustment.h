@@ -64,6 +64,9 @@ using FeeLines = std::function<QString(qint64 document, const QString& room, dou
 AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::optional<qint64> lineKey, double amount,
                                const QString& remark, const AdjustmentContext& context, const FeeLines& lines = {});
 
+// Gives back what the document's write-offs of the kind booked since its last reversal,
+// whether or not the cash box books it (a signed bill: its 实收金额), and reopens the kind;
+// the document's amount column of the kind is left holding at least what is open on it.
 AdjustmentResult WriteOffReversal(const QSqlDatabase& main, WriteOffKind kind, std::optional<qint64> document,
                                   const QString& remark, bool bookCash, const AdjustmentContext& context);
 
