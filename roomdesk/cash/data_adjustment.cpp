@@ -96,6 +96,11 @@ AdjustmentResult shown(MessageService& messages, OperationOutcome outcome, const
     return {outcome, text};
 }
 
+AdjustmentResult invalidAmount(MessageService& messages)
+{
+    return shown(messages, OperationOutcome::Refused, databaseFailureText(AmountText::invalid));
+}
+
 // What the write-offs of a kind booked on the document since its last reversal, as an amount
 // given back (a bad debt's write-off paid cash out, an on-account one took it in).
 Result<double> bookedSinceLastReversal(const QSqlDatabase& main, WriteOffKind kind, qint64 document,
@@ -249,6 +254,8 @@ AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::opti
 {
     if (!lineKey)
         return {};
+    if (!validAmounts({amount}))
+        return invalidAmount(context.messages);
     struct Line {
         qint64 document;
         QString room;
@@ -270,11 +277,17 @@ AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::opti
     QString detail = QStringLiteral("调整对象业务单编号：     ") + QString::number(document)
         + QStringLiteral("       房间号：    ") + line.value->room + kGap;
     bool signedDone = false;
+    bool amountInvalid = false;
     QStringList warnings;
     const auto write = [&]() -> QString {
         if (lines) {
             if (QString e = lines(document, line.value->room, amount, warnings); !e.isEmpty())
                 return e;
+            // The lines' difference is written as a typed amount would be.
+            if (!validAmounts({amount})) {
+                amountInvalid = true;
+                return QString();
+            }
         }
         const QString column = feeColumn(kind);
         const auto fee = readFirstRow(runSql(main, sqlText(kFee, column), {*lineKey}), [](RowReader& row) {
@@ -302,9 +315,10 @@ AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::opti
     };
     TransactionGuard tx(main);
     QString error = tx.begun() ? write() : tx.error();
-    if (signedDone) {
+    if (signedDone || amountInvalid) {
         tx.rollback();
-        return shown(context.messages, OperationOutcome::Refused, AdjustmentText::signedDone);
+        return signedDone ? shown(context.messages, OperationOutcome::Refused, AdjustmentText::signedDone)
+                          : invalidAmount(context.messages);
     }
     if (error.isEmpty() && !tx.commit())
         error = tx.error();
@@ -401,6 +415,8 @@ AdjustmentResult WriteOffReversal(const QSqlDatabase& main, WriteOffKind kind, s
 AdjustmentResult CashAdjustment(const QSqlDatabase& main, double amount, const QString& remark,
                                 const AdjustmentContext& context)
 {
+    if (!validAmounts({amount}))
+        return invalidAmount(context.messages);
     if (remark.isEmpty())
         return shown(context.messages, OperationOutcome::Refused, AdjustmentText::remarkMissing);
     TransactionGuard tx(main);
@@ -416,6 +432,9 @@ AdjustmentResult CashAdjustment(const QSqlDatabase& main, double amount, const Q
         error = tx.error();
     if (!error.isEmpty()) {
         tx.rollback();
+        // The cash book refuses a balance beyond what the boxes take: the amount is the cause.
+        if (error == AmountText::invalid)
+            return invalidAmount(context.messages);
         return shown(context.messages, OperationOutcome::Failed, AdjustmentText::failed);
     }
     return shown(context.messages, OperationOutcome::Committed, AdjustmentText::cashAdjusted);

@@ -3,10 +3,13 @@
 // rows, the whole message, refusals that write nothing and failures that roll back.
 
 #include "roomdesk/cash/data_adjustment.h"
+#include "schema/amounts.h"
 #include "schema/transaction_guard.h"
 #include "tests/roomdesk/cash/write_off_fixture.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -487,6 +490,44 @@ TEST_F(ReversalTest, AReversedBadDebtIsOpenAgainWhereverItIsLookedFor)
         EXPECT_DOUBLE_EQ(document(number).value(QStringLiteral("实收金额")).toDouble(), 100);
         EXPECT_DOUBLE_EQ(lastCash().balance - cashBefore, 0);
     }
+}
+
+TEST_F(DataAdjustmentTest, AmountsBeyondTheBoxesAreRefusedBeforeAnythingIsWritten)
+{
+    seedCash(1000);
+    const qint64 rid = addLine(6301, "101");
+    addDocument({6301, "2024-03-01 10:00:00", "现金", 210, 210});
+    const QVariantMap lineBefore = line(rid);
+    const QVariantMap documentBefore = document(6301);
+    const QString invalid = databaseFailureText(AmountText::invalid);
+    const QString remark = QStringLiteral("补记");
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (const double amount : {std::nan(""), inf, -inf, 1e300, -1e300, kMoneyLimit + 1}) {
+        SCOPED_TRACE(amount);
+        const AdjustmentResult fee = FeeAdjustment(hotel.main(), FeeKind::RoomFee, rid, amount, remark, context());
+        EXPECT_EQ(fee.outcome, OperationOutcome::Refused);
+        EXPECT_EQ(fee.text, invalid);
+        // The goods lines' difference is an amount too.
+        const FeeLines goods = [amount](qint64, const QString&, double& x, QStringList&) {
+            x = amount;
+            return QString();
+        };
+        const AdjustmentResult staged = FeeAdjustment(hotel.main(), FeeKind::Goods, rid, 0, remark, context(), goods);
+        EXPECT_EQ(staged.outcome, OperationOutcome::Refused);
+        EXPECT_EQ(staged.text, invalid);
+        const AdjustmentResult cash = CashAdjustment(hotel.main(), amount, remark, context());
+        EXPECT_EQ(cash.outcome, OperationOutcome::Refused);
+        EXPECT_EQ(cash.text, invalid);
+        EXPECT_EQ(messages.infos.last(), invalid);
+    }
+    // An amount the box takes that would carry the cash on hand beyond it.
+    const AdjustmentResult beyond = CashAdjustment(hotel.main(), kMoneyLimit, remark, context());
+    EXPECT_EQ(beyond.outcome, OperationOutcome::Refused);
+    EXPECT_EQ(beyond.text, invalid);
+    EXPECT_EQ(line(rid), lineBefore);
+    EXPECT_EQ(document(6301), documentBefore);
+    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(cashRows(), 1);
 }
 
 TEST_F(DataAdjustmentTest, CashAdjustmentMovesTheBook)

@@ -189,6 +189,8 @@ TEST_F(WriteOffsTest, RefusalsAndNoWriteNothing)
          OperationOutcome::Refused, WriteOffText::changed},
         {"not a number", Kind::OnAccount, 1003, std::nan(""), {300, 200, 0}, std::nullopt, OperationOutcome::Refused,
          databaseFailureText(AmountText::invalid)},
+        {"beyond the boxes", Kind::OnAccount, 1003, -1e300, {300, 200, 0}, std::nullopt, OperationOutcome::Refused,
+         databaseFailureText(AmountText::invalid)},
     };
     for (const Case& c : cases) {
         if (c.answer)
