@@ -14,6 +14,9 @@
 #include "schema/vocabulary.h"
 #include "platform/keyed_query_model.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr auto kLine = R"(SELECT "业务单编号", "房间号" FROM "tfzk" WHERE "rid" = ?)";
@@ -38,13 +41,17 @@ constexpr auto kRecordDeposit =
     R"(SELECT "预收款" FROM "rzjl" WHERE "业务单编号" = ? ORDER BY "rid" DESC LIMIT 1)";
 // %1 the kind's flag column, %2 its operator column.
 constexpr auto kReversed = R"(SELECT "rid", "应收金额", COALESCE("实收金额", 0) AS "实收金额",
-       COALESCE("挂账金额", 0) AS "挂账金额", "%1" AS "flag" FROM "ywdzk" WHERE "业务单编号" = ?
-       ORDER BY "rid" LIMIT 1)";
-constexpr auto kSetReversed = R"(UPDATE "ywdzk" SET "实收金额" = ?, "挂账金额" = ?, "%1" = ?, "%2" = ?
-       WHERE "rid" = ?)";
-// What the document's write-offs of a kind put into the cash book, net of earlier reversals.
-constexpr auto kBookedByDocument = R"(SELECT COALESCE(SUM("收支现金数"), 0) AS "sum" FROM "dqxjk"
-       WHERE "业务单编号" = ? AND "类别" IN (?, ?))";
+       COALESCE("挂账金额", 0) AS "挂账金额", COALESCE("呆账金额", 0) AS "呆账金额", "%1" AS "flag"
+       FROM "ywdzk" WHERE "业务单编号" = ? ORDER BY "rid" LIMIT 1)";
+constexpr auto kSetReversed = R"(UPDATE "ywdzk" SET "实收金额" = ?, "挂账金额" = ?, "呆账金额" = ?, "%1" = ?,
+       "%2" = ? WHERE "rid" = ?)";
+// What the document's write-offs of a kind put into the cash book, and what its earlier
+// reversals gave back by their log rows: a reversal with the cash box unchecked books no cash
+// but gives its amount back all the same.
+constexpr auto kBookedAndGivenBack = R"(SELECT
+       (SELECT COALESCE(SUM("收支现金数"), 0) FROM "dqxjk" WHERE "业务单编号" = ? AND "类别" = ?) AS "booked",
+       (SELECT COALESCE(SUM("调整金额"), 0) FROM "sjtzjl" WHERE "业务单编号" = ? AND "调整项目" = ?)
+           AS "givenBack")";
 
 QString feeColumn(FeeKind kind)
 {
@@ -87,6 +94,32 @@ AdjustmentResult shown(MessageService& messages, OperationOutcome outcome, const
 {
     messages.info(text);
     return {outcome, text};
+}
+
+AdjustmentResult invalidAmount(MessageService& messages)
+{
+    return shown(messages, OperationOutcome::Refused, databaseFailureText(AmountText::invalid));
+}
+
+// What the write-offs of a kind booked on the document since its last reversal, as an amount
+// given back (a bad debt's write-off paid cash out, an on-account one took it in).
+Result<double> bookedSinceLastReversal(const QSqlDatabase& main, WriteOffKind kind, qint64 document,
+                                       const QString& reversalItem)
+{
+    const auto read = readFirstRow(
+        runSql(main, kBookedAndGivenBack, {document, writeOffShape(kind).category, document, reversalItem}),
+        [](RowReader& row) { return std::pair{row.number("booked"), row.number("givenBack")}; });
+    if (!read.ok())
+        return Result<double>::failure(read.error);
+    const auto [booked, givenBack] = read.value.value_or(std::pair{0.0, 0.0});
+    return {roundMoney((kind == WriteOffKind::BadDebt ? -booked : booked) - givenBack), QString()};
+}
+
+// A reopened document's amount column holds at least what is open on it, so the window that
+// wrote it off lists it again and the open credit counts it.
+double atLeastOpen(double column, double open)
+{
+    return aboveAmount(open, std::max(column, 0.0)) ? roundMoney(open) : column;
 }
 
 double depositShown(const QSqlDatabase& main, qint64 document, double amount, QString& error)
@@ -221,6 +254,8 @@ AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::opti
 {
     if (!lineKey)
         return {};
+    if (!validAmounts({amount}))
+        return invalidAmount(context.messages);
     struct Line {
         qint64 document;
         QString room;
@@ -242,11 +277,17 @@ AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::opti
     QString detail = QStringLiteral("调整对象业务单编号：     ") + QString::number(document)
         + QStringLiteral("       房间号：    ") + line.value->room + kGap;
     bool signedDone = false;
+    bool amountInvalid = false;
     QStringList warnings;
     const auto write = [&]() -> QString {
         if (lines) {
             if (QString e = lines(document, line.value->room, amount, warnings); !e.isEmpty())
                 return e;
+            // The lines' difference is written as a typed amount would be.
+            if (!validAmounts({amount})) {
+                amountInvalid = true;
+                return QString();
+            }
         }
         const QString column = feeColumn(kind);
         const auto fee = readFirstRow(runSql(main, sqlText(kFee, column), {*lineKey}), [](RowReader& row) {
@@ -274,9 +315,10 @@ AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::opti
     };
     TransactionGuard tx(main);
     QString error = tx.begun() ? write() : tx.error();
-    if (signedDone) {
+    if (signedDone || amountInvalid) {
         tx.rollback();
-        return shown(context.messages, OperationOutcome::Refused, AdjustmentText::signedDone);
+        return signedDone ? shown(context.messages, OperationOutcome::Refused, AdjustmentText::signedDone)
+                          : invalidAmount(context.messages);
     }
     if (error.isEmpty() && !tx.commit())
         error = tx.error();
@@ -307,12 +349,13 @@ AdjustmentResult WriteOffReversal(const QSqlDatabase& main, WriteOffKind kind, s
             double due;
             double paid;
             double onAccount;
+            double badDebt;
             QString flag;
         };
         const auto read = readFirstRow(
             runSql(main, sqlText(kReversed, QString::fromUtf8(shape.flagColumn)), {*document}), [](RowReader& row) {
                 return Row{row.integer("rid"), row.number("应收金额"), row.number("实收金额"), row.number("挂账金额"),
-                           row.text("flag")};
+                           row.number("呆账金额"), row.text("flag")};
             });
         if (!read.ok())
             return read.error;
@@ -323,23 +366,23 @@ AdjustmentResult WriteOffReversal(const QSqlDatabase& main, WriteOffKind kind, s
         const Row& row = *read.value;
         double v = row.paid;
         if (kind != WriteOffKind::Signed) {
-            const Result<QVariant> booked =
-                queryScalar(main, kBookedByDocument, "sum", {*document, shape.category, category});
+            const Result<double> booked = bookedSinceLastReversal(main, kind, *document, category);
             if (!booked.ok())
                 return booked.error;
-            // A bad debt's write-off paid cash out; an on-account one took it in.
-            v = roundMoney(kind == WriteOffKind::BadDebt ? -booked.value.toDouble() : booked.value.toDouble());
+            v = booked.value;
         }
         const double paid = kind == WriteOffKind::Signed ? 0.0
             : kind == WriteOffKind::BadDebt              ? roundMoney(row.paid + v)
                                                          : roundMoney(row.paid - v);
-        const double onAccount = kind == WriteOffKind::OnAccount ? roundMoney(row.onAccount + v) : row.onAccount;
+        const double onAccount =
+            kind == WriteOffKind::OnAccount ? atLeastOpen(roundMoney(row.onAccount + v), row.due - paid) : row.onAccount;
+        const double badDebt = kind == WriteOffKind::BadDebt ? atLeastOpen(row.badDebt, paid - row.due) : row.badDebt;
         if (QString e = AdjustmentLog(main, category, *document, QStringLiteral(" "), v, remark, context); !e.isEmpty())
             return e;
         if (SqlResult r = runSql(main,
                                  sqlText(kSetReversed, QString::fromUtf8(shape.flagColumn),
                                          QString::fromUtf8(shape.operatorColumn)),
-                                 {paid, onAccount, WriteOffFlag::open, QStringLiteral(" "), row.rid});
+                                 {paid, onAccount, badDebt, WriteOffFlag::open, QStringLiteral(" "), row.rid});
             !r.ok())
             return r.error;
         if (bookCash) {
@@ -372,6 +415,8 @@ AdjustmentResult WriteOffReversal(const QSqlDatabase& main, WriteOffKind kind, s
 AdjustmentResult CashAdjustment(const QSqlDatabase& main, double amount, const QString& remark,
                                 const AdjustmentContext& context)
 {
+    if (!validAmounts({amount}))
+        return invalidAmount(context.messages);
     if (remark.isEmpty())
         return shown(context.messages, OperationOutcome::Refused, AdjustmentText::remarkMissing);
     TransactionGuard tx(main);
@@ -387,6 +432,9 @@ AdjustmentResult CashAdjustment(const QSqlDatabase& main, double amount, const Q
         error = tx.error();
     if (!error.isEmpty()) {
         tx.rollback();
+        // The cash book refuses a balance beyond what the boxes take: the amount is the cause.
+        if (error == AmountText::invalid)
+            return invalidAmount(context.messages);
         return shown(context.messages, OperationOutcome::Failed, AdjustmentText::failed);
     }
     return shown(context.messages, OperationOutcome::Committed, AdjustmentText::cashAdjusted);

@@ -60,10 +60,15 @@ QString DepositReduction(const QSqlDatabase& main, qint64 document, double amoun
 // driver's text on failure.
 using FeeLines = std::function<QString(qint64 document, const QString& room, double& amount, QStringList& warnings)>;
 
-// lineKey: the tfzk row (none when the list is empty: nothing happens).
+// lineKey: the tfzk row (none when the list is empty: nothing happens). An amount beyond the
+// boxes' range, typed or left by the lines, is refused with nothing written; so is the cash
+// adjustment's, or one that would carry the cash on hand beyond it.
 AdjustmentResult FeeAdjustment(const QSqlDatabase& main, FeeKind kind, std::optional<qint64> lineKey, double amount,
                                const QString& remark, const AdjustmentContext& context, const FeeLines& lines = {});
 
+// Gives back what the document's write-offs of the kind booked since its last reversal,
+// whether or not the cash box books it (a signed bill: its 实收金额), and reopens the kind;
+// the document's amount column of the kind is left holding at least what is open on it.
 AdjustmentResult WriteOffReversal(const QSqlDatabase& main, WriteOffKind kind, std::optional<qint64> document,
                                   const QString& remark, bool bookCash, const AdjustmentContext& context);
 

@@ -3,8 +3,13 @@
 // rows, the whole message, refusals that write nothing and failures that roll back.
 
 #include "roomdesk/cash/data_adjustment.h"
+#include "schema/amounts.h"
 #include "schema/transaction_guard.h"
 #include "tests/roomdesk/cash/write_off_fixture.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -268,6 +273,26 @@ protected:
                   OperationOutcome::Committed);
     }
     CashEntry lastCash() { return *lastCashEntry(hotel.main()).entry; }
+
+    // The whole open amount of the kind, as the window shows the document.
+    void writeOffWhole(WriteOffKind kind, qint64 number)
+    {
+        const QVariantMap d = document(number);
+        const DocumentAmounts shown{d.value(QStringLiteral("实收金额")).toDouble(),
+                                    d.value(QStringLiteral("挂账金额")).toDouble(),
+                                    d.value(QStringLiteral("呆账金额")).toDouble()};
+        writeOff(kind, number, kind == WriteOffKind::OnAccount ? shown.onAccount : 0, shown);
+    }
+    QList<double> logged(qint64 number, const QString& item)
+    {
+        QList<double> amounts;
+        for (const QVariantMap& row : rowsOrFail(hotel.main(),
+                 QStringLiteral(R"(SELECT "调整金额" FROM "sjtzjl" WHERE "业务单编号" = ? AND "调整项目" = ?
+                                   ORDER BY "rid")"),
+                 {number, item}))
+            amounts << row.value(QStringLiteral("调整金额")).toDouble();
+        return amounts;
+    }
 };
 
 TEST_F(ReversalTest, EachKindWithAndWithoutTheCashBox)
@@ -365,6 +390,144 @@ TEST_F(ReversalTest, RefusalsAndAFailureWriteNothing)
     EXPECT_EQ(logRows(), 1);
     EXPECT_EQ(document(8202).value(QStringLiteral("签单核销")).toString(), kDone);
     EXPECT_DOUBLE_EQ(document(8202).value(QStringLiteral("实收金额")).toDouble(), 80);
+}
+
+TEST_F(ReversalTest, ASecondReversalGivesBackOnlyWhatWasBookedSinceTheFirst)
+{
+    seedCash(1000);
+    // Where the desk and the document stand after a step.
+    struct Standing {
+        double cash;          // on hand, against the cash before the case
+        double received;      // 实收金额
+        double open;          // the kind's amount column
+        QList<double> given;  // the kind's log rows of the document
+    };
+    struct Case {
+        const char* name;
+        WriteOffKind kind;
+        bool firstBox, secondBox;
+        // written off, reversed, written off again, reversed again
+        std::array<Standing, 4> steps;
+    };
+    // 挂账: 应收 500, 实收 300, 挂账 200. 呆账: 应收 300, 实收 500, 呆账 200. Each write-off
+    // takes the whole 200.
+    const std::vector<Case> cases{
+        {"on account, box off then on", WriteOffKind::OnAccount, false, true,
+         {{{200, 500, 0, {}}, {200, 300, 200, {200}}, {400, 500, 0, {200}}, {200, 300, 200, {200, 200}}}}},
+        {"on account, box on then off", WriteOffKind::OnAccount, true, false,
+         {{{200, 500, 0, {}}, {0, 300, 200, {200}}, {200, 500, 0, {200}}, {200, 300, 200, {200, 200}}}}},
+        {"bad debt, box off then on", WriteOffKind::BadDebt, false, true,
+         {{{-200, 300, 200, {}}, {-200, 500, 200, {200}}, {-400, 300, 200, {200}}, {-200, 500, 200, {200, 200}}}}},
+        {"bad debt, box on then off", WriteOffKind::BadDebt, true, false,
+         {{{-200, 300, 200, {}}, {0, 500, 200, {200}}, {-200, 300, 200, {200}}, {-200, 500, 200, {200, 200}}}}},
+    };
+    qint64 number = 8300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++number;
+        const bool onAccount = c.kind == WriteOffKind::OnAccount;
+        if (onAccount)
+            addDocument({number, "2024-03-01 10:00:00", "现金", 500, 300, 200, 0, "有挂账"});
+        else
+            addDocument({number, "2024-03-01 10:00:00", "现金", 300, 500, 0, 200, "有呆账"});
+        const QString column = onAccount ? QStringLiteral("挂账金额") : QStringLiteral("呆账金额");
+        const QString item = onAccount ? CashCategory::onAccountChange : CashCategory::badDebtChange;
+        const double start = lastCash().balance;
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(step);
+            if (step % 2 == 0)
+                writeOffWhole(c.kind, number);
+            else
+                ASSERT_EQ(reverse(c.kind, number, step == 1 ? c.firstBox : c.secondBox).outcome,
+                          OperationOutcome::Committed);
+            const Standing& s = c.steps[step];
+            const QVariantMap d = document(number);
+            EXPECT_DOUBLE_EQ(lastCash().balance - start, s.cash);
+            EXPECT_DOUBLE_EQ(d.value(QStringLiteral("实收金额")).toDouble(), s.received);
+            EXPECT_DOUBLE_EQ(d.value(column).toDouble(), s.open);
+            EXPECT_EQ(logged(number, item), s.given);
+        }
+    }
+}
+
+TEST_F(ReversalTest, AReversedBadDebtIsOpenAgainWhereverItIsLookedFor)
+{
+    seedCash(1000);
+    struct Case {
+        const char* name;
+        bool squared;  // a fee adjustment brought 应收 to 实收 after the pay-back
+    };
+    // 应收 100, 实收 150: the guest takes the 50 back, then the write-off is reversed.
+    const std::vector<Case> cases{{"ordinary", false}, {"squared by a fee adjustment", true}};
+    qint64 number = 8400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++number;
+        addDocument({number, "2024-03-01 10:00:00", "现金", 100, 150, 0, 50, "有呆账"});
+        const qint64 line = addLine(number, "101");
+        writeOffWhole(WriteOffKind::BadDebt, number);
+        if (c.squared) {
+            ASSERT_EQ(FeeAdjustment(hotel.main(), FeeKind::Phone, line, 0, QStringLiteral("核对"), context()).outcome,
+                      OperationOutcome::Committed);
+            ASSERT_DOUBLE_EQ(document(number).value(QStringLiteral("呆账金额")).toDouble(), 0);
+        }
+        const double owedBefore = OutstandingCredit(hotel.main()).value.badDebt;
+        const double cashBefore = lastCash().balance;
+        ASSERT_EQ(reverse(WriteOffKind::BadDebt, number).outcome, OperationOutcome::Committed);
+
+        const QVariantMap d = document(number);
+        EXPECT_DOUBLE_EQ(d.value(QStringLiteral("实收金额")).toDouble(), 150);
+        EXPECT_DOUBLE_EQ(d.value(QStringLiteral("呆账金额")).toDouble(), 50);
+        EXPECT_EQ(d.value(QStringLiteral("呆账核销")).toString(), kOpen);
+        EXPECT_DOUBLE_EQ(lastCash().balance - cashBefore, 50);
+        EXPECT_EQ(logged(number, CashCategory::badDebtChange), QList<double>{50});
+        EXPECT_TRUE(found(WriteOffKind::BadDebt, {}).contains(number));
+        EXPECT_TRUE(found(WriteOffKind::BadDebt, {.state = WriteOffState::Open}).contains(number));
+        EXPECT_DOUBLE_EQ(OutstandingCredit(hotel.main()).value.badDebt - owedBefore, 50);
+
+        // And the guest can take it back again.
+        writeOffWhole(WriteOffKind::BadDebt, number);
+        EXPECT_DOUBLE_EQ(document(number).value(QStringLiteral("实收金额")).toDouble(), 100);
+        EXPECT_DOUBLE_EQ(lastCash().balance - cashBefore, 0);
+    }
+}
+
+TEST_F(DataAdjustmentTest, AmountsBeyondTheBoxesAreRefusedBeforeAnythingIsWritten)
+{
+    seedCash(1000);
+    const qint64 rid = addLine(6301, "101");
+    addDocument({6301, "2024-03-01 10:00:00", "现金", 210, 210});
+    const QVariantMap lineBefore = line(rid);
+    const QVariantMap documentBefore = document(6301);
+    const QString invalid = databaseFailureText(AmountText::invalid);
+    const QString remark = QStringLiteral("补记");
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (const double amount : {std::nan(""), inf, -inf, 1e300, -1e300, kMoneyLimit + 1}) {
+        SCOPED_TRACE(amount);
+        const AdjustmentResult fee = FeeAdjustment(hotel.main(), FeeKind::RoomFee, rid, amount, remark, context());
+        EXPECT_EQ(fee.outcome, OperationOutcome::Refused);
+        EXPECT_EQ(fee.text, invalid);
+        // The goods lines' difference is an amount too.
+        const FeeLines goods = [amount](qint64, const QString&, double& x, QStringList&) {
+            x = amount;
+            return QString();
+        };
+        const AdjustmentResult staged = FeeAdjustment(hotel.main(), FeeKind::Goods, rid, 0, remark, context(), goods);
+        EXPECT_EQ(staged.outcome, OperationOutcome::Refused);
+        EXPECT_EQ(staged.text, invalid);
+        const AdjustmentResult cash = CashAdjustment(hotel.main(), amount, remark, context());
+        EXPECT_EQ(cash.outcome, OperationOutcome::Refused);
+        EXPECT_EQ(cash.text, invalid);
+        EXPECT_EQ(messages.infos.last(), invalid);
+    }
+    // An amount the box takes that would carry the cash on hand beyond it.
+    const AdjustmentResult beyond = CashAdjustment(hotel.main(), kMoneyLimit, remark, context());
+    EXPECT_EQ(beyond.outcome, OperationOutcome::Refused);
+    EXPECT_EQ(beyond.text, invalid);
+    EXPECT_EQ(line(rid), lineBefore);
+    EXPECT_EQ(document(6301), documentBefore);
+    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(cashRows(), 1);
 }
 
 TEST_F(DataAdjustmentTest, CashAdjustmentMovesTheBook)

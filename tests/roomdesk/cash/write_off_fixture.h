@@ -3,6 +3,7 @@
 // amounts and marks as settlement (or a later fee adjustment) left them, on a file database
 // whose cash book is checked whole after each test.
 
+#include "roomdesk/cash/write_offs.h"
 #include "roomdesk/core/cash_book.h"
 #include "roomdesk/core/desk_session.h"
 #include "schema/sql_run.h"
@@ -75,6 +76,17 @@ protected:
     }
 
     int cashRows() { return scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT COUNT(*) FROM "dqxjk")")).toInt(); }
+
+    // The document numbers a write-off window lists under the conditions, in its order.
+    QList<qint64> found(WriteOffKind kind, const WriteOffConditions& conditions)
+    {
+        SqlResult rows = writeOffRows(hotel.main(), kind, WriteOffQuery(kind, conditions), SortChoice{});
+        EXPECT_TRUE(rows.ok()) << rows.error.toStdString();
+        QList<qint64> numbers;
+        while (rows.query.next())
+            numbers << rows.query.value(0).toLongLong();
+        return numbers;
+    }
 
     HotelFixture hotel;
     FakeSystemClock clock{QStringLiteral("2024-03-05 15:30:00")};

@@ -34,16 +34,6 @@ protected:
         addDocument({1006, "2024-03-01 11:00:00", "现金", 440, 500, 0, 60, "有呆账"});
         addDocument({1007, "2024-03-01 15:00:00", "签单", 200, 0, 0, 0, "", "华东二部", "华东集团"});
     }
-
-    QList<qint64> found(Kind kind, const WriteOffConditions& conditions)
-    {
-        SqlResult rows = writeOffRows(hotel.main(), kind, WriteOffQuery(kind, conditions), SortChoice{});
-        EXPECT_TRUE(rows.ok()) << rows.error.toStdString();
-        QList<qint64> numbers;
-        while (rows.query.next())
-            numbers << rows.query.value(0).toLongLong();
-        return numbers;
-    }
 };
 
 TEST_F(WriteOffQueryTest, EachConditionSetFindsItsDocuments)
@@ -198,6 +188,8 @@ TEST_F(WriteOffsTest, RefusalsAndNoWriteNothing)
         {"changed since shown", Kind::OnAccount, 1003, 100, {250, 200, 0}, MessageService::Yes,
          OperationOutcome::Refused, WriteOffText::changed},
         {"not a number", Kind::OnAccount, 1003, std::nan(""), {300, 200, 0}, std::nullopt, OperationOutcome::Refused,
+         databaseFailureText(AmountText::invalid)},
+        {"beyond the boxes", Kind::OnAccount, 1003, -1e300, {300, 200, 0}, std::nullopt, OperationOutcome::Refused,
          databaseFailureText(AmountText::invalid)},
     };
     for (const Case& c : cases) {
