@@ -6,6 +6,7 @@
 #include "platform/text_format.h"
 #include "roomdesk/core/cash_book.h"
 #include "roomdesk/core/room_fine_rights.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/failure_cause.h"
 #include "schema/password.h"
@@ -48,7 +49,7 @@ HandInWritten writeHandIn(const QSqlDatabase& main, const CashHandInRequest& req
     const Result<AppendedCash> cash =
         appendCashEntry(main, CashCategory::financeReceipt, 0 - amount, context.operatorTag, now);
     if (!cash.ok())
-        return failedStep<HandInWritten>("cash book", cash.error);
+        return cashBookFailure<HandInWritten>(cash.error);
     if (!tx.commit())
         return failedStep<HandInWritten>("commit", tx.error());
     HandInWritten written;
@@ -77,6 +78,8 @@ CashHandInResult CashHandIn(const QSqlDatabase& main, const CashHandInRequest& r
         return CashHandInResult{OperationOutcome::Failed, shown, std::nullopt};
     };
 
+    if (!validAmounts({request.amount}))
+        return refuse(databaseFailureText(AmountText::invalid));
     // The user name exactly as typed, before the password is looked at.
     const auto found = readFirstRow(runSql(main, kReceiver, {request.receiverUserName}), [](RowReader& row) {
         return Receiver{row.text("姓名"), row.text("密码"), row.text("客房管理级别")};
@@ -92,6 +95,8 @@ CashHandInResult CashHandIn(const QSqlDatabase& main, const CashHandInRequest& r
         return refuse(CashHandInText::managerOnly);
 
     const HandInWritten written = writeHandIn(main, request, found.value->name, context);
+    if (!written.refusal.isEmpty())
+        return refuse(written.refusal);
     if (!written.ok())
         return fail("write", written.error);
     const QString text = CashHandInText::succeeded(written.balance);

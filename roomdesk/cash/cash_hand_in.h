@@ -4,7 +4,9 @@
 // written in one transaction, so neither stands without the other.
 //
 // Every text is shown here, through the message service it is given:
-//   Refused   - the receiver is unknown, the password wrong or the level too low; nothing written;
+//   Refused   - an amount beyond the money range by itself (checked first) or in the cash on hand
+//               it would leave ("数据库操作失败：金额无效"), the receiver unknown, the password
+//               wrong or the level too low; nothing written;
 //   Committed - written; the new cash on hand shown; the window closes;
 //   Failed    - rolled back and the failure text shown; the window stays open.
 

@@ -108,7 +108,10 @@ void GoodsLineStaging::remove(int row)
     if (row < 0 || row >= int(shown.size()))
         return;
     if (shown[row].rid) {
-        m_removals.push_back(*shown[row].rid);
+        // Kept in the lines' (rid) order, whatever order they were picked in: the commit gives
+        // the stock back, and warns of low stock, line by line as the list shows them.
+        const qint64 rid = *shown[row].rid;
+        m_removals.insert(std::lower_bound(m_removals.begin(), m_removals.end(), rid), rid);
         return;
     }
     // Staged additions follow the stored lines in the shown order.

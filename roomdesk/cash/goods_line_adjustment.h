@@ -53,6 +53,7 @@ public:
     double adjustedTotal() const;
     QString totalText() const;
 
+    // The stored lines staged for removal, in the lines' order.
     const std::vector<qint64>& removals() const { return m_removals; }
     const std::vector<StagedGoodsLine>& additions() const { return m_additions.lines(); }
 
@@ -74,7 +75,8 @@ bool refuseWrittenOffSigned(const QSqlDatabase& main, qint64 stayNumber, Message
 // Refusals first (written-off 签单, the remark), then one transaction: removals (the line
 // deleted, its quantity given back when the goods row is found), additions (the line with
 // 标志 0, the stock taken), the difference on the room, the log row and the settlement. After
-// the commit the low-stock warnings in commit order, then the success with its detail. A
-// failure rolls back and shows the goods-fee failure text; the caller closes the window.
+// the commit the low-stock warnings in commit order (the removed lines in the lines' order,
+// then the additions as staged), then the success with its detail. A failure rolls back and
+// shows the goods-fee failure text; the caller closes the window.
 AdjustmentResult CommitGoodsLines(const QSqlDatabase& main, const GoodsLineStaging& staging, const QString& remark,
                                   const AdjustmentContext& context);

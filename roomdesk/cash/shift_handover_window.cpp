@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -76,6 +77,8 @@ ShiftHandoverWindow::ShiftHandoverWindow(DeskServices& services, QWidget* parent
     layout->addLayout(buttonRow(this, {{"printButton", QStringLiteral("   打印交班表"), [this] { printReport(); }},
                                        {"handOverButton", QStringLiteral("  接  班"), [this] { handOver(); }},
                                        {"returnButton", QStringLiteral("  返  回  "), [this] { host().close(*this); }}}));
+    m_printButton = findChild<QPushButton*>(QStringLiteral("printButton"));
+    m_handOverButton = findChild<QPushButton*>(QStringLiteral("handOverButton"));
     resize(820, 640);
 }
 
@@ -95,9 +98,25 @@ void ShiftHandoverWindow::showLogic()
     m_userName->clear();
     m_password->clear();
     const Result<ShiftFigures> read = readShiftFigures(m_services.db.main());
+    m_figures = read.ok() ? read.value : ShiftFigures{};
+    m_figuresError = read.error;
+    m_printButton->setEnabled(read.ok());
+    m_handOverButton->setEnabled(read.ok());
+    if (read.ok())
+        showFigures();
+    else
+        for (const auto& [name, label] : m_labels)
+            label->clear();  // never zeros that were not read
+    if (const QString error = m_goods->reread(); !error.isEmpty())
+        reportDatabaseFailure(m_services.messages, QStringLiteral("shift goods"), error);
+    hideGridField(*m_goodsGrid, QStringLiteral("rid"));
+    m_userName->setFocus();
     if (!read.ok())
         reportDatabaseFailure(m_services.messages, QStringLiteral("shift figures"), read.error);
-    m_figures = read.ok() ? read.value : ShiftFigures{};
+}
+
+void ShiftHandoverWindow::showFigures()
+{
     const std::pair<const char*, double> figures[] = {
         {"label9", m_figures.broughtIn},
         {"label10", m_figures.income},
@@ -115,14 +134,20 @@ void ShiftHandoverWindow::showLogic()
     const char* lines[] = {"label31", "label28", "label29", "label30", "label33"};
     for (int i = 0; i < 5; ++i)
         m_labels[QLatin1String(lines[i])]->setText(m_figures.checkOutLines.value(i));
-    if (const QString error = m_goods->reread(); !error.isEmpty())
-        reportDatabaseFailure(m_services.messages, QStringLiteral("shift goods"), error);
-    hideGridField(*m_goodsGrid, QStringLiteral("rid"));
-    m_userName->setFocus();
+}
+
+bool ShiftHandoverWindow::figuresRead()
+{
+    if (m_figuresError.isEmpty())
+        return true;
+    reportDatabaseFailure(m_services.messages, QStringLiteral("shift figures"), m_figuresError);
+    return false;
 }
 
 void ShiftHandoverWindow::printReport()
 {
+    if (!figuresRead())
+        return;
     const QString error = m_services.printOutput.print(handoverReport(
         m_figures, m_services.session.operatorCaption(), m_remark->text(), m_services.clock.now()));
     if (!error.isEmpty())
@@ -132,6 +157,8 @@ void ShiftHandoverWindow::printReport()
 
 void ShiftHandoverWindow::handOver()
 {
+    if (!figuresRead())
+        return;
     const ShiftHandoverRequest request{m_userName->text(), m_password->text(), m_remark->text(), m_figures};
     ShiftHandover(m_services.db.main(), request,
                   {m_services.session, m_services.switches, m_services.host, m_services.messages, m_services.clock,

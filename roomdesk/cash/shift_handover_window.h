@@ -11,6 +11,7 @@
 class KeyedQueryModel;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 struct DeskServices;
 
@@ -30,13 +31,21 @@ protected:
 
 private:
     QLabel* figureLabel(const char* name);
+    void showFigures();
+    // False, with the failure shown again, when this showing could not read the figures: the
+    // handover and the report would stand on figures nobody saw, so both stay off (their
+    // buttons disabled) until the window is opened again.
+    bool figuresRead();
 
     DeskServices& m_services;
     ShiftFigures m_figures;
+    QString m_figuresError;  // empty when the figures of this showing were read
     std::unique_ptr<KeyedQueryModel> m_goods;
     QTableView* m_goodsGrid = nullptr;
     std::map<QString, QLabel*> m_labels;
     QLineEdit* m_remark = nullptr;
     QLineEdit* m_userName = nullptr;
     QLineEdit* m_password = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QPushButton* m_handOverButton = nullptr;
 };

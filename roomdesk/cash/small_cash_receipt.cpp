@@ -5,6 +5,7 @@
 #include "platform/system_clock.h"
 #include "roomdesk/cash/cash_hand_in.h"
 #include "roomdesk/core/cash_book.h"
+#include "schema/amounts.h"
 #include "schema/failure_cause.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
@@ -31,7 +32,7 @@ Written writeReceipt(const QSqlDatabase& main, const SmallCashReceiptRequest& re
     const Result<AppendedCash> cash =
         appendCashEntry(main, CashCategory::smallCashReceipt, amount, context.operatorTag, context.systemClock.now());
     if (!cash.ok())
-        return failedStep("cash book", cash.error);
+        return cashBookFailure(cash.error);
     if (!tx.commit())
         return failedStep("commit", tx.error());
     return {};
@@ -73,8 +74,12 @@ SmallCashReceiptResult SmallCashReceipt(const QSqlDatabase& main, const SmallCas
     const std::optional<int> amount = wholeCashAmount(request.amountText);
     if (!amount)
         return refuse(SmallCashReceiptText::notWholeNumber);
+    if (!validAmounts({double(*amount)}))
+        return refuse(databaseFailureText(AmountText::invalid));
 
     const Written written = writeReceipt(main, request, *amount, context);
+    if (!written.refusal.isEmpty())
+        return refuse(written.refusal);
     if (!written.ok()) {
         const QString shown = withFailureCause(CashHandInText::failed, written.error);
         reportDatabaseFailure(context.messages, QStringLiteral("small cash receipt"), written.error, shown);

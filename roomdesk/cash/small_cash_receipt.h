@@ -5,7 +5,9 @@
 // window opened; the cash row the computer's clock at the confirm.
 //
 // Every text is shown here, in the plain box of the message service it is given:
-//   Refused   - no reason, or an amount that is no whole number; nothing written;
+//   Refused   - no reason, an amount that is no whole number, or one beyond the money range by
+//               itself or in the cash on hand it would leave ("数据库操作失败：金额无效"); nothing
+//               written;
 //   Committed - written and the success shown; the window closes;
 //   Failed    - rolled back and the failure text shown; the window stays open.
 

@@ -129,8 +129,12 @@ AdjustmentResult AdjustSettledRoomTime(const QSqlDatabase& main, std::optional<q
         if (!read.ok() || !read.value)
             return {false, read.ok() ? QStringLiteral("check-out line gone") : read.error};
         const Room& room = *read.value;
-        // The written time against the other one as stored: a check-out before the check-in.
-        if (checkInButton ? in > room.checkOut : out < room.checkIn)
+        // Only the button's own end is written, so the stay that stands afterwards runs from it
+        // to the other end as stored: the count and the log take that end, never the other
+        // picker, which the clerk may have moved without pressing its button.
+        const QString newIn = checkInButton ? in : room.checkIn;
+        const QString newOut = checkInButton ? room.checkOut : out;
+        if (newOut < newIn)
             return {true, QString()};
         const auto record = readRecord(main, room, false);
         if (!record.ok() || !record.value)
@@ -138,9 +142,12 @@ AdjustmentResult AdjustSettledRoomTime(const QSqlDatabase& main, std::optional<q
         const Result<ChargedCountBase> base = loadChargedCountBase(main);
         if (!base.ok())
             return {false, base.error};
-        const double count = ChargedCount(room.billingMode, DateTimeText::wallClock(checkIn),
-                                          DateTimeText::wallClock(checkOut), base.value);
-        if (QString e = logChange(main, room, kSettledKind, record.value->checkOut, in, out, remark, context);
+        const auto countedIn = DateTimeText::wallClock(newIn);
+        const auto countedOut = DateTimeText::wallClock(newOut);
+        if (!countedIn || !countedOut)
+            return {false, QStringLiteral("stored time unreadable")};
+        const double count = ChargedCount(room.billingMode, *countedIn, *countedOut, base.value);
+        if (QString e = logChange(main, room, kSettledKind, record.value->checkOut, newIn, newOut, remark, context);
             !e.isEmpty())
             return {false, e};
         const QString column = checkInButton ? QStringLiteral("开房时间") : QStringLiteral("退房时间");

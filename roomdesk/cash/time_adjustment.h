@@ -28,9 +28,11 @@ QString roomLabel(qint64 document, const QString& room);
 
 enum class TimeButton { CheckIn, CheckOut };
 
-// The settled room's tfzk row (lineKey; none: nothing happens). Both pairs count; only the
-// button's own time is written, on the row and on its check-in record. A written time that
-// would put the check-out before the check-in as stored is refused.
+// The settled room's tfzk row (lineKey; none: nothing happens). Only the button's own time
+// is written, on the row and on its check-in record; the charged count and the log's new times
+// are those of the written time and the other end as stored on the row (the other picker is
+// not read). A written time that would put the check-out before the check-in as stored is
+// refused. A stored other end that can't be read fails as a wrong time.
 AdjustmentResult AdjustSettledRoomTime(const QSqlDatabase& main, std::optional<qint64> lineKey, TimeButton button,
                                        const QDateTime& checkIn, const QDateTime& checkOut, const QString& remark,
                                        const AdjustmentContext& context);

@@ -3,7 +3,10 @@
 // after its amount. Every movement of desk cash goes through appendCashEntry, which reads the
 // last row and appends the next under one write lock, so two desks never share a balance.
 
+#include "roomdesk/core/operation_outcome.h"
+#include "schema/amounts.h"
 #include "schema/result.h"
+#include "schema/sql_run.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -64,6 +67,20 @@ struct AppendedCash {
 Result<AppendedCash> appendCashEntry(const QSqlDatabase& main, const QString& category, double amount,
                                  const QString& operatorTag, const QDateTime& systemNow,
                                  std::optional<qint64> documentNumber = std::nullopt);
+
+// A failed append as the writing's outcome. The book's refusal of an amount that would take the
+// balance beyond the money range is the clerk's to see ("数据库操作失败：金额无效"), a refusal
+// under the write lock, since only there is the balance known for certain; anything else is a
+// failed step.
+template <typename Outcome = Written>
+Outcome cashBookFailure(const QString& appendError)
+{
+    if (appendError != AmountText::invalid)
+        return failedStep<Outcome>("cash book", appendError);
+    Outcome outcome{};
+    outcome.refusal = databaseFailureText(AmountText::invalid);
+    return outcome;
+}
 
 // Besides the entry, the rule that an empty book holds no cash.
 struct LastCashEntry {

@@ -286,6 +286,50 @@ TEST_F(CashMovementsTest, RefusedReceiptsWriteNothing)
     EXPECT_TRUE(sameAmount(lastCashEntry(hotel.main()).balance(), 80));
 }
 
+TEST_F(CashMovementsTest, AnAmountBeyondTheMoneyRangeIsRefusedAsTheCause)
+{
+    const QString invalid = QStringLiteral("数据库操作失败：金额无效");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        bool handIn;
+        double amount;  // a receipt's as its whole-number text
+        const char* user = "zhang";
+    };
+    const Case cases[] = {
+        // Within the range by themselves, but the cash on hand of 100 would become 100,000,000.
+        {"receipt taking the balance over", false, kMoneyLimit + 1 - 100},
+        {"negative hand-in taking the balance over", true, -(kMoneyLimit + 1 - 100)},
+        // Beyond the range by itself, whatever the balance.
+        {"receipt of a wide whole number", false, 2000000000},
+        {"hand-in beyond the range", true, 1e300},
+        {"hand-in of no number, before the receiver is looked up", true, nan, "nobody"},
+    };
+    seedCash(100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.all.clear();
+        const auto [outcome, text] = [&] {
+            if (c.handIn) {
+                const CashHandInResult r = handIn(c.amount, QString::fromUtf8(c.user));
+                return std::pair{r.outcome, r.text};
+            }
+            const SmallCashReceiptResult r = receipt(QString::number(qint64(c.amount)));
+            return std::pair{r.outcome, r.text};
+        }();
+        EXPECT_EQ(outcome, OperationOutcome::Refused);
+        EXPECT_EQ(text, invalid);
+        EXPECT_EQ(messages.all, QStringList{invalid});
+        EXPECT_EQ(rows(hotel.main(), "jkjl") + rows(hotel.main(), "lssx"), 0);
+        EXPECT_EQ(rows(hotel.main(), "dqxjk"), 1);
+    }
+    // Up to the edge of the range both go through.
+    ASSERT_EQ(receipt(QString::number(qint64(kMoneyLimit) - 100)).outcome, OperationOutcome::Committed);
+    ASSERT_EQ(handIn(2 * kMoneyLimit).outcome, OperationOutcome::Refused);
+    ASSERT_EQ(handIn(kMoneyLimit).outcome, OperationOutcome::Committed);
+    EXPECT_TRUE(sameAmount(lastCashEntry(hotel.main()).balance(), 0));
+}
+
 TEST_F(CashMovementsTest, AFailedCashRowTakesTheHandInOrReceiptWithIt)
 {
     seedCash(1000);

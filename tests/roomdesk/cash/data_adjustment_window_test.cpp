@@ -279,7 +279,8 @@ TEST_F(DataAdjustmentWindowTest, TimePageLoadsLooksUpAndChangesTimes)
     EXPECT_EQ(messages.infos.last(), TimeAdjustmentText::checkOutChanged);
     EXPECT_EQ(column("tfzk", "退房时间", 3001).toString(), QStringLiteral("2024-03-02 19:00:00"));
     EXPECT_EQ(column("tfzk", "开房时间", 3001).toString(), QStringLiteral("2024-03-01 10:00:00"));
-    EXPECT_DOUBLE_EQ(column("tfzk", "系统计时", 3001).toDouble(), 3);
+    // Counted from the stored check-in, not the check-in picker moved without its button.
+    EXPECT_DOUBLE_EQ(column("tfzk", "系统计时", 3001).toDouble(), 2);
     EXPECT_EQ(current("settledTimeGrid", "退房时间").toString(), QStringLiteral("2024-03-02 19:00:00"));
     EXPECT_EQ(child<QTimeEdit>("checkInTime")->time(), QTime(5, 0));
 

@@ -224,22 +224,34 @@ TEST_F(GoodsLineAdjustmentTest, AnOpenStayPaysFromItsDepositUnlessItSigns)
     }
 }
 
-TEST_F(GoodsLineAdjustmentTest, LowStockWarningsFollowTheCommitInItsOrder)
+TEST_F(GoodsLineAdjustmentTest, LowStockWarningsFollowTheLinesThenTheAdditions)
 {
-    // 香烟 back to 20 + 1 stays above 2; 薯片 8 - 1 = 7 is at its level; 可乐 given back still low.
+    // 香烟 back to 20 + 1 stays above 2; 薯片 8 - 1 = 7 is at its level; 可乐 and 香烟 given back
+    // still low when their stock was short.
     execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "kfspk" SET "数量" = 2 WHERE "商品名称" = '可乐')"));
-    const qint64 rid = addRoom(9301, 24, {{"可乐", 1}, {"香烟", 1}});
-    addDocument({9301, "2024-03-04 12:00:00", "现金", 124, 124});
-    GoodsLineStaging staging = staged(rid);
-    staging.remove(1);
-    staging.remove(0);
-    staging.add(QStringLiteral("薯片"), QStringLiteral("商场"), 5, 1);
-    ASSERT_EQ(CommitGoodsLines(hotel.main(), staging, QStringLiteral("x"), context()).outcome,
-              OperationOutcome::Committed);
-    ASSERT_EQ(messages.infos.size(), 3);
-    EXPECT_EQ(messages.infos[0], StockText::lowStock(QStringLiteral("可乐")));
-    EXPECT_EQ(messages.infos[1], StockText::lowStock(QStringLiteral("薯片")));
-    EXPECT_TRUE(messages.infos[2].startsWith(AdjustmentText::succeeded(FeeKind::Goods)));
+    for (const bool cigarettesShort : {false, true}) {
+        SCOPED_TRACE(cigarettesShort);
+        messages.infos.clear();
+        if (cigarettesShort)
+            execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "kfspk" SET "数量" = 0 WHERE "商品名称" = '香烟')"));
+        const qint64 number = cigarettesShort ? 9302 : 9301;
+        const qint64 rid = addRoom(number, 24, {{"可乐", 1}, {"香烟", 1}, {"可乐", 1}});
+        addDocument({number, "2024-03-04 12:00:00", "现金", 124, 124});
+        GoodsLineStaging staging = staged(rid);
+        // Staged against the lines' order: the warnings still come line by line.
+        staging.remove(1);
+        staging.add(QStringLiteral("薯片"), QStringLiteral("商场"), 5, 1);
+        staging.remove(0);
+        ASSERT_EQ(CommitGoodsLines(hotel.main(), staging, QStringLiteral("x"), context()).outcome,
+                  OperationOutcome::Committed);
+        QStringList expected{StockText::lowStock(QStringLiteral("可乐"))};
+        if (cigarettesShort)
+            expected << StockText::lowStock(QStringLiteral("香烟"));
+        expected << StockText::lowStock(QStringLiteral("薯片"));
+        ASSERT_EQ(messages.infos.size(), expected.size() + 1);
+        EXPECT_EQ(messages.infos.mid(0, expected.size()), expected);
+        EXPECT_TRUE(messages.infos.last().startsWith(AdjustmentText::succeeded(FeeKind::Goods)));
+    }
 }
 
 TEST_F(GoodsLineAdjustmentTest, TheDifferenceInItsSpecialCases)

@@ -4,6 +4,7 @@
 // set to a folder, it is pictured.
 
 #include "roomdesk/cash/cash_windows.h"
+#include "roomdesk/cash/shift_handover_window.h"
 #include "roomdesk/core/cash_book.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/rights_map.h"
@@ -22,6 +23,7 @@
 #include <QAbstractItemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,47 @@ TEST_F(ShiftHandoverWindowTest, ShowsTheFiguresAndHandsOver)
     EXPECT_FALSE(window_probe::isOpen(desk.host, kId));
     EXPECT_EQ(desk.session.operatorCaption(), QStringLiteral("王五    "));
     EXPECT_EQ(desk.printers.printed.size(), 2u);
+}
+
+TEST_F(ShiftHandoverWindowTest, FiguresThatCannotBeReadKeepTheHandoverAndReportOff)
+{
+    auto handovers = [&] { return scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT COUNT(*) FROM "jjb")")).toInt(); };
+    // The showing's first step writes the goods' sales: a read-only file stops the figures.
+    execOrFail(hotel.main(), QStringLiteral("PRAGMA query_only = ON"));
+    ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
+    ASSERT_EQ(messages.infos.size(), 1);
+    EXPECT_TRUE(messages.infos.front().startsWith(QStringLiteral("数据库操作失败：")));
+    EXPECT_TRUE(messages.infos.front().contains(QStringLiteral("原因：数据库文件为只读")));
+    EXPECT_EQ(child<QLabel>("label2")->text(), QString());
+    EXPECT_FALSE(child<QPushButton>("handOverButton")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("printButton")->isEnabled());
+
+    // The file writable again, the figures of this showing are still unread: nothing goes on.
+    execOrFail(hotel.main(), QStringLiteral("PRAGMA query_only = OFF"));
+    desk.printers.available = true;
+    window_probe::type(*window(), "userNameEdit", QStringLiteral("wang"));
+    window_probe::type(*window(), "passwordEdit", QStringLiteral("794"));
+    window_probe::click(*window(), "handOverButton");
+    qobject_cast<ShiftHandoverWindow*>(window())->handOver();
+    qobject_cast<ShiftHandoverWindow*>(window())->printReport();
+    EXPECT_EQ(messages.infos.size(), 3);
+    EXPECT_EQ(messages.infos.last(), messages.infos.front());
+    EXPECT_TRUE(messages.plains.isEmpty());
+    EXPECT_EQ(handovers(), 0);
+    EXPECT_TRUE(desk.printers.printed.empty());
+    EXPECT_TRUE(window_probe::isOpen(desk.host, kId));
+    EXPECT_EQ(desk.session.operatorCaption(), QStringLiteral("李明    "));
+
+    // Opened again, the figures are read and the handover goes through.
+    window_probe::click(*window(), "returnButton");
+    ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
+    EXPECT_EQ(child<QLabel>("label2")->text(), QStringLiteral("1200"));
+    EXPECT_TRUE(child<QPushButton>("handOverButton")->isEnabled());
+    window_probe::type(*window(), "userNameEdit", QStringLiteral("wang"));
+    window_probe::type(*window(), "passwordEdit", QStringLiteral("794"));
+    window_probe::click(*window(), "handOverButton");
+    EXPECT_EQ(messages.plains.last(), QStringLiteral("交接班成功!-----当前当班人员: 王五\n\r\n\r"));
+    EXPECT_EQ(handovers(), 1);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TimeAdjustmentTest, EachButtonWritesItsOwnTimeAndCountsBothPairs)
+TEST_F(TimeAdjustmentTest, EachButtonWritesItsOwnTimeAndCountsItAgainstTheStoredOtherEnd)
 {
     struct Case {
         const char* name;
@@ -102,9 +102,17 @@ TEST_F(TimeAdjustmentTest, EachButtonWritesItsOwnTimeAndCountsBothPairs)
          4, "2024-03-01 09:00:00", "2024-03-01 12:20:00", "2024-03-01 12:30:00"},
         {"hourly check-out", "小时", TimeButton::CheckOut, "2024-03-01 10:00:00", "2024-03-01 14:00:00", "停电",
          4, "2024-03-01 10:00:00", "2024-03-01 14:00:00", "2024-03-01 14:00:00"},
-        // The check-out pair counts although only the check-in is written.
+        // The other picker, moved without its button, is not what stands afterwards: the count
+        // and the log take the stored other end (12:20 on the 1st: 2 days, not 4).
         {"daily check-in, other check-out picked", "天", TimeButton::CheckIn, "2024-03-01 05:00:00",
-         "2024-03-03 19:00:00", "", 4, "2024-03-01 05:00:00", "2024-03-01 12:20:00", "2024-03-01 12:30:00"},
+         "2024-03-03 19:00:00", "", 2, "2024-03-01 05:00:00", "2024-03-01 12:20:00", "2024-03-01 12:30:00"},
+        // Even a picked check-out before the new check-in: 08:00 to the stored 12:20 is 4.33 hours.
+        {"hourly check-in, check-out picked before it", "小时", TimeButton::CheckIn, "2024-03-01 08:00:00",
+         "2024-03-01 07:30:00", "", 5, "2024-03-01 08:00:00", "2024-03-01 12:20:00", "2024-03-01 12:30:00"},
+        {"hourly check-out, check-in picked after it", "小时", TimeButton::CheckOut, "2024-03-01 15:00:00",
+         "2024-03-01 14:00:00", "", 4, "2024-03-01 10:00:00", "2024-03-01 14:00:00", "2024-03-01 14:00:00"},
+        {"daily check-out, other check-in picked", "天", TimeButton::CheckOut, "2024-02-20 05:00:00",
+         "2024-03-03 13:00:00", "", 3, "2024-03-01 10:00:00", "2024-03-03 13:00:00", "2024-03-03 13:00:00"},
         {"other mode, equal times", "钟点", TimeButton::CheckOut, "2024-03-01 10:00:00", "2024-03-01 10:00:00", "",
          0, "2024-03-01 10:00:00", "2024-03-01 10:00:00", "2024-03-01 10:00:00"},
     };
@@ -140,8 +148,9 @@ TEST_F(TimeAdjustmentTest, EachButtonWritesItsOwnTimeAndCountsBothPairs)
         EXPECT_EQ(text(entry, "客人姓名"), QStringLiteral("张三"));
         EXPECT_EQ(text(entry, "原入住时间"), QStringLiteral("2024-03-01 10:00:00"));
         EXPECT_EQ(text(entry, "原退房时间"), QStringLiteral("2024-03-01 12:30:00"));
-        EXPECT_EQ(text(entry, "现入住时间"), QString::fromUtf8(c.in));
-        EXPECT_EQ(text(entry, "现退房时间"), QString::fromUtf8(c.out));
+        // The new times of the log are the ones the line holds now.
+        EXPECT_EQ(text(entry, "现入住时间"), QString::fromUtf8(c.lineIn));
+        EXPECT_EQ(text(entry, "现退房时间"), QString::fromUtf8(c.lineOut));
         EXPECT_EQ(text(entry, "修改人员"), session.operatorTag());
         EXPECT_EQ(text(entry, "修改时间"), QStringLiteral("2024-03-05 15:30:00"));
         EXPECT_EQ(text(entry, "修改备注"), *c.remark ? QString::fromUtf8(c.remark) : QStringLiteral(" "));
