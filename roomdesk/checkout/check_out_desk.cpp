@@ -14,6 +14,7 @@
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
 #include <algorithm>
@@ -34,6 +35,10 @@ constexpr auto kInspectionInUse = R"(SELECT "使用查房功能" FROM "ywdbh" OR
 // Only this desk's rows: another desk may be listing the rooms of another stay.
 constexpr auto kClearList = R"(DELETE FROM "tflsk" WHERE "业务单编号" IN (?, ?))";
 constexpr auto kDeleteListRow = R"(DELETE FROM "tflsk" WHERE "rid" = ?)";
+// The stored list, not the rows this desk read: another desk on the same stay may have listed
+// the room since.
+constexpr auto kRoomListed =
+    R"(SELECT COUNT(*) AS "rows" FROM "tflsk" WHERE "业务单编号" = ? AND "房间号" = ?)";
 constexpr auto kListRows =
     R"(SELECT "rid", "房间号", "客人姓名", "在住时间", "房费", "房间消费商品价", "服务费", "电话费",
               "房间设施损坏赔偿", "应收款"
@@ -404,13 +409,11 @@ void CheckOutDesk::add()
     if (!m_stayLoaded || !room) {
         m_messages.info(CheckOutText::noStayLoaded);
     } else {
-        const bool listed = std::any_of(m_list.begin(), m_list.end(),
-                                        [&](const CheckOutListRow& row) { return row.room == room->room; });
-        if (listed) {
-            m_messages.info(CheckOutText::alreadyListed);
-        } else if (!insertListRow(*room)) {
+        const ListAdd added = insertListRow(*room);
+        if (added == ListAdd::Failed)
             return;
-        }
+        if (added == ListAdd::AlreadyListed)
+            m_messages.info(CheckOutText::alreadyListed);
         m_figures.phone = 0;
         showListFigures();
     }
@@ -422,8 +425,23 @@ void CheckOutDesk::add()
     }
 }
 
-bool CheckOutDesk::insertListRow(const CheckOutRoom& room)
+std::optional<CheckOutDesk::ListAdd> CheckOutDesk::listedAlready(const CheckOutRoom& room)
 {
+    const Result<QVariant> rows = queryScalar(m_main, kRoomListed, "rows", {room.stayNumber, room.room});
+    if (!rows.ok()) {
+        fail("list row", rows.error);
+        return ListAdd::Failed;
+    }
+    if (rows.value.toInt() > 0)
+        return ListAdd::AlreadyListed;
+    return std::nullopt;
+}
+
+CheckOutDesk::ListAdd CheckOutDesk::insertListRow(const CheckOutRoom& room)
+{
+    // Asked before the phone note, so that a room listed elsewhere gets only its own refusal.
+    if (const auto listed = listedAlready(room))
+        return *listed;
     // The row's end is the system clock at the add; the phone list prints the calls up to it.
     const QDateTime now = m_clock.now();
     if (m_billing)
@@ -437,8 +455,16 @@ bool CheckOutDesk::insertListRow(const CheckOutRoom& room)
     const double due = f.fee + (goods + (services + (f.phone + damages)));
     if (!validAmounts({f.units, f.fee, f.phone}) || !finiteAmounts({goods, services, damages, due})) {
         fail("list row", AmountText::invalid);
-        return false;
+        return ListAdd::Failed;
     }
+    // Asked again under the write lock: two desks adding the room at once list it once.
+    TransactionGuard tx(m_main);
+    if (!tx.begun()) {
+        fail("list row", tx.error());
+        return ListAdd::Failed;
+    }
+    if (const auto listed = listedAlready(room))
+        return *listed;
     SqlResult inserted = insertRow(m_main, DbFile::Main, kListTable,
         {{QStringLiteral("业务单编号"), room.stayNumber},
          {QStringLiteral("房间号"), f.room},
@@ -462,12 +488,16 @@ bool CheckOutDesk::insertListRow(const CheckOutRoom& room)
          {QStringLiteral("预住时间"), room.plannedStay}});
     if (!inserted.ok()) {
         fail("list row", inserted.error);
-        return false;
+        return ListAdd::Failed;
     }
     const qint64 rid = inserted.query.lastInsertId().toLongLong();
+    if (!tx.commit()) {
+        fail("list row", tx.error());
+        return ListAdd::Failed;
+    }
     m_addedRids.push_back(rid);
     m_listedFigures.push_back({rid, f.room, f.goods, f.services, f.damages});
-    return true;
+    return ListAdd::Added;
 }
 
 void CheckOutDesk::remove(int listRow)

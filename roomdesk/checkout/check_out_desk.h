@@ -212,7 +212,11 @@ private:
     void computeFee(const CheckOutRoom& room);
     void computePhone(const CheckOutRoom& room, const QDateTime& until);
     void computePending(const CheckOutRoom& room);
-    bool insertListRow(const CheckOutRoom& room);
+    enum class ListAdd { Added, AlreadyListed, Failed };
+    // AlreadyListed when the stored list holds the room for its stay, whichever desk added it;
+    // Failed (shown) when the list can't be read; nothing when the room may be listed.
+    std::optional<ListAdd> listedAlready(const CheckOutRoom& room);
+    ListAdd insertListRow(const CheckOutRoom& room);
     void rereadList();
     void showListFigures();
     void computeBalance();

@@ -70,6 +70,8 @@ public:
         m_stay = stay.value;
         if (const Written fresh = checkDeskFigures(m_main, m_request, m_stay, m_deposit, m_receivable); !fresh.ok())
             return fresh;
+        // Decided from the rows under the write lock, not from the desk's counts.
+        m_whole = listHoldsEveryRoom(m_stay);
         m_kind = m_stay.rooms.empty() ? QString() : m_stay.rooms.front().paymentKind;
         // Every guest of the stay, also when only part of it leaves.
         if (SqlResult r = runSql(m_main, SettlementSql::kGuestsLeave, {m_now, m_request.stayNumber}); !r.ok())
@@ -100,9 +102,7 @@ public:
     double totalDeposit() const { return m_totalDeposit; }
     bool cardBelowZero() const { return m_cardBelowZero; }
 
-    // The cash-type kinds' pair decides their whole stay, the signed panel's pair 签单's.
-    bool cashPairWhole() const { return m_request.cashPanel.listedRooms == m_request.cashPanel.stayRooms; }
-    bool signedPairWhole() const { return m_request.signedPanel.listedRooms == m_request.signedPanel.stayRooms; }
+    bool whole() const { return m_whole; }
 
 private:
     Written settleRoom(const SettlementListRow& row)
@@ -183,9 +183,11 @@ private:
 
     Written closeWholeStay()
     {
-        if (m_kind == PaymentKind::signedBill && signedPairWhole())
+        if (!m_whole)
+            return {};
+        if (m_kind == PaymentKind::signedBill)
             return closeSignedStay();
-        if (PaymentKind::isCashType(m_kind) && cashPairWhole())
+        if (PaymentKind::isCashType(m_kind))
             return closeCashStay();
         return {};
     }
@@ -369,6 +371,7 @@ private:
     const QString m_now;
     SettlementStay m_stay;
     QString m_kind;
+    bool m_whole = false;  // the list holds every room of the stay in house
     StayFeeBase m_base;
     bool m_baseRead = false;
     QHash<QString, std::optional<StayFeeRoomType>> m_types;
@@ -433,7 +436,7 @@ SettlementResult settleStay(const QSqlDatabase& main, const SettlementRequest& r
         return resultFor(request, OperationOutcome::Failed, SettlementText::failed, written.error);
 
     SettlementResult result = resultFor(request, OperationOutcome::Committed);
-    result.whole = writer.cashPairWhole() || writer.signedPairWhole();
+    result.whole = writer.whole();
     result.paymentKind = writer.paymentKind();
     result.listedKind = writer.listedKind();
     result.totalDeposit = writer.totalDeposit();

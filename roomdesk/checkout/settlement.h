@@ -112,7 +112,7 @@ struct SettlementContext {
 // write, the desk's figures are checked against the database (a stale desk is refused):
 //   - the stay's rooms in house are still stayRooms, and both panels' m count them;
 //   - the list holds exactly listRows, both panels' n count them, every row is N's and names
-//     one of the stay's rooms, and their 应收款 sum to S;
+//     one of the stay's rooms, no room twice, and their 应收款 sum to S;
 //   - every listed room's pending goods, services and damages still sum to its shownCharges;
 //   - 预收款 is still D on every room row of the stay and on its stay row.
 // D and S that are no number fail the settlement. Amounts compare within half a fen.

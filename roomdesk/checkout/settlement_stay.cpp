@@ -70,27 +70,40 @@ const ShownRoomCharges* shownChargesOf(const SettlementRequest& request, const Q
     return nullptr;
 }
 
-bool sameRooms(const SettlementRequest& request, const SettlementStay& stay)
+QSet<QString> roomsInHouse(const SettlementStay& stay)
 {
     QSet<QString> rooms;
     for (const SettlementStayRoom& row : stay.rooms)
         rooms.insert(row.room);
+    return rooms;
+}
+
+QSet<QString> listedRooms(const SettlementStay& stay)
+{
+    QSet<QString> rooms;
+    for (const SettlementListRow& row : stay.list)
+        rooms.insert(row.room);
+    return rooms;
+}
+
+bool sameRooms(const SettlementRequest& request, const SettlementStay& stay)
+{
     const QSet<QString> loaded(request.stayRooms.begin(), request.stayRooms.end());
     const qsizetype m = qsizetype(stay.rooms.size());
-    return rooms == loaded && request.stayRooms.size() == m && request.cashPanel.stayRooms == m
+    return roomsInHouse(stay) == loaded && request.stayRooms.size() == m && request.cashPanel.stayRooms == m
         && request.signedPanel.stayRooms == m;
 }
 
+// A room listed twice (two desks that each listed it) would leave twice and be counted twice
+// against the rooms in house.
 bool sameList(const SettlementRequest& request, const SettlementStay& stay, double receivable)
 {
     const qsizetype n = qsizetype(stay.list.size());
     if (qsizetype(request.listRows.size()) != n || request.cashPanel.listedRooms != n
-        || request.signedPanel.listedRooms != n)
+        || request.signedPanel.listedRooms != n || listedRooms(stay).size() != n)
         return false;
     const QSet<qint64> added(request.listRows.begin(), request.listRows.end());
-    QSet<QString> stayRooms;
-    for (const SettlementStayRoom& row : stay.rooms)
-        stayRooms.insert(row.room);
+    const QSet<QString> stayRooms = roomsInHouse(stay);
     double sum = 0;
     for (const SettlementListRow& row : stay.list) {
         if (!added.contains(row.rid) || row.stayNumber != request.stayNumber || !stayRooms.contains(row.room))
@@ -149,6 +162,11 @@ Result<SettlementStay> readSettlementStay(const QSqlDatabase& main, qint64 stayN
         }
     }
     return {std::move(stay), QString()};
+}
+
+bool listHoldsEveryRoom(const SettlementStay& stay)
+{
+    return listedRooms(stay) == roomsInHouse(stay);
 }
 
 Written checkDeskFigures(const QSqlDatabase& main, const SettlementRequest& request,

@@ -66,6 +66,10 @@ Result<int> countListedRooms(const QSqlDatabase& main, qint64 stayNumber);
 
 Result<SettlementStay> readSettlementStay(const QSqlDatabase& main, qint64 stayNumber, const QString& currentRoom);
 
-// SettlementText::stale when the desk's figures no longer hold (see settleStay).
+// The whole stay leaves: the distinct rooms of the list are the rooms in house.
+bool listHoldsEveryRoom(const SettlementStay& stay);
+
+// SettlementText::stale when the desk's figures no longer hold (see settleStay), a list that
+// names a room twice included.
 Written checkDeskFigures(const QSqlDatabase& main, const SettlementRequest& request,
                          const SettlementStay& stay, double deposit, double receivable);

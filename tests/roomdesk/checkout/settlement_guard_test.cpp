@@ -135,6 +135,23 @@ TEST_F(SettlementGuardTest, DeskFiguresThatDisagreeWithTheListAreStale)
     expectNothingWritten();
 }
 
+// A list naming a room twice (two desks that listed it each) would write its line twice and
+// count it twice against the rooms in house: as the whole stay when the list's count matches
+// (a room left behind in house), as part of it when it exceeds (no document, no refund).
+TEST_F(SettlementGuardTest, AListNamingARoomTwiceIsStale)
+{
+    for (const QStringList& listed : {QStringList{"201", "201"}, QStringList{"201", "202", "201"}}) {
+        SCOPED_TRACE(listed.join(u',').toStdString());
+        reloadDesk();
+        messages.infos.clear();
+        for (const QString& room : listed)
+            listRoom(room, 168);
+        EXPECT_EQ(settle().outcome, OperationOutcome::Refused);
+        EXPECT_EQ(messages.infos, QStringList{SettlementText::stale});
+        expectNothingWritten();
+    }
+}
+
 TEST_F(SettlementGuardTest, AnEmptyListIsRefusedBeforeTheQuestion)
 {
     const SettlementResult result = settleStay(db(), request(), {deskClock, clock, kSettlingOperator, messages});
