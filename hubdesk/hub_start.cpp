@@ -7,6 +7,7 @@
 #include "platform/program_launcher.h"
 #include "platform/system_clock.h"
 #include "schema/database.h"
+#include "schema/row_reader.h"
 #include "schema/schema_setup.h"
 #include "schema/sql_run.h"
 
@@ -25,10 +26,16 @@ bool startProgram(ProgramLauncher& launcher, MessageService& messages, const QSt
 
 QString billingFilePath(const QSqlDatabase& settings, const QString& dataFolder)
 {
-    SqlResult read = runSql(settings, HubStartSql::kReadBilling);
-    if (!read.ok() || !read.query.next() || read.query.value(0).toInt() != 1)
+    struct Billing {
+        bool called = false;
+        QString folder;
+    };
+    const auto read = readFirstRow(runSql(settings, HubStartSql::kReadBilling), [](RowReader& row) {
+        return Billing{row.integer("是否调用计费系统") == 1, row.text("计费系统路径")};
+    });
+    if (!read.ok() || !read.value || !read.value->called)
         return {};
-    return QDir(settingFolder(read.query.value(1).toString(), dataFolder)).filePath(QStringLiteral("bill.mdb"));
+    return QDir(settingFolder(read.value->folder, dataFolder)).filePath(QStringLiteral("bill.mdb"));
 }
 
 HubStart::HubStart(Options options, const SystemClock& clock, MessageService& messages, ProgramLauncher& launcher,

@@ -3,6 +3,7 @@
 #include "memberdesk/member_cards.h"
 #include "platform/text_format.h"
 #include "roomdesk/core/cash_book.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
@@ -20,6 +21,11 @@ constexpr auto kSetUseCount = R"(UPDATE "hyzl" SET "次数" = ? WHERE "rid" = ?)
 CardChangeResult failed(const char* step, const QString& driverText)
 {
     return {OperationOutcome::Failed, driverText, QString::fromLatin1(step), 0};
+}
+
+CardChangeResult invalidFigure()
+{
+    return {OperationOutcome::Refused, databaseFailureText(AmountText::invalid), QString(), 0};
 }
 
 // One change: the card read under the write lock, then write(card) inside the same
@@ -78,6 +84,8 @@ QString MemberText::useCountChanged(qint64 count)
 
 CardChangeResult topUpCard(const QSqlDatabase& main, qint64 rid, double amount, const CardChangeContext& context)
 {
+    if (!validAmounts({amount}))
+        return invalidFigure();
     return changeCard(main, rid, [&](const CardValues& card) -> CardChangeResult {
         const double balance = roundMoney(card.balance + amount);
         if (auto failure = updated(main, kSetBalance, balance, rid))
@@ -103,6 +111,8 @@ CardChangeResult topUpCard(const QSqlDatabase& main, qint64 rid, double amount, 
 
 CardChangeResult changePoints(const QSqlDatabase& main, qint64 rid, qint64 change, const CardChangeContext& context)
 {
+    if (!validAmounts({double(change)}))
+        return invalidFigure();
     return changeCard(main, rid, [&](const CardValues& card) -> CardChangeResult {
         const qint64 points = card.points + change;
         if (auto failure = updated(main, kSetPoints, points, rid))
@@ -123,6 +133,8 @@ CardChangeResult changePoints(const QSqlDatabase& main, qint64 rid, qint64 chang
 CardChangeResult changeUseCount(const QSqlDatabase& main, qint64 rid, qint64 change, double money,
                                 const CardChangeContext& context)
 {
+    if (!validQuantity(double(change)) || !validAmounts({money}))
+        return invalidFigure();
     return changeCard(main, rid, [&](const CardValues& card) -> CardChangeResult {
         const qint64 count = card.count + change;
         if (auto failure = updated(main, kSetUseCount, count, rid))

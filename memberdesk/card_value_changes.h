@@ -43,6 +43,10 @@ struct CardChangeResult {
     double value = 0;  // Committed: the card's new balance, points or count
 };
 
+// Each change refuses a figure no box takes before it writes anything (Refused, with
+// databaseFailureText(AmountText::invalid)): an amount or money of no number or beyond
+// kMoneyLimit, a points change beyond kMoneyLimit, a use-count change beyond kQuantityLimit.
+
 // 储值金额 + amount (two decimals; zero and negative amounts are booked); czjl "会员充值" and
 // the cash book's "会员充值", both numbered 99999.
 CardChangeResult topUpCard(const QSqlDatabase& main, qint64 rid, double amount, const CardChangeContext& context);

@@ -2,10 +2,9 @@
 
 #include "platform/text_format.h"
 #include "schema/date_time_text.h"
+#include "schema/row_reader.h"
 #include "schema/sql_run.h"
 #include "schema/vocabulary.h"
-
-#include <QSqlQuery>
 
 namespace {
 
@@ -32,37 +31,41 @@ Result<CombinedStats> combinedStats(const QSqlDatabase& main, const QDate& from,
     const QString fromDay = from.toString(QLatin1String(DateTimeText::kDateFormat));
     const QString toDay = to.toString(QLatin1String(DateTimeText::kDateFormat));
 
-    SqlResult retail = runSql(main, CombinedStatsSql::kRetailSum,
-                              {FixedDocumentNumber::deskGoodsSale, DateTimeText::dateOnly(from),
-                               DateTimeText::dateOnly(to.addDays(1))});
+    const Result<QVariant> retail = queryScalar(main, CombinedStatsSql::kRetailSum, "sum",
+                                                {FixedDocumentNumber::deskGoodsSale, DateTimeText::dateOnly(from),
+                                                 DateTimeText::dateOnly(to.addDays(1))});
     if (!retail.ok())
         return Result<CombinedStats>::failure(retail.error);
-    if (retail.query.next())
-        stats.retail = retail.query.value(0).toDouble();
+    stats.retail = retail.value.toDouble();
 
-    SqlResult rooms = runSql(main, CombinedStatsSql::kRoomSums, {fromDay, toDay});
+    struct KindSum {
+        QString kind;
+        double sum = 0;
+    };
+    const auto rooms = readRows(runSql(main, CombinedStatsSql::kRoomSums, {fromDay, toDay}),
+                                [](RowReader& row) { return KindSum{row.text("付款方式"), row.number("sum")}; });
     if (!rooms.ok())
         return Result<CombinedStats>::failure(rooms.error);
     const auto& kinds = roomKinds();
-    while (rooms.query.next()) {
-        const double sum = rooms.query.value(1).toDouble();
-        stats.rooms += sum;
+    for (const KindSum& room : rooms.value) {
+        stats.rooms += room.sum;
         for (std::size_t i = 0; i < kinds.size(); ++i)
-            if (rooms.query.value(0).toString() == kinds[i])
-                stats.roomsByKind[i] += sum;
+            if (room.kind == kinds[i])
+                stats.roomsByKind[i] += room.sum;
     }
 
-    SqlResult catering = runSql(main, CombinedStatsSql::kCateringSums, {stats.start, stats.end});
+    const auto catering = readFirstRow(runSql(main, CombinedStatsSql::kCateringSums, {stats.start, stats.end}),
+                                       [&stats](RowReader& row) {
+                                           stats.consumed = row.number("c");
+                                           stats.received = row.number("r");
+                                           stats.takings = row.number("y");
+                                           stats.signedBills = row.number("s");
+                                           stats.onAccount = row.number("g");
+                                           stats.roomCharged = row.number("k");
+                                           return true;
+                                       });
     if (!catering.ok())
         return Result<CombinedStats>::failure(catering.error);
-    if (catering.query.next()) {
-        stats.consumed = catering.query.value(0).toDouble();
-        stats.received = catering.query.value(1).toDouble();
-        stats.takings = catering.query.value(2).toDouble();
-        stats.signedBills = catering.query.value(3).toDouble();
-        stats.onAccount = catering.query.value(4).toDouble();
-        stats.roomCharged = catering.query.value(5).toDouble();
-    }
     return {stats, {}};
 }
 

@@ -1,11 +1,11 @@
 #include "mgrdesk/dish_sales.h"
 
 #include "platform/message_service.h"
+#include "schema/row_reader.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <array>
 #include <utility>
 #include <vector>
@@ -19,26 +19,27 @@ bool count(const QSqlDatabase& main, const QDate& today, const DishSalesProgress
     TransactionGuard guard(main);
     if (!guard.begun())
         return false;
-    SqlResult sums = runSql(main, DishSalesSql::kSums,
-                            {today.toString(QStringLiteral("yyyy-MM-dd")), today.toString(QStringLiteral("yyyy-MM")),
-                             today.toString(QStringLiteral("yyyy"))});
+    const auto sums = readRows(runSql(main, DishSalesSql::kSums,
+                                      {today.toString(QStringLiteral("yyyy-MM-dd")),
+                                       today.toString(QStringLiteral("yyyy-MM")), today.toString(QStringLiteral("yyyy"))}),
+                               [](RowReader& row) {
+                                   return std::pair{row.text("消费项目"),
+                                                    Sums{row.number("day"), row.number("month"), row.number("year")}};
+                               });
     if (!sums.ok())
         return false;
     QHash<QString, Sums> byItem;
-    while (sums.query.next())
-        byItem.insert(sums.query.value(0).toString(),
-                      {sums.query.value(1).toDouble(), sums.query.value(2).toDouble(), sums.query.value(3).toDouble()});
+    for (const auto& [item, itemSums] : sums.value)
+        byItem.insert(item, itemSums);
 
-    SqlResult dishes = runSql(main, DishSalesSql::kDishes);
+    const auto dishes = readRows(runSql(main, DishSalesSql::kDishes),
+                                 [](RowReader& row) { return std::pair{row.integer("rid"), row.text("名称")}; });
     if (!dishes.ok())
         return false;
-    std::vector<std::pair<qint64, QString>> list;
-    while (dishes.query.next())
-        list.emplace_back(dishes.query.value(0).toLongLong(), dishes.query.value(1).toString());
     if (progress.started)
-        progress.started(static_cast<int>(list.size()));
+        progress.started(static_cast<int>(dishes.value.size()));
 
-    for (const auto& [rid, name] : list) {
+    for (const auto& [rid, name] : dishes.value) {
         const Sums s = byItem.value(name, Sums{0, 0, 0});
         if (!runSql(main, DishSalesSql::kWrite, {s[0], s[1], s[2], rid}).ok())
             return false;

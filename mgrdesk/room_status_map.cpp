@@ -1,10 +1,9 @@
 #include "mgrdesk/room_status_map.h"
 
 #include "platform/text_format.h"
+#include "schema/row_reader.h"
 #include "schema/sql_run.h"
 #include "schema/vocabulary.h"
-
-#include <QSqlQuery>
 
 namespace {
 
@@ -12,19 +11,18 @@ const QString kBreak = QStringLiteral("\n\r");
 const QColor kGrey(128, 128, 128);
 const QColor kBlue(0, 0, 255);
 
-void fillOccupied(RoomCell& cell, const QSqlQuery& row)
+void fillOccupied(RoomCell& cell, RowReader& row)
 {
     cell.colour = kBlue;
-    if (row.value(QStringLiteral("stayRid")).isNull())
+    if (row.value("stayRid").isNull())
         return;
-    const QString kind = row.value(QStringLiteral("付款方式")).toString();
-    const double deposit = row.value(QStringLiteral("预收款")).toDouble();
+    const QString kind = row.text("付款方式");
+    const double deposit = row.number("预收款");
     if (kind == PaymentKind::storedValueCard || kind == PaymentKind::pointsCard)
         cell.font = RoomLabelFont::RedBold;
     if (deposit > 1000)
         cell.font = RoomLabelFont::AquaBold;
-    cell.text = row.value(QStringLiteral("所开房间号")).toString() + kBreak +
-                row.value(QStringLiteral("客人姓名")).toString() + kBreak + kind + kBreak + numberText(deposit) +
+    cell.text = row.text("所开房间号") + kBreak + row.text("客人姓名") + kBreak + kind + kBreak + numberText(deposit) +
                 kBreak;
 }
 
@@ -38,14 +36,10 @@ QRect roomCellRect(int k, int n)
 
 Result<std::vector<RoomCell>> roomStatusMap(const QSqlDatabase& main)
 {
-    SqlResult rows = runSql(main, RoomStatusMapSql::kRooms);
-    if (!rows.ok())
-        return Result<std::vector<RoomCell>>::failure(rows.error);
-    std::vector<RoomCell> cells;
-    while (rows.query.next()) {
+    auto read = readRows(runSql(main, RoomStatusMapSql::kRooms), [](RowReader& row) {
         RoomCell cell;
-        cell.room = rows.query.value(0).toString();
-        const QString state = rows.query.value(1).toString();
+        cell.room = row.text("客房号");
+        const QString state = row.text("客房状态");
         if (state == RoomState::cleaning)
             cell.text = QStringLiteral("清扫");
         else if (state == RoomState::clean)
@@ -56,12 +50,15 @@ Result<std::vector<RoomCell>> roomStatusMap(const QSqlDatabase& main)
             cell.colour = kGrey;
             cell.text += kBreak + cell.room;
         } else if (state == RoomState::occupied) {
-            fillOccupied(cell, rows.query);
+            fillOccupied(cell, row);
         }
-        cells.push_back(cell);
-    }
+        return cell;
+    });
+    if (!read.ok())
+        return read;
+    std::vector<RoomCell>& cells = read.value;
     const int n = static_cast<int>(cells.size());
     for (int k = 0; k < n; ++k)
         cells[k].rect = roomCellRect(k, n);
-    return {std::move(cells), {}};
+    return read;
 }

@@ -68,6 +68,9 @@ QString ServiceItemText::countText(int rows)
 
 ServiceItemPlan checkServiceItem(const QSqlDatabase& main, const ServiceItemInput& input)
 {
+    if (!validAmounts({input.price, input.minutes, input.timedPrice, input.rounding, input.commission1,
+                       input.commission2, input.commission3}))
+        return {ServiceItemStep::Refused, databaseFailureText(AmountText::invalid), {}};
     const double price = input.chargedPrice();
     for (const double commission : {input.commission1, input.commission2, input.commission3})
         if (commissionOutside(commission, price))

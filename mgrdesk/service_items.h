@@ -57,7 +57,9 @@ struct ServiceItemPlan {
     QVariant replacedId;    // AskReplace: the ID of the first row of that name
 };
 
-// Checks 1-4 in order (the first refusal wins), then whether a row of that name exists.
+// A figure no box takes (no number, beyond kMoneyLimit), in any of the seven inputs (the
+// hidden ones are written too), is refused first with databaseFailureText(AmountText::invalid);
+// then checks 1-4 in order (the first refusal wins), then whether a row of that name exists.
 ServiceItemPlan checkServiceItem(const QSqlDatabase& main, const ServiceItemInput& input);
 
 struct ServiceItemResult {

@@ -231,9 +231,17 @@ void StockDocumentWindow::registerDocument()
     input.remark = m_remark->text();
     input.paid = k.supplierSign != 0 ? m_paid->value() : 0;
     input.operatorName = m_services.session.loginName;
+    const std::size_t lines = m_document.lineKeys().size();
     const OperationOutcome outcome = m_document.registerDocument(input, m_services.messages, m_services.clock);
-    if (outcome == OperationOutcome::Committed || outcome == OperationOutcome::Failed)
+    if (outcome == OperationOutcome::Committed || outcome == OperationOutcome::Failed) {
         close();
+        return;
+    }
+    // Lines deleted elsewhere have left the document: show what stands.
+    if (m_document.lineKeys().size() != lines) {
+        showAmount(m_document.amount());
+        showLines();
+    }
 }
 
 void StockDocumentWindow::cancel()

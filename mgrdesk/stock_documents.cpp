@@ -7,8 +7,12 @@
 #include "schema/date_time_text.h"
 #include "schema/failure_cause.h"
 #include "schema/rounding.h"
+#include "schema/row_reader.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -21,7 +25,6 @@ constexpr auto kGoodsRow = R"(SELECT "商品名称", "商品类别", "所属部�
 constexpr auto kAddLine = R"(INSERT INTO "cgdmx" ("采购单号", "退货单号", "报损报溢单号", "调拨单号", "领料单号",
  "商品名称", "类别", "单价", "数量", "金额", "标识"%2) VALUES (0, 0, 0, 0, 0, ?, ?, ?, ?, ?, 77%3))";
 constexpr auto kSetLineNumber = R"(UPDATE "cgdmx" SET "%1" = ? WHERE "rid" = ?)";
-constexpr auto kLineAmount = R"(SELECT "金额" FROM "cgdmx" WHERE "rid" = ? AND "标识" = 77)";
 constexpr auto kDeleteLine = R"(DELETE FROM "cgdmx" WHERE "rid" = ? AND "标识" = 77)";
 constexpr auto kEditingLine =
     R"(SELECT "商品名称", "原仓库", "单价", "数量", "金额" FROM "cgdmx" WHERE "rid" = ? AND "标识" = 77)";
@@ -42,16 +45,11 @@ constexpr auto kEditingLines = R"(SELECT "rid", %1 FROM "cgdmx" WHERE "%2" = ? A
 constexpr auto kSupplierNames = R"(SELECT "名称" FROM "gyszl" ORDER BY "rid")";
 constexpr auto kStoreNames = R"(SELECT "部门名称" FROM "bmmc" ORDER BY "rid")";
 
-Result<QStringList> firstColumn(const QSqlDatabase& main, const char* sql)
-{
-    SqlResult read = runSql(main, sql);
-    if (!read.ok())
-        return Result<QStringList>::failure(read.error);
-    QStringList names;
-    while (read.query.next())
-        names << read.query.value(0).toString();
-    return {names, QString()};
-}
+// The kfspk row a line is added from.
+struct GoodsRow {
+    QString name, type, store;
+    double quantity = 0;
+};
 
 const QString kRegFail = QStringLiteral("数据有错，登记失败，请检查所录入的数据是否有误并重新");
 const QString kMissingTail = QStringLiteral("  商品设置，请先设置好部门仓库中可以存放的各种商品名称，再进行");
@@ -258,10 +256,18 @@ QString editingLinesSelect(const StockKind& kind, const QString& orderBy)
     return QString::fromUtf8(kEditingLines).arg(columns.join(QStringLiteral(", ")), kind.numberColumn, orderBy);
 }
 
-Result<QStringList> supplierNames(const QSqlDatabase& main) { return firstColumn(main, kSupplierNames); }
-Result<QStringList> storeNames(const QSqlDatabase& main) { return firstColumn(main, kStoreNames); }
+Result<QStringList> supplierNames(const QSqlDatabase& main) { return readTexts(runSql(main, kSupplierNames), "名称"); }
+Result<QStringList> storeNames(const QSqlDatabase& main) { return readTexts(runSql(main, kStoreNames), "部门名称"); }
 
 StockDocument::StockDocument(QSqlDatabase main, const StockKind& kind) : m_main(std::move(main)), m_kind(kind) {}
+
+std::vector<qint64> StockDocument::lineKeys() const
+{
+    std::vector<qint64> keys;
+    for (const AddedStockLine& line : m_lines)
+        keys.push_back(line.key);
+    return keys;
+}
 
 QString StockDocument::open()
 {
@@ -285,31 +291,39 @@ StockAddResult StockDocument::addLine(std::optional<qint64> goodsId, double unit
         result.refusal = m_kind.quantityText;
         return result;
     }
-    SqlResult goods;
-    if (goodsId)
-        goods = runSql(m_main, kGoodsRow, {*goodsId});
-    if (goodsId && !goods.ok()) {
+    // A figure no box takes, or a line that takes the document beyond them, is refused before
+    // it is written: registering would store it in full while the boxes show it clamped.
+    const double lineAmount = roundMoney(quantity * unitPrice);
+    if (!validQuantity(quantity) || !validAmounts({unitPrice, lineAmount, roundMoney(m_amount + lineAmount)})) {
+        result.refusal = databaseFailureText(AmountText::invalid);
+        return result;
+    }
+    Result<std::optional<GoodsRow>> goods;
+    if (goodsId) {
+        goods = readFirstRow(runSql(m_main, kGoodsRow, {*goodsId}), [](RowReader& row) {
+            return GoodsRow{row.text("商品名称"), row.text("商品类别"), row.text("所属部门"), row.number("数量")};
+        });
+    }
+    if (!goods.ok()) {
         result.error = goods.error;
         return result;
     }
-    if (!goodsId || !goods.query.next()) {
+    if (!goods.value) {
         result.refusal = m_kind.noGoodsText;
         return result;
     }
-    if (m_kind.checksStock && quantity > goods.query.value(3).toDouble()) {
+    if (m_kind.checksStock && quantity > goods.value->quantity) {
         result.refusal = m_kind.id == StockKindId::Return
                              ? QStringLiteral("退货商品数量不能大于该仓库现有库存数量！ \n\r\n\r")
                              : QStringLiteral("调拨商品数量不能大于该仓库现有库存数量！ \n\r\n\r");
         return result;
     }
-    const double lineAmount = roundMoney(quantity * unitPrice);
-    QVariantList values{goods.query.value(0).toString(), goods.query.value(1).toString(), unitPrice, quantity,
-                        lineAmount};
+    QVariantList values{goods.value->name, goods.value->type, unitPrice, quantity, lineAmount};
     QString storeColumn, storeValue;
     if (!m_kind.lineStoreAtAdd.isEmpty()) {
         storeColumn = QStringLiteral(", \"%1\"").arg(m_kind.lineStoreAtAdd);
         storeValue = QStringLiteral(", ?");
-        values << goods.query.value(2).toString();
+        values << goods.value->store;
     }
     SqlResult added = runSql(m_main, QString::fromUtf8(kAddLine).arg(storeColumn, storeValue), values);
     if (!added.ok()) {
@@ -323,7 +337,7 @@ StockAddResult StockDocument::addLine(std::optional<qint64> goodsId, double unit
         result.error = numbered.error;
         return result;
     }
-    m_lines.push_back(key);
+    m_lines.push_back({key, lineAmount});
     m_amount = roundMoney(m_amount + lineAmount);
     result.rowKey = key;
     result.amount = m_amount;
@@ -332,17 +346,19 @@ StockAddResult StockDocument::addLine(std::optional<qint64> goodsId, double unit
 
 Result<double> StockDocument::deleteLine(qint64 rowKey)
 {
-    SqlResult line = runSql(m_main, kLineAmount, {rowKey});
-    if (!line.ok())
-        return Result<double>::failure(line.error);
-    if (!line.query.next())
-        return {m_amount, QString()};
-    const double lineAmount = line.query.value(0).toDouble();
     SqlResult deleted = runSql(m_main, kDeleteLine, {rowKey});
     if (!deleted.ok())
         return Result<double>::failure(deleted.error);
-    std::erase(m_lines, rowKey);
-    m_amount = roundMoney(m_amount - lineAmount);
+    if (deleted.query.numRowsAffected() == 0)
+        return {m_amount, QString()};  // no editing line any more
+    // The grid lists every editing line of the number: only a line of this document moves its
+    // amount, and of a key taken twice the later line is the one that stood.
+    const auto mine = std::find_if(m_lines.rbegin(), m_lines.rend(),
+                                   [rowKey](const AddedStockLine& added) { return added.key == rowKey; });
+    if (mine != m_lines.rend()) {
+        m_amount = roundMoney(m_amount - mine->amount);
+        m_lines.erase(std::next(mine).base());
+    }
     return {m_amount, QString()};
 }
 
@@ -360,31 +376,48 @@ struct EditingLine {
     double price = 0, quantity = 0, amount = 0;
 };
 
-// The lines this window added, as they stand now; none when one is gone.
-Result<std::optional<std::vector<EditingLine>>> readLines(const QSqlDatabase& main, const std::vector<qint64>& keys)
-{
+// The lines a document added that still stand, in the order they were added. Another stock
+// window's opening deletes every editing line, and its key may come back on a later line: a
+// line stands when its key holds an editing line of the amount it was added with and no later
+// line of the document took the key.
+struct StandingLines {
     std::vector<EditingLine> lines;
-    for (qint64 key : keys) {
-        SqlResult read = runSql(main, kEditingLine, {key});
-        if (!read.ok())
-            return Result<std::optional<std::vector<EditingLine>>>::failure(read.error);
-        if (!read.query.next())
-            return {std::nullopt, QString()};
-        lines.push_back({key, read.query.value(0).toString(), read.query.value(1).toString(),
-                         read.query.value(2).toDouble(), read.query.value(3).toDouble(),
-                         read.query.value(4).toDouble()});
+    bool someGone = false;
+};
+
+Result<StandingLines> readLines(const QSqlDatabase& main, const std::vector<AddedStockLine>& added)
+{
+    StandingLines standing;
+    for (auto it = added.begin(); it != added.end(); ++it) {
+        const qint64 key = it->key;
+        const bool takenAgain =
+            std::any_of(std::next(it), added.end(), [key](const AddedStockLine& later) { return later.key == key; });
+        std::optional<EditingLine> stored;
+        if (!takenAgain) {
+            const auto line = readFirstRow(runSql(main, kEditingLine, {key}), [key](RowReader& row) {
+                return EditingLine{key, row.text("商品名称"), row.text("原仓库"), row.number("单价"), row.number("数量"),
+                                   row.number("金额")};
+            });
+            if (!line.ok())
+                return Result<StandingLines>::failure(line.error);
+            stored = line.value;
+        }
+        if (stored && sameAmount(stored->amount, it->amount))
+            standing.lines.push_back(*stored);
+        else
+            standing.someGone = true;
     }
-    return {lines, QString()};
+    return {standing, QString()};
 }
 
 Result<std::optional<qint64>> goodsInStore(const QSqlDatabase& main, const QString& store, const QString& goods)
 {
-    SqlResult read = runSql(main, kGoodsInStore, {store, goods});
+    const Result<QVariant> read = queryScalar(main, kGoodsInStore, "ID", {store, goods});
     if (!read.ok())
         return Result<std::optional<qint64>>::failure(read.error);
-    if (!read.query.next())
+    if (!read.value.isValid())
         return {std::nullopt, QString()};
-    return {read.query.value(0).toLongLong(), QString()};
+    return {read.value.toLongLong(), QString()};
 }
 
 }  // namespace
@@ -397,26 +430,43 @@ OperationOutcome StockDocument::registerDocument(const StockRegistration& input,
         return OperationOutcome::Failed;
     };
 
-    // Goods set up in the chosen (target) store: one message per missing line, then stop.
+    // Lines deleted elsewhere leave this document too, so that its list and amount show what
+    // stands; the document as the clerk saw it is not registered.
+    auto keepStanding = [this](const StandingLines& standing) {
+        m_lines.clear();
+        m_amount = 0;
+        for (const EditingLine& line : standing.lines) {
+            m_lines.push_back({line.key, line.amount});
+            m_amount = roundMoney(m_amount + line.amount);
+        }
+    };
     const auto before = readLines(m_main, m_lines);
     if (!before.ok())
         return fail(before.error);
+    if (before.value.someGone) {
+        keepStanding(before.value);
+        messages.info(m_kind.noLinesText);
+        return OperationOutcome::Refused;
+    }
+    // Goods set up in the chosen (target) store: one message per missing line, then stop.
     bool missing = false;
-    if (before.value) {
-        for (const EditingLine& line : *before.value) {
-            const auto found = goodsInStore(m_main, input.store, line.goods);
-            if (!found.ok())
-                return fail(found.error);
-            if (!found.value) {
-                messages.info(m_kind.missingText(input.store, line.goods));
-                missing = true;
-            }
+    for (const EditingLine& line : before.value.lines) {
+        const auto found = goodsInStore(m_main, input.store, line.goods);
+        if (!found.ok())
+            return fail(found.error);
+        if (!found.value) {
+            messages.info(m_kind.missingText(input.store, line.goods));
+            missing = true;
         }
     }
     if (missing)
         return OperationOutcome::Refused;
-    if (m_lines.empty() || !before.value) {
+    if (m_lines.empty()) {
         messages.info(m_kind.noLinesText);
+        return OperationOutcome::Refused;
+    }
+    if (!validAmounts({input.paid})) {
+        messages.info(databaseFailureText(AmountText::invalid));
         return OperationOutcome::Refused;
     }
     if (messages.question(m_kind.question(input.lossType)) != MessageService::Yes)
@@ -437,10 +487,10 @@ OperationOutcome StockDocument::registerDocument(const StockRegistration& input,
                 return;
             }
             double sum = 0;
-            if (lines.value)
-                for (const EditingLine& line : *lines.value)
-                    sum += line.amount;
-            if (!lines.value || !sameAmount(sum, m_amount)) {
+            for (const EditingLine& line : lines.value.lines)
+                sum += line.amount;
+            if (lines.value.someGone || !sameAmount(sum, m_amount)) {
+                keepStanding(lines.value);
                 refusal = m_kind.noLinesText;
                 return;
             }
@@ -451,7 +501,7 @@ OperationOutcome StockDocument::registerDocument(const StockRegistration& input,
             }
             const qint64 number = taken.value;
             if (number != m_number) {
-                for (const EditingLine& line : *lines.value) {
+                for (const EditingLine& line : lines.value.lines) {
                     error = runSql(m_main, QString::fromUtf8(kSetLineNumber).arg(m_kind.numberColumn),
                                    {number, line.key})
                                 .error;
@@ -506,7 +556,7 @@ OperationOutcome StockDocument::registerDocument(const StockRegistration& input,
                 refusal = m_kind.missingText(store, line.goods);
                 return false;
             };
-            for (const EditingLine& line : *lines.value) {
+            for (const EditingLine& line : lines.value.lines) {
                 if (m_kind.id == StockKindId::Transfer && !move(line.source, line, -1))
                     return;
                 if (!move(input.store, line, sign))

@@ -65,6 +65,13 @@ struct StockRegistration {
     QString operatorName;
 };
 
+// A line a document added: its key and the amount it was added with. SQLite gives the key of
+// the last row deleted to the next row added, so a key alone does not tell that the line stands.
+struct AddedStockLine {
+    qint64 key = 0;
+    double amount = 0;
+};
+
 struct StockAddResult {
     QString refusal;     // shown to the user; nothing written
     QString error;       // driver text
@@ -80,14 +87,19 @@ public:
     const StockKind& kind() const { return m_kind; }
     qint64 number() const { return m_number; }
     double amount() const { return m_amount; }
-    const std::vector<qint64>& lineKeys() const { return m_lines; }
+    std::vector<qint64> lineKeys() const;
 
     // Deletes every editing line of every kind and shows the kind's counter as the number.
     QString open();
-    // goodsId: the kfspk row selected, none when the goods list is empty.
+    // goodsId: the kfspk row selected, none when the goods list is empty. A quantity beyond
+    // kQuantityLimit, or a unit price, line amount or document amount beyond kMoneyLimit (or
+    // no number) is refused with databaseFailureText(AmountText::invalid).
     StockAddResult addLine(std::optional<qint64> goodsId, double unitPrice, double quantity);
     Result<double> deleteLine(qint64 rowKey);
-    // The pre-checks, the question, then one transaction; every message through messages.
+    // The pre-checks (a paid amount no box takes is refused like a line's), the question, then
+    // one transaction; every message through messages. Lines found gone (another stock
+    // window's opening deletes every editing line) are refused with the no-lines text and
+    // leave lineKeys() and amount() at once.
     OperationOutcome registerDocument(const StockRegistration& input, MessageService& messages,
                                       const SystemClock& clock);
     // Deletes every editing line.
@@ -98,7 +110,7 @@ private:
     const StockKind& m_kind;
     qint64 m_number = 0;
     double m_amount = 0;
-    std::vector<qint64> m_lines;
+    std::vector<AddedStockLine> m_lines;
 };
 
 // The grids' reads: every kfspk row, and the document's editing lines (the kind's number column

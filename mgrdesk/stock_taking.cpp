@@ -2,6 +2,7 @@
 
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
@@ -77,6 +78,10 @@ StockCountResult recordStockCount(const QSqlDatabase& main, const StockCountInpu
     if (goods.shown() != input.shown) {
         messages.info(StockTakingText::changed);
         return {OperationOutcome::Refused, goods};
+    }
+    if (!validAmounts({double(input.count)})) {
+        messages.info(databaseFailureText(AmountText::invalid));
+        return {};
     }
     const SqlResult added = insertRow(main, DbFile::Main, QStringLiteral("sppdk"),
                                       {{QStringLiteral("商品名称"), goods.name},

@@ -56,7 +56,8 @@ struct StockCountResult {
 
 // A store without goods records nothing and shows nothing (Refused). An unknown name is
 // refused with unknownGoods; a booked stock that no longer rounds to the shown figure with
-// changed. Otherwise one sppdk row (盘点时间 the system's now) and recorded; a failure shows
+// changed; a count beyond kMoneyLimit either way (a store's whole stock, so not held to one
+// line's kQuantityLimit) with databaseFailureText(AmountText::invalid). Otherwise one sppdk row (盘点时间 the system's now) and recorded; a failure shows
 // the driver's text.
 StockCountResult recordStockCount(const QSqlDatabase& main, const StockCountInput& input, const SystemClock& clock,
                                   MessageService& messages);

@@ -1,6 +1,7 @@
 #include "mgrdesk/supplier_accounts.h"
 
 #include "platform/message_service.h"
+#include "schema/amounts.h"
 #include "schema/failure_cause.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
@@ -66,6 +67,10 @@ CriteriaFilter supplierDocumentFilter(const SupplierDocumentCriteria& c)
 OperationOutcome supplierPayment(const QSqlDatabase& main, qint64 documentRid, double amount,
                                      MessageService& messages)
 {
+    if (!validAmounts({amount})) {
+        messages.info(databaseFailureText(AmountText::invalid));
+        return OperationOutcome::Refused;
+    }
     QString error;
     {
         TransactionGuard guard(main);

@@ -44,7 +44,9 @@ CriteriaFilter supplierDocumentFilter(const SupplierDocumentCriteria& criteria);
 // SupplierPayment: books amount against the document (its cgd rid): a purchase raises 已付账款, and its
 // supplier's 供货商实收金额 by amount and lowers 欠款; a return raises 已收账款, lowers
 // 供货商实收金额 and raises 欠款. The supplier is the first gyszl row named as the document's;
-// none found moves the document alone. Nothing is refused and nothing is shown on success;
-// a failure rolls back both and shows paymentFailed with its cause.
+// none found moves the document alone. An amount no box takes (no number, beyond kMoneyLimit)
+// is refused with databaseFailureText(AmountText::invalid) before anything is written; any
+// other is booked as entered, and nothing is shown on success. A failure rolls back both and
+// shows paymentFailed with its cause.
 OperationOutcome supplierPayment(const QSqlDatabase& main, qint64 documentRid, double amount,
                                      MessageService& messages);

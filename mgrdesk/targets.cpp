@@ -1,10 +1,11 @@
 #include "mgrdesk/targets.h"
 
 #include "platform/text_format.h"
+#include "schema/amounts.h"
 #include "schema/date_time_text.h"
+#include "schema/row_reader.h"
 #include "schema/sql_run.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 
@@ -28,31 +29,45 @@ double truncQuotient(double q)
 
 TargetStore::TargetStore(QSqlDatabase targets) : m_targets(std::move(targets)) {}
 
+namespace {
+
+struct TargetRow {
+    QVariant rid;
+    Targets targets;
+};
+
+Result<std::optional<TargetRow>> firstTargetRow(const QSqlDatabase& targets)
+{
+    return readFirstRow(runSql(targets, kFirstTargets), [](RowReader& row) {
+        return TargetRow{row.value("rid"),
+                         {row.number("客房月度任务"), row.number("客房年度任务"), row.number("餐饮月度任务"),
+                          row.number("餐饮年度任务")}};
+    });
+}
+
+}  // namespace
+
 Result<Targets> TargetStore::read() const
 {
-    SqlResult first = runSql(m_targets, kFirstTargets);
+    const auto first = firstTargetRow(m_targets);
     if (!first.ok())
         return Result<Targets>::failure(first.error);
-    Targets targets;
-    if (first.query.next())
-        targets = {first.query.value(1).toDouble(), first.query.value(2).toDouble(), first.query.value(3).toDouble(),
-                   first.query.value(4).toDouble()};
-    return {targets, {}};
+    return {first.value ? first.value->targets : Targets{}, {}};
 }
 
 QString TargetStore::save(const Targets& targets) const
 {
-    SqlResult first = runSql(m_targets, kFirstTargets);
+    if (!validAmounts({targets.roomMonth, targets.roomYear, targets.cateringMonth, targets.cateringYear}))
+        return AmountText::invalid;
+    const auto first = firstTargetRow(m_targets);
     if (!first.ok())
         return first.error;
-    if (first.query.next()) {
-        const QVariant rid = first.query.value(0);
-        first.query.finish();
+    if (first.value) {
         return runSql(m_targets, kUpdateTargets,
-                      {targets.roomMonth, targets.roomYear, targets.cateringMonth, targets.cateringYear, rid})
+                      {targets.roomMonth, targets.roomYear, targets.cateringMonth, targets.cateringYear,
+                       first.value->rid})
             .error;
     }
-    first.query.finish();
     return insertRow(m_targets, DbFile::Targets, QStringLiteral("sjk"),
                      {{QStringLiteral("客房月度任务"), targets.roomMonth},
                       {QStringLiteral("客房年度任务"), targets.roomYear},
@@ -90,24 +105,29 @@ Result<CompletionStats> completionStats(const QSqlDatabase& main, const QDate& t
     const QDate first(year, 1, 1);
     const QDate last(year, 12, 31);
 
-    SqlResult rooms = runSql(main, CompletionSql::kRoomYear,
-                             {month, first.toString(QLatin1String(DateTimeText::kDateFormat)),
-                              last.toString(QLatin1String(DateTimeText::kDateFormat))});
+    // The takings of the year and of its current month.
+    auto takings = [](RowReader& row) { return std::pair{row.number("year"), row.number("month")}; };
+    const auto rooms = readFirstRow(runSql(main, CompletionSql::kRoomYear,
+                                           {month, first.toString(QLatin1String(DateTimeText::kDateFormat)),
+                                            last.toString(QLatin1String(DateTimeText::kDateFormat))}),
+                                    takings);
     if (!rooms.ok())
         return Result<CompletionStats>::failure(rooms.error);
-    SqlResult catering = runSql(main, CompletionSql::kCateringYear,
-                                {month, DateTimeText::dateOnly(first), DateTimeText::dateOnly(first.addYears(1))});
+    const auto catering = readFirstRow(runSql(main, CompletionSql::kCateringYear,
+                                              {month, DateTimeText::dateOnly(first),
+                                               DateTimeText::dateOnly(first.addYears(1))}),
+                                       takings);
     if (!catering.ok())
         return Result<CompletionStats>::failure(catering.error);
 
     CompletionStats stats;
-    if (rooms.query.next()) {
-        stats.roomYear = completion(rooms.query.value(0).toDouble(), targets.roomYear);
-        stats.roomMonth = completion(rooms.query.value(1).toDouble(), targets.roomMonth);
+    if (rooms.value) {
+        stats.roomYear = completion(rooms.value->first, targets.roomYear);
+        stats.roomMonth = completion(rooms.value->second, targets.roomMonth);
     }
-    if (catering.query.next()) {
-        stats.cateringYear = completion(catering.query.value(0).toDouble(), targets.cateringYear);
-        stats.cateringMonth = completion(catering.query.value(1).toDouble(), targets.cateringMonth);
+    if (catering.value) {
+        stats.cateringYear = completion(catering.value->first, targets.cateringYear);
+        stats.cateringMonth = completion(catering.value->second, targets.cateringMonth);
     }
     return {stats, {}};
 }

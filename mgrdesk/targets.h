@@ -39,7 +39,8 @@ public:
 
     // The first row; zeros where the table is empty or a value is missing.
     Result<Targets> read() const;
-    // Edits the first row, or makes it in an empty table: never a second row.
+    // Edits the first row, or makes it in an empty table: never a second row. A target no box
+    // takes (no number, beyond kMoneyLimit) writes nothing and returns AmountText::invalid.
     QString save(const Targets& targets) const;
 
 private:

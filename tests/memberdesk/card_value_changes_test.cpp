@@ -1,10 +1,13 @@
 #include "memberdesk/card_value_changes.h"
 #include "memberdesk/member_cards.h"
+#include "schema/amounts.h"
+#include "schema/sql_run.h"
 #include "tests/support/cash_chain.h"
 #include "tests/support/hotel_fixture.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -123,6 +126,55 @@ TEST_F(CardValueChangesTest, AFailedCashEntryLeavesEveryTableAsItWas)
     EXPECT_EQ(card["次数"].toDouble(), 5);
     EXPECT_EQ(count("czjl") + count("ccjl"), 0);
     EXPECT_EQ(count("dqxjk"), 1);
+}
+
+TEST_F(CardValueChangesTest, FiguresBeyondTheBoxesAreRefusedBeforeAnythingIsWritten)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    using Change = std::function<CardChangeResult(const QSqlDatabase&, qint64, const CardChangeContext&)>;
+    const struct {
+        const char* name;
+        Change change;
+        bool valid;
+    } cases[] = {
+        {"top-up NaN", [](auto& db, qint64 r, auto& c) { return topUpCard(db, r, kNaN, c); }, false},
+        {"top-up +inf", [](auto& db, qint64 r, auto& c) { return topUpCard(db, r, kInf, c); }, false},
+        {"top-up -inf", [](auto& db, qint64 r, auto& c) { return topUpCard(db, r, -kInf, c); }, false},
+        {"top-up 1e300", [](auto& db, qint64 r, auto& c) { return topUpCard(db, r, 1e300, c); }, false},
+        {"top-up a fen beyond", [](auto& db, qint64 r, auto& c) { return topUpCard(db, r, -kMoneyLimit - 0.01, c); },
+         false},
+        {"top-up the limit", [](auto& db, qint64 r, auto& c) { return topUpCard(db, r, -kMoneyLimit, c); }, true},
+        {"points beyond", [](auto& db, qint64 r, auto& c) { return changePoints(db, r, qint64(kMoneyLimit) + 1, c); },
+         false},
+        {"points far beyond", [](auto& db, qint64 r, auto& c) {
+             return changePoints(db, r, std::numeric_limits<qint64>::max(), c); }, false},
+        {"points the limit", [](auto& db, qint64 r, auto& c) { return changePoints(db, r, -qint64(kMoneyLimit), c); },
+         true},
+        {"use-count money NaN", [](auto& db, qint64 r, auto& c) { return changeUseCount(db, r, 1, kNaN, c); }, false},
+        {"use-count money -inf", [](auto& db, qint64 r, auto& c) { return changeUseCount(db, r, 1, -kInf, c); },
+         false},
+        {"use-count money 1e300", [](auto& db, qint64 r, auto& c) { return changeUseCount(db, r, 1, 1e300, c); },
+         false},
+        {"use counts beyond", [](auto& db, qint64 r, auto& c) {
+             return changeUseCount(db, r, kQuantityLimit + 1, 0, c); }, false},
+        {"use counts the limit", [](auto& db, qint64 r, auto& c) {
+             return changeUseCount(db, r, -kQuantityLimit, 0, c); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = rowsOrFail(hotel.main(), QStringLiteral(R"(SELECT * FROM "hyzl" ORDER BY "rid")"));
+        const qint64 movements = count("czjl") + count("jfbdjl") + count("ccjl") + count("dqxjk");
+        const CardChangeResult result = c.change(hotel.main(), rid, context);
+        if (c.valid) {
+            EXPECT_EQ(result.outcome, OperationOutcome::Committed) << result.text.toStdString();
+            continue;
+        }
+        EXPECT_EQ(result.outcome, OperationOutcome::Refused);
+        EXPECT_EQ(result.text, databaseFailureText(AmountText::invalid));
+        EXPECT_EQ(rowsOrFail(hotel.main(), QStringLiteral(R"(SELECT * FROM "hyzl" ORDER BY "rid")")), before);
+        EXPECT_EQ(count("czjl") + count("jfbdjl") + count("ccjl") + count("dqxjk"), movements);
+    }
 }
 
 TEST_F(CardValueChangesTest, ACardDeletedMeanwhileIsRefused)

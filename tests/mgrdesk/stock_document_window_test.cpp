@@ -88,6 +88,25 @@ TEST_F(StockDocumentWindowTest, PaidFollowsTheAmountAndAPurchaseRegisters)
     EXPECT_EQ(readCounter(hotel.main(), Counter::Purchase).value, 2);
 }
 
+TEST_F(StockDocumentWindowTest, ARegistrationThatFindsLinesGoneShowsWhatStands)
+{
+    auto* w = opened<PurchaseDocumentWindow>();
+    ASSERT_NE(w, nullptr);
+    addLine(w, 2.5, 3);
+    // Another purchase window opens meanwhile and deletes every editing line.
+    StockDocument other(hotel.main(), stockKind(StockKindId::Purchase));
+    ASSERT_EQ(other.open(), QString());
+    addLine(w, 2, 1);
+
+    click(w, "registerButton");
+    ASSERT_FALSE(messages.infos.isEmpty());
+    EXPECT_EQ(messages.infos.back(), QStringLiteral("采购列表中没有任何商品！ "));
+    EXPECT_TRUE(isOpen(fixture.host, windowId<PurchaseDocumentWindow>()));
+    EXPECT_EQ(child<QTableView>(w, "linesGrid")->model()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(w, "amountBox")->value(), 2);
+    EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(w, "paidBox")->value(), 2);
+}
+
 TEST_F(StockDocumentWindowTest, HandlerLookupCancelAndFrameClose)
 {
     const QString number = scalarOrFail(hotel.main(), QStringLiteral("SELECT \"工号\" FROM \"czyglk\" LIMIT 1")).toString();

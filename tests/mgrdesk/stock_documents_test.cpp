@@ -251,6 +251,43 @@ TEST_F(StockDocumentsTest, AnotherWindowOpeningMeanwhileDeletesTheLinesAndNothin
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT COUNT(*) FROM \"cgd\"")).toInt(), 0);
 }
 
+TEST_F(StockDocumentsTest, LinesDeletedElsewhereLeaveTheListAndTheAmountWhenRegistrationFindsThemGone)
+{
+    // Another window's opening deletes the first line before the second is added; or another
+    // program deletes it while the question is shown.
+    for (const bool whileAsked : {false, true}) {
+        SCOPED_TRACE(whileAsked ? "while asked" : "before registering");
+        StockDocument doc(hotel.main(), stockKind(StockKindId::Purchase));
+        ASSERT_EQ(doc.open(), QString());
+        const qint64 first = doc.addLine(teaA, 2.5, 3).rowKey;
+        if (!whileAsked) {
+            StockDocument other(hotel.main(), stockKind(StockKindId::Purchase));
+            ASSERT_EQ(other.open(), QString());
+        }
+        const qint64 second = doc.addLine(waterA, 2, 1).rowKey;
+        if (whileAsked) {
+            messages.answerNext(MessageService::Yes);
+            messages.onQuestion = [&](const QString&) {
+                execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"cgdmx\" WHERE \"rid\" = ?"), {first});
+            };
+        }
+        EXPECT_EQ(doc.registerDocument(input("A", 2), messages, clock), OperationOutcome::Refused);
+        messages.onQuestion = nullptr;
+        ASSERT_FALSE(messages.infos.isEmpty());
+        EXPECT_EQ(messages.infos.back(), QStringLiteral("采购列表中没有任何商品！ "));
+        EXPECT_DOUBLE_EQ(doc.amount(), 2);
+        EXPECT_EQ(doc.lineKeys(), std::vector<qint64>{second});
+
+        // What stands registers as it now shows.
+        const qint64 number = counter(Counter::Purchase);
+        ASSERT_EQ(registerYes(doc, input("A", 2)), OperationOutcome::Committed);
+        EXPECT_DOUBLE_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"应付账款\" FROM \"cgd\" WHERE \"采购单号\" = ?"),
+                                      {number})
+                             .toDouble(),
+                         2);
+    }
+}
+
 TEST_F(StockDocumentsTest, ErrorOnTheSecondLineRollsEverythingBack)
 {
     execOrFail(hotel.main(), QStringLiteral("CREATE TRIGGER fail_water BEFORE UPDATE ON \"kfspk\" "
