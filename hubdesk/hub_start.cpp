@@ -7,6 +7,7 @@
 #include "platform/program_launcher.h"
 #include "platform/system_clock.h"
 #include "schema/database.h"
+#include "schema/failure_cause.h"
 #include "schema/row_reader.h"
 #include "schema/schema_setup.h"
 #include "schema/sql_run.h"
@@ -69,10 +70,11 @@ HubStart::Begin HubStart::begin()
     QCoreApplication::setApplicationName(HubText::title);
     m_db = std::make_unique<HotelDb>(m_options.dataFolder, HotelDb::uniqueTag(QStringLiteral("hubdesk")));
     const SchemaReport report = openHotelDatabases(*m_db, m_clock.now());
-    const bool readable = report.ok() && queryScalar(m_db->settings(), HubStartSql::kReadImport, "导入数据库").ok();
-    if (!readable) {
-        qWarning("hubdesk: settings unreadable: %s", qPrintable(report.errors.join(QLatin1Char('\n'))));
-        m_messages.info(HubText::settingsUnreadable);
+    const QString error = report.ok() ? queryScalar(m_db->settings(), HubStartSql::kReadImport, "导入数据库").error
+                                      : report.errors.join(QLatin1Char('\n'));
+    if (!error.isEmpty()) {
+        qWarning("hubdesk: settings unreadable: %s", qPrintable(error));
+        m_messages.info(withDataFolderFailureCause(*m_db, HubText::settingsUnreadable, error));
         startProgram(m_launcher, m_messages, QStringLiteral("dbdesk"));
         return Begin::DatabaseFailed;
     }

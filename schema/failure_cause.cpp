@@ -1,6 +1,45 @@
 #include "schema/failure_cause.h"
 
+#include "schema/database.h"
+#include "schema/sql_run.h"
+
+#include <QFileInfo>
 #include <utility>
+
+namespace {
+
+const char* const kReadOnly = "原因：数据库文件为只读";
+
+// The folder (where SQLite makes a file's -wal and -shm) or a file of it that this program
+// cannot write.
+bool dataFolderReadOnly(const HotelDb& db)
+{
+    if (!QFileInfo(db.folder()).isWritable())
+        return true;
+    for (DbFile file : kAllDbFiles) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const QFileInfo info(db.filePath(file) + QLatin1String(suffix));
+            if (info.exists() && !info.isWritable())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Read-only, where the driver's text names no cause of its own and the folder cannot be written.
+QString folderCause(const HotelDb& db, const QString& driverError)
+{
+    if (!databaseFailureCause(driverError).isEmpty() || !dataFolderReadOnly(db))
+        return QString();
+    return QString::fromUtf8(kReadOnly);
+}
+
+QString withCause(const QString& shown, const QString& cause, const QString& driverError)
+{
+    return cause.isEmpty() ? shown : shown + cause + QLatin1Char('\n') + driverError;
+}
+
+}  // namespace
 
 QString databaseFailureCause(const QString& driverError)
 {
@@ -13,7 +52,7 @@ QString databaseFailureCause(const QString& driverError)
         {"database disk image is malformed", "原因：数据库文件已损坏"},
         {"file is not a database", "原因：数据库文件已损坏"},
         {"file is encrypted or is not a database", "原因：数据库文件已损坏"},
-        {"attempt to write a readonly database", "原因：数据库文件为只读"},
+        {"attempt to write a readonly database", kReadOnly},
     };
     for (const auto& [message, cause] : causes) {
         if (driverError.contains(QLatin1String(message), Qt::CaseInsensitive))
@@ -24,6 +63,18 @@ QString databaseFailureCause(const QString& driverError)
 
 QString withFailureCause(const QString& shown, const QString& driverError)
 {
-    const QString cause = databaseFailureCause(driverError);
-    return cause.isEmpty() ? shown : shown + cause + QLatin1Char('\n') + driverError;
+    return withCause(shown, databaseFailureCause(driverError), driverError);
+}
+
+QString dataFolderFailureText(const HotelDb& db, const QString& driverError)
+{
+    const QString text = databaseFailureText(driverError);
+    const QString cause = folderCause(db, driverError);
+    return cause.isEmpty() ? text : text + QLatin1Char('\n') + cause;
+}
+
+QString withDataFolderFailureCause(const HotelDb& db, const QString& shown, const QString& driverError)
+{
+    const QString cause = folderCause(db, driverError);
+    return cause.isEmpty() ? withFailureCause(shown, driverError) : withCause(shown, cause, driverError);
 }

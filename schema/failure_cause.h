@@ -4,9 +4,19 @@
 
 #include <QString>
 
+class HotelDb;
+
 // The line naming the cause when the driver's error is the file busy or locked by another
 // program, the disk full, the file damaged or read-only ("原因：磁盘已满"); empty otherwise.
 QString databaseFailureCause(const QString& driverError);
 // An operation's own failure text, with the cause line and the driver's text after it when the
 // error has such a cause; the text alone otherwise.
 QString withFailureCause(const QString& shown, const QString& driverError);
+
+// A start that cannot open or set up the hotel's files names the cause as above, or that the data
+// folder or one of its database files cannot be written ("原因：数据库文件为只读"): on a read-only
+// file system SQLite says only that it cannot open the file.
+// "数据库操作失败：", the driver's text and the cause line.
+QString dataFolderFailureText(const HotelDb& db, const QString& driverError);
+// The start's own failure text, with the cause line and the driver's text after it.
+QString withDataFolderFailureCause(const HotelDb& db, const QString& shown, const QString& driverError);

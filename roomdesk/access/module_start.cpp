@@ -7,6 +7,7 @@
 #include "platform/system_clock.h"
 #include "roomdesk/access/module_login_dialog.h"
 #include "schema/database.h"
+#include "schema/failure_cause.h"
 #include "schema/schema_setup.h"
 #include "schema/sql_run.h"
 
@@ -55,7 +56,7 @@ ModuleStart::Begin ModuleStart::begin()
     if (!report.ok()) {
         m_options.showPlainText(m_db->mainDatabaseMissing()
                                     ? SchemaText::mainDatabaseMissing
-                                    : databaseFailureText(report.errors.join(QLatin1Char('\n'))));
+                                    : dataFolderFailureText(*m_db, report.errors.join(QLatin1Char('\n'))));
         return Begin::DatabaseFailed;
     }
     return Begin::Started;

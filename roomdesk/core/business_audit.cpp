@@ -302,7 +302,10 @@ double units(const AuditStay& stay, const AuditDay& day, const AuditBase& base)
     if (stay.billingMode == BillingMode::byHour) {
         if (!(day.a < out && out <= day.b))
             return 0;
-        return std::max(hourCount(in, out, base.roundingHours), base.minimumHours);
+        // A stay shorter than the fraction limit (with no minimum) still counts once: its fee
+        // and charges belong to the day's revenue.
+        const double hours = std::max(hourCount(in, out, base.roundingHours), base.minimumHours);
+        return hours > 0 ? hours : 1.0;
     }
     return 0;
 }

@@ -53,7 +53,8 @@ AuditDay dayOf(const QDate& day, const AuditBase& base);
 double hourCount(qint64 checkIn, qint64 checkOut, double roundingHours);
 
 // The share of day D the room uses: 0, 0.5 or 1 for a day room ("天"), the stay's hours
-// (raised to 最低时数) on the one day an hourly room ("小时") leaves, 0 for any other mode.
+// (raised to 最低时数, and at least 1) on the one day an hourly room ("小时") leaves, 0 for any
+// other mode.
 double units(const AuditStay& stay, const AuditDay& day, const AuditBase& base);
 
 }  // namespace AuditDayRule

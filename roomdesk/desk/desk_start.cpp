@@ -7,6 +7,7 @@
 #include "roomdesk/access/login_dialog.h"
 #include "roomdesk/desk/splash_window.h"
 #include "schema/database.h"
+#include "schema/failure_cause.h"
 #include "schema/schema_setup.h"
 #include "schema/sql_run.h"
 
@@ -56,7 +57,7 @@ DeskStart::Begin DeskStart::begin()
     if (!report.ok()) {
         m_options.showPlainText(m_db->mainDatabaseMissing()
                                     ? SchemaText::mainDatabaseMissing
-                                    : databaseFailureText(report.errors.join(QLatin1Char('\n'))));
+                                    : dataFolderFailureText(*m_db, report.errors.join(QLatin1Char('\n'))));
         return Begin::DatabaseFailed;
     }
     return Begin::Started;

@@ -7,6 +7,7 @@
 #include "roomdesk/core/stay_ledger.h"
 #include "schema/amounts.h"
 #include "schema/date_time_text.h"
+#include "schema/failure_cause.h"
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
@@ -326,7 +327,8 @@ MoveResult finish(const MoveWritten& written, const QString& committedText, cons
     }
     if (!written.error.isEmpty()) {
         qWarning().noquote() << "split or merge:" << written.error;
-        messages.info(SplitMergeText::failed);
+        // A lock held elsewhere (the split takes its stay number under it) or a full disk is named.
+        messages.info(withFailureCause(SplitMergeText::failed, written.error));
         return {MoveOutcome::Failed, false, written.error};
     }
     messages.info(written.sourceDeleted ? lastRoomText : committedText);

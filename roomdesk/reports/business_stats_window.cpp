@@ -11,6 +11,7 @@
 #include "platform/page_renderer.h"
 #include "platform/print_output.h"
 #include "platform/query_grid.h"
+#include "platform/system_clock.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/slip_print_report.h"
 #include "roomdesk/desk/desk_services.h"
@@ -242,8 +243,8 @@ QString BusinessStatsWindow::periodText() const
 
 void BusinessStatsWindow::showLogic()
 {
-    // The defaults come from the computer's clock.
-    const QDate today = QDate::currentDate();
+    // The defaults come from the program's clock, as in every other window.
+    const QDate today = m_services.clock.now().date();
     if (m_day)
         m_day->setDate(today.addDays(-1));
     else if (m_period == Period::Month)
@@ -278,7 +279,7 @@ void BusinessStatsWindow::runStatistics()
         m_waiting->repaint();
     }
     const QString text = periodText();
-    const BusinessStats::Outcome out = BusinessStats::run(m_services.db, m_period, text, QDateTime::currentDateTime(),
+    const BusinessStats::Outcome out = BusinessStats::run(m_services.db, m_period, text, m_services.clock.now(),
                                                           m_services.session.operatorCaption());
     m_waiting->hide();
     QApplication::restoreOverrideCursor();

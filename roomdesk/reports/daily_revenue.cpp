@@ -6,6 +6,7 @@
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
 
 #include <QSqlDatabase>
 #include <initializer_list>
@@ -116,13 +117,39 @@ Result<RoomIncome> roomIncomeOfDay(const HotelDb& db, const QDate& day)
     return {result, QString()};
 }
 
-QString saveShownDay(const HotelDb& db, const ShownDay& row)
+QString saveShownDay(const HotelDb& db, ShownDay& row)
 {
-    QVariantList values;
-    for (double amount : row.typed)
-        values << amount;
-    values << row.rid;
-    return runSql(revenue(db), kSaveTyped, values).error;
+    const auto saveInto = [&](qint64 rid) {
+        QVariantList values;
+        for (double amount : row.typed)
+            values << amount;
+        values << rid;
+        return runSql(revenue(db), kSaveTyped, values);
+    };
+    // Under the write lock: a row made again and its amounts land together.
+    TransactionGuard tx(revenue(db));
+    if (!tx.begun())
+        return tx.error();
+    qint64 rid = row.rid;
+    SqlResult saved = saveInto(rid);
+    if (saved.ok() && saved.query.numRowsAffected() == 0) {
+        // Another program deleted the shown row meanwhile: the day's row is made again as a
+        // change of the date makes it, so what was typed is kept rather than lost unseen.
+        const QDate day = QDate::fromString(row.dayText, QString::fromLatin1(DateTimeText::kDateFormat));
+        const Result<RoomIncome> remade = day.isValid()
+                                              ? roomIncomeOfDay(db, day)
+                                              : Result<RoomIncome>::failure(QStringLiteral("no day in ") + row.dayText);
+        if (!remade.ok())
+            return remade.error;
+        rid = remade.value.row.rid;
+        saved = saveInto(rid);
+    }
+    if (!saved.ok())
+        return saved.error;
+    if (!tx.commit())
+        return tx.error();
+    row.rid = rid;
+    return QString();
 }
 
 Subtotals subtotalsOf(const Items& items)

@@ -42,8 +42,10 @@ struct RoomIncome {
 // 日期 and 客房 when there is none); hands back that row as stored.
 Result<RoomIncome> roomIncomeOfDay(const HotelDb& db, const QDate& day);
 
-// Writes the seventeen typed amounts of the shown row in one statement. Returns the error text.
-QString saveShownDay(const HotelDb& db, const ShownDay& row);
+// Writes the seventeen typed amounts of the shown row. When another program deleted that row
+// meanwhile, the day's row is made again (as roomIncomeOfDay makes it) and takes them; row.rid
+// then names it. Returns the error text.
+QString saveShownDay(const HotelDb& db, ShownDay& row);
 
 using Items = std::array<double, kItemCount>;
 

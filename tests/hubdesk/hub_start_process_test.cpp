@@ -1,6 +1,7 @@
 // Real copies of hubdesk's start (the probe), each ending within seconds.
 #include "hubdesk/hub_texts.h"
 #include "schema/database.h"
+#include "tests/roomdesk/desk/read_only_hotel.h"
 #include "tests/support/hotel_fixture.h"
 
 #include <QDeadlineTimer>
@@ -37,6 +38,17 @@ void stop(QProcess& process)
 QString freshInstanceName()
 {
     return QStringLiteral("hubdesk-test-") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+TEST(HubStartProcesses, AReadOnlyDataFolderIsWarnedWithItsCause)
+{
+    const auto shown =
+        runOnReadOnlyHotel(QStringLiteral(HUB_START_PROBE), {freshInstanceName(), QStringLiteral("%folder")});
+    if (!shown)
+        GTEST_SKIP() << "no read-only mount for a child process on this machine";
+    EXPECT_TRUE(shown->startsWith(QStringLiteral("info ") + HubText::settingsUnreadable +
+                                  QStringLiteral("原因：数据库文件为只读\n")))
+        << shown->toStdString();
 }
 
 TEST(HubStartProcesses, ASecondCopyIsRefusedAndTheFirstComesForward)
@@ -76,9 +88,12 @@ TEST(HubStartProcesses, AnUnreadableSettingsFileEndsWithCodeZeroAndNoWindow)
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0);
     // The probe's folder holds no database tool.
-    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()),
-              QStringLiteral("info ") + HubText::settingsUnreadable + QStringLiteral("\ninfo ") +
-                  HubText::notInstalled(QStringLiteral("dbdesk")) + QLatin1Char('\n'));
+    const QString shown = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("info ") + HubText::settingsUnreadable +
+                                 QStringLiteral("原因：数据库文件已损坏\n")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\ninfo ") + HubText::notInstalled(QStringLiteral("dbdesk")) +
+                               QLatin1Char('\n')));
 }
 
 }  // namespace

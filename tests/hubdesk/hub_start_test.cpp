@@ -48,6 +48,8 @@ struct Started {
     std::unique_ptr<HubStart> start;
 };
 
+const QString kDamaged = QStringLiteral("原因：数据库文件已损坏\n");
+
 TEST(HubStart, ACorruptSettingsFileStartsTheDatabaseToolAndNothingElse)
 {
     QString folder;
@@ -63,7 +65,10 @@ TEST(HubStart, ACorruptSettingsFileStartsTheDatabaseToolAndNothingElse)
 
     Started run;
     EXPECT_EQ(run.begin(hotel.folder()), HubStart::Begin::DatabaseFailed);
-    EXPECT_EQ(run.messages.all, QStringList{HubText::settingsUnreadable});
+    // The warning names the cause, then the driver's text.
+    ASSERT_EQ(run.messages.all.size(), 1);
+    EXPECT_TRUE(run.messages.all[0].startsWith(HubText::settingsUnreadable + kDamaged))
+        << run.messages.all[0].toStdString();
     EXPECT_TRUE(HubText::settingsUnreadable.endsWith(QString(12, QLatin1Char(' ')) + QStringLiteral("\n\r\n\r")));
     EXPECT_EQ(run.launcher.started, QStringList{QStringLiteral("dbdesk")});
     EXPECT_EQ(QDir(hotel.folder()).entryList(QDir::Files, QDir::Name), filesBefore);
@@ -78,8 +83,9 @@ TEST(HubStart, AMissingDatabaseToolSaysSo)
     Started run;
     run.launcher.installed.clear();
     EXPECT_EQ(run.begin(hotel.folder()), HubStart::Begin::DatabaseFailed);
-    EXPECT_EQ(run.messages.all,
-              (QStringList{HubText::settingsUnreadable, QStringLiteral("系统中未安装 dbdesk 程序，无法启动！\n\r\n\r")}));
+    ASSERT_EQ(run.messages.all.size(), 2);
+    EXPECT_TRUE(run.messages.all[0].startsWith(HubText::settingsUnreadable + kDamaged));
+    EXPECT_EQ(run.messages.all[1], QStringLiteral("系统中未安装 dbdesk 程序，无法启动！\n\r\n\r"));
     EXPECT_TRUE(run.launcher.started.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "roomdesk/access/module_services.h"
 #include "roomdesk/access/module_start.h"
 #include "schema/database.h"
+#include "tests/roomdesk/desk/read_only_hotel.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
 #include "tests/support/window_shot.h"
@@ -200,6 +201,17 @@ TEST(ModuleStartProcesses, OneCopyOfMgrdeskAndMemberdeskAndAKilledCopyBlocksNoth
         stop(third);
         QLocalServer::removeServer(instance);
     }
+}
+
+TEST(ModuleStartProcesses, AReadOnlyDataFolderIsRefusedWithItsCause)
+{
+    const auto shown =
+        runOnReadOnlyHotel(QStringLiteral(MODULE_START_PROBE),
+                           {QStringLiteral("mgrdesk"), freshInstanceName(), QStringLiteral("%folder")});
+    if (!shown)
+        GTEST_SKIP() << "no read-only mount for a child process on this machine";
+    EXPECT_TRUE(shown->startsWith(QStringLiteral("数据库操作失败："))) << shown->toStdString();
+    EXPECT_TRUE(shown->endsWith(QStringLiteral("\n原因：数据库文件为只读"))) << shown->toStdString();
 }
 
 TEST(ModuleStartProcesses, TwoStaffdeskCopiesBothStart)

@@ -52,7 +52,11 @@ TEST(AuditDayRule, UnitsAtEveryBoundary)
         {"hourly fraction exactly at the limit", BillingMode::byHour, "2024-03-10 09:00:00", "2024-03-10 11:15:00", 0.25, 0, 2},
         {"hourly a second past the limit", BillingMode::byHour, "2024-03-10 09:00:00", "2024-03-10 11:15:01", 0.25, 0, 3},
         {"hourly raised to the minimum", BillingMode::byHour, "2024-03-10 09:00:00", "2024-03-10 10:00:00", 0.25, 3, 3},
-        {"hourly under the limit, minimum 0", BillingMode::byHour, "2024-03-10 09:00:00", "2024-03-10 09:10:00", 0.25, 0, 0},
+        // A stay shorter than the fraction limit still counts once on the day it leaves.
+        {"hourly under the limit, minimum 0", BillingMode::byHour, "2024-03-10 09:00:00", "2024-03-10 09:10:00", 0.25, 0, 1},
+        {"hourly under the limit, out at B", BillingMode::byHour, "2024-03-11 05:50:00", "2024-03-11 06:00:00", 0.25, 0, 1},
+        {"hourly under the limit, out at A", BillingMode::byHour, "2024-03-10 05:50:00", "2024-03-10 06:00:00", 0.25, 0, 0},
+        {"hourly in and out at once", BillingMode::byHour, "2024-03-10 09:00:00", "2024-03-10 09:00:00", 0.25, 0, 1},
         {"hourly in house", BillingMode::byHour, "2024-03-10 09:00:00", "2049-12-31 23:59:59", 0.25, 1, 0},
         {"another billing mode", other, "2024-03-09 20:00:00", "2024-03-10 18:00:00", 0.25, 1, 0},
     };
@@ -151,6 +155,8 @@ TEST_F(BusinessAuditTest, MoneyOfOneRow)
         {"no counted day", BillingMode::byDay, "2024-03-10 09:00:00", "2024-03-10 16:00:00", 0, fee(120, 0), 0, 10},
         {"no time in house", BillingMode::byDay, "2024-03-10 09:00:00", "2024-03-10 16:00:00", 0, fee(120, 1, 0), 0, 10},
         {"hourly: the whole fee", BillingMode::byHour, "2024-03-10 09:00:00", "2024-03-10 11:20:00", 0, fee(75, 3), 75, 10},
+        {"hourly of ten minutes: the whole fee", BillingMode::byHour, "2024-03-10 09:00:00", "2024-03-10 09:10:00", 0,
+         fee(30, 1), 30, 10},
         {"no check-out row", BillingMode::byDay, "2024-03-10 09:00:00", "2024-03-10 16:00:00", 0, std::nullopt, 0, 0},
         {"in house at the opening price", BillingMode::byDay, "2024-03-08 14:00:00", "", 80, std::nullopt, 200, 0},
         {"in house on the early day", BillingMode::byDay, "2024-03-11 02:00:00", "", 80, std::nullopt, 80, 0},
@@ -228,7 +234,10 @@ TEST(BusinessAudit, TheLastCountedDayCarriesTheCharges)
          {{"2024-03-10", 50, 10}}},
         {"in at 时间一, out before 时间二", BillingMode::byDay, "2024-03-10 06:00:00", "2024-03-10 10:00:00",
          {{"2024-03-10", 100, 10}}},
-        {"hourly under the fraction limit", BillingMode::byHour, "2024-03-10 09:00:00", "2024-03-10 09:10:00", {}},
+        {"hourly under the fraction limit", BillingMode::byHour, "2024-03-10 09:00:00", "2024-03-10 09:10:00",
+         {{"2024-03-10", 300, 10}}},
+        {"hourly under the fraction limit, out after midnight", BillingMode::byHour, "2024-03-10 23:55:00",
+         "2024-03-11 00:05:00", {{"2024-03-10", 300, 10}}},
     };
     for (const Case& c : cases) {
         AuditHotel hotel;

@@ -7,6 +7,7 @@
 #include "schema/database.h"
 #include "tests/support/desk_rows.h"
 #include "tests/support/fakes.h"
+#include "tests/roomdesk/desk/read_only_hotel.h"
 #include "tests/support/hotel_fixture.h"
 
 #include <QDir>
@@ -330,4 +331,14 @@ TEST(DeskStartProcesses, OneCopyPerUserAndAKilledCopyBlocksNothing)
     third.kill();
     third.waitForFinished();
     QLocalServer::removeServer(instance);
+}
+
+TEST(DeskStartProcesses, AReadOnlyDataFolderIsRefusedWithItsCause)
+{
+    const auto shown =
+        runOnReadOnlyHotel(QStringLiteral(DESK_START_PROBE), {freshInstanceName(), QStringLiteral("%folder")});
+    if (!shown)
+        GTEST_SKIP() << "no read-only mount for a child process on this machine";
+    EXPECT_TRUE(shown->startsWith(QStringLiteral("数据库操作失败："))) << shown->toStdString();
+    EXPECT_TRUE(shown->endsWith(QStringLiteral("\n原因：数据库文件为只读"))) << shown->toStdString();
 }

@@ -1,5 +1,6 @@
 #include "roomdesk/core/counters.h"
 #include "roomdesk/inhouse/split_merge.h"
+#include "schema/database.h"
 #include "schema/vocabulary.h"
 #include "tests/roomdesk/inhouse/stay_seed.h"
 #include "tests/support/fakes.h"
@@ -333,6 +334,26 @@ TEST_F(SplitMergeTest, AFailureAfterTheFirstWriteRollsBackTheCounterToo)
     EXPECT_EQ(messages.all.last(), SplitMergeText::failed);
     EXPECT_EQ(tablesText(main(), kAllTables), before);
     EXPECT_EQ(counter(), 10050);
+}
+
+TEST_F(SplitMergeTest, ALockHeldElsewhereWhileTheNumberIsTakenIsNamed)
+{
+    const QStringList before = tablesText(main(), kAllTables);
+    const QString other = QStringLiteral("split-lock-holder");
+    ASSERT_EQ(openSqliteConnection(hotel.db().filePath(DbFile::Main), other), QString());
+    execOrFail(main(), QStringLiteral("PRAGMA busy_timeout = 100"));
+    // Another program takes the write lock while the clerk answers.
+    messages.onQuestion = [&](const QString&) {
+        EXPECT_TRUE(runSql(QSqlDatabase::database(other, false), QStringLiteral("BEGIN IMMEDIATE")).ok());
+    };
+    messages.answerNext(MessageService::Yes);
+    const MoveResult result = splitRoom(main(), room("203"), next(), messages);
+    runSql(QSqlDatabase::database(other, false), QStringLiteral("ROLLBACK"));
+    closeSqliteConnection(other);
+
+    EXPECT_EQ(result.outcome, MoveOutcome::Failed);
+    EXPECT_EQ(messages.all.last(), SplitMergeText::failed + QStringLiteral("原因：数据库文件正被其他程序使用\n") + result.error);
+    EXPECT_EQ(tablesText(main(), kAllTables), before);
 }
 
 TEST_F(SplitMergeTest, ThreeOpenCheckInWindowsKeepTheirNumbers)

@@ -75,11 +75,11 @@ protected:
     DeskCommands commands{hotel.main(), desk.session, desk.host, messages, desk.switches};
 };
 
-TEST_F(BusinessStatsWindowTest, DefaultsComeFromTheComputersClock)
+TEST_F(BusinessStatsWindowTest, DefaultsAndThePrintTimeComeFromTheServicesClock)
 {
     audited(3, 10, "2024-03-10");
     audited(1, 10, "2024-03-09");
-    const QDate today = QDate::currentDate();
+    const QDate today(2024, 3, 11);
     auto& daily = open<DailyBusinessStatsWindow>("DailyBusinessStatsWindow");
     EXPECT_EQ(daily.windowTitle(), QStringLiteral("日营业统计"));
     EXPECT_EQ(child<QDateEdit>(daily, "dayEdit")->date(), today.addDays(-1));
@@ -96,6 +96,10 @@ TEST_F(BusinessStatsWindowTest, DefaultsComeFromTheComputersClock)
     EXPECT_EQ(yearly.windowTitle(), QStringLiteral("年营业统计图"));
     EXPECT_EQ(child<QLineEdit>(yearly, "periodEdit")->text(), QString::number(today.year()));
     EXPECT_EQ(yearly.rows().rowCount(), 12);
+
+    clock.set(QStringLiteral("2024-03-11 10:05:00"));
+    click(daily, "runButton");
+    EXPECT_EQ(daily.report().printTime, QStringLiteral("2024-03-11 10:05:00"));
 }
 
 TEST_F(BusinessStatsWindowTest, ButtonsStayEnabledAcrossARunThatFindsNothing)

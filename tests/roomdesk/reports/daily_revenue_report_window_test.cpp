@@ -114,12 +114,24 @@ TEST_F(DailyRevenueReportWindowTest, CloseSavesWhatWasTyped)
     EXPECT_DOUBLE_EQ(stored("2024-03-10", "中餐厅").toDouble(), 66);
 }
 
+TEST_F(DailyRevenueReportWindowTest, WhatWasTypedOutlivesAnotherProgramDeletingTheDaysRow)
+{
+    DailyRevenueReportWindow& window = open();
+    typeAmount(window.amount(0), "300");  // 客房吧
+    execOrFail(hotel.db().connection(DbFile::Revenue), QStringLiteral(R"(DELETE FROM "rbb")"));
+    window.reportDate().setDate(QDate(2024, 3, 9));
+
+    EXPECT_DOUBLE_EQ(stored("2024-03-10", "客房吧").toDouble(), 300);
+    EXPECT_DOUBLE_EQ(stored("2024-03-10", "客房").toDouble(), 350);
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(u'|').toStdString();
+}
+
 TEST_F(DailyRevenueReportWindowTest, MessagesComeBeforeThePreviewAndDoNotStopIt)
 {
     execOrFail(hotel.main(), QStringLiteral(R"(DELETE FROM "ywk")"));
     DailyRevenueReportWindow& window = open();
-    // The day's row removed elsewhere while the window is open.
-    execOrFail(hotel.db().connection(DbFile::Revenue), QStringLiteral(R"(DELETE FROM "rbb")"));
+    // The day's row given another 日期 elsewhere while the window is open: no row carries the day.
+    execOrFail(hotel.db().connection(DbFile::Revenue), QStringLiteral(R"(UPDATE "rbb" SET "日期" = '2024/03/10')"));
     bool messagesBeforePreview = false;
     desk.preview.onShow = [&] { messagesBeforePreview = messages.all.size() == 2; };
     window_probe::click(window, "printButton");

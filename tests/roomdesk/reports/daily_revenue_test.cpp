@@ -119,6 +119,38 @@ TEST_F(DailyRevenueTest, SavingTheShownDayWritesTheSeventeenTypedAmountsOfItsRow
     EXPECT_DOUBLE_EQ(stored(1, "客房吧"), 1);  // another day untouched
 }
 
+TEST_F(DailyRevenueTest, SavingADayWhoseRowAnotherProgramDeletedWritesTheRowAgain)
+{
+    audited("2024-03-10", 300);
+    const auto income = roomIncomeOfDay(hotel.db(), kDay);
+    ASSERT_TRUE(income.ok());
+    ShownDay shown = income.value.row;
+    shown.typed[kRoomBar - 1] = 45;
+    shown.typed[kOther - 1] = 7.5;
+    dayRow(QStringLiteral("2024-03-09"), {{kRoomBar, 1}});
+    execOrFail(revenue(), QStringLiteral(R"(DELETE FROM "rbb" WHERE "日期" = '2024-03-10')"));
+
+    ASSERT_EQ(saveShownDay(hotel.db(), shown), QString());
+    const auto again = [&] {
+        return rowsOrFail(revenue(), QStringLiteral(R"(SELECT "rid", "客房", "客房吧", "其它收入" FROM "rbb"
+                                                       WHERE "日期" = '2024-03-10')"));
+    };
+    auto rows = again();
+    ASSERT_EQ(rows.size(), 1u) << "the typed amounts were lost";
+    EXPECT_EQ(rows[0]["rid"].toLongLong(), shown.rid);
+    EXPECT_DOUBLE_EQ(rows[0]["客房"].toDouble(), 300);
+    EXPECT_DOUBLE_EQ(rows[0]["客房吧"].toDouble(), 45);
+    EXPECT_DOUBLE_EQ(rows[0]["其它收入"].toDouble(), 7.5);
+
+    // The next save writes the row made again, not a third one.
+    shown.typed[kRoomBar - 1] = 50;
+    ASSERT_EQ(saveShownDay(hotel.db(), shown), QString());
+    rows = again();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0]["客房吧"].toDouble(), 50);
+    EXPECT_EQ(rowCount(), 2);
+}
+
 TEST_F(DailyRevenueTest, FiguresSumTheDayMonthAndYearWithLaterDaysAndSkipUnreadableDays)
 {
     rooms(10);
