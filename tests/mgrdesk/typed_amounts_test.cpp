@@ -13,6 +13,7 @@
 #include "schema/sql_run.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/typed_amount_values.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -205,28 +206,6 @@ const AmountOperation kAmountOperations[] = {
          input.price = 10;
          input.timedPrice = v;
          return t.saveItem(input); }},
-};
-
-struct AmountValue {
-    const char* name;
-    double value;
-    bool valid;
-};
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-const AmountValue kAmountValues[] = {
-    {"NaN", kNaN, false},
-    {"PlusInfinity", kInf, false},
-    {"MinusInfinity", -kInf, false},
-    {"Plus1e300", 1e300, false},
-    {"Minus1e300", -1e300, false},
-    {"Limit", kMoneyLimit, true},
-    {"MinusLimit", -kMoneyLimit, true},
-    {"FenBeyond", kMoneyLimit + 0.01, false},
-    {"MinusFenBeyond", -kMoneyLimit - 0.01, false},
-    {"YuanBeyond", kMoneyLimit + 1, false},
 };
 
 void PrintTo(const AmountOperation& operation, std::ostream* os) { *os << operation.name; }

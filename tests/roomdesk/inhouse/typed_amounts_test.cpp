@@ -216,30 +216,7 @@ const AmountOperation kAmountOperations[] = {
          return saveRoom(t.hotel.main(), entry).text; }, true},
 };
 
-struct AmountValue {
-    const char* name;
-    double value;
-    bool valid;
-};
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-const AmountValue kAmountValues[] = {
-    {"NaN", kNaN, false},
-    {"PlusInfinity", kInf, false},
-    {"MinusInfinity", -kInf, false},
-    {"Plus1e300", 1e300, false},
-    {"Minus1e300", -1e300, false},
-    {"Limit", kMoneyLimit, true},
-    {"MinusLimit", -kMoneyLimit, true},
-    {"FenBeyond", kMoneyLimit + 0.01, false},
-    {"MinusFenBeyond", -kMoneyLimit - 0.01, false},
-    {"YuanBeyond", kMoneyLimit + 1, false},
-};
-
 void PrintTo(const AmountOperation& operation, std::ostream* os) { *os << operation.name; }
-void PrintTo(const AmountValue& amount, std::ostream* os) { *os << amount.name; }
 
 using AmountParam = std::tuple<AmountOperation, AmountValue>;
 
