@@ -1,8 +1,8 @@
 // The goods-retail and cash-service windows under the offscreen platform, opened through
 // their commands: the list of a store in code order, a sale by code and Enter with a
-// commission person, the amount lists following the name, and the voucher field of each
-// window across openings. With WINDOW_SHOTS set to a folder, the goods window is pictured
-// there.
+// commission person, the amount lists following the name, the voucher field of each window
+// across openings, and the keyboard back in the window after a sale. With WINDOW_SHOTS set
+// to a folder, the goods window is pictured there.
 
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/room_fine_rights.h"
@@ -17,12 +17,14 @@
 #include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSpinBox>
@@ -155,6 +157,31 @@ TEST_F(DeskSaleWindowTest, CashServiceWindowKeepsItsVoucherTheGoodsWindowClearsI
         click(id, "returnButton");
     }
     EXPECT_EQ(window(kServices)->windowTitle(), QStringLiteral("服务现金消费登记"));
+}
+
+// A box of the sale can close onto the main window, greyed while the sale window is open: the
+// keyboard comes back to the sale window, so Esc closes it without a click first.
+TEST_F(DeskSaleWindowTest, TheKeyboardComesBackToTheWindowAfterASale)
+{
+    ASSERT_EQ(commands.run(kGoods), DeskCommands::Outcome::Opened);
+    QWidget* sale = window(kGoods);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sale));
+    QMainWindow mainWindow;
+    mainWindow.show();
+    messages.onInfo = [&mainWindow](const QString&) {
+        mainWindow.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    };
+    child<QSpinBox>(kGoods, "quantityBox")->setValue(1);
+    messages.answerNext(MessageService::Yes);
+    click(kGoods, "saleButton");
+    ASSERT_EQ(messages.infos, QStringList{DeskSaleText::goodsSold});
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sale));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && sale->isAncestorOf(focused));
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_FALSE(isOpen(kGoods));
 }
 
 }  // namespace
