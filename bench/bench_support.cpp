@@ -7,10 +7,15 @@
 #include <QDir>
 #include <cstdio>
 
+std::unique_ptr<QTemporaryDir> makeBenchFolder()
+{
+    return std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
+}
+
 BenchDatabase makeBenchDatabase(bool sampleHotel)
 {
     BenchDatabase bench;
-    bench.dir = std::make_unique<QTemporaryDir>(QDir::currentPath() + QStringLiteral("/bench-XXXXXX"));
+    bench.dir = makeBenchFolder();
     bench.db = std::make_unique<HotelDb>(bench.dir->path(), HotelDb::uniqueTag(QStringLiteral("bench")));
     const SchemaReport report = createHotelDatabases(*bench.db, QDateTime::currentDateTime());
     if (!report.ok())

@@ -1,7 +1,8 @@
 #pragma once
 // Shared by the benchmarks: a Qt application (widgets, offscreen) around Google Benchmark,
-// and databases made on the disk of the current folder (not a RAM-backed temporary folder),
-// with the project's connection settings.
+// and databases made in the system's temporary folder, with the project's connection
+// settings. A run never leaves a hotel in the folder it was started from (a checkout); to time
+// the writes on a particular disk, point TMPDIR there.
 
 #include "schema/database.h"
 
@@ -14,7 +15,10 @@ struct BenchDatabase {
     std::unique_ptr<HotelDb> db;
 };
 
-// Fresh databases in a new folder under the current directory; sample hotel when asked.
+// A new folder bench-XXXXXX in the system's temporary folder, removed with the object.
+std::unique_ptr<QTemporaryDir> makeBenchFolder();
+
+// Fresh databases in a new bench folder; sample hotel when asked.
 BenchDatabase makeBenchDatabase(bool sampleHotel);
 
 // A fixed pseudo-random sequence: the same generated rows on every machine.

@@ -331,7 +331,7 @@ BenchDatabase copyScaleHotel(int rooms, int years)
 {
     const QString from = scaleHotelFolder(rooms, years);
     BenchDatabase bench;
-    bench.dir = std::make_unique<QTemporaryDir>(QDir::currentPath() + QStringLiteral("/bench-XXXXXX"));
+    bench.dir = makeBenchFolder();
     const QDir source(from);
     for (const QString& name : source.entryList({QStringLiteral("*.db")}, QDir::Files))
         if (!QFile::copy(source.filePath(name), bench.dir->filePath(name)))

@@ -21,7 +21,7 @@ QString scaleHotelFolder(int rooms, int years);
 // The kept hotel opened as the programs open it at start (for benchmarks that write nothing of
 // consequence).
 BenchDatabase openScaleHotel(int rooms, int years);
-// A copy in a new folder under the current directory, for benchmarks that write.
+// A copy in a new bench folder (makeBenchFolder), for benchmarks that write.
 BenchDatabase copyScaleHotel(int rooms, int years);
 
 // The room number of the i-th room.

@@ -5,6 +5,7 @@
 #include "schema/amounts.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
+#include "schema/vocabulary.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ QVariantList rowValues(const ServiceItemInput& input)
             input.commission1,
             input.commission2,
             input.commission3,
-            input.timed ? QStringLiteral("时间") : QStringLiteral("次数"),
+            input.timed ? ServiceCharging::byTime : ServiceCharging::perUse,
             input.minutes,
             input.timedPrice,
             input.rounding};

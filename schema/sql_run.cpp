@@ -38,14 +38,11 @@ QString databaseFailureText(const QString& driverError)
     return QStringLiteral("数据库操作失败：") + driverError + (cause.isEmpty() ? QString() : QLatin1Char('\n') + cause);
 }
 
-SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
-                    const ColumnValues& values)
+Result<QVariantList> columnBindings(DbFile file, const QString& table, const ColumnValues& values)
 {
     const TableDef* def = findTable(file, table);
     if (!def)
-        return {QSqlQuery(), QStringLiteral("unknown table %1").arg(table)};
-    QStringList names;
-    QStringList marks;
+        return Result<QVariantList>::failure(QStringLiteral("unknown table %1").arg(table));
     QVariantList bound;
     for (const auto& [name, value] : values) {
         const ColumnDef* column = nullptr;
@@ -54,9 +51,7 @@ SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
                 column = &candidate;
         const bool isRowKey = name == rowKeyColumn(*def);
         if (!column && !isRowKey)
-            return {QSqlQuery(), QStringLiteral("unknown column %1.%2").arg(table, name)};
-        names << quoteIdentifier(name);
-        marks << QStringLiteral("?");
+            return Result<QVariantList>::failure(QStringLiteral("unknown column %1.%2").arg(table, name));
         const bool integral = isRowKey || column->kind == ColumnKind::Integer;
         if (integral && value.isValid() && !value.isNull()
             && value.typeId() == QMetaType::Double)
@@ -67,12 +62,27 @@ SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
         else
             bound << value;
     }
-    if (names.isEmpty())
+    return {bound, QString()};
+}
+
+SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
+                    const ColumnValues& values)
+{
+    const Result<QVariantList> bound = columnBindings(file, table, values);
+    if (!bound.ok())
+        return {QSqlQuery(), bound.error};
+    if (values.empty())
         return runSql(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table)));
+    QStringList names;
+    QStringList marks;
+    for (const auto& value : values) {
+        names << quoteIdentifier(value.first);
+        marks << QStringLiteral("?");
+    }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")),
                                  marks.join(QStringLiteral(", ")));
-    return runSql(db, sql, bound);
+    return runSql(db, sql, bound.value);
 }
 
 Result<QVariant> queryScalar(const QSqlDatabase& db, const QString& sql, const char* column,

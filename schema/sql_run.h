@@ -44,6 +44,11 @@ using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 SqlResult insertRow(const QSqlDatabase& db, DbFile file, const QString& table,
                     const ColumnValues& values);
 
+// The values insertRow binds for the named columns, in their order: the one rule for every
+// writer of a row's columns, so a row overwritten in place stores what a new row would.
+// Unknown tables or columns give the text.
+Result<QVariantList> columnBindings(DbFile file, const QString& table, const ColumnValues& values);
+
 // The named column of the first row; an invalid QVariant when there is no row. A computed
 // value (COUNT, MAX) needs an AS name in the statement.
 Result<QVariant> queryScalar(const QSqlDatabase& db, const QString& sql, const char* column,

@@ -82,6 +82,12 @@ inline const QString points = QStringLiteral("积分卡");
 inline const QString useCounts = QStringLiteral("计次卡");
 }  // namespace CardKind
 
+// fwxm.收费类别 as the service-item window stores it (its box shows "按次数收费" / "按时间收费").
+namespace ServiceCharging {
+inline const QString perUse = QStringLiteral("次数");
+inline const QString byTime = QStringLiteral("时间");
+}  // namespace ServiceCharging
+
 namespace StoredValueEvent {
 inline const QString topUp = QStringLiteral("会员充值");
 inline const QString checkInCharge = QStringLiteral("入住扣减");

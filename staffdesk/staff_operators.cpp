@@ -1,5 +1,6 @@
 #include "staffdesk/staff_operators.h"
 
+#include "schema/fine_rights_preset.h"
 #include "schema/password.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
@@ -16,11 +17,6 @@ constexpr auto kUserNameTaken = R"(SELECT COUNT(*) AS "n" FROM "czyglk" WHERE "�
 constexpr auto kDeleteOperator = R"(DELETE FROM "czyglk" WHERE "rid" = ?)";
 
 const QString kAdministrator = QStringLiteral("admin");
-
-// Position 1 first.
-const QString kOperatorPreset = QStringLiteral("11111111111111111100100000111111111110000011111110000010111111111111111");
-const QString kManagerPreset = QStringLiteral("00000100011111001111111111111111111111111111000111111111111111111111111");
-const QString kAttendantPreset = QStringLiteral("00000000000000000000000000000000000000000000000000000000000000000000011");
 
 QString right(bool granted)
 {
@@ -61,17 +57,6 @@ QString StaffText::deleteQuestion(const QString& userName)
 KeyedQuery operatorList()
 {
     return {kOperatorList, QString(), QStringLiteral("rid"), {{QStringLiteral("洗浴管理级别"), QStringLiteral("GOLF管理级别")}}};
-}
-
-QString fineRightsPreset(const QString& roomLevel)
-{
-    if (roomLevel == OperatorLevel::operatorLevel)
-        return kOperatorPreset;
-    if (roomLevel == OperatorLevel::manager)
-        return kManagerPreset;
-    if (roomLevel == OperatorLevel::attendant)
-        return kAttendantPreset;
-    return QString(kOperatorPreset.size(), QLatin1Char('0'));
 }
 
 AddOperatorResult addOperator(const QSqlDatabase& main, const NewOperator& entry,

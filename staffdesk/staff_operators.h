@@ -23,9 +23,6 @@ QString deleteQuestion(const QString& userName);
 // The operators' grid, in table order, keyed by rid; the seventh column titled "GOLF管理级别".
 KeyedQuery operatorList();
 
-// The 客房细化权限 a new operator gets by its front-desk level (71 × "0" for a level without one).
-QString fineRightsPreset(const QString& roomLevel);
-
 // What the main window's fields hold when 添加 is pressed.
 struct NewOperator {
     QString userName;

@@ -24,19 +24,24 @@ constexpr const char* kOverwrittenColumns[] = {
     "签单单位", "开户银行", "信用卡号", "支票账号", "地址", "会员卡号", "开房操作员", "开房时间",
     "所开房间号", "房间类型", "开房价", "计费方式", "出租方式", "预住时间", "凌晨房价", "是否查房"};
 
+// Bound as a new row's values are: the room row reads the same whichever way it was written
+// (an empty card number '' either way, which the stay's readers compare with).
 SqlResult overwriteRoomRow(const QSqlDatabase& main, const ColumnValues& roomRow, qint64 rid)
 {
-    QVariantList values;
+    ColumnValues ordered;
     for (const char* name : kOverwrittenColumns) {
         const QString column = QString::fromUtf8(name);
         const auto given = std::find_if(roomRow.begin(), roomRow.end(),
                                         [&column](const auto& value) { return value.first == column; });
         if (given == roomRow.end())
             return {QSqlQuery(), QStringLiteral("no value for krrzk.%1").arg(column)};
-        values << given->second;
+        ordered.push_back(*given);
     }
-    values << rid;
-    return runSql(main, StayLedgerSql::kOverwriteRoomRow, values);
+    Result<QVariantList> values = columnBindings(DbFile::Main, QStringLiteral("krrzk"), ordered);
+    if (!values.ok())
+        return {QSqlQuery(), values.error};
+    values.value << rid;
+    return runSql(main, StayLedgerSql::kOverwriteRoomRow, values.value);
 }
 
 // Each row selected by the stay number, from its own value: 预收款 (and a second money column

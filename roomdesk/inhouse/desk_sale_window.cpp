@@ -236,6 +236,11 @@ void DeskSaleWindow::sell()
                               m_persons[i].name->text()};
     const OrderServices services{m_services.clock, m_services.session.operatorTag(), m_services.messages};
     const SaleResult result = DeskSale(m_services.db.main(), m_kind, request, services);
+    // The sale's boxes may close onto the main window (a box opened while no window was active
+    // stands over it), which leaves the keyboard with the greyed main window: Esc and the keys
+    // would do nothing here until a click.
+    raise();
+    activateWindow();
     if (result.clearVoucher) {
         m_voucher->clear();
         m_voucher->setFocus();

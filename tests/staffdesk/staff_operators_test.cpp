@@ -1,3 +1,4 @@
+#include "schema/fine_rights_preset.h"
 #include "schema/password.h"
 #include "staffdesk/staff_operators.h"
 #include "tests/support/fakes.h"

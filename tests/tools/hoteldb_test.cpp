@@ -1,4 +1,5 @@
 #include "schema/change_stamp.h"
+#include "schema/fine_rights_preset.h"
 #include "schema/password.h"
 #include "schema/schema_setup.h"
 #include "schema/sql_run.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
@@ -385,6 +388,53 @@ TEST(Hoteldb, SampleFillsTheHotelOnce)
     EXPECT_NE(again.code, 0);
     EXPECT_TRUE(again.err.startsWith(QStringLiteral("refused: "))) << again.err.toStdString();
     EXPECT_EQ(rows(db.main(), "kfztk"), rooms);
+}
+
+// What a new user meets on the sample is what the programs themselves would have written:
+// suppliers for the purchases and the supplier accounts, card numbers memberdesk would take,
+// the charging kind the service-item window stores, and the operator's rights staffdesk gives.
+TEST(Hoteldb, TheSampleHoldsWhatTheWindowsWrite)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(hoteldb({QStringLiteral("create"), dir.path()}).code, 0);
+    const ToolRun sample = hoteldb({QStringLiteral("sample"), dir.path()});
+    ASSERT_EQ(sample.code, 0) << sample.err.toStdString();
+    HotelDb db(dir.path(), HotelDb::uniqueTag(QStringLiteral("sample")));
+    ASSERT_TRUE(db.open().isEmpty());
+
+    const auto suppliers = rowsOrFail(db.main(), QStringLiteral(R"(SELECT * FROM "gyszl" ORDER BY "rid")"));
+    EXPECT_GE(suppliers.size(), 2u);
+    EXPECT_LE(suppliers.size(), 3u);
+    QSet<QString> supplierNames;
+    for (const QVariantMap& supplier : suppliers) {
+        const QString name = supplier.value(QStringLiteral("名称")).toString();
+        EXPECT_FALSE(name.trimmed().isEmpty());
+        EXPECT_TRUE(sample.out.contains(name)) << name.toStdString();
+        supplierNames << name;
+        // Nothing bought or paid yet, so nothing owed.
+        for (const char* money : {"供货商应收金额", "供货商实收金额", "欠款"})
+            EXPECT_EQ(supplier.value(QString::fromUtf8(money)).toDouble(), 0) << money;
+    }
+    EXPECT_EQ(supplierNames.size(), qsizetype(suppliers.size())) << "a purchase finds its supplier by name";
+
+    const QRegularExpression cardNumber(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    const auto cards = rowsOrFail(db.main(), QStringLiteral(R"(SELECT "会员卡号" FROM "hyzl")"));
+    ASSERT_FALSE(cards.empty());
+    for (const QVariantMap& card : cards) {
+        const QString number = card.value(QStringLiteral("会员卡号")).toString();
+        EXPECT_TRUE(cardNumber.match(number).hasMatch()) << number.toStdString();
+    }
+
+    const auto services = rowsOrFail(db.main(), QStringLiteral(R"(SELECT "收费类别" FROM "fwxm")"));
+    ASSERT_FALSE(services.empty());
+    for (const QVariantMap& service : services)
+        EXPECT_EQ(service.value(QStringLiteral("收费类别")).toString(), ServiceCharging::perUse);
+
+    const auto clerks = rowsOrFail(db.main(), QStringLiteral(R"(SELECT "客房细化权限" FROM "czyglk" WHERE "客房管理级别" = ?)"),
+                                   {OperatorLevel::operatorLevel});
+    ASSERT_FALSE(clerks.empty());
+    for (const QVariantMap& clerk : clerks)
+        EXPECT_EQ(clerk.value(QStringLiteral("客房细化权限")).toString(), fineRightsPreset(OperatorLevel::operatorLevel));
 }
 
 TEST(Hoteldb, CheckNamesTheColumnsHoldingNullWhereEmptyTextIsCompared)

@@ -1,5 +1,6 @@
 #include "tools/hoteldb/sample_hotel.h"
 
+#include "schema/fine_rights_preset.h"
 #include "schema/password.h"
 #include "schema/seed_rows.h"
 #include "schema/sql_run.h"
@@ -29,7 +30,7 @@ struct SampleOperator {
     const char* staffNumber;
     const QString& level;
     bool moduleRights;
-    int fineRightsGranted;  // leading positions set to '1'
+    QString fineRights;  // 客房细化权限
 };
 
 std::vector<SampleType> sampleTypes()
@@ -106,9 +107,10 @@ QString insertSigningUnitsAndCards(const QSqlDatabase& main, QTextStream& out)
     }
 
     const std::vector<SampleCard> cards{
-        {"8801", "金卡", CardKind::storedValue, "陈静", "女", "330106198805120028", 90, 2000, 0, 0},
-        {"8802", "银卡", CardKind::points, "刘洋", "男", "330102199002150034", 95, 0, 800, 0},
-        {"8803", "普通卡", CardKind::useCounts, "周敏", "女", "330104199507080042", 100, 0, 0, 10},
+        // Six characters, as memberdesk's card window takes a new card's number.
+        {"880001", "金卡", CardKind::storedValue, "陈静", "女", "330106198805120028", 90, 2000, 0, 0},
+        {"880002", "银卡", CardKind::points, "刘洋", "男", "330102199002150034", 95, 0, 800, 0},
+        {"880003", "普通卡", CardKind::useCounts, "周敏", "女", "330104199507080042", 100, 0, 0, 10},
     };
     out << "会员卡 (密码均为 1234):\n";
     for (const SampleCard& card : cards) {
@@ -157,8 +159,7 @@ struct SampleService {
     const char* code;
     const char* name;
     const char* serviceClass;  // 服务类别, one of the classes (fwlb)
-    const char* charging;      // 收费类别
-    double price;
+    double price;              // per use
 };
 
 // So that the orders and desk sales can be tried: the manager's program fills these in a
@@ -210,22 +211,41 @@ QString insertGoodsAndServices(const QSqlDatabase& main, QTextStream& out)
     }
     out << "\n服务项目:\n";
     const std::vector<SampleService> services{
-        {"201", "洗衣", "洗衣服务", "按次数收费", 20},   {"202", "熨烫", "洗衣服务", "按次数收费", 10},
-        {"203", "干洗", "洗衣服务", "按次数收费", 40},   {"301", "打印复印", "商务服务", "按次数收费", 1},
-        {"302", "传真", "商务服务", "按次数收费", 5},
+        {"201", "洗衣", "洗衣服务", 20}, {"202", "熨烫", "洗衣服务", 10}, {"203", "干洗", "洗衣服务", 40},
+        {"301", "打印复印", "商务服务", 1}, {"302", "传真", "商务服务", 5},
     };
     for (const SampleService& service : services) {
         SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("fwxm"),
             {{QStringLiteral("代码"), QString::fromUtf8(service.code)},
              {QStringLiteral("服务名称"), QString::fromUtf8(service.name)},
              {QStringLiteral("服务类别"), QString::fromUtf8(service.serviceClass)},
-             {QStringLiteral("收费类别"), QString::fromUtf8(service.charging)},
+             {QStringLiteral("收费类别"), ServiceCharging::perUse},
              {QStringLiteral("价格"), service.price}});
         if (!r.ok())
             return r.error;
         out << "  " << service.serviceClass << "  " << service.code << "  " << service.name << "  价格 "
             << service.price << "\n";
     }
+    return QString();
+}
+
+// No window adds a supplier: without these the purchases name none and the supplier accounts
+// have nobody to pay. They start owing and owed nothing.
+QString insertSuppliers(const QSqlDatabase& main, QTextStream& out)
+{
+    const char* const suppliers[] = {"杭州清泉饮用水有限公司", "浙江百味食品贸易公司", "杭州宏达日用品批发部"};
+    out << "供货商:";
+    for (const char* supplier : suppliers) {
+        if (SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("gyszl"),
+                                    {{QStringLiteral("名称"), QString::fromUtf8(supplier)},
+                                     {QStringLiteral("供货商应收金额"), 0.0},
+                                     {QStringLiteral("供货商实收金额"), 0.0},
+                                     {QStringLiteral("欠款"), 0.0}});
+            !r.ok())
+            return r.error;
+        out << "  " << supplier;
+    }
+    out << "\n";
     return QString();
 }
 
@@ -280,16 +300,16 @@ QString insertAll(const QSqlDatabase& main, SampleExtras extras, QTextStream& ou
     }
     out << "  共 " << rooms << " 间, 全部 清洁\n";
 
+    // The manager holds every right, so that each window can be tried; the operator what
+    // staffdesk gives a new operator of its level.
     const std::vector<SampleOperator> operators{
-        {"wangli", "王丽", "0101", OperatorLevel::manager, true, kRoomFineRightsLength},
-        {"liming", "李明", "0102", OperatorLevel::operatorLevel, false, 40},
-        {"zhaofang", "赵芳", "0103", OperatorLevel::attendant, false, 0},
+        {"wangli", "王丽", "0101", OperatorLevel::manager, true, QString(kRoomFineRightsLength, QLatin1Char('1'))},
+        {"liming", "李明", "0102", OperatorLevel::operatorLevel, false, fineRightsPreset(OperatorLevel::operatorLevel)},
+        {"zhaofang", "赵芳", "0103", OperatorLevel::attendant, false, QString(kRoomFineRightsLength, QLatin1Char('0'))},
     };
     out << "操作员 (密码均为 794):\n";
     for (const SampleOperator& op : operators) {
         const QString right = op.moduleRights ? ModuleRight::granted : ModuleRight::denied;
-        const QString fine = QString(op.fineRightsGranted, QLatin1Char('1'))
-            + QString(kRoomFineRightsLength - op.fineRightsGranted, QLatin1Char('0'));
         SqlResult r = insertRow(main, DbFile::Main, QStringLiteral("czyglk"),
             {{QStringLiteral("用户名"), QString::fromUtf8(op.user)},
              {QStringLiteral("姓名"), QString::fromUtf8(op.name)},
@@ -300,16 +320,18 @@ QString insertAll(const QSqlDatabase& main, SampleExtras extras, QTextStream& ou
              {QStringLiteral("库房管理"), right},
              {QStringLiteral("服务管理"), right},
              {QStringLiteral("单据管理"), right},
-             {QStringLiteral("客房细化权限"), fine}});
+             {QStringLiteral("客房细化权限"), op.fineRights}});
         if (!r.ok())
             return r.error;
-        out << "  " << op.user << "  " << op.name << "  " << op.level << "  细化权限 " << fine << "\n";
+        out << "  " << op.user << "  " << op.name << "  " << op.level << "  细化权限 " << op.fineRights << "\n";
     }
 
     if (extras == SampleExtras::SigningUnitsAndCards) {
         if (const QString error = insertSigningUnitsAndCards(main, out); !error.isEmpty())
             return error;
         if (const QString error = insertGoodsAndServices(main, out); !error.isEmpty())
+            return error;
+        if (const QString error = insertSuppliers(main, out); !error.isEmpty())
             return error;
     }
 

@@ -31,6 +31,8 @@
 
 namespace {
 
+using window_probe::child;
+
 const QString kHandIn = QStringLiteral("CashHandInWindow");
 const QString kReceipt = QStringLiteral("SmallCashReceiptWindow");
 constexpr int kCashPosition = 16;
@@ -63,11 +65,6 @@ protected:
     ~CashWindowsTest() override { EXPECT_FALSE(firstBrokenCashRow(hotel.main())); }
 
     QWidget* window(const QString& id) { return window_probe::window(desk.host, id); }
-    template <typename T>
-    T* child(const QString& id, const char* name)
-    {
-        return window_probe::child<T>(window(id), name);
-    }
     bool isOpen(const QString& id) { return window_probe::isOpen(desk.host, id); }
     QStringList labels(const QString& id)
     {
@@ -78,7 +75,7 @@ protected:
     }
     void typeHandIn(double amount, const QString& password)
     {
-        child<QDoubleSpinBox>(kHandIn, "amountBox")->setValue(amount);
+        child<QDoubleSpinBox>(window(kHandIn), "amountBox")->setValue(amount);
         window_probe::type(*window(kHandIn), "userNameEdit", QStringLiteral("zhang"));
         window_probe::type(*window(kHandIn), "passwordEdit", password);
         window_probe::type(*window(kHandIn), "remarkEdit", QStringLiteral("交财务"));
@@ -117,19 +114,19 @@ TEST_F(CashWindowsTest, HandInStaysOpenOnARefusalAndClosesWhenHandedIn)
 {
     ASSERT_EQ(commands.run(kHandIn), DeskCommands::Outcome::Opened);
     EXPECT_TRUE(labels(kHandIn).contains(QStringLiteral("密   码：")));
-    EXPECT_EQ(child<QLineEdit>(kHandIn, "passwordEdit")->echoMode(), QLineEdit::Password);
-    auto* amount = child<QDoubleSpinBox>(kHandIn, "amountBox");
+    EXPECT_EQ(child<QLineEdit>(window(kHandIn), "passwordEdit")->echoMode(), QLineEdit::Password);
+    auto* amount = child<QDoubleSpinBox>(window(kHandIn), "amountBox");
     EXPECT_EQ(amount->decimals(), 2);
     EXPECT_EQ(amount->singleStep(), 0.1);
 
     typeHandIn(500, QStringLiteral("795"));
-    EXPECT_EQ(child<QLineEdit>(kHandIn, "passwordEdit")->displayText(), QStringLiteral("***"));
+    EXPECT_EQ(child<QLineEdit>(window(kHandIn), "passwordEdit")->displayText(), QStringLiteral("***"));
     saveWindowShot(*window(kHandIn), "cash_hand_in_window");
     window_probe::click(*window(kHandIn), "handInButton");
     EXPECT_EQ(messages.infos, QStringList{CashHandInText::wrongPassword});
     EXPECT_TRUE(isOpen(kHandIn));
 
-    child<QLineEdit>(kHandIn, "passwordEdit")->clear();
+    child<QLineEdit>(window(kHandIn), "passwordEdit")->clear();
     window_probe::type(*window(kHandIn), "passwordEdit", QStringLiteral("794"));
     window_probe::click(*window(kHandIn), "handInButton");
     EXPECT_EQ(messages.infos.last(), QStringLiteral("缴款成功!-----当前前台现金量为: 700\n\r\n\r"));
@@ -140,7 +137,7 @@ TEST_F(CashWindowsTest, HandInStaysOpenOnARefusalAndClosesWhenHandedIn)
     ASSERT_EQ(commands.run(kHandIn), DeskCommands::Outcome::Opened);
     EXPECT_EQ(amount->value(), 0);
     for (const char* edit : {"userNameEdit", "passwordEdit", "remarkEdit"})
-        EXPECT_EQ(child<QLineEdit>(kHandIn, edit)->text(), QString()) << edit;
+        EXPECT_EQ(child<QLineEdit>(window(kHandIn), edit)->text(), QString()) << edit;
     QTest::keyClick(window(kHandIn), Qt::Key_Escape);
     EXPECT_FALSE(isOpen(kHandIn));
 }
@@ -154,8 +151,8 @@ TEST_F(CashWindowsTest, ReceiptCarriesTheDeskClockOfItsOpening)
     const QStringList shown = labels(kReceipt);
     for (const QString& hint : SmallCashReceiptText::hints)
         EXPECT_TRUE(shown.contains(hint)) << hint.toStdString();
-    auto* amount = child<QLineEdit>(kReceipt, "amountEdit");
-    auto* reason = child<QLineEdit>(kReceipt, "reasonEdit");
+    auto* amount = child<QLineEdit>(window(kReceipt), "amountEdit");
+    auto* reason = child<QLineEdit>(window(kReceipt), "reasonEdit");
     EXPECT_EQ(amount->text(), QStringLiteral("0"));
 
     // No reason: refused, still open.

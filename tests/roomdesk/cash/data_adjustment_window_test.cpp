@@ -38,6 +38,8 @@
 
 namespace {
 
+using window_probe::child;
+
 const QString kId = QStringLiteral("DataAdjustmentWindow");
 
 class DataAdjustmentWindowTest : public ::testing::Test {
@@ -62,7 +64,7 @@ protected:
 
     QWidget* window() { return window_probe::window(desk.host, kId); }
     void click(const char* button) { window_probe::click(*window(), button); }
-    QString label(const char* name) { return child<QLabel>(name)->text(); }
+    QString label(const char* name) { return child<QLabel>(window(), name)->text(); }
     QVariant column(const char* table, const char* field, qint64 number)
     {
         return scalarOrFail(hotel.main(),
@@ -92,18 +94,13 @@ protected:
     }
     void locate(const char* box, const char* button, int number)
     {
-        child<QSpinBox>(box)->setValue(number);
+        child<QSpinBox>(window(), box)->setValue(number);
         click(button);
-    }
-    template <typename T>
-    T* child(const char* name)
-    {
-        return window_probe::child<T>(window(), name);
     }
     // The titles of a grid's columns that show, in order.
     QStringList shownFields(const char* grid)
     {
-        auto* view = child<QTableView>(grid);
+        auto* view = child<QTableView>(window(), grid);
         QStringList fields;
         for (int c = 0; c < view->model()->columnCount(); ++c)
             if (!view->isColumnHidden(c))
@@ -114,13 +111,13 @@ protected:
     std::vector<int> selectedRows(const char* grid)
     {
         std::vector<int> rows;
-        for (const QModelIndex& index : child<QTableView>(grid)->selectionModel()->selectedRows())
+        for (const QModelIndex& index : child<QTableView>(window(), grid)->selectionModel()->selectedRows())
             rows.push_back(index.row());
         return rows;
     }
     QVariant current(const char* grid, const char* field)
     {
-        auto* view = child<QTableView>(grid);
+        auto* view = child<QTableView>(window(), grid);
         const int row = view->currentIndex().row();
         auto* model = view->model();
         for (int c = 0; c < model->columnCount(); ++c)
@@ -143,11 +140,11 @@ TEST_F(DataAdjustmentWindowTest, LocatesSettledRoomsSortedByDocument)
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("营业性数据调整"));
     EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 3001);
-    EXPECT_EQ(child<QLineEdit>("roomFeeOldEdit")->text(), QStringLiteral("200"));
-    child<QSpinBox>("roomNumberBox")->setValue(3003);
+    EXPECT_EQ(child<QLineEdit>(window(), "roomFeeOldEdit")->text(), QStringLiteral("200"));
+    child<QSpinBox>(window(), "roomNumberBox")->setValue(3003);
     window_probe::click(*window(), "locateRoomButton");
     EXPECT_EQ(current("roomGrid", "房间号").toString(), QStringLiteral("303"));
-    child<QSpinBox>("roomNumberBox")->setValue(4000);
+    child<QSpinBox>(window(), "roomNumberBox")->setValue(4000);
     window_probe::click(*window(), "locateRoomButton");
     EXPECT_EQ(messages.infos, QStringList{AdjustmentText::roomNotFound});
     EXPECT_EQ(current("roomGrid", "房间号").toString(), QStringLiteral("303"));
@@ -155,7 +152,7 @@ TEST_F(DataAdjustmentWindowTest, LocatesSettledRoomsSortedByDocument)
 
     // A fee adjustment of the in-house room commits and leaves the window open.
     window_probe::type(*window(), "feeRemarkEdit", QStringLiteral("补记"));
-    child<QDoubleSpinBox>("phoneAmountBox")->setValue(5);
+    child<QDoubleSpinBox>(window(), "phoneAmountBox")->setValue(5);
     window_probe::click(*window(), "phoneButton");
     EXPECT_TRUE(messages.infos.last().startsWith(AdjustmentText::succeeded(FeeKind::Phone)));
     EXPECT_TRUE(window_probe::isOpen(desk.host, kId));
@@ -164,52 +161,52 @@ TEST_F(DataAdjustmentWindowTest, LocatesSettledRoomsSortedByDocument)
 TEST_F(DataAdjustmentWindowTest, ReversalPageKeepsItsFilterAndResetsItsInputs)
 {
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
-    EXPECT_EQ(child<QTableView>("documentGrid")->model()->rowCount(), 2);
-    EXPECT_FALSE(child<QGroupBox>("signedGroup")->isEnabled());
-    child<QRadioButton>("signedRadio")->click();
-    EXPECT_EQ(child<QTableView>("documentGrid")->model()->rowCount(), 1);
-    EXPECT_TRUE(child<QGroupBox>("signedGroup")->isEnabled());
-    EXPECT_EQ(child<QSpinBox>("signedNumberBox")->value(), 10000);
+    EXPECT_EQ(child<QTableView>(window(), "documentGrid")->model()->rowCount(), 2);
+    EXPECT_FALSE(child<QGroupBox>(window(), "signedGroup")->isEnabled());
+    child<QRadioButton>(window(), "signedRadio")->click();
+    EXPECT_EQ(child<QTableView>(window(), "documentGrid")->model()->rowCount(), 1);
+    EXPECT_TRUE(child<QGroupBox>(window(), "signedGroup")->isEnabled());
+    EXPECT_EQ(child<QSpinBox>(window(), "signedNumberBox")->value(), 10000);
     window_probe::click(*window(), "signedLocateButton");
     EXPECT_EQ(messages.infos.last(), QStringLiteral("在已核销签单记录中无此业务单号！\n\r\n\r"));
-    child<QSpinBox>("signedNumberBox")->setValue(3001);
+    child<QSpinBox>(window(), "signedNumberBox")->setValue(3001);
     window_probe::click(*window(), "signedLocateButton");
     EXPECT_EQ(current("documentGrid", "业务单编号").toLongLong(), 3001);
-    child<QTabWidget>("pages")->setCurrentIndex(1);
+    child<QTabWidget>(window(), "pages")->setCurrentIndex(1);
     saveWindowShot(*window(), "data_adjustment_reversals");
 
     window_probe::type(*window(), "changeRemarkEdit", QStringLiteral("误核销"));
-    child<QCheckBox>("signedCashBox")->setChecked(false);
+    child<QCheckBox>(window(), "signedCashBox")->setChecked(false);
     window_probe::click(*window(), "signedReverseButton");
     EXPECT_EQ(messages.infos.last(), QStringLiteral("签单核销已成功变更！\n\r\n\r"));
-    EXPECT_EQ(child<QTableView>("documentGrid")->model()->rowCount(), 0);
+    EXPECT_EQ(child<QTableView>(window(), "documentGrid")->model()->rowCount(), 0);
 
     window_probe::click(*window(), "returnButton");
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
-    EXPECT_FALSE(child<QRadioButton>("signedRadio")->isChecked());
-    EXPECT_TRUE(child<QGroupBox>("signedGroup")->isEnabled());
-    EXPECT_TRUE(child<QCheckBox>("signedCashBox")->isChecked());
-    EXPECT_TRUE(child<QLineEdit>("changeRemarkEdit")->text().isEmpty());
+    EXPECT_FALSE(child<QRadioButton>(window(), "signedRadio")->isChecked());
+    EXPECT_TRUE(child<QGroupBox>(window(), "signedGroup")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(window(), "signedCashBox")->isChecked());
+    EXPECT_TRUE(child<QLineEdit>(window(), "changeRemarkEdit")->text().isEmpty());
 }
 
 TEST_F(DataAdjustmentWindowTest, CashPageAdjustsAndShowsTheBalance)
 {
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
-    EXPECT_EQ(child<QLabel>("cashLabel")->text(), QStringLiteral("0"));
-    child<QDoubleSpinBox>("cashAmountBox")->setValue(200);
+    EXPECT_EQ(child<QLabel>(window(), "cashLabel")->text(), QStringLiteral("0"));
+    child<QDoubleSpinBox>(window(), "cashAmountBox")->setValue(200);
     window_probe::type(*window(), "cashRemarkEdit", QStringLiteral("开业"));
     window_probe::click(*window(), "cashAdjustButton");
     EXPECT_EQ(messages.infos.last(), AdjustmentText::cashAdjusted);
-    EXPECT_EQ(child<QLabel>("cashLabel")->text(), QStringLiteral("200"));
+    EXPECT_EQ(child<QLabel>(window(), "cashLabel")->text(), QStringLiteral("200"));
     // Another desk's movement reaches the display; an open box holds it back.
     ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::smallCashReceipt, -50, QString(), clock.now()).ok());
     messages.setShowing(true);
     QMetaObject::invokeMethod(window(), "showCash");
-    EXPECT_EQ(child<QLabel>("cashLabel")->text(), QStringLiteral("200"));
+    EXPECT_EQ(child<QLabel>(window(), "cashLabel")->text(), QStringLiteral("200"));
     messages.setShowing(false);
     QMetaObject::invokeMethod(window(), "showCash");
-    EXPECT_EQ(child<QLabel>("cashLabel")->text(), QStringLiteral("150"));
-    child<QTabWidget>("pages")->setCurrentIndex(2);
+    EXPECT_EQ(child<QLabel>(window(), "cashLabel")->text(), QStringLiteral("150"));
+    child<QTabWidget>(window(), "pages")->setCurrentIndex(2);
     saveWindowShot(*window(), "data_adjustment_cash");
 }
 
@@ -217,8 +214,8 @@ TEST_F(DataAdjustmentWindowTest, TimePageLoadsLooksUpAndChangesTimes)
 {
     // Nobody in house: the in-house pickers show now.
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
-    EXPECT_EQ(child<QDateEdit>("inHouseDate")->date(), QDate(2024, 3, 5));
-    EXPECT_EQ(child<QTimeEdit>("inHouseTime")->time(), QTime(15, 30));
+    EXPECT_EQ(child<QDateEdit>(window(), "inHouseDate")->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(child<QTimeEdit>(window(), "inHouseTime")->time(), QTime(15, 30));
     click("returnButton");
 
     execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "tfzk" SET "开房时间" = '2024-03-01 10:00:00',
@@ -233,30 +230,30 @@ TEST_F(DataAdjustmentWindowTest, TimePageLoadsLooksUpAndChangesTimes)
     seedStay(hotel.main(), {3102, {{QStringLiteral("开房时间"), QStringLiteral("2024-03-04 21:10:00")}}, ColumnValues{},
                             {{QStringLiteral("502"), {}, {}, ColumnValues{}}}});
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
-    child<QTabWidget>("pages")->setCurrentIndex(3);
+    child<QTabWidget>(window(), "pages")->setCurrentIndex(3);
     // The settled grid shows its own columns although it shares the fee page's model.
     EXPECT_EQ(shownFields("settledTimeGrid"),
               (QStringList{QStringLiteral("业务单编号"), QStringLiteral("房间号"), QStringLiteral("客人姓名"),
                            QStringLiteral("开房时间"), QStringLiteral("退房时间"), QStringLiteral("房费")}));
     EXPECT_FALSE(shownFields("roomGrid").contains(QStringLiteral("rid")));
     // No title of the fee page's grid is cut short.
-    auto* rooms = child<QTableView>("roomGrid");
+    auto* rooms = child<QTableView>(window(), "roomGrid");
     for (int c = 0; c < rooms->model()->columnCount(); ++c)
         EXPECT_GE(rooms->columnWidth(c), rooms->horizontalHeader()->sectionSizeHint(c)) << c;
     EXPECT_EQ(label("settledRoomLabel"), TimeAdjustmentText::roomLabel(3001, QStringLiteral("101")));
     EXPECT_EQ(label("settledRoomLabel"), QStringLiteral("业务单编号： 3001     房间号：101         "));
-    EXPECT_EQ(child<QDateEdit>("checkInDate")->date(), QDate(2024, 3, 1));
-    EXPECT_EQ(child<QTimeEdit>("checkOutTime")->time(), QTime(11, 0));
+    EXPECT_EQ(child<QDateEdit>(window(), "checkInDate")->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(child<QTimeEdit>(window(), "checkOutTime")->time(), QTime(11, 0));
     EXPECT_EQ(label("inHouseRoomLabel"), TimeAdjustmentText::roomLabel(3101, QStringLiteral("501")));
-    EXPECT_EQ(child<QTimeEdit>("inHouseTime")->time(), QTime(8, 0));
+    EXPECT_EQ(child<QTimeEdit>(window(), "inHouseTime")->time(), QTime(8, 0));
     // A move with the keys loads the room the in-house grid shows.
-    QTest::keyClick(child<QTableView>("inHouseGrid"), Qt::Key_Down);
+    QTest::keyClick(child<QTableView>(window(), "inHouseGrid"), Qt::Key_Down);
     EXPECT_EQ(label("inHouseRoomLabel"), TimeAdjustmentText::roomLabel(3102, QStringLiteral("502")));
-    EXPECT_EQ(child<QDateEdit>("inHouseDate")->date(), QDate(2024, 3, 4));
-    EXPECT_EQ(child<QTimeEdit>("inHouseTime")->time(), QTime(21, 10));
-    QTest::keyClick(child<QTableView>("inHouseGrid"), Qt::Key_Up);
+    EXPECT_EQ(child<QDateEdit>(window(), "inHouseDate")->date(), QDate(2024, 3, 4));
+    EXPECT_EQ(child<QTimeEdit>(window(), "inHouseTime")->time(), QTime(21, 10));
+    QTest::keyClick(child<QTableView>(window(), "inHouseGrid"), Qt::Key_Up);
     EXPECT_EQ(label("inHouseRoomLabel"), TimeAdjustmentText::roomLabel(3101, QStringLiteral("501")));
-    EXPECT_EQ(child<QTimeEdit>("inHouseTime")->time(), QTime(8, 0));
+    EXPECT_EQ(child<QTimeEdit>(window(), "inHouseTime")->time(), QTime(8, 0));
 
     // The lookups, and the settled grid sharing the fee page's current row.
     locate("settledNumberBox", "locateSettledButton", 4000);
@@ -266,14 +263,14 @@ TEST_F(DataAdjustmentWindowTest, TimePageLoadsLooksUpAndChangesTimes)
     EXPECT_EQ(current("settledTimeGrid", "房间号").toString(), QStringLiteral("303"));
     EXPECT_EQ(current("roomGrid", "房间号").toString(), QStringLiteral("303"));
     EXPECT_EQ(label("settledRoomLabel"), TimeAdjustmentText::roomLabel(3003, QStringLiteral("303")));
-    QTest::keyClick(child<QTableView>("settledTimeGrid"), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(child<QTableView>(window(), "settledTimeGrid"), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(current("roomGrid", "房间号").toString(), QStringLiteral("101"));
     saveWindowShot(*window(), "data_adjustment_times");
 
     // A check-out change: the row re-read, the pickers kept as changed.
-    child<QDateEdit>("checkOutDate")->setDate(QDate(2024, 3, 2));
-    child<QTimeEdit>("checkOutTime")->setTime(QTime(19, 0));
-    child<QTimeEdit>("checkInTime")->setTime(QTime(5, 0));
+    child<QDateEdit>(window(), "checkOutDate")->setDate(QDate(2024, 3, 2));
+    child<QTimeEdit>(window(), "checkOutTime")->setTime(QTime(19, 0));
+    child<QTimeEdit>(window(), "checkInTime")->setTime(QTime(5, 0));
     window_probe::type(*window(), "timeRemarkEdit", QStringLiteral("停电"));
     click("checkOutButton");
     EXPECT_EQ(messages.infos.last(), TimeAdjustmentText::checkOutChanged);
@@ -282,9 +279,9 @@ TEST_F(DataAdjustmentWindowTest, TimePageLoadsLooksUpAndChangesTimes)
     // Counted from the stored check-in, not the check-in picker moved without its button.
     EXPECT_DOUBLE_EQ(column("tfzk", "系统计时", 3001).toDouble(), 2);
     EXPECT_EQ(current("settledTimeGrid", "退房时间").toString(), QStringLiteral("2024-03-02 19:00:00"));
-    EXPECT_EQ(child<QTimeEdit>("checkInTime")->time(), QTime(5, 0));
+    EXPECT_EQ(child<QTimeEdit>(window(), "checkInTime")->time(), QTime(5, 0));
 
-    child<QTimeEdit>("inHouseTime")->setTime(QTime(7, 30));
+    child<QTimeEdit>(window(), "inHouseTime")->setTime(QTime(7, 30));
     click("inHouseButton");
     EXPECT_EQ(messages.infos.last(), TimeAdjustmentText::checkInChanged);
     EXPECT_EQ(column("krrzk", "开房时间", 3101).toString(), QStringLiteral("2024-03-05 07:30:00"));
@@ -296,47 +293,47 @@ TEST_F(DataAdjustmentWindowTest, GoodsGroupStagesAndCommitsForOneRoom)
 {
     addGoods();
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
-    EXPECT_FALSE(child<QWidget>("goodsPanel")->isVisible());
+    EXPECT_FALSE(child<QWidget>(window(), "goodsPanel")->isVisible());
     // 3001's 签单 is written off: refused at 增加, 删除 and the commit.
     window_probe::type(*window(), "feeRemarkEdit", QStringLiteral("漏记"));
     for (const char* button : {"goodsAddButton", "goodsRemoveButton", "goodsAdjustButton"})
         click(button);
     EXPECT_EQ(messages.infos, QStringList(3, AdjustmentText::signedDone));
-    EXPECT_FALSE(child<QWidget>("goodsPanel")->isVisible());
+    EXPECT_FALSE(child<QWidget>(window(), "goodsPanel")->isVisible());
 
     locate("roomNumberBox", "locateRoomButton", 3002);
-    EXPECT_EQ(child<QLineEdit>("goodsOldEdit")->text(), QStringLiteral("10"));
+    EXPECT_EQ(child<QLineEdit>(window(), "goodsOldEdit")->text(), QStringLiteral("10"));
     EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("10"));
-    EXPECT_EQ(child<QTableView>("goodsLineGrid")->model()->rowCount(), 1);
+    EXPECT_EQ(child<QTableView>(window(), "goodsLineGrid")->model()->rowCount(), 1);
     click("goodsAddButton");
-    EXPECT_TRUE(child<QWidget>("goodsPanel")->isVisible());
-    EXPECT_EQ(child<QSpinBox>("goodsQuantityBox")->value(), 1);
-    EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>("goodsPriceBox")->value(), 10);
-    child<QSpinBox>("goodsQuantityBox")->setValue(0);
+    EXPECT_TRUE(child<QWidget>(window(), "goodsPanel")->isVisible());
+    EXPECT_EQ(child<QSpinBox>(window(), "goodsQuantityBox")->value(), 1);
+    EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(window(), "goodsPriceBox")->value(), 10);
+    child<QSpinBox>(window(), "goodsQuantityBox")->setValue(0);
     click("goodsStageButton");
     EXPECT_EQ(messages.infos.last(), QStringLiteral("商品的数量不能小于1！\n\r\n\r"));
-    child<QSpinBox>("goodsQuantityBox")->setValue(2);
-    child<QDoubleSpinBox>("goodsPriceBox")->setValue(12);
+    child<QSpinBox>(window(), "goodsQuantityBox")->setValue(2);
+    child<QDoubleSpinBox>(window(), "goodsPriceBox")->setValue(12);
     click("goodsStageButton");
     EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("34"));
-    EXPECT_EQ(child<QTableView>("goodsLineGrid")->model()->rowCount(), 2);
+    EXPECT_EQ(child<QTableView>(window(), "goodsLineGrid")->model()->rowCount(), 2);
     saveWindowShot(*window(), "data_adjustment_goods");
     EXPECT_EQ(goodsLines(), 1);
 
     // Every route to another room is refused while goods are staged.
     const int refusals = int(messages.infos.count(GoodsLineText::roomSwitch));
     locate("roomNumberBox", "locateRoomButton", 3003);
-    QTest::keyClick(child<QTableView>("roomGrid"), Qt::Key_Down);
+    QTest::keyClick(child<QTableView>(window(), "roomGrid"), Qt::Key_Down);
     QCoreApplication::processEvents();
-    emit child<QTableView>("roomGrid")->horizontalHeader()->sectionClicked(2);
-    child<QTabWidget>("pages")->setCurrentIndex(3);
+    emit child<QTableView>(window(), "roomGrid")->horizontalHeader()->sectionClicked(2);
+    child<QTabWidget>(window(), "pages")->setCurrentIndex(3);
     locate("settledNumberBox", "locateSettledButton", 3003);
-    QTest::keyClick(child<QTableView>("settledTimeGrid"), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(child<QTableView>(window(), "settledTimeGrid"), Qt::Key_End, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    child<QTabWidget>("pages")->setCurrentIndex(0);
+    child<QTabWidget>(window(), "pages")->setCurrentIndex(0);
     EXPECT_EQ(int(messages.infos.count(GoodsLineText::roomSwitch)) - refusals, 5);
     // A refused click leaves the highlight on the room that stays current.
-    auto* roomGrid = child<QTableView>("roomGrid");
+    auto* roomGrid = child<QTableView>(window(), "roomGrid");
     QTest::mouseClick(roomGrid->viewport(), Qt::LeftButton, {},
                       roomGrid->visualRect(roomGrid->model()->index(2, 2)).center());
     QCoreApplication::processEvents();
@@ -349,17 +346,17 @@ TEST_F(DataAdjustmentWindowTest, GoodsGroupStagesAndCommitsForOneRoom)
 
     click("goodsAdjustButton");
     EXPECT_TRUE(messages.infos.last().startsWith(AdjustmentText::succeeded(FeeKind::Goods)));
-    EXPECT_FALSE(child<QWidget>("goodsPanel")->isVisible());
+    EXPECT_FALSE(child<QWidget>(window(), "goodsPanel")->isVisible());
     EXPECT_EQ(goodsLines(), 2);
     EXPECT_DOUBLE_EQ(column("tfzk", "房间消费商品价", 3002).toDouble(), 34);
-    EXPECT_EQ(child<QLineEdit>("goodsOldEdit")->text(), QStringLiteral("34"));
+    EXPECT_EQ(child<QLineEdit>(window(), "goodsOldEdit")->text(), QStringLiteral("34"));
     EXPECT_FALSE(dynamic_cast<DataAdjustmentWindow*>(window())->goodsStaging().hasStaged());
 
     // Free to move again; a lookup sets the new room's total after a refused quantity.
     execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "tfzk" SET "房间消费商品价" = 40 WHERE "业务单编号" = 3002)"));
     locate("roomNumberBox", "locateRoomButton", 3002);
     EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("40"));
-    child<QSpinBox>("goodsQuantityBox")->setValue(0);
+    child<QSpinBox>(window(), "goodsQuantityBox")->setValue(0);
     click("goodsStageButton");
     EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("34"));
     locate("roomNumberBox", "locateRoomButton", 3003);
@@ -378,12 +375,12 @@ TEST_F(DataAdjustmentWindowTest, GoodsPickedByKeysBringTheirPrice)
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
     locate("roomNumberBox", "locateRoomButton", 3002);
     click("goodsAddButton");
-    auto* list = child<QTableView>("goodsListGrid");
+    auto* list = child<QTableView>(window(), "goodsListGrid");
     ASSERT_EQ(list->model()->rowCount(), 2);
-    const double first = child<QDoubleSpinBox>("goodsPriceBox")->value();
+    const double first = child<QDoubleSpinBox>(window(), "goodsPriceBox")->value();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
-    const double second = child<QDoubleSpinBox>("goodsPriceBox")->value();
+    const double second = child<QDoubleSpinBox>(window(), "goodsPriceBox")->value();
     EXPECT_NE(first, second);
     EXPECT_TRUE((first == 10 && second == 6) || (first == 6 && second == 10)) << first << " " << second;
 }
@@ -395,7 +392,7 @@ TEST_F(DataAdjustmentWindowTest, StagedGoodsAreForgottenOnCloseAndAFailedCommitC
     locate("roomNumberBox", "locateRoomButton", 3002);
     click("goodsAddButton");
     EXPECT_EQ(messages.infos, QStringList{GoodsLineText::noGoods});
-    EXPECT_FALSE(child<QWidget>("goodsPanel")->isVisible());
+    EXPECT_FALSE(child<QWidget>(window(), "goodsPanel")->isVisible());
     click("returnButton");
 
     addGoods();
@@ -403,7 +400,7 @@ TEST_F(DataAdjustmentWindowTest, StagedGoodsAreForgottenOnCloseAndAFailedCommitC
     locate("roomNumberBox", "locateRoomButton", 3002);
     click("goodsAddButton");
     click("goodsStageButton");
-    child<QTableView>("goodsLineGrid")->selectRow(0);
+    child<QTableView>(window(), "goodsLineGrid")->selectRow(0);
     click("goodsRemoveButton");
     EXPECT_EQ(label("goodsTotalLabel"), QStringLiteral("10"));
     click("returnButton");
@@ -413,7 +410,7 @@ TEST_F(DataAdjustmentWindowTest, StagedGoodsAreForgottenOnCloseAndAFailedCommitC
 
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
     locate("roomNumberBox", "locateRoomButton", 3002);
-    EXPECT_EQ(child<QTableView>("goodsLineGrid")->model()->rowCount(), 1);
+    EXPECT_EQ(child<QTableView>(window(), "goodsLineGrid")->model()->rowCount(), 1);
     click("goodsAddButton");
     click("goodsStageButton");
     execOrFail(hotel.main(), QStringLiteral(R"(CREATE TRIGGER "locked" BEFORE INSERT ON "spxfzk"

@@ -29,6 +29,8 @@
 
 namespace {
 
+using window_probe::child;
+
 const QString kId = QStringLiteral("ShiftHandoverWindow");
 
 class ShiftHandoverWindowTest : public ::testing::Test {
@@ -49,11 +51,6 @@ protected:
     ~ShiftHandoverWindowTest() override { EXPECT_FALSE(firstBrokenCashRow(hotel.main())); }
 
     QWidget* window() { return window_probe::window(desk.host, kId); }
-    template <typename T>
-    T* child(const char* name)
-    {
-        return window_probe::child<T>(window(), name);
-    }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-01 09:15:00")};
@@ -67,16 +64,16 @@ TEST_F(ShiftHandoverWindowTest, ShowsTheFiguresAndHandsOver)
     EXPECT_EQ(RightsMap::positionOf(kId), 15);
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("交接班"));
-    EXPECT_EQ(child<QLabel>("label2")->text(), QStringLiteral("1200"));
-    EXPECT_EQ(child<QLabel>("label10")->text(), QStringLiteral("1200"));
-    EXPECT_TRUE(child<QLabel>("label31")->text().startsWith(QStringLiteral("本班共发生房间费用结账：0")));
-    EXPECT_EQ(child<QLineEdit>("remarkEdit")->text(), QStringLiteral("正常！"));
-    EXPECT_EQ(child<QLineEdit>("passwordEdit")->echoMode(), QLineEdit::Password);
-    const QAbstractItemModel* goods = child<QTableView>("goodsGrid")->model();
+    EXPECT_EQ(child<QLabel>(window(), "label2")->text(), QStringLiteral("1200"));
+    EXPECT_EQ(child<QLabel>(window(), "label10")->text(), QStringLiteral("1200"));
+    EXPECT_TRUE(child<QLabel>(window(), "label31")->text().startsWith(QStringLiteral("本班共发生房间费用结账：0")));
+    EXPECT_EQ(child<QLineEdit>(window(), "remarkEdit")->text(), QStringLiteral("正常！"));
+    EXPECT_EQ(child<QLineEdit>(window(), "passwordEdit")->echoMode(), QLineEdit::Password);
+    const QAbstractItemModel* goods = child<QTableView>(window(), "goodsGrid")->model();
     ASSERT_EQ(goods->rowCount(), 1);
     QStringList titles;
     for (int c = 0; c < goods->columnCount(); ++c)
-        if (!child<QTableView>("goodsGrid")->isColumnHidden(c))
+        if (!child<QTableView>(window(), "goodsGrid")->isColumnHidden(c))
             titles << goods->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{"商品名称", "交班库存", "接班库存", "本班库存增加", "本班消费数"}));
 
@@ -91,7 +88,7 @@ TEST_F(ShiftHandoverWindowTest, ShowsTheFiguresAndHandsOver)
     EXPECT_EQ(messages.plains.last(), QStringLiteral("密码不正确，请重新输入！\n\r\n\r"));
     EXPECT_TRUE(window_probe::isOpen(desk.host, kId));
 
-    child<QLineEdit>("passwordEdit")->clear();
+    child<QLineEdit>(window(), "passwordEdit")->clear();
     window_probe::type(*window(), "passwordEdit", QStringLiteral("794"));
     window_probe::click(*window(), "handOverButton");
     EXPECT_EQ(messages.plains.last(), QStringLiteral("交接班成功!-----当前当班人员: 王五\n\r\n\r"));

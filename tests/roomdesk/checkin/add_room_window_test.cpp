@@ -29,6 +29,8 @@
 
 namespace {
 
+using window_probe::child;
+
 class AddRoomWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,11 +58,6 @@ protected:
         QApplication::setActiveWindow(window.get());
     }
 
-    template <typename T>
-    T* child(const char* name)
-    {
-        return window_probe::child<T>(*window, name);
-    }
     void click(const char* name) { window_probe::click(*window, name); }
     QString roomState(const QString& room)
     {
@@ -96,13 +93,13 @@ TEST_F(AddRoomWindowTest, RoomsAddedToTheChosenStay)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("加房登记"));
     EXPECT_EQ(window->x(), 112);
     EXPECT_FALSE(session.mainWindow().isEnabled());
-    EXPECT_EQ(child<QLabel>("stayPanelCaption")->text(), QStringLiteral("  在住客人列表    请选择加房客人"));
-    EXPECT_EQ(child<QPushButton>("confirmButton")->text(), QStringLiteral("确定加房  &A"));
+    EXPECT_EQ(child<QLabel>(*window, "stayPanelCaption")->text(), QStringLiteral("  在住客人列表    请选择加房客人"));
+    EXPECT_EQ(child<QPushButton>(*window, "confirmButton")->text(), QStringLiteral("确定加房  &A"));
     EXPECT_EQ(window->stays().rowCount(), 2);
     EXPECT_EQ(window->stays().value(0, QStringLiteral("业务单编号")).toLongLong(), 10001) << "by 业务单编号";
     EXPECT_EQ(window->currentStay(), 10002) << "the board's current stay";
     EXPECT_EQ(roomState(QStringLiteral("301")), RoomState::clean);
-    EXPECT_FALSE(child<QCheckBox>("earlyMorningBox")->isVisibleTo(window.get())) << "凌晨房价 is 0";
+    EXPECT_FALSE(child<QCheckBox>(*window, "earlyMorningBox")->isVisibleTo(window.get())) << "凌晨房价 is 0";
 
     click("moveOutButton");
     EXPECT_EQ(messages.infos, QStringList{AddRoomText::emptyPickList});
@@ -110,16 +107,16 @@ TEST_F(AddRoomWindowTest, RoomsAddedToTheChosenStay)
     click("moveInButton");
     click("moveInButton");
     EXPECT_EQ(roomState(QStringLiteral("203")), RoomState::opening);
-    EXPECT_EQ(child<QLabel>("countLabel")->text(), QStringLiteral("移入房间数量：  2   "));
+    EXPECT_EQ(child<QLabel>(*window, "countLabel")->text(), QStringLiteral("移入房间数量：  2   "));
     click("moveOutButton");
-    EXPECT_EQ(child<QLabel>("countLabel")->text(), QStringLiteral("移入房间数量：  1   "));
+    EXPECT_EQ(child<QLabel>(*window, "countLabel")->text(), QStringLiteral("移入房间数量：  1   "));
     const QString kept = window->roomPicker().pickList().value(0, QStringLiteral("客房号")).toString();
     saveWindowShot(*window, "add_room");
 
     messages.answerNext(MessageService::No);
     click("confirmButton");
     EXPECT_TRUE(window->isVisible()) << "No keeps the window";
-    EXPECT_TRUE(child<QPushButton>("confirmButton")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(*window, "confirmButton")->isEnabled());
 
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);

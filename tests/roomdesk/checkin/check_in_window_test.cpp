@@ -40,6 +40,8 @@
 
 namespace {
 
+using window_probe::child;
+
 class CheckInWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,23 +60,18 @@ protected:
         QApplication::setActiveWindow(window.get());
     }
 
-    template <typename T>
-    T* child(const char* name)
-    {
-        return window_probe::child<T>(*window, name);
-    }
     void type(const char* name, const QString& text) { window_probe::type(*window, name, text); }
     void click(const char* name) { window_probe::click(*window, name); }
     void choose(const char* combo, const QString& text)
     {
-        auto* box = child<QComboBox>(combo);
+        auto* box = child<QComboBox>(*window, combo);
         box->setCurrentIndex(box->findText(text));
     }
     RoomPicker& picker() { return window->roomPicker(); }
-    double deposit() { return child<QDoubleSpinBox>("depositBox")->value(); }
-    double price() { return child<QDoubleSpinBox>("priceBox")->value(); }
-    double rate() { return child<QDoubleSpinBox>("rateBox")->value(); }
-    void setPlannedStay(int days) { child<QSpinBox>("plannedStayBox")->setValue(days); }
+    double deposit() { return child<QDoubleSpinBox>(*window, "depositBox")->value(); }
+    double price() { return child<QDoubleSpinBox>(*window, "priceBox")->value(); }
+    double rate() { return child<QDoubleSpinBox>(*window, "rateBox")->value(); }
+    void setPlannedStay(int days) { child<QSpinBox>(*window, "plannedStayBox")->setValue(days); }
     QString roomState(const QString& room)
     {
         return scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "客房状态" FROM "kfztk" WHERE "客房号" = ?)"), {room})
@@ -132,20 +129,21 @@ TEST_F(CheckInWindowTest, GuestCheckedInThroughTheWindow)
     EXPECT_EQ(window->size(), QSize(791, 606));
     EXPECT_EQ(window->x(), 112);
     EXPECT_FALSE(session.mainWindow().isEnabled());
-    EXPECT_EQ(child<QLabel>("stayNumberLabel")->text(), QStringLiteral("10001"));
-    EXPECT_EQ(child<QComboBox>("nativePlaceBox")->currentText(), QStringLiteral("江浙"));
-    EXPECT_EQ(child<QComboBox>("signingUnitBox")->currentText(), QStringLiteral("请选择签单单位名称"));
+    EXPECT_EQ(child<QLabel>(*window, "stayNumberLabel")->text(), QStringLiteral("10001"));
+    EXPECT_EQ(child<QComboBox>(*window, "nativePlaceBox")->currentText(), QStringLiteral("江浙"));
+    EXPECT_EQ(child<QComboBox>(*window, "signingUnitBox")->currentText(), QStringLiteral("请选择签单单位名称"));
     EXPECT_EQ(picker().currentRoom(), QStringLiteral("203")) << "the board's current clean room";
     EXPECT_EQ(price(), 168);
     EXPECT_EQ(deposit(), 100);
-    EXPECT_EQ(child<QLabel>("countLabel")->text(), QStringLiteral("移入房间数量：  0   "));
+    EXPECT_EQ(child<QLabel>(*window, "countLabel")->text(), QStringLiteral("移入房间数量：  0   "));
 
     type("nameEdit", QStringLiteral("张三"));
     type("documentNumberEdit", QStringLiteral("110105"));
-    EXPECT_EQ(child<QLineEdit>("addressEdit")->text(), QStringLiteral("北京市朝阳区")) << "six characters: the region";
-    child<QLineEdit>("addressEdit")->setText(QStringLiteral("北京市朝阳区建国路1号"));
+    EXPECT_EQ(child<QLineEdit>(*window, "addressEdit")->text(), QStringLiteral("北京市朝阳区"))
+        << "six characters: the region";
+    child<QLineEdit>(*window, "addressEdit")->setText(QStringLiteral("北京市朝阳区建国路1号"));
     type("documentNumberEdit", QStringLiteral("19491231002X"));
-    EXPECT_EQ(child<QLineEdit>("addressEdit")->text(), QStringLiteral("北京市朝阳区建国路1号"))
+    EXPECT_EQ(child<QLineEdit>(*window, "addressEdit")->text(), QStringLiteral("北京市朝阳区建国路1号"))
         << "later characters leave the address";
 
     click("moveInButton");
@@ -156,22 +154,22 @@ TEST_F(CheckInWindowTest, GuestCheckedInThroughTheWindow)
     setPlannedStay(2);
     click("moveInButton");
     EXPECT_EQ(deposit(), 604);
-    EXPECT_EQ(child<QLabel>("countLabel")->text(), QStringLiteral("移入房间数量：  2   "));
+    EXPECT_EQ(child<QLabel>(*window, "countLabel")->text(), QStringLiteral("移入房间数量：  2   "));
     EXPECT_TRUE(displayShows(QStringLiteral("604"))) << "the customer display follows the deposit";
 
     choose("paymentKindBox", PaymentKind::creditCard);
     EXPECT_EQ(deposit(), 604) << "a credit card keeps the deposit";
-    EXPECT_TRUE(child<QLineEdit>("sharedEntryEdit")->isVisible());
-    EXPECT_EQ(child<QLabel>("sharedEntryLabel")->text(), QStringLiteral("卡号:  "));
-    EXPECT_EQ(child<QComboBox>("bankBox")->currentText(), QStringLiteral("工商银行"));
-    EXPECT_EQ(child<QLineEdit>("addressEdit")->width(), 377);
+    EXPECT_TRUE(child<QLineEdit>(*window, "sharedEntryEdit")->isVisible());
+    EXPECT_EQ(child<QLabel>(*window, "sharedEntryLabel")->text(), QStringLiteral("卡号:  "));
+    EXPECT_EQ(child<QComboBox>(*window, "bankBox")->currentText(), QStringLiteral("工商银行"));
+    EXPECT_EQ(child<QLineEdit>(*window, "addressEdit")->width(), 377);
     type("sharedEntryEdit", QStringLiteral("6222020000000001"));
     saveWindowShot(*window, "check_in_filled");
 
     bool confirmOffWhileAsked = false;
     messages.onQuestion = [&](const QString&) {
         if (messages.questions.isEmpty())
-            confirmOffWhileAsked = !child<QPushButton>("confirmButton")->isEnabled();
+            confirmOffWhileAsked = !child<QPushButton>(*window, "confirmButton")->isEnabled();
     };
     messages.answerNext(MessageService::Yes);
     messages.answerNext(MessageService::No);
@@ -224,7 +222,7 @@ TEST_F(CheckInWindowTest, RefusalsAndTheCloseQuestion)
     click("confirmButton");
     EXPECT_EQ(messages.infos, QStringList{QStringLiteral("请输入入住客人的姓名！\n\r\n\r")});
     EXPECT_TRUE(host.isOpen(*window));
-    EXPECT_TRUE(child<QPushButton>("confirmButton")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(*window, "confirmButton")->isEnabled());
 
     // The first room is picked; another program takes the next one meanwhile.
     click("moveInButton");
@@ -238,7 +236,7 @@ TEST_F(CheckInWindowTest, RefusalsAndTheCloseQuestion)
 
     // Esc in an entry reaches the window.
     messages.answerNext(MessageService::No);
-    QTest::keyClick(child<QLineEdit>("nameEdit"), Qt::Key_Escape);
+    QTest::keyClick(child<QLineEdit>(*window, "nameEdit"), Qt::Key_Escape);
     EXPECT_EQ(messages.questions, QStringList{QStringLiteral("确定要关闭入住登记窗口？\n\r\n\r")});
     EXPECT_TRUE(host.isOpen(*window));
 
@@ -274,7 +272,7 @@ TEST_F(CheckInWindowTest, WithoutANumberTheWindowShowsTheFailureAndCloses)
     execOrFail(hotel.main(), QStringLiteral(R"(DROP TRIGGER "busy")"));
     open();
     EXPECT_TRUE(host.isOpen(*window));
-    EXPECT_EQ(child<QLabel>("stayNumberLabel")->text(), QStringLiteral("10001"));
+    EXPECT_EQ(child<QLabel>(*window, "stayNumberLabel")->text(), QStringLiteral("10001"));
 }
 
 TEST_F(CheckInWindowTest, StoredValueCardThroughItsDialog)
@@ -294,17 +292,17 @@ TEST_F(CheckInWindowTest, StoredValueCardThroughItsDialog)
     passCardCheck(QStringLiteral("1234"));
     EXPECT_FALSE(host.isOpen(dialog));
     EXPECT_TRUE(window->isEnabled());
-    auto* entry = child<QLineEdit>("sharedEntryEdit");
+    auto* entry = child<QLineEdit>(*window, "sharedEntryEdit");
     EXPECT_EQ(entry->text(), QStringLiteral("6001"));
     EXPECT_FALSE(entry->isEnabled());
-    EXPECT_EQ(child<QLabel>("sharedEntryLabel")->text(), QStringLiteral("卡号:  "));
-    EXPECT_EQ(child<QLineEdit>("addressEdit")->width(), 377);
-    EXPECT_EQ(child<QLineEdit>("remarkEdit")->width(), 625);
+    EXPECT_EQ(child<QLabel>(*window, "sharedEntryLabel")->text(), QStringLiteral("卡号:  "));
+    EXPECT_EQ(child<QLineEdit>(*window, "addressEdit")->width(), 377);
+    EXPECT_EQ(child<QLineEdit>(*window, "remarkEdit")->width(), 625);
     // The card fills the guest and the rate; the price shown stays.
-    EXPECT_EQ(child<QLineEdit>("nameEdit")->text(), QStringLiteral("赵六"));
-    EXPECT_TRUE(child<QRadioButton>("femaleButton")->isChecked());
-    EXPECT_EQ(child<QComboBox>("documentKindBox")->currentText(), QStringLiteral("护照"));
-    EXPECT_EQ(child<QLineEdit>("addressEdit")->text(), QStringLiteral("广州"));
+    EXPECT_EQ(child<QLineEdit>(*window, "nameEdit")->text(), QStringLiteral("赵六"));
+    EXPECT_TRUE(child<QRadioButton>(*window, "femaleButton")->isChecked());
+    EXPECT_EQ(child<QComboBox>(*window, "documentKindBox")->currentText(), QStringLiteral("护照"));
+    EXPECT_EQ(child<QLineEdit>(*window, "addressEdit")->text(), QStringLiteral("广州"));
     EXPECT_EQ(rate(), 80);
     EXPECT_EQ(price(), nextPrice);
 
@@ -327,8 +325,8 @@ TEST_F(CheckInWindowTest, CardCancelOrFrameCloseSetsTheWindowBackToCash)
     for (bool byFrame : {false, true}) {
         SCOPED_TRACE(byFrame ? "frame" : "cancel");
         choose("paymentKindBox", PaymentKind::creditCard);
-        child<QDoubleSpinBox>("depositBox")->setValue(555);
-        child<QDoubleSpinBox>("rateBox")->setValue(90);
+        child<QDoubleSpinBox>(*window, "depositBox")->setValue(555);
+        child<QDoubleSpinBox>(*window, "rateBox")->setValue(90);
         choose("paymentKindBox", PaymentKind::storedValueCard);
         StoredValueCardCheckDialog& dialog = window->cardCheck();
         ASSERT_TRUE(host.isOpen(dialog));
@@ -337,12 +335,12 @@ TEST_F(CheckInWindowTest, CardCancelOrFrameCloseSetsTheWindowBackToCash)
         else
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_EQ(child<QComboBox>("paymentKindBox")->currentText(), PaymentKind::cash);
+        EXPECT_EQ(child<QComboBox>(*window, "paymentKindBox")->currentText(), PaymentKind::cash);
         EXPECT_EQ(deposit(), 100);
         EXPECT_EQ(rate(), 100);
-        EXPECT_TRUE(child<QLineEdit>("sharedEntryEdit")->isHidden());
-        EXPECT_TRUE(child<QComboBox>("bankBox")->isHidden());
-        EXPECT_EQ(child<QLineEdit>("addressEdit")->width(), 625);
+        EXPECT_TRUE(child<QLineEdit>(*window, "sharedEntryEdit")->isHidden());
+        EXPECT_TRUE(child<QComboBox>(*window, "bankBox")->isHidden());
+        EXPECT_EQ(child<QLineEdit>(*window, "addressEdit")->width(), 625);
     }
 }
 
@@ -374,10 +372,10 @@ TEST_F(CheckInWindowTest, OpeningFromAReservation)
     EXPECT_EQ(picker().pickCount(), 1);
     EXPECT_EQ(roomState(QStringLiteral("301")), RoomState::opening);
     EXPECT_EQ(deposit(), 400);
-    EXPECT_EQ(child<QLineEdit>("nameEdit")->text(), QStringLiteral("李四"));
-    EXPECT_EQ(child<QLineEdit>("remarkEdit")->text(), QStringLiteral("预定单号:  12"));
-    EXPECT_EQ(child<QComboBox>("documentKindBox")->currentText(), QStringLiteral("其他"));
-    EXPECT_EQ(child<QLabel>("countLabel")->text(), QStringLiteral("移入房间数量：  1   "));
+    EXPECT_EQ(child<QLineEdit>(*window, "nameEdit")->text(), QStringLiteral("李四"));
+    EXPECT_EQ(child<QLineEdit>(*window, "remarkEdit")->text(), QStringLiteral("预定单号:  12"));
+    EXPECT_EQ(child<QComboBox>(*window, "documentKindBox")->currentText(), QStringLiteral("其他"));
+    EXPECT_EQ(child<QLabel>(*window, "countLabel")->text(), QStringLiteral("移入房间数量：  1   "));
 
     messages.answerNext(MessageService::Yes);
     click("cancelButton");
@@ -387,7 +385,7 @@ TEST_F(CheckInWindowTest, OpeningFromAReservation)
     // The next opening starts from the defaults, with an empty pick list.
     open();
     EXPECT_EQ(picker().pickCount(), 0);
-    EXPECT_TRUE(child<QLineEdit>("nameEdit")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(*window, "nameEdit")->text().isEmpty());
     EXPECT_EQ(deposit(), 100);
 }
 
@@ -397,26 +395,26 @@ TEST_F(CheckInWindowTest, PickerEntries)
     ASSERT_EQ(picker().currentRoom(), QStringLiteral("201"));
 
     // A negative rate is refused back to 100.
-    auto* rateBox = child<QDoubleSpinBox>("rateBox");
+    auto* rateBox = child<QDoubleSpinBox>(*window, "rateBox");
     rateBox->setFocus();
     ASSERT_TRUE(rateBox->hasFocus());
     rateBox->setValue(85);
     EXPECT_DOUBLE_EQ(price(), 142.8) << "168 × 85%, to the fen";
-    EXPECT_EQ(child<QDoubleSpinBox>("priceBox")->text(), QStringLiteral("142.80"));
+    EXPECT_EQ(child<QDoubleSpinBox>(*window, "priceBox")->text(), QStringLiteral("142.80"));
     rateBox->setValue(-10);
     EXPECT_EQ(messages.infos.back(), QStringLiteral("折扣率不能为负数！    \n\r\n\r"));
     EXPECT_EQ(rate(), 100);
     EXPECT_EQ(price(), 168);
 
     // Leaving the price gives the rate; a negative price is refused and changes nothing.
-    auto* priceBox = child<QDoubleSpinBox>("priceBox");
+    auto* priceBox = child<QDoubleSpinBox>(*window, "priceBox");
     priceBox->setFocus();
     priceBox->setValue(126);
-    child<QLineEdit>("nameEdit")->setFocus();
+    child<QLineEdit>(*window, "nameEdit")->setFocus();
     EXPECT_EQ(rate(), 75);
     priceBox->setFocus();
     priceBox->setValue(-5);
-    child<QLineEdit>("nameEdit")->setFocus();
+    child<QLineEdit>(*window, "nameEdit")->setFocus();
     EXPECT_EQ(messages.infos.back(), QStringLiteral("折扣率不能为负数！    \n\r\n\r"));
     EXPECT_EQ(rate(), 75);
     EXPECT_EQ(price(), -5);
@@ -430,27 +428,27 @@ TEST_F(CheckInWindowTest, PickerEntries)
 
     // The quick entry by room code: the rule-2 room 205.
     picker().focusQuickEntry();
-    QTest::keyClicks(child<QLineEdit>("quickRoomEdit"), QStringLiteral("8205"));
+    QTest::keyClicks(child<QLineEdit>(*window, "quickRoomEdit"), QStringLiteral("8205"));
     EXPECT_EQ(picker().currentRoom(), QStringLiteral("205"));
-    EXPECT_TRUE(child<QLineEdit>("quickRoomEdit")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(*window, "quickRoomEdit")->text().isEmpty());
     EXPECT_TRUE(priceBox->hasFocus());
 
     // Hourly on a rule-2 type: the packages, their price unscaled by the rate.
-    child<QCheckBox>("hourlyBox")->setChecked(true);
-    auto* packages = child<QComboBox>("packageBox");
+    child<QCheckBox>(*window, "hourlyBox")->setChecked(true);
+    auto* packages = child<QComboBox>(*window, "packageBox");
     EXPECT_TRUE(packages->isVisible());
     EXPECT_EQ(packages->itemText(0), QStringLiteral("2小时房"));
     EXPECT_EQ(packages->itemText(2), QStringLiteral("12小时房"));
     EXPECT_EQ(price(), 60);
-    EXPECT_EQ(child<QLabel>("plannedStayLabel")->text(), QStringLiteral("标准：  "));
+    EXPECT_EQ(child<QLabel>(*window, "plannedStayLabel")->text(), QStringLiteral("标准：  "));
     packages->setCurrentIndex(1);
     EXPECT_EQ(price(), 120);
     click("moveInButton");
     EXPECT_EQ(deposit(), 220) << "a package adds its price";
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "预住时间" FROM "kflsk")")).toDouble(), 6);
-    EXPECT_FALSE(child<QCheckBox>("hourlyBox")->isChecked());
-    EXPECT_EQ(child<QLabel>("plannedStayLabel")->text(), QStringLiteral("预住：  "));
-    EXPECT_EQ(child<QLabel>("unitLabel")->text(), QStringLiteral("天"));
+    EXPECT_FALSE(child<QCheckBox>(*window, "hourlyBox")->isChecked());
+    EXPECT_EQ(child<QLabel>(*window, "plannedStayLabel")->text(), QStringLiteral("预住：  "));
+    EXPECT_EQ(child<QLabel>(*window, "unitLabel")->text(), QStringLiteral("天"));
 
     // Moving the pick out takes its estimate off.
     click("moveOutButton");
@@ -461,7 +459,7 @@ TEST_F(CheckInWindowTest, PickerEntries)
 
     // Signed bills take no deposit; back to cash gives a fixed 100.
     choose("paymentKindBox", PaymentKind::signedBill);
-    EXPECT_TRUE(child<QDoubleSpinBox>("depositBox")->isHidden());
+    EXPECT_TRUE(child<QDoubleSpinBox>(*window, "depositBox")->isHidden());
     click("moveInButton");
     EXPECT_EQ(deposit(), 0);
     choose("paymentKindBox", PaymentKind::cash);
@@ -472,7 +470,7 @@ TEST_F(CheckInWindowTest, PickerEntries)
     messages.answerNext(MessageService::Yes);
     click("cancelButton");
     open();
-    auto* early = child<QCheckBox>("earlyMorningBox");
+    auto* early = child<QCheckBox>(*window, "earlyMorningBox");
     ASSERT_TRUE(early->isVisible());
     QTest::mouseClick(early, Qt::LeftButton);
     EXPECT_EQ(messages.infos.back(),
@@ -481,7 +479,7 @@ TEST_F(CheckInWindowTest, PickerEntries)
     clock.set(QStringLiteral("2024-03-05 06:00:00"));
     QTest::mouseClick(early, Qt::LeftButton);
     EXPECT_TRUE(early->isChecked());
-    EXPECT_EQ(child<QDoubleSpinBox>("earlyPriceBox")->value(), 98);
+    EXPECT_EQ(child<QDoubleSpinBox>(*window, "earlyPriceBox")->value(), 98);
 }
 
 TEST_F(CheckInWindowTest, GuestHistoryFillsTheGuest)
@@ -499,9 +497,9 @@ TEST_F(CheckInWindowTest, GuestHistoryFillsTheGuest)
                     .ok());
     open();
     type("nameEdit", QStringLiteral("O'Brien"));
-    auto* panel = child<QFrame>("historyPanel");
+    auto* panel = child<QFrame>(*window, "historyPanel");
     ASSERT_TRUE(panel->isVisible());
-    auto* grid = child<QTableWidget>("historyGrid");
+    auto* grid = child<QTableWidget>(*window, "historyGrid");
     EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("P778899"));
     // A resident ID of 18 characters is shown whole.
     const int idWidth = grid->fontMetrics().horizontalAdvance(QStringLiteral("11010519491231002X"));
@@ -509,13 +507,13 @@ TEST_F(CheckInWindowTest, GuestHistoryFillsTheGuest)
     EXPECT_LE(grid->columnViewportPosition(3) + 40, grid->viewport()->width()) << "the last column in view";
     click("chooseButton");
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(child<QLineEdit>("nameEdit")->text(), QStringLiteral("O'Brien"));
-    EXPECT_EQ(child<QLineEdit>("documentNumberEdit")->text(), QStringLiteral("P778899"));
-    EXPECT_EQ(child<QComboBox>("documentKindBox")->currentText(), QStringLiteral("护照"));
-    EXPECT_TRUE(child<QRadioButton>("femaleButton")->isChecked());
-    EXPECT_EQ(child<QComboBox>("nativePlaceBox")->currentText(), QStringLiteral("英国"));
-    EXPECT_EQ(child<QLineEdit>("remarkEdit")->text(), QStringLiteral("VIP   高楼层"));
-    EXPECT_TRUE(child<QComboBox>("paymentKindBox")->hasFocus());
+    EXPECT_EQ(child<QLineEdit>(*window, "nameEdit")->text(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(child<QLineEdit>(*window, "documentNumberEdit")->text(), QStringLiteral("P778899"));
+    EXPECT_EQ(child<QComboBox>(*window, "documentKindBox")->currentText(), QStringLiteral("护照"));
+    EXPECT_TRUE(child<QRadioButton>(*window, "femaleButton")->isChecked());
+    EXPECT_EQ(child<QComboBox>(*window, "nativePlaceBox")->currentText(), QStringLiteral("英国"));
+    EXPECT_EQ(child<QLineEdit>(*window, "remarkEdit")->text(), QStringLiteral("VIP   高楼层"));
+    EXPECT_TRUE(child<QComboBox>(*window, "paymentKindBox")->hasFocus());
 
     // A group name typed into the shared entry that is a member card number fills the guest.
     ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("hyzl"),
@@ -525,9 +523,9 @@ TEST_F(CheckInWindowTest, GuestHistoryFillsTheGuest)
                            {QStringLiteral("客房折扣"), 88.0}})
                     .ok());
     choose("guestKindBox", GuestKind::group);
-    EXPECT_EQ(child<QLabel>("sharedEntryLabel")->text(), QStringLiteral("团队名称:  "));
+    EXPECT_EQ(child<QLabel>(*window, "sharedEntryLabel")->text(), QStringLiteral("团队名称:  "));
     type("sharedEntryEdit", QStringLiteral("9001"));
-    EXPECT_EQ(child<QLineEdit>("nameEdit")->text(), QStringLiteral("钱七"));
+    EXPECT_EQ(child<QLineEdit>(*window, "nameEdit")->text(), QStringLiteral("钱七"));
     EXPECT_EQ(rate(), 88);
 }
 
@@ -540,15 +538,15 @@ TEST_F(CheckInWindowTest, TheQuickEntryTakesTheRoomsOwnPrice)
     open();
     ASSERT_EQ(picker().currentRoom(), QStringLiteral("201"));
     ASSERT_EQ(price(), 168);
-    auto* quick = child<QLineEdit>("quickRoomEdit");
+    auto* quick = child<QLineEdit>(*window, "quickRoomEdit");
 
     // 305 is a 198 room: it moved in at 201's 168.
     picker().focusQuickEntry();
     QTest::keyClicks(quick, QStringLiteral("8305"));
     EXPECT_EQ(picker().currentRoom(), QStringLiteral("305"));
-    EXPECT_EQ(child<QLabel>("dayPriceLabel")->text(), QStringLiteral("198"));
+    EXPECT_EQ(child<QLabel>(*window, "dayPriceLabel")->text(), QStringLiteral("198"));
     EXPECT_EQ(price(), 198);
-    EXPECT_TRUE(child<QDoubleSpinBox>("priceBox")->hasFocus());
+    EXPECT_TRUE(child<QDoubleSpinBox>(*window, "priceBox")->hasFocus());
     click("moveInButton");
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "开房价" FROM "kflsk" WHERE "客房号" = '305')"))
                   .toDouble(),
@@ -575,30 +573,36 @@ TEST_F(CheckInWindowTest, EnterMovesThroughTheGuestPanelToTheRooms)
         return focused == expected || (focused && focused->focusProxy() == expected)
             || (expected && expected->isAncestorOf(focused));
     };
-    EXPECT_TRUE(focusedIs(enterOn(child<QLineEdit>("nameEdit")), child<QComboBox>("documentKindBox")));
-    EXPECT_TRUE(focusedIs(enterOn(child<QLineEdit>("documentNumberEdit")), child<QRadioButton>("maleButton")));
-    EXPECT_TRUE(focusedIs(enterOn(child<QRadioButton>("femaleButton")), child<QComboBox>("nativePlaceBox")));
-    EXPECT_TRUE(focusedIs(enterOn(child<QComboBox>("guestKindBox")), child<QComboBox>("paymentKindBox")));
-    EXPECT_TRUE(focusedIs(enterOn(child<QComboBox>("paymentKindBox")), child<QLineEdit>("addressEdit")));
+    EXPECT_TRUE(focusedIs(enterOn(child<QLineEdit>(*window, "nameEdit")),
+                          child<QComboBox>(*window, "documentKindBox")));
+    EXPECT_TRUE(focusedIs(enterOn(child<QLineEdit>(*window, "documentNumberEdit")),
+                          child<QRadioButton>(*window, "maleButton")));
+    EXPECT_TRUE(focusedIs(enterOn(child<QRadioButton>(*window, "femaleButton")),
+                          child<QComboBox>(*window, "nativePlaceBox")));
+    EXPECT_TRUE(focusedIs(enterOn(child<QComboBox>(*window, "guestKindBox")),
+                          child<QComboBox>(*window, "paymentKindBox")));
+    EXPECT_TRUE(focusedIs(enterOn(child<QComboBox>(*window, "paymentKindBox")),
+                          child<QLineEdit>(*window, "addressEdit")));
     choose("paymentKindBox", PaymentKind::cheque);
-    EXPECT_TRUE(focusedIs(enterOn(child<QComboBox>("paymentKindBox")), child<QLineEdit>("sharedEntryEdit")));
-    EXPECT_TRUE(focusedIs(enterOn(child<QLineEdit>("sharedEntryEdit")), child<QComboBox>("bankBox")));
-    EXPECT_TRUE(focusedIs(enterOn(child<QComboBox>("bankBox")), child<QLineEdit>("addressEdit")));
+    EXPECT_TRUE(focusedIs(enterOn(child<QComboBox>(*window, "paymentKindBox")),
+                          child<QLineEdit>(*window, "sharedEntryEdit")));
+    EXPECT_TRUE(focusedIs(enterOn(child<QLineEdit>(*window, "sharedEntryEdit")), child<QComboBox>(*window, "bankBox")));
+    EXPECT_TRUE(focusedIs(enterOn(child<QComboBox>(*window, "bankBox")), child<QLineEdit>(*window, "addressEdit")));
 
-    auto* quick = child<QLineEdit>("quickRoomEdit");
-    EXPECT_EQ(enterOn(child<QLineEdit>("addressEdit")), quick);
+    auto* quick = child<QLineEdit>(*window, "quickRoomEdit");
+    EXPECT_EQ(enterOn(child<QLineEdit>(*window, "addressEdit")), quick);
     EXPECT_TRUE(quick->isVisible());
-    EXPECT_EQ(enterOn(child<QDoubleSpinBox>("depositBox")), child<QPushButton>("moveInButton"));
-    EXPECT_EQ(enterOn(child<QDoubleSpinBox>("priceBox")), child<QPushButton>("moveInButton"));
-    EXPECT_EQ(enterOn(child<QPushButton>("moveInButton")), quick);
+    EXPECT_EQ(enterOn(child<QDoubleSpinBox>(*window, "depositBox")), child<QPushButton>(*window, "moveInButton"));
+    EXPECT_EQ(enterOn(child<QDoubleSpinBox>(*window, "priceBox")), child<QPushButton>(*window, "moveInButton"));
+    EXPECT_EQ(enterOn(child<QPushButton>(*window, "moveInButton")), quick);
     EXPECT_EQ(picker().pickCount(), 1) << "Enter presses the button; the move ends in the quick entry";
-    enterOn(child<QPushButton>("moveOutButton"));
+    enterOn(child<QPushButton>(*window, "moveOutButton"));
     EXPECT_EQ(picker().pickCount(), 0);
-    enterOn(child<QPushButton>("confirmButton"));
+    enterOn(child<QPushButton>(*window, "confirmButton"));
     EXPECT_EQ(messages.infos, QStringList{QStringLiteral("请输入入住客人的姓名！\n\r\n\r")}) << "the confirm ran";
 
     // Entering the room list hides the quick entry.
-    child<QListView>("roomTiles")->setFocus();
+    child<QListView>(*window, "roomTiles")->setFocus();
     EXPECT_FALSE(quick->isVisible());
 }
 
@@ -615,7 +619,7 @@ TEST_F(CheckInWindowTest, SigningUnitByCodeSetsItsRateAndPrice)
                     .ok());
     open();
     choose("paymentKindBox", PaymentKind::signedBill);
-    auto* unit = child<QComboBox>("signingUnitBox");
+    auto* unit = child<QComboBox>(*window, "signingUnitBox");
     EXPECT_TRUE(unit->isVisible());
     EXPECT_EQ(unit->count(), 1);
     EXPECT_EQ(unit->currentText(), QStringLiteral("请选择签单单位名称"));
@@ -624,11 +628,11 @@ TEST_F(CheckInWindowTest, SigningUnitByCodeSetsItsRateAndPrice)
     EXPECT_EQ(unit->currentText(), QStringLiteral("西湖集团"));
     EXPECT_EQ(rate(), 85);
     EXPECT_DOUBLE_EQ(price(), 142.8) << "168 × 85%, to the fen";
-    EXPECT_EQ(child<QDoubleSpinBox>("priceBox")->text(), QStringLiteral("142.80"));
+    EXPECT_EQ(child<QDoubleSpinBox>(*window, "priceBox")->text(), QStringLiteral("142.80"));
     // The pick stores what the box showed, and the next room's box shows the same to the fen.
     click("moveInButton");
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "开房价" FROM "kflsk")")).toDouble(), 142.8);
-    EXPECT_EQ(child<QDoubleSpinBox>("priceBox")->text(), QStringLiteral("142.80"));
+    EXPECT_EQ(child<QDoubleSpinBox>(*window, "priceBox")->text(), QStringLiteral("142.80"));
     unit->lineEdit()->clear();
     QTest::keyClicks(unit->lineEdit(), QStringLiteral("x"));
     EXPECT_EQ(rate(), 100);

@@ -34,6 +34,8 @@
 
 namespace {
 
+using window_probe::child;
+
 class CompanionGuestsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -72,14 +74,8 @@ protected:
                         .ok());
     }
 
-    template <typename T>
-    T* child(const char* name)
-    {
-        return window_probe::child<T>(*window, name);
-    }
-
-    QString pickers() { return child<QDateEdit>("arrivalDateEdit")->date().toString(Qt::ISODate) + u' '
-                               + child<QTimeEdit>("arrivalTimeEdit")->time().toString(QStringLiteral("HH:mm:ss")); }
+    QString pickers() { return child<QDateEdit>(*window, "arrivalDateEdit")->date().toString(Qt::ISODate) + u' '
+                               + child<QTimeEdit>(*window, "arrivalTimeEdit")->time().toString(QStringLiteral("HH:mm:ss")); }
 
     QStringList historyNames()
     {
@@ -110,10 +106,10 @@ TEST_F(CompanionGuestsWindowTest, OpensOnTheBoardsStayWithItsHistoryAndFreshEntr
     EXPECT_EQ(historyNames(), QStringList{QStringLiteral("王五")});
     EXPECT_EQ(window->historyGrid().model()->columnCount(), 12) << "rid and the 11 columns";
     EXPECT_EQ(pickers(), QStringLiteral("2024-03-02 18:40:07"));
-    EXPECT_EQ(child<QComboBox>("documentKindBox")->currentText(), QStringLiteral("身份证"));
-    EXPECT_EQ(child<QComboBox>("nativePlaceBox")->currentText(), QStringLiteral("江浙"));
-    EXPECT_TRUE(child<QRadioButton>("maleButton")->isChecked());
-    EXPECT_FALSE(child<QFrame>("historyPicker")->isVisible());
+    EXPECT_EQ(child<QComboBox>(*window, "documentKindBox")->currentText(), QStringLiteral("身份证"));
+    EXPECT_EQ(child<QComboBox>(*window, "nativePlaceBox")->currentText(), QStringLiteral("江浙"));
+    EXPECT_TRUE(child<QRadioButton>(*window, "maleButton")->isChecked());
+    EXPECT_FALSE(child<QFrame>(*window, "historyPicker")->isVisible());
     EXPECT_FALSE(desk.session.mainWindow().isEnabled());
     saveWindowShot(*window, "companion_guests");
 
@@ -128,10 +124,10 @@ TEST_F(CompanionGuestsWindowTest, OpensOnTheBoardsStayWithItsHistoryAndFreshEntr
 
 TEST_F(CompanionGuestsWindowTest, AddKeepsThePickedTimeOverAMouseMoveAndDeleteRemovesTheSelectedRow)
 {
-    child<QLineEdit>("nameEdit")->setText(QStringLiteral("李四"));
-    QTest::keyClicks(child<QLineEdit>("documentNumberEdit"), QStringLiteral("P12345678"));
-    child<QRadioButton>("femaleButton")->setChecked(true);
-    child<QTimeEdit>("arrivalTimeEdit")->setTime(QTime(20, 5, 30));
+    child<QLineEdit>(*window, "nameEdit")->setText(QStringLiteral("李四"));
+    QTest::keyClicks(child<QLineEdit>(*window, "documentNumberEdit"), QStringLiteral("P12345678"));
+    child<QRadioButton>(*window, "femaleButton")->setChecked(true);
+    child<QTimeEdit>(*window, "arrivalTimeEdit")->setTime(QTime(20, 5, 30));
     // Moving over the tiles leaves the operator's time alone.
     QListView& tiles = window->stayTiles();
     QMouseEvent move(QEvent::MouseMove, tiles.visualRect(tiles.model()->index(1, 0)).center(),
@@ -140,7 +136,7 @@ TEST_F(CompanionGuestsWindowTest, AddKeepsThePickedTimeOverAMouseMoveAndDeleteRe
     EXPECT_EQ(pickers(), QStringLiteral("2024-03-02 20:05:30"));
 
     messages.answerNext(MessageService::Yes);
-    child<QPushButton>("addButton")->click();
+    child<QPushButton>(*window, "addButton")->click();
     const auto written = rowsOrFail(hotel.main(), QStringLiteral(R"(SELECT * FROM "lsrzkr" WHERE "姓名" = '李四')"));
     ASSERT_EQ(written.size(), 1u) << messages.all.join(u'|').toStdString();
     EXPECT_EQ(written[0]["业务单编号"].toLongLong(), 10002);
@@ -149,16 +145,16 @@ TEST_F(CompanionGuestsWindowTest, AddKeepsThePickedTimeOverAMouseMoveAndDeleteRe
     EXPECT_EQ(written[0]["籍贯"].toString(), QStringLiteral("江浙"));
     // Ready for the next companion.
     EXPECT_EQ(historyNames(), (QStringList{QStringLiteral("王五"), QStringLiteral("李四")}));
-    EXPECT_TRUE(child<QLineEdit>("nameEdit")->text().isEmpty());
-    EXPECT_TRUE(child<QLineEdit>("documentNumberEdit")->text().isEmpty());
-    EXPECT_TRUE(child<QRadioButton>("maleButton")->isChecked());
+    EXPECT_TRUE(child<QLineEdit>(*window, "nameEdit")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(*window, "documentNumberEdit")->text().isEmpty());
+    EXPECT_TRUE(child<QRadioButton>(*window, "maleButton")->isChecked());
     EXPECT_EQ(pickers(), QStringLiteral("2024-03-02 18:40:07"));
 
     // The main guest's own row, after the question.
     QTableView& grid = window->historyGrid();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 2)).center());
     messages.answerNext(MessageService::Yes);
-    child<QPushButton>("deleteButton")->click();
+    child<QPushButton>(*window, "deleteButton")->click();
     EXPECT_EQ(messages.questions.last(), QStringLiteral(" 确定删除随住客人：王五   的资料？    \n\r\n\r"));
     EXPECT_EQ(historyNames(), QStringList{QStringLiteral("李四")});
     EXPECT_TRUE(messages.infos.isEmpty()) << messages.infos.join(u'|').toStdString();
@@ -169,24 +165,24 @@ TEST_F(CompanionGuestsWindowTest, HistoryPickerTakesAllButTheNameAndRegionNeedsS
     addGuestMaster(QStringLiteral("O'Neil"), QStringLiteral("P1"), QStringLiteral("女士"));
     addGuestMaster(QStringLiteral("O'Neil"), QStringLiteral("P2"), QStringLiteral("男士"));
     addGuestMaster(QStringLiteral("O'Nei"), QStringLiteral("P3"), QStringLiteral("男"));
-    auto* name = child<QLineEdit>("nameEdit");
-    auto* number = child<QLineEdit>("documentNumberEdit");
-    auto* address = child<QLineEdit>("addressEdit");
-    auto* picker = child<QTableWidget>("historyPickerGrid");
+    auto* name = child<QLineEdit>(*window, "nameEdit");
+    auto* number = child<QLineEdit>(*window, "documentNumberEdit");
+    auto* address = child<QLineEdit>(*window, "addressEdit");
+    auto* picker = child<QTableWidget>(*window, "historyPickerGrid");
 
     QTest::keyClicks(name, QStringLiteral("O'Neil"));
-    ASSERT_TRUE(child<QFrame>("historyPicker")->isVisible());
+    ASSERT_TRUE(child<QFrame>(*window, "historyPicker")->isVisible());
     ASSERT_EQ(picker->rowCount(), 2);
     EXPECT_EQ(picker->item(1, 1)->text(), QStringLiteral("P2"));
     picker->setCurrentCell(1, 0);
-    child<QPushButton>("chooseButton")->click();
-    EXPECT_FALSE(child<QFrame>("historyPicker")->isVisible());
+    child<QPushButton>(*window, "chooseButton")->click();
+    EXPECT_FALSE(child<QFrame>(*window, "historyPicker")->isVisible());
     EXPECT_EQ(name->text(), QStringLiteral("O'Neil"));
     EXPECT_EQ(number->text(), QStringLiteral("P2"));
-    EXPECT_EQ(child<QComboBox>("documentKindBox")->currentText(), QStringLiteral("护照"));
-    EXPECT_EQ(child<QComboBox>("nativePlaceBox")->currentText(), QStringLiteral("美国"));
+    EXPECT_EQ(child<QComboBox>(*window, "documentKindBox")->currentText(), QStringLiteral("护照"));
+    EXPECT_EQ(child<QComboBox>(*window, "nativePlaceBox")->currentText(), QStringLiteral("美国"));
     EXPECT_EQ(address->text(), QStringLiteral("Boston"));
-    EXPECT_TRUE(child<QRadioButton>("maleButton")->isChecked()) << "男士 begins with 男";
+    EXPECT_TRUE(child<QRadioButton>(*window, "maleButton")->isChecked()) << "男士 begins with 男";
 
     // A passport number looks nothing up, whatever its length.
     const QString code = scalarOrFail(hotel.db().connection(DbFile::Region),
@@ -200,7 +196,7 @@ TEST_F(CompanionGuestsWindowTest, HistoryPickerTakesAllButTheNameAndRegionNeedsS
     EXPECT_EQ(address->text(), QStringLiteral("Boston"));
 
     // A resident ID: at the sixth character typed, not the fifth, nor a whole pasted number.
-    child<QComboBox>("documentKindBox")->setCurrentText(QStringLiteral("身份证"));
+    child<QComboBox>(*window, "documentKindBox")->setCurrentText(QStringLiteral("身份证"));
     number->clear();
     QTest::keyClicks(number, code.left(5));
     EXPECT_EQ(address->text(), QStringLiteral("Boston"));

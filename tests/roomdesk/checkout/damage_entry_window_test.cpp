@@ -30,6 +30,8 @@
 
 namespace {
 
+using window_probe::child;
+
 const QString kPicker = QStringLiteral("DamageRoomPickerWindow");
 const QString kEntry = RoomOrderWindowId::damages;
 
@@ -51,20 +53,15 @@ protected:
     }
 
     QWidget* window(const QString& id) { return window_probe::window(desk.host, id); }
-    template <typename T>
-    T* child(const QString& id, const char* name)
-    {
-        return window_probe::child<T>(window(id), name);
-    }
     void click(const QString& id, const char* button) { window_probe::click(window(id), button); }
     void clickRow(const QString& id, const char* grid, int row)
     {
-        auto* view = child<QTableView>(id, grid);
+        auto* view = child<QTableView>(window(id), grid);
         const QModelIndex cell = view->model()->index(row, 1);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
     }
     bool isOpen(const QString& id) { return window_probe::isOpen(desk.host, id); }
-    QString total() { return child<QLabel>(kEntry, "totalLabel")->text(); }
+    QString total() { return child<QLabel>(window(kEntry), "totalLabel")->text(); }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
     FakeSystemClock clock{QStringLiteral("2024-03-01 15:30:00")};
@@ -77,7 +74,7 @@ TEST_F(DamageEntryWindowTest, PickedRoomGetsALineThatItsOperatorDeletes)
 {
     ASSERT_EQ(commands.run(kPicker), DeskCommands::Outcome::Opened);
     EXPECT_EQ(window(kPicker)->windowTitle(), QStringLiteral("房间物品损坏赔偿登记"));
-    EXPECT_TRUE(child<QLabel>(kPicker, "roomDetails")->text().contains(QStringLiteral("李四")));
+    EXPECT_TRUE(child<QLabel>(window(kPicker), "roomDetails")->text().contains(QStringLiteral("李四")));
     EXPECT_TRUE(desk.boardMoves.empty());
     clickRow(kPicker, "roomGrid", 0);  // 201: the board follows
     ASSERT_EQ(desk.boardMoves.size(), 1u);
@@ -87,14 +84,14 @@ TEST_F(DamageEntryWindowTest, PickedRoomGetsALineThatItsOperatorDeletes)
     ASSERT_TRUE(isOpen(kEntry));
     EXPECT_FALSE(window(kPicker)->isEnabled());
     EXPECT_EQ(window(kEntry)->windowTitle(), QStringLiteral("房间设施损坏赔偿登记查看"));
-    EXPECT_EQ(child<QLabel>(kEntry, "roomLabel")->text(), QStringLiteral("201"));
-    EXPECT_EQ(child<QSpinBox>(kEntry, "amountBox")->value(), 50);  // the first price row's
+    EXPECT_EQ(child<QLabel>(window(kEntry), "roomLabel")->text(), QStringLiteral("201"));
+    EXPECT_EQ(child<QSpinBox>(window(kEntry), "amountBox")->value(), 50);  // the first price row's
     EXPECT_EQ(total(), QStringLiteral("0"));
 
     clickRow(kEntry, "kindGrid", 1);
-    EXPECT_EQ(child<QSpinBox>(kEntry, "amountBox")->value(), 30);
-    child<QSpinBox>(kEntry, "quantityBox")->setValue(2);
-    auto* voucher = child<QLineEdit>(kEntry, "voucherEdit");
+    EXPECT_EQ(child<QSpinBox>(window(kEntry), "amountBox")->value(), 30);
+    child<QSpinBox>(window(kEntry), "quantityBox")->setValue(2);
+    auto* voucher = child<QLineEdit>(window(kEntry), "voucherEdit");
     QTest::keyClicks(voucher, QStringLiteral("KF00075901"));
     EXPECT_EQ(voucher->text(), QStringLiteral("KF0007590"));  // cut to nine as typed
     voucher->clear();
@@ -133,12 +130,12 @@ TEST_F(DamageEntryWindowTest, RefusalsComeInThePlainBoxAndTheTotalGoesBackToTheD
                                            received << total;
                                        }};
     ASSERT_TRUE(openRoomOrderWindow(desk.host, kEntry, deskContext, nullptr));
-    child<QSpinBox>(kEntry, "amountBox")->setValue(-1);
+    child<QSpinBox>(window(kEntry), "amountBox")->setValue(-1);
     click(kEntry, "addButton");
     EXPECT_EQ(messages.plains, QStringList{DamageText::negativeAmount});
     EXPECT_TRUE(messages.infos.isEmpty());
-    child<QSpinBox>(kEntry, "amountBox")->setValue(45);
-    child<QSpinBox>(kEntry, "quantityBox")->setValue(3);
+    child<QSpinBox>(window(kEntry), "amountBox")->setValue(45);
+    child<QSpinBox>(window(kEntry), "quantityBox")->setValue(3);
     click(kEntry, "addButton");
     EXPECT_EQ(total(), QStringLiteral("135"));
     click(kEntry, "returnButton");
@@ -148,8 +145,8 @@ TEST_F(DamageEntryWindowTest, RefusalsComeInThePlainBoxAndTheTotalGoesBackToTheD
     ASSERT_EQ(commands.run(kPicker), DeskCommands::Outcome::Opened);
     click(kPicker, "damagesButton");
     ASSERT_TRUE(isOpen(kEntry));
-    EXPECT_EQ(child<QSpinBox>(kEntry, "quantityBox")->value(), 3);
-    EXPECT_EQ(child<QSpinBox>(kEntry, "amountBox")->value(), 50);
+    EXPECT_EQ(child<QSpinBox>(window(kEntry), "quantityBox")->value(), 3);
+    EXPECT_EQ(child<QSpinBox>(window(kEntry), "amountBox")->value(), 50);
     click(kEntry, "returnButton");
     EXPECT_EQ(received, QStringList{QStringLiteral("135")});
 }

@@ -1,8 +1,8 @@
 // The goods-retail and cash-service windows under the offscreen platform, opened through
 // their commands: the list of a store in code order, a sale by code and Enter with a
-// commission person, the amount lists following the name, and the voucher field of each
-// window across openings. With WINDOW_SHOTS set to a folder, the goods window is pictured
-// there.
+// commission person, the amount lists following the name, the voucher field of each window
+// across openings, and the keyboard back in the window after a sale. With WINDOW_SHOTS set
+// to a folder, the goods window is pictured there.
 
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/room_fine_rights.h"
@@ -17,12 +17,14 @@
 #include "tests/support/window_probe.h"
 #include "tests/support/window_shot.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSpinBox>
@@ -30,6 +32,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using window_probe::child;
 
 const QString kGoods = QStringLiteral("GoodsRetailWindow");
 const QString kServices = QStringLiteral("CashServiceSaleWindow");
@@ -54,18 +58,13 @@ protected:
     }
 
     QWidget* window(const QString& id) { return window_probe::window(desk.host, id); }
-    template <typename T>
-    T* child(const QString& id, const char* name)
-    {
-        return window_probe::child<T>(window(id), name);
-    }
     void click(const QString& id, const char* button) { window_probe::click(window(id), button); }
     bool isOpen(const QString& id) { return window_probe::isOpen(desk.host, id); }
     QStringList amounts(const QString& id)
     {
         QStringList shown;
         for (const char* box : {"commissionBox1", "commissionBox2"})
-            shown << child<QComboBox>(id, box)->currentText();
+            shown << child<QComboBox>(window(id), box)->currentText();
         return shown;
     }
 
@@ -80,29 +79,29 @@ TEST_F(DeskSaleWindowTest, SaleByCodeAndEnterWithACommissionPerson)
 {
     ASSERT_EQ(commands.run(kGoods), DeskCommands::Outcome::Opened);
     EXPECT_EQ(window(kGoods)->windowTitle(), QStringLiteral("商品零售登记"));
-    EXPECT_EQ(child<QComboBox>(kGoods, "groupBox")->currentText(), QStringLiteral("总台"));
-    auto* name = child<QComboBox>(kGoods, "nameBox");
+    EXPECT_EQ(child<QComboBox>(window(kGoods), "groupBox")->currentText(), QStringLiteral("总台"));
+    auto* name = child<QComboBox>(window(kGoods), "nameBox");
     ASSERT_EQ(name->count(), 2);
     EXPECT_EQ(name->itemText(0), QStringLiteral("可乐"));
     EXPECT_EQ(name->currentText(), QStringLiteral("可乐"));
-    EXPECT_EQ(child<QDoubleSpinBox>(kGoods, "priceBox")->value(), 3);
-    EXPECT_EQ(child<QSpinBox>(kGoods, "quantityBox")->value(), 0);
-    EXPECT_EQ(child<QLabel>(kGoods, "totalLabel")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QDoubleSpinBox>(window(kGoods), "priceBox")->value(), 3);
+    EXPECT_EQ(child<QSpinBox>(window(kGoods), "quantityBox")->value(), 0);
+    EXPECT_EQ(child<QLabel>(window(kGoods), "totalLabel")->text(), QStringLiteral("0"));
 
     name->lineEdit()->selectAll();
     QTest::keyClicks(name->lineEdit(), QStringLiteral("999"));
     QTest::keyClick(name->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(name->currentText(), QStringLiteral("矿泉水"));
-    EXPECT_EQ(child<QDoubleSpinBox>(kGoods, "priceBox")->value(), 5);
-    child<QSpinBox>(kGoods, "quantityBox")->setValue(3);
-    EXPECT_EQ(child<QLabel>(kGoods, "totalLabel")->text(), QStringLiteral("15"));
+    EXPECT_EQ(child<QDoubleSpinBox>(window(kGoods), "priceBox")->value(), 5);
+    child<QSpinBox>(window(kGoods), "quantityBox")->setValue(3);
+    EXPECT_EQ(child<QLabel>(window(kGoods), "totalLabel")->text(), QStringLiteral("15"));
 
-    child<QCheckBox>(kGoods, "personBox1")->click();
-    auto* staff = child<QLineEdit>(kGoods, "staffNumberEdit1");
+    child<QCheckBox>(window(kGoods), "personBox1")->click();
+    auto* staff = child<QLineEdit>(window(kGoods), "staffNumberEdit1");
     QTest::keyClicks(staff, QStringLiteral("0103"));
     QTest::keyClick(staff, Qt::Key_Return);
-    EXPECT_EQ(child<QLineEdit>(kGoods, "staffNameEdit1")->text(), QStringLiteral("赵芳"));
-    EXPECT_FALSE(child<QComboBox>(kGoods, "commissionBox1")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(window(kGoods), "staffNameEdit1")->text(), QStringLiteral("赵芳"));
+    EXPECT_FALSE(child<QComboBox>(window(kGoods), "commissionBox1")->isEnabled());
     saveWindowShot(*window(kGoods), "goods_retail_window");
 
     messages.answerNext(MessageService::Yes);
@@ -117,7 +116,7 @@ TEST_F(DeskSaleWindowTest, SaleByCodeAndEnterWithACommissionPerson)
     // Open with its inputs as they were.
     EXPECT_TRUE(isOpen(kGoods));
     EXPECT_EQ(name->currentText(), QStringLiteral("矿泉水"));
-    EXPECT_EQ(child<QSpinBox>(kGoods, "quantityBox")->value(), 3);
+    EXPECT_EQ(child<QSpinBox>(window(kGoods), "quantityBox")->value(), 3);
 
     click(kGoods, "returnButton");
     EXPECT_FALSE(isOpen(kGoods));
@@ -126,35 +125,60 @@ TEST_F(DeskSaleWindowTest, SaleByCodeAndEnterWithACommissionPerson)
 TEST_F(DeskSaleWindowTest, AmountListsFollowTheNameAndTheStore)
 {
     ASSERT_EQ(commands.run(kGoods), DeskCommands::Outcome::Opened);
-    child<QCheckBox>(kGoods, "personBox1")->click();
-    child<QCheckBox>(kGoods, "personBox2")->click();
+    child<QCheckBox>(window(kGoods), "personBox1")->click();
+    child<QCheckBox>(window(kGoods), "personBox2")->click();
     EXPECT_EQ(amounts(kGoods), (QStringList{QStringLiteral("1"), QStringLiteral("0.8")}));  // 可乐
 
-    auto* name = child<QComboBox>(kGoods, "nameBox");
+    auto* name = child<QComboBox>(window(kGoods), "nameBox");
     name->setCurrentIndex(1);
     EXPECT_EQ(amounts(kGoods), (QStringList{QStringLiteral("0.5"), QStringLiteral("0.3")}));  // 矿泉水
     name->setEditText(QStringLiteral("矿泉"));
     EXPECT_EQ(amounts(kGoods), (QStringList{QString(), QString()}));  // names no item
-    child<QComboBox>(kGoods, "groupBox")->setCurrentIndex(1);
+    child<QComboBox>(window(kGoods), "groupBox")->setCurrentIndex(1);
     EXPECT_EQ(name->currentText(), QStringLiteral("啤酒"));
     EXPECT_EQ(amounts(kGoods), (QStringList{QStringLiteral("0.4"), QStringLiteral("0")}));
-    EXPECT_EQ(child<QDoubleSpinBox>(kGoods, "priceBox")->value(), 8);
+    EXPECT_EQ(child<QDoubleSpinBox>(window(kGoods), "priceBox")->value(), 8);
 }
 
 TEST_F(DeskSaleWindowTest, CashServiceWindowKeepsItsVoucherTheGoodsWindowClearsIt)
 {
     for (const QString& id : {kGoods, kServices}) {
         ASSERT_EQ(commands.run(id), DeskCommands::Outcome::Opened);
-        QTest::keyClicks(child<QLineEdit>(id, "voucherEdit"), QStringLiteral("KF0007590"));
-        child<QSpinBox>(id, "quantityBox")->setValue(2);
+        QTest::keyClicks(child<QLineEdit>(window(id), "voucherEdit"), QStringLiteral("KF0007590"));
+        child<QSpinBox>(window(id), "quantityBox")->setValue(2);
         click(id, "returnButton");
         ASSERT_EQ(commands.run(id), DeskCommands::Outcome::Opened);
         const QString kept = id == kServices ? QStringLiteral("KF0007590") : QString();
-        EXPECT_EQ(child<QLineEdit>(id, "voucherEdit")->text(), kept) << id.toStdString();
-        EXPECT_EQ(child<QSpinBox>(id, "quantityBox")->value(), 0);
+        EXPECT_EQ(child<QLineEdit>(window(id), "voucherEdit")->text(), kept) << id.toStdString();
+        EXPECT_EQ(child<QSpinBox>(window(id), "quantityBox")->value(), 0);
         click(id, "returnButton");
     }
     EXPECT_EQ(window(kServices)->windowTitle(), QStringLiteral("服务现金消费登记"));
+}
+
+// A box of the sale can close onto the main window, greyed while the sale window is open: the
+// keyboard comes back to the sale window, so Esc closes it without a click first.
+TEST_F(DeskSaleWindowTest, TheKeyboardComesBackToTheWindowAfterASale)
+{
+    ASSERT_EQ(commands.run(kGoods), DeskCommands::Outcome::Opened);
+    QWidget* sale = window(kGoods);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sale));
+    QMainWindow mainWindow;
+    mainWindow.show();
+    messages.onInfo = [&mainWindow](const QString&) {
+        mainWindow.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    };
+    child<QSpinBox>(window(kGoods), "quantityBox")->setValue(1);
+    messages.answerNext(MessageService::Yes);
+    click(kGoods, "saleButton");
+    ASSERT_EQ(messages.infos, QStringList{DeskSaleText::goodsSold});
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sale));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && sale->isAncestorOf(focused));
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_FALSE(isOpen(kGoods));
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 
 namespace {
 
+using window_probe::child;
+
 const QString kPicker = QStringLiteral("RoomOrderPickerWindow");
 
 class RoomOrderWindowTest : public ::testing::Test {
@@ -49,11 +51,6 @@ protected:
     }
 
     QWidget* window(const QString& id) { return window_probe::window(desk.host, id); }
-    template <typename T>
-    T* child(const QString& id, const char* name)
-    {
-        return window_probe::child<T>(window(id), name);
-    }
     void click(const QString& id, const char* button) { window_probe::click(window(id), button); }
     bool isOpen(const QString& id) { return window_probe::isOpen(desk.host, id); }
 
@@ -72,19 +69,19 @@ TEST_F(RoomOrderWindowTest, OrderByCodeAndEnterWithACommissionPerson)
     ASSERT_TRUE(isOpen(goods));
     EXPECT_FALSE(window(kPicker)->isEnabled());
     EXPECT_EQ(window(goods)->windowTitle(), QStringLiteral("房间消费商品登记查看"));
-    EXPECT_EQ(child<QLabel>(goods, "roomLabel")->text(), QStringLiteral("201"));
-    EXPECT_EQ(child<QComboBox>(goods, "filterBox")->itemText(0), RoomOrderText::allStores);
+    EXPECT_EQ(child<QLabel>(window(goods), "roomLabel")->text(), QStringLiteral("201"));
+    EXPECT_EQ(child<QComboBox>(window(goods), "filterBox")->itemText(0), RoomOrderText::allStores);
 
-    child<QCheckBox>(goods, "personBox1")->click();
-    auto* staff = child<QLineEdit>(goods, "staffNumberEdit1");
+    child<QCheckBox>(window(goods), "personBox1")->click();
+    auto* staff = child<QLineEdit>(window(goods), "staffNumberEdit1");
     QTest::keyClicks(staff, QStringLiteral("0103"));
     QTest::keyClick(staff, Qt::Key_Return);
-    EXPECT_EQ(child<QComboBox>(goods, "staffNameBox1")->currentText(), QStringLiteral("赵芳"));
+    EXPECT_EQ(child<QComboBox>(window(goods), "staffNameBox1")->currentText(), QStringLiteral("赵芳"));
 
-    auto* code = child<QLineEdit>(goods, "codeEdit");
+    auto* code = child<QLineEdit>(window(goods), "codeEdit");
     QTest::keyClicks(code, QStringLiteral("002"));
     // The code found the item: its price and person 1's commission.
-    EXPECT_EQ(child<QComboBox>(goods, "commissionBox1")->currentText(), QStringLiteral("0.5"));
+    EXPECT_EQ(child<QComboBox>(window(goods), "commissionBox1")->currentText(), QStringLiteral("0.5"));
     QTest::keyClick(code, Qt::Key_Return);
 
     EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(QLatin1Char('|')).toStdString();
@@ -93,7 +90,7 @@ TEST_F(RoomOrderWindowTest, OrderByCodeAndEnterWithACommissionPerson)
     EXPECT_EQ(lines[0].value(QStringLiteral("消费商品名称")).toString(), QStringLiteral("啤酒"));
     EXPECT_EQ(lines[0].value(QStringLiteral("合计")).toDouble(), 8);
     EXPECT_EQ(lines[0].value(QStringLiteral("提成1姓名")).toString(), QStringLiteral("赵芳"));
-    EXPECT_EQ(child<QLabel>(goods, "totalLabel")->text(), QStringLiteral("8"));
+    EXPECT_EQ(child<QLabel>(window(goods), "totalLabel")->text(), QStringLiteral("8"));
     EXPECT_TRUE(code->text().isEmpty());
     saveWindowShot(*window(goods), "goods_order_window");
 
@@ -125,7 +122,7 @@ TEST_F(RoomOrderWindowTest, TotalGoesBackOnCloseToTheOpenerThatHandedTheRoomOver
                                        }};
     const QString services = RoomOrderWindowId::services;
     ASSERT_TRUE(openRoomOrderWindow(desk.host, services, deskContext, nullptr));
-    QTest::keyClick(child<QLineEdit>(services, "codeEdit"), Qt::Key_Return);  // the first service, 20
+    QTest::keyClick(child<QLineEdit>(window(services), "codeEdit"), Qt::Key_Return);  // the first service, 20
     click(services, "returnButton");
     EXPECT_EQ(received, QStringList{QStringLiteral("20")});
 

@@ -31,6 +31,8 @@ using Responder = FakeBillingResponder;
 
 namespace {
 
+using window_probe::child;
+
 class RoomTelephoneWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,16 +58,11 @@ protected:
         QApplication::setActiveWindow(&window);
     }
 
-    template <typename T>
-    T* child(const char* name)
-    {
-        return window_probe::child<T>(window, name);
-    }
-    bool checked(const char* name) { return child<QAbstractButton>(name)->isChecked(); }
+    bool checked(const char* name) { return child<QAbstractButton>(window, name)->isChecked(); }
     // On the box itself: a button stretched over its column takes clicks on its text only.
     void tick(const char* name)
     {
-        auto* button = child<QAbstractButton>(name);
+        auto* button = child<QAbstractButton>(window, name);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     }
 
@@ -94,17 +91,18 @@ TEST_F(RoomTelephoneWindowTest, ShowsTheStoredSettingsOfTheCurrentOccupiedRoom)
     open();
 
     EXPECT_EQ(window.windowTitle(), QStringLiteral("有客房间电话相关操作"));
-    EXPECT_EQ(child<QLabel>("roomLabel")->text(), QStringLiteral("房间号：  801       "));
+    EXPECT_EQ(child<QLabel>(window, "roomLabel")->text(), QStringLiteral("房间号：  801       "));
     EXPECT_TRUE(checked("right4Radio"));
     EXPECT_TRUE(checked("serviceLanguageEnglish"));
     EXPECT_FALSE(checked("doNotDisturbCheck"));
     EXPECT_TRUE(checked("wakeUpCheck"));
-    EXPECT_TRUE(child<QWidget>("wakeUpPanel")->isVisible());
+    EXPECT_TRUE(child<QWidget>(window, "wakeUpPanel")->isVisible());
     EXPECT_TRUE(checked("wakeLanguageEnglish"));
-    EXPECT_EQ(QDateTime(child<QDateEdit>("wakeDateEdit")->date(), child<QTimeEdit>("wakeTimeEdit")->time()),
+    EXPECT_EQ(QDateTime(child<QDateEdit>(window, "wakeDateEdit")->date(),
+                        child<QTimeEdit>(window, "wakeTimeEdit")->time()),
               clock.now());
-    EXPECT_EQ(child<QSpinBox>("wakeCountBox")->value(), 3);
-    EXPECT_EQ(child<QSpinBox>("wakeIntervalBox")->value(), 150);
+    EXPECT_EQ(child<QSpinBox>(window, "wakeCountBox")->value(), 3);
+    EXPECT_EQ(child<QSpinBox>(window, "wakeIntervalBox")->value(), 150);
     saveWindowShot(window, "room_telephone_window");
 
     // A stored right and language no entry stands for leave the choice shown before.
@@ -114,7 +112,7 @@ TEST_F(RoomTelephoneWindowTest, ShowsTheStoredSettingsOfTheCurrentOccupiedRoom)
     EXPECT_TRUE(checked("right4Radio"));
     EXPECT_TRUE(checked("serviceLanguageEnglish"));
     EXPECT_FALSE(checked("wakeUpCheck"));
-    EXPECT_FALSE(child<QWidget>("wakeUpPanel")->isVisible());
+    EXPECT_FALSE(child<QWidget>(window, "wakeUpPanel")->isVisible());
     EXPECT_EQ(desk.boardReads, 1);
 }
 
@@ -127,13 +125,13 @@ TEST_F(RoomTelephoneWindowTest, ConfirmSendsWhatTheControlsSayShowsTheResultAndC
     tick("right3Radio");
     tick("doNotDisturbCheck");
     tick("wakeUpCheck");
-    ASSERT_TRUE(child<QWidget>("wakeUpPanel")->isVisible());
-    child<QDateEdit>("wakeDateEdit")->setDate(QDate(2024, 3, 2));
-    child<QTimeEdit>("wakeTimeEdit")->setTime(QTime(6, 30));
-    auto* interval = child<QSpinBox>("wakeIntervalBox");
+    ASSERT_TRUE(child<QWidget>(window, "wakeUpPanel")->isVisible());
+    child<QDateEdit>(window, "wakeDateEdit")->setDate(QDate(2024, 3, 2));
+    child<QTimeEdit>(window, "wakeTimeEdit")->setTime(QTime(6, 30));
+    auto* interval = child<QSpinBox>(window, "wakeIntervalBox");
     interval->selectAll();
     QTest::keyClicks(interval, QStringLiteral("5"));
-    auto* confirm = child<QPushButton>("confirmButton");
+    auto* confirm = child<QPushButton>(window, "confirmButton");
     EXPECT_EQ(confirm->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
     QTest::mouseClick(confirm, Qt::LeftButton);
 
@@ -151,7 +149,7 @@ TEST_F(RoomTelephoneWindowTest, ARefusalKeepsTheWindowOpen)
 {
     execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "ywdbh" SET "计费端口" = 'none')"));
     open();
-    QTest::mouseClick(child<QPushButton>("confirmButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(window, "confirmButton"), Qt::LeftButton);
     EXPECT_EQ(messages.all, QStringList{QStringLiteral("话费系统计费端口设置错误，请检查基础数据！\n\r\n\r")});
     EXPECT_TRUE(host.isOpen(window));
 
