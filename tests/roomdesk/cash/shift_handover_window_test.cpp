@@ -106,9 +106,9 @@ TEST_F(ShiftHandoverWindowTest, FiguresThatCannotBeReadKeepTheHandoverAndReportO
     ASSERT_EQ(messages.infos.size(), 1);
     EXPECT_TRUE(messages.infos.front().startsWith(QStringLiteral("数据库操作失败：")));
     EXPECT_TRUE(messages.infos.front().contains(QStringLiteral("原因：数据库文件为只读")));
-    EXPECT_EQ(child<QLabel>("label2")->text(), QString());
-    EXPECT_FALSE(child<QPushButton>("handOverButton")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>("printButton")->isEnabled());
+    EXPECT_EQ(child<QLabel>(window(), "label2")->text(), QString());
+    EXPECT_FALSE(child<QPushButton>(window(), "handOverButton")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(window(), "printButton")->isEnabled());
 
     // The file writable again, the figures of this showing are still unread: nothing goes on.
     execOrFail(hotel.main(), QStringLiteral("PRAGMA query_only = OFF"));
@@ -129,8 +129,8 @@ TEST_F(ShiftHandoverWindowTest, FiguresThatCannotBeReadKeepTheHandoverAndReportO
     // Opened again, the figures are read and the handover goes through.
     window_probe::click(*window(), "returnButton");
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
-    EXPECT_EQ(child<QLabel>("label2")->text(), QStringLiteral("1200"));
-    EXPECT_TRUE(child<QPushButton>("handOverButton")->isEnabled());
+    EXPECT_EQ(child<QLabel>(window(), "label2")->text(), QStringLiteral("1200"));
+    EXPECT_TRUE(child<QPushButton>(window(), "handOverButton")->isEnabled());
     window_probe::type(*window(), "userNameEdit", QStringLiteral("wang"));
     window_probe::type(*window(), "passwordEdit", QStringLiteral("794"));
     window_probe::click(*window(), "handOverButton");

@@ -19,6 +19,7 @@
 #include "schema/catalogue.h"
 #include "tests/roomdesk/inhouse/in_house_stay_fixture.h"
 #include "tests/support/consumption_rows.h"
+#include "tests/support/typed_amount_values.h"
 
 #include <climits>
 #include <cmath>
