@@ -22,9 +22,9 @@ struct Part {
     QVariantList values;
 };
 
-QString from(const char* select)
+QString from(const QString& select)
 {
-    return QStringLiteral("(") + QString::fromUtf8(select) + QStringLiteral(") AS \"ledger\"");
+    return QStringLiteral("(") + select + QStringLiteral(") AS \"ledger\"");
 }
 
 // The ORDER BY of the list, or of the list read from its end. NULL is the smallest value on
@@ -72,7 +72,7 @@ KeyedLedgerModel::KeyedLedgerModel(QSqlDatabase db, LedgerQuery definition, QVar
     : QAbstractTableModel(parent),
       m_db(std::move(db)),
       m_definition(std::move(definition)),
-      m_select(m_definition.select),
+      m_select(QString::fromUtf8(m_definition.select)),
       m_filterValues(std::move(filterValues)),
       m_order(m_definition.order)
 {
@@ -180,12 +180,24 @@ QString KeyedLedgerModel::refilter(const QVariantList& values)
     return relist(m_select, values);
 }
 
-QString KeyedLedgerModel::relist(const char* select, const QVariantList& values)
+QString KeyedLedgerModel::relist(const QString& select, const QVariantList& values)
 {
     Result<Shown> shown = read({select, m_order, values});
     if (!shown.ok())
         return shown.error;
     show(std::move(shown.value), m_sorted);
+    placeCurrent(m_total > 0 ? 0 : -1);
+    return {};
+}
+
+QString KeyedLedgerModel::rereadOn(const QVariantList& values)
+{
+    if (values == m_filterValues)
+        return reread();
+    Result<Shown> shown = read({m_select, m_definition.order, values});
+    if (!shown.ok())
+        return shown.error;
+    show(std::move(shown.value), false);
     placeCurrent(m_total > 0 ? 0 : -1);
     return {};
 }

@@ -47,7 +47,10 @@ public:
     // The rows of new filter values; the current row goes to the first row, the sort stays.
     QString refilter(const QVariantList& values);
     // The same for another select of the same columns (a list whose condition differs).
-    QString relist(const char* select, const QVariantList& values);
+    QString relist(const QString& select, const QVariantList& values);
+    // A re-read of a list that follows a master row or a search: the same values re-read as
+    // reread() does; new values read their rows from the first row. Either way the sort ends.
+    QString rereadOn(const QVariantList& values);
     // Sorts by the chosen field until the next re-read; the current row stays by key.
     QString sortBy(const SortChoice& choice);
 
@@ -93,7 +96,7 @@ private:
     };
     // The rows a read lists, in the order they show.
     struct Listing {
-        const char* select;
+        QString select;
         std::optional<SortChoice> order;
         QVariantList filterValues;
     };
@@ -124,7 +127,7 @@ private:
 
     QSqlDatabase m_db;
     LedgerQuery m_definition;
-    const char* m_select;
+    QString m_select;
     QVariantList m_filterValues;
     std::optional<SortChoice> m_order;
     bool m_sorted = false;

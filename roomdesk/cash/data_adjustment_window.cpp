@@ -414,7 +414,8 @@ void DataAdjustmentWindow::adjustFee(FeeKind kind)
 
 void DataAdjustmentWindow::chooseKind(WriteOffKind kind)
 {
-    if (const QString error = m_documents->relist(settledDocumentsView(kind).select, settledDocumentsFilter(kind));
+    if (const QString error = m_documents->relist(QString::fromUtf8(settledDocumentsView(kind).select),
+                                                    settledDocumentsFilter(kind));
         !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "settled documents", error);
     hiddenKey(*m_documentGrid);

@@ -206,14 +206,23 @@ TEST_F(KeyedLedgerModelTest, KeepsTheCurrentRowByKeyAcrossReadsSortsAndChanges)
     EXPECT_EQ(model.currentRow(), found.value + 5);
     EXPECT_NE(model.currentKey(), key);
 
+    // A list that follows a search: its own values read again keep the row, a sort ends.
+    model.setCurrentRow(700);
+    const QVariant seventh = model.currentKey();
+    ASSERT_EQ(model.sortBy({QStringLiteral("金额"), true}), QString());
+    ASSERT_EQ(model.rereadOn({9}), QString());
+    EXPECT_FALSE(model.isSorted());
+    EXPECT_EQ(model.currentKey(), seventh);
+    EXPECT_EQ(model.currentRow(), 700);
+
     // Another filter starts from its first row; none left, no current row.
-    ASSERT_EQ(model.refilter({0}), QString());
+    ASSERT_EQ(model.rereadOn({0}), QString());
     EXPECT_EQ(model.currentRow(), 0);
     EXPECT_EQ(model.rowCount(), int(expected(std::nullopt, 0).size()));
     ASSERT_EQ(model.refilter({-1}), QString());
     EXPECT_EQ(model.currentRow(), -1);
     EXPECT_FALSE(model.currentKey().isValid());
-    EXPECT_EQ(moved.count(), 8);
+    EXPECT_EQ(moved.count(), 11);
 }
 
 TEST_F(KeyedLedgerModelTest, FailuresKeepTheRowsAndAreReportedOnce)
