@@ -4,7 +4,6 @@
 // with the room it holds while goods are staged, and years of settled rooms read only as far
 // as the grids show them. With WINDOW_SHOTS set to a folder, its pages are pictured.
 
-#include "platform/keyed_ledger_model.h"
 #include "roomdesk/cash/cash_windows.h"
 #include "roomdesk/cash/data_adjustment.h"
 #include "roomdesk/cash/data_adjustment_window.h"
@@ -130,13 +129,7 @@ protected:
         return {};
     }
 
-    // The rows a grid's model holds: every row of a query read whole, the pages of a ledger.
-    int rowsRead(const char* grid)
-    {
-        QAbstractItemModel* model = child<QTableView>(grid)->model();
-        const auto* ledger = dynamic_cast<const KeyedLedgerModel*>(model);
-        return ledger ? ledger->rowsHeld() : model->rowCount();
-    }
+    int rowsRead(const char* grid) { return window_probe::rowsRead(*child<QTableView>(grid)->model()); }
 
     HotelFixture hotel;
     FakeSystemClock clock{QStringLiteral("2024-03-05 15:30:00")};
