@@ -17,6 +17,7 @@ struct SortChoice {
     QString text() const;
     // "field" ASC, for an ORDER BY of a query-backed grid
     QString orderBy() const;
+    bool operator==(const SortChoice&) const = default;
 };
 
 // Takes the direction of a title click on field and flips sortAscending.

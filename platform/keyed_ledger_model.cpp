@@ -177,15 +177,20 @@ QString KeyedLedgerModel::reread()
 
 QString KeyedLedgerModel::refilter(const QVariantList& values)
 {
-    return relist(m_select, values);
-}
-
-QString KeyedLedgerModel::relist(const QString& select, const QVariantList& values)
-{
-    Result<Shown> shown = read({select, m_order, values});
+    Result<Shown> shown = read({m_select, m_order, values});
     if (!shown.ok())
         return shown.error;
     show(std::move(shown.value), m_sorted);
+    placeCurrent(m_total > 0 ? 0 : -1);
+    return {};
+}
+
+QString KeyedLedgerModel::relist(const QString& select, const std::optional<SortChoice>& order, const QVariantList& values)
+{
+    Result<Shown> shown = read({select, order, values});
+    if (!shown.ok())
+        return shown.error;
+    show(std::move(shown.value), order != m_definition.order);
     placeCurrent(m_total > 0 ? 0 : -1);
     return {};
 }

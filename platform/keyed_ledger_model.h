@@ -46,8 +46,9 @@ public:
     QString reread();
     // The rows of new filter values; the current row goes to the first row, the sort stays.
     QString refilter(const QVariantList& values);
-    // The same for another select of the same columns (a list whose condition differs).
-    QString relist(const QString& select, const QVariantList& values);
+    // Another select of the same columns (a list whose condition differs) in this order (none:
+    // table order), from its first row; the order holds as a title-click sort does.
+    QString relist(const QString& select, const std::optional<SortChoice>& order, const QVariantList& values);
     // A re-read of a list that follows a master row or a search: the same values re-read as
     // reread() does; new values read their rows from the first row. Either way the sort ends.
     QString rereadOn(const QVariantList& values);
@@ -56,6 +57,7 @@ public:
 
     const QVariantList& filterValues() const { return m_filterValues; }
     bool isSorted() const { return m_sorted; }
+    const std::optional<SortChoice>& order() const { return m_order; }
 
     // -1 when the list has no row.
     int currentRow() const { return m_current; }

@@ -415,7 +415,7 @@ void DataAdjustmentWindow::adjustFee(FeeKind kind)
 void DataAdjustmentWindow::chooseKind(WriteOffKind kind)
 {
     if (const QString error = m_documents->relist(QString::fromUtf8(settledDocumentsView(kind).select),
-                                                    settledDocumentsFilter(kind));
+                                                    m_documents->order(), settledDocumentsFilter(kind));
         !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "settled documents", error);
     hiddenKey(*m_documentGrid);

@@ -222,7 +222,14 @@ TEST_F(KeyedLedgerModelTest, KeepsTheCurrentRowByKeyAcrossReadsSortsAndChanges)
     ASSERT_EQ(model.refilter({-1}), QString());
     EXPECT_EQ(model.currentRow(), -1);
     EXPECT_FALSE(model.currentKey().isValid());
-    EXPECT_EQ(moved.count(), 11);
+
+    // Another select in another order: the order holds as a sort does.
+    const std::optional<SortChoice> down = SortChoice{QStringLiteral("号"), false};
+    ASSERT_EQ(model.relist(QString::fromUtf8(kLedger), down, {9}), QString());
+    EXPECT_TRUE(model.isSorted());
+    EXPECT_EQ(model.currentRow(), 0);
+    EXPECT_EQ(ridAt(model, 0), expected(down).front());
+    EXPECT_EQ(moved.count(), 12);
 }
 
 TEST_F(KeyedLedgerModelTest, FailuresKeepTheRowsAndAreReportedOnce)
