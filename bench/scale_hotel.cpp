@@ -22,7 +22,7 @@
 namespace {
 
 // Bump when the generated content changes, so that kept hotels of an older content are not reused.
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 constexpr auto kFinishedMark = "generated";
 
 [[noreturn]] void fail(const QString& step, const QString& error)
@@ -132,7 +132,14 @@ private:
             must(m_checkOutLine.run({stay, room, guest, type, payment, BillingMode::byDay, roomPrice, fee, fee,
                                      deposit, checkIn, checkOut, QStringLiteral("admin")}),
                  "check-out line");
-            m_rows += 2;
+            // Every 25th stay left an amount on account that was collected and written off later.
+            const bool onAccount = stay % 25 == 0;
+            must(m_document.run({stay, checkOut, guest, QStringLiteral("admin"), payment, fee, fee,
+                                 onAccount ? WriteOffFlag::writtenOff : WriteOffFlag::open,
+                                 onAccount ? QVariant(DateTimeText::addSeconds(checkOut, 86400)) : QVariant(),
+                                 onAccount ? QVariant(QStringLiteral("admin")) : QVariant()}),
+                 "settled document");
+            m_rows += 3;
             if (cash) {
                 cashRow(checkIn, CashCategory::checkInReceipt, deposit, stay);
                 cashRow(checkOut, CashCategory::checkOutRefund, -100.0, stay);
@@ -263,6 +270,9 @@ private:
         m_db, R"(INSERT INTO "tfzk" ("业务单编号", "房间号", "客人姓名", "房间类型", "付款方式", "计费方式", "开房价",
                  "房费", "应收款", "预收款", "开房时间", "退房时间", "退房操作员")
                  VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"};
+    PreparedStatement m_document{
+        m_db, R"(INSERT INTO "ywdzk" ("业务单编号", "结算时间", "客人姓名", "结算操作员", "付款方式", "应收金额",
+                 "实收金额", "挂账核销", "挂账核销时间", "挂账核销操作员") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"};
     PreparedStatement m_cashRow{
         m_db, R"(INSERT INTO "dqxjk" ("时间", "类别", "收支现金数", "原现金数", "当前现金", "操作员", "业务单编号")
                  VALUES (?, ?, ?, ?, ?, ?, ?))"};

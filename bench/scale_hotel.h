@@ -2,7 +2,8 @@
 // Hotels at scale for the benchmarks: rooms, 70% of them occupied by open stays (every fourth
 // stay with two rooms) with pending goods, service and damage lines and a few calls, and
 // years of history before the fixed day kScaleToday: a month-use row per room per month,
-// check-in records, check-out lines and cash rows of past stays that filled 70% of the nights.
+// check-in records, check-out lines, settled documents (every 25th with an amount on account
+// written off) and cash rows of past stays that filled 70% of the nights.
 //
 // A hotel is generated once per size and kept in the system's temporary folder across runs
 // (a finished mark names a complete one); the benchmarks open the kept folder, or a copy of it

@@ -26,17 +26,17 @@ QVariantList filter(Mode mode, const QString& from, const QString& to, const QSt
 
 }  // namespace
 
-KeyedQuery movementList(MovementKind kind)
+LedgerQuery movementList(MovementKind kind)
 {
     switch (kind) {
     case MovementKind::StoredValue:
-        return {kStoredValueMovements, QString(), QStringLiteral("rid"), {}};
+        return {kStoredValueMovements, std::nullopt, QStringLiteral("rid"), {}};
     case MovementKind::Points:
-        return {kPointsMovements, QString(), QStringLiteral("rid"), {}};
+        return {kPointsMovements, std::nullopt, QStringLiteral("rid"), {}};
     case MovementKind::UseCounts:
         break;
     }
-    return {kUseCountMovements, QString(), QStringLiteral("rid"), {}};
+    return {kUseCountMovements, std::nullopt, QStringLiteral("rid"), {}};
 }
 
 QVariantList allMovements()

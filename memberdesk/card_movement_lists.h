@@ -1,9 +1,9 @@
 #pragma once
-// The three movement lists of memberdesk (czjl, jfbdjl, ccjl): each reads every row, or the
-// rows of a date-time span, or those of one card number (exact). The two queries replace each
-// other.
+// The three movement lists of memberdesk (czjl, jfbdjl, ccjl): each lists every row, or the
+// rows of a date-time span, or those of one card number (exact), years of rows read as the
+// grid shows them. The two queries replace each other.
 
-#include "platform/keyed_query_model.h"
+#include "platform/keyed_ledger_model.h"
 
 #include <QDate>
 #include <QString>
@@ -11,7 +11,7 @@
 
 enum class MovementKind { StoredValue, Points, UseCounts };
 
-KeyedQuery movementList(MovementKind kind);
+LedgerQuery movementList(MovementKind kind);
 
 // Every row (before any query).
 QVariantList allMovements();

@@ -47,7 +47,7 @@ private:
     void openCardTypes();
 
     KeyedQueryModel m_cards;
-    MemberGrid m_grid;
+    MemberGrid<KeyedQueryModel> m_grid;
     QTimer m_refresh;
     int m_readerPortIndex = 0;
     CardReaderPortDialog* m_readerPort;

@@ -1,7 +1,9 @@
 #include "memberdesk/member_grid_widget.h"
 
+#include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_printer.h"
+#include "platform/keyed_ledger_model.h"
 #include "platform/keyed_query_model.h"
 #include "platform/message_service.h"
 #include "platform/query_grid.h"
@@ -11,8 +13,10 @@
 #include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <type_traits>
 
-MemberGrid::MemberGrid(QWidget* parent, const char* name, KeyedQueryModel& model, ModuleServices& services)
+template <typename Model>
+MemberGrid<Model>::MemberGrid(QWidget* parent, const char* name, Model& model, ModuleServices& services)
     : m_model(model), m_services(services), m_view(queryGrid(parent, name, model))
 {
     m_view->setItemDelegate(new RowColourDelegate(m_view));
@@ -23,9 +27,14 @@ MemberGrid::MemberGrid(QWidget* parent, const char* name, KeyedQueryModel& model
     });
     QObject::connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, m_view,
                      [this](const QModelIndex& current) { m_model.setCurrentRow(current.isValid() ? current.row() : -1); });
+    if constexpr (std::is_same_v<Model, KeyedLedgerModel>)
+        QObject::connect(&m_model, &KeyedLedgerModel::readFailed, m_view, [this](const QString& error) {
+            reportDatabaseFailure(m_services.messages, QStringLiteral("movement list"), error);
+        });
 }
 
-QString MemberGrid::read(const std::optional<QVariantList>& filterValues)
+template <typename Model>
+QString MemberGrid<Model>::read(const std::optional<QVariantList>& filterValues)
 {
     QString error = filterValues ? m_model.refilter(*filterValues) : m_model.reread();
     if (error.isEmpty() && m_sort)
@@ -35,7 +44,8 @@ QString MemberGrid::read(const std::optional<QVariantList>& filterValues)
     return error;
 }
 
-void MemberGrid::print(const QString& title)
+template <typename Model>
+void MemberGrid<Model>::print(const QString& title)
 {
     GridPrintSettings settings;
     settings.title = title;
@@ -48,6 +58,9 @@ void MemberGrid::print(const QString& title)
     if (const QString error = m_services.gridPrinter.preview(m_model, columns, settings); !error.isEmpty())
         m_services.messages.info(error);
 }
+
+template class MemberGrid<KeyedQueryModel>;
+template class MemberGrid<KeyedLedgerModel>;
 
 QDateEdit* queryDateEdit(QWidget* parent, const char* name)
 {

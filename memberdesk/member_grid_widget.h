@@ -1,7 +1,8 @@
 #pragma once
 // What memberdesk's four grids share: the program colours, a title-click sort on the
 // session's one flag (kept across re-reads by the window that owns the model), and the print
-// with the page texts of the card list.
+// with the page texts of the card list. The card list is read whole (KeyedQueryModel), the
+// movement lists, years of rows, as the grid shows them (KeyedLedgerModel).
 
 #include "platform/grid_sort.h"
 
@@ -9,15 +10,15 @@
 #include <QVariantList>
 #include <optional>
 
-class KeyedQueryModel;
 class QDateEdit;
 class QTableView;
 class QWidget;
 struct ModuleServices;
 
+template <typename Model>
 class MemberGrid {
 public:
-    MemberGrid(QWidget* parent, const char* name, KeyedQueryModel& model, ModuleServices& services);
+    MemberGrid(QWidget* parent, const char* name, Model& model, ModuleServices& services);
 
     QTableView* view() const { return m_view; }
     // Reads the rows again (new filter values when given), with the last title-click sort.
@@ -27,7 +28,7 @@ public:
     void print(const QString& title);
 
 private:
-    KeyedQueryModel& m_model;
+    Model& m_model;
     ModuleServices& m_services;
     QTableView* m_view;
     std::optional<SortChoice> m_sort;

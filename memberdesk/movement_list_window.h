@@ -6,7 +6,7 @@
 #include "memberdesk/card_movement_lists.h"
 #include "memberdesk/member_grid_widget.h"
 #include "platform/desk_window.h"
-#include "platform/keyed_query_model.h"
+#include "platform/keyed_ledger_model.h"
 #include "roomdesk/access/module_services.h"
 
 class QDateEdit;
@@ -15,7 +15,7 @@ class QLineEdit;
 class MovementListWindow : public DeskWindow {
     Q_OBJECT
 public:
-    KeyedQueryModel& rows() { return m_rows; }
+    KeyedLedgerModel& rows() { return m_rows; }
 
 protected:
     MovementListWindow(ModuleServices& services, QWidget* parent, MovementKind kind, const QString& caption);
@@ -27,8 +27,8 @@ private:
     void query(const QVariantList& values);
 
     ModuleServices& m_services;
-    KeyedQueryModel m_rows;
-    MemberGrid m_grid;
+    KeyedLedgerModel m_rows;
+    MemberGrid<KeyedLedgerModel> m_grid;
     QDateEdit* m_from;
     QDateEdit* m_to;
     QLineEdit* m_card;

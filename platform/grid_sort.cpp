@@ -1,5 +1,6 @@
 #include "platform/grid_sort.h"
 
+#include "platform/keyed_ledger_model.h"
 #include "schema/catalogue.h"
 
 #include <QAbstractProxyModel>
@@ -40,6 +41,11 @@ QString gridFieldName(const QAbstractItemModel& model, int column)
     }
     if (const auto* query = qobject_cast<const QSqlQueryModel*>(source)) {
         const QString name = query->record().fieldName(sourceColumn);
+        if (!name.isEmpty())
+            return name;
+    }
+    if (const auto* ledger = qobject_cast<const KeyedLedgerModel*>(source)) {
+        const QString name = ledger->fieldName(sourceColumn);
         if (!name.isEmpty())
             return name;
     }

@@ -17,12 +17,14 @@ struct SortChoice {
     QString text() const;
     // "field" ASC, for an ORDER BY of a query-backed grid
     QString orderBy() const;
+    bool operator==(const SortChoice&) const = default;
 };
 
 // Takes the direction of a title click on field and flips sortAscending.
 SortChoice titleClickSort(const QString& field, bool& sortAscending);
 
-// The column's field: the SQL field name for a query model, else the header text.
+// The column's field: the SQL field name for a query model or a keyed ledger model, else the
+// header text.
 QString gridFieldName(const QAbstractItemModel& model, int column);
 
 // Applies the rule to the view's title clicks. apply gets the column and the choice; by

@@ -112,6 +112,7 @@ void addRoomAndStayTables(std::vector<TableDef>& out)
         {integer("业务单编号"), txt("房间号"), num("开房价"), dt("入住时间"), dt("退房时间"),
          num("房费"), num("商品费"), num("赔偿费"), num("电话费"), num("服务费"), num("小计")}});
 
+    // The adjustment window lists the documents whose write-off of one kind is done.
     out.push_back({M, "ywdzk", R, {"业务单编号"},
         {integer("业务单编号"), dt("结算时间"), txt("客人姓名"), txt("证件类型"), txt("证件号码"),
          txt("性别"), txt("国籍"), txt("团队名称"), txt("地址"), txt("结算操作员"), txt("付款方式"),
@@ -121,7 +122,8 @@ void addRoomAndStayTables(std::vector<TableDef>& out)
          txt("挂账核销", kWriteOffOpen), txt("呆账核销", kWriteOffOpen), dt("签单核销时间"),
          dt("挂账核销时间"), dt("呆账核销时间"), txt("签单核销操作员"), txt("挂账核销操作员"),
          txt("呆账核销操作员"), txt("签单核销备注"), txt("挂账核销备注"), txt("呆账核销备注"),
-         integer("查询标志")}});
+         integer("查询标志")},
+        {"签单核销", "挂账核销", "呆账核销"}});
 
     out.push_back({M, "czyglk", R, {"用户名"},
         {txt("用户名"), txt("姓名"), txt("工号"), txt("密码"), txt("客房管理级别"),

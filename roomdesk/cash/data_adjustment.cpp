@@ -12,7 +12,7 @@
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
-#include "platform/keyed_query_model.h"
+#include "platform/keyed_ledger_model.h"
 
 #include <algorithm>
 #include <utility>
@@ -444,26 +444,34 @@ namespace {
 constexpr auto kSettledRooms =
     R"(SELECT "rid", "业务单编号", "房间号", "客人姓名", "付款方式", "开房价", "开房时间", "退房时间", "房费", "服务费",
               "电话费", "房间设施损坏赔偿", "房间消费商品价", "应收款" FROM "tfzk")";
-constexpr auto kSettledDocuments =
-    R"(SELECT "rid", "业务单编号", "客人姓名", "付款方式", "结算时间", "应收金额", "实收金额", "签单核销", "签单单位",
-              "呆账金额", "呆账核销", "挂账金额", "挂账核销", "结算操作员", "签单核销时间", "签单核销操作员",
-              "呆账核销时间", "呆账核销操作员", "挂账核销时间", "挂账核销操作员", "签单核销备注", "呆账核销备注",
-              "挂账核销备注" FROM "ywdzk"
-       WHERE CASE ? WHEN 1 THEN "签单核销" = ? WHEN 2 THEN "呆账核销" = ? WHEN 3 THEN "挂账核销" = ? ELSE 1 END)";
+// Every settled document, or those whose write-off of one kind is done (by its flag).
+#define SETTLED_DOCUMENTS                                                                                     \
+    R"(SELECT "rid", "业务单编号", "客人姓名", "付款方式", "结算时间", "应收金额", "实收金额", "签单核销", )"      \
+    R"("签单单位", "呆账金额", "呆账核销", "挂账金额", "挂账核销", "结算操作员", "签单核销时间", )"              \
+    R"("签单核销操作员", "呆账核销时间", "呆账核销操作员", "挂账核销时间", "挂账核销操作员", "签单核销备注", )" \
+    R"("呆账核销备注", "挂账核销备注" FROM "ywdzk")"
+constexpr auto kSettledDocuments = SETTLED_DOCUMENTS;
+constexpr auto kSignedWrittenOff = SETTLED_DOCUMENTS R"( WHERE "签单核销" = ?)";
+constexpr auto kBadDebtWrittenOff = SETTLED_DOCUMENTS R"( WHERE "呆账核销" = ?)";
+constexpr auto kOnAccountWrittenOff = SETTLED_DOCUMENTS R"( WHERE "挂账核销" = ?)";
+#undef SETTLED_DOCUMENTS
 }  // namespace
 
-KeyedQuery settledRoomsView()
+LedgerQuery settledRoomsView()
 {
-    return {kSettledRooms, QStringLiteral(R"("业务单编号" ASC)"), QStringLiteral("rid"), {}};
+    return {kSettledRooms, SortChoice{QStringLiteral("业务单编号"), true}, QStringLiteral("rid"), {}};
 }
 
-KeyedQuery settledDocumentsView()
+LedgerQuery settledDocumentsView(std::optional<WriteOffKind> kind)
 {
-    return {kSettledDocuments, QString(), QStringLiteral("rid"), {}};
+    const char* select = !kind                              ? kSettledDocuments
+                         : *kind == WriteOffKind::Signed   ? kSignedWrittenOff
+                         : *kind == WriteOffKind::BadDebt  ? kBadDebtWrittenOff
+                                                           : kOnAccountWrittenOff;
+    return {select, std::nullopt, QStringLiteral("rid"), {}};
 }
 
 QVariantList settledDocumentsFilter(std::optional<WriteOffKind> kind)
 {
-    const int shown = !kind ? 0 : *kind == WriteOffKind::Signed ? 1 : *kind == WriteOffKind::BadDebt ? 2 : 3;
-    return {shown, WriteOffFlag::writtenOff, WriteOffFlag::writtenOff, WriteOffFlag::writtenOff};
+    return kind ? QVariantList{WriteOffFlag::writtenOff} : QVariantList{};
 }

@@ -75,9 +75,10 @@ AdjustmentResult WriteOffReversal(const QSqlDatabase& main, WriteOffKind kind, s
 AdjustmentResult CashAdjustment(const QSqlDatabase& main, double amount, const QString& remark,
                                 const AdjustmentContext& context);
 
-struct KeyedQuery;
-// The grids: every checked-out room (no filter), and the settled documents filtered by
-// {shown kind (0 all, 1 签单, 2 呆账, 3 挂账), flag, flag, flag}.
-KeyedQuery settledRoomsView();
-KeyedQuery settledDocumentsView();
+struct LedgerQuery;
+// The grids, ledgers read as they show: every checked-out room (no filter), and the settled
+// documents, all of them or those whose write-off of the kind is done, with the filter
+// values of that list.
+LedgerQuery settledRoomsView();
+LedgerQuery settledDocumentsView(std::optional<WriteOffKind> kind);
 QVariantList settledDocumentsFilter(std::optional<WriteOffKind> kind);

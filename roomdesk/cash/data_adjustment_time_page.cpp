@@ -5,6 +5,8 @@
 
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
+#include "platform/grid_sort.h"
+#include "platform/keyed_ledger_model.h"
 #include "platform/keyed_query_model.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
@@ -25,7 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -67,11 +68,11 @@ void showTime(const QVariant& text, QDateEdit* date, QTimeEdit* time)
 }
 
 // Whole date-times in the time columns.
-void widenTimes(QTableView& grid, const QSqlQueryModel& model)
+void widenTimes(QTableView& grid)
 {
-    for (const char* field : {"开房时间", "退房时间"}) {
-        const int column = model.record().indexOf(QString::fromUtf8(field));
-        if (column >= 0)
+    for (int column = 0; column < grid.model()->columnCount(); ++column) {
+        const QString field = gridFieldName(*grid.model(), column);
+        if (field == QStringLiteral("开房时间") || field == QStringLiteral("退房时间"))
             grid.setColumnWidth(column, 140);
     }
 }
@@ -146,7 +147,7 @@ QWidget* DataAdjustmentWindow::timePage()
             [this](int row) { selectGridRow(*m_inHouseGrid, row); });
     connect(m_inHouse, &QAbstractItemModel::modelReset, this, [this] {
         hideGridField(*m_inHouseGrid, QStringLiteral("rid"));
-        widenTimes(*m_inHouseGrid, *m_inHouse);
+        widenTimes(*m_inHouseGrid);
     });
     m_inHouseNumber = wholeNumberBox(inHouse, "inHouseNumberBox", 0, 2147483647);
     m_inHouseLabel = named(new QLabel(inHouse), QStringLiteral("inHouseRoomLabel"));
@@ -188,12 +189,10 @@ QWidget* DataAdjustmentWindow::timePage()
 void DataAdjustmentWindow::hideRoomFields()
 {
     hideGridField(*m_roomGrid, QStringLiteral("rid"));
-    for (int c = 0; c < m_rooms->columnCount(); ++c) {
-        const QString field = m_rooms->record().fieldName(c);
-        m_settledGrid->setColumnHidden(c, !kSettledFields.contains(field));
-    }
-    widenTimes(*m_roomGrid, *m_rooms);
-    widenTimes(*m_settledGrid, *m_rooms);
+    for (int c = 0; c < m_rooms->columnCount(); ++c)
+        m_settledGrid->setColumnHidden(c, !kSettledFields.contains(m_rooms->fieldName(c)));
+    widenTimes(*m_roomGrid);
+    widenTimes(*m_settledGrid);
     fitTitles(*m_roomGrid);
 }
 
@@ -229,12 +228,7 @@ void DataAdjustmentWindow::loadInHouseRoom()
 
 void DataAdjustmentWindow::locateSettledRoom()
 {
-    const int row = m_rooms->locate(QStringLiteral("业务单编号"), m_settledNumber->value());
-    if (row < 0) {
-        m_services.messages.info(TimeAdjustmentText::settledNotFound);
-        return;
-    }
-    setCurrentRoom(row);
+    findSettledRoom(m_settledNumber->value(), TimeAdjustmentText::settledNotFound);
 }
 
 void DataAdjustmentWindow::adjustSettledTime(TimeButton button)

@@ -3,6 +3,7 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
+#include "platform/keyed_ledger_model.h"
 #include "platform/keyed_query_model.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
@@ -82,14 +83,16 @@ DataAdjustmentWindow::DataAdjustmentWindow(DeskServices& services, QWidget* pare
 QWidget* DataAdjustmentWindow::feePage()
 {
     auto* page = new QWidget(this);
-    m_rooms = new KeyedQueryModel(m_services.db.main(), settledRoomsView(), {}, this);
+    m_rooms = new KeyedLedgerModel(m_services.db.main(), settledRoomsView(), {}, this);
+    connect(m_rooms, &KeyedLedgerModel::readFailed, this,
+            [this](const QString& error) { reportDatabaseFailure(m_services.messages, "settled rooms", error); });
     m_roomGrid = queryGrid(page, "roomGrid", *m_rooms);
     installTitleClickSort(*m_roomGrid, m_services.session.sortAscending,
                           [this](int, const SortChoice& choice) { sortRooms(choice); });
     connect(m_roomGrid, &QTableView::clicked, this, [this](const QModelIndex& index) { roomPicked(index.row()); });
     connect(m_roomGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& index) { roomPicked(index.row()); });
-    connect(m_rooms, &KeyedQueryModel::currentRowChanged, this, &DataAdjustmentWindow::roomChanged);
+    connect(m_rooms, &KeyedLedgerModel::currentRowChanged, this, &DataAdjustmentWindow::roomChanged);
 
     m_roomNumber = wholeNumberBox(page, "roomNumberBox", 0, 2147483647);
     auto* find = new QGroupBox(QStringLiteral("查找定位"), page);
@@ -146,8 +149,10 @@ QWidget* DataAdjustmentWindow::feePage()
 QWidget* DataAdjustmentWindow::reversalPage()
 {
     auto* page = new QWidget(this);
-    m_documents = new KeyedQueryModel(m_services.db.main(), settledDocumentsView(), settledDocumentsFilter(std::nullopt),
-                                      this);
+    m_documents = new KeyedLedgerModel(m_services.db.main(), settledDocumentsView(std::nullopt),
+                                       settledDocumentsFilter(std::nullopt), this);
+    connect(m_documents, &KeyedLedgerModel::readFailed, this,
+            [this](const QString& error) { reportDatabaseFailure(m_services.messages, "settled documents", error); });
     m_documentGrid = queryGrid(page, "documentGrid", *m_documents);
     installTitleClickSort(*m_documentGrid, m_services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_documents->sortBy(choice); !error.isEmpty())
@@ -156,7 +161,7 @@ QWidget* DataAdjustmentWindow::reversalPage()
     });
     connect(m_documentGrid, &QTableView::clicked, this,
             [this](const QModelIndex& index) { m_documents->setCurrentRow(index.row()); });
-    connect(m_documents, &KeyedQueryModel::currentRowChanged, this,
+    connect(m_documents, &KeyedLedgerModel::currentRowChanged, this,
             [this](int row) { selectGridRow(*m_documentGrid, row); });
     m_changeRemark = lineEdit(page, "changeRemarkEdit");
     auto* remark = new QHBoxLayout;
@@ -375,12 +380,21 @@ void DataAdjustmentWindow::rereadDocuments()
 
 void DataAdjustmentWindow::locateRoom()
 {
-    const int row = m_rooms->locate(QStringLiteral("业务单编号"), m_roomNumber->value());
-    if (row < 0) {
-        m_services.messages.info(AdjustmentText::roomNotFound);
+    findSettledRoom(m_roomNumber->value(), AdjustmentText::roomNotFound);
+}
+
+void DataAdjustmentWindow::findSettledRoom(int number, const QString& notFound)
+{
+    const Result<int> row = m_rooms->locate(QStringLiteral("业务单编号"), number);
+    if (!row.ok()) {
+        reportDatabaseFailure(m_services.messages, "settled room lookup", row.error);
         return;
     }
-    setCurrentRoom(row);
+    if (row.value < 0) {
+        m_services.messages.info(notFound);
+        return;
+    }
+    setCurrentRoom(row.value);
 }
 
 void DataAdjustmentWindow::adjustFee(FeeKind kind)
@@ -400,7 +414,9 @@ void DataAdjustmentWindow::adjustFee(FeeKind kind)
 
 void DataAdjustmentWindow::chooseKind(WriteOffKind kind)
 {
-    if (const QString error = m_documents->refilter(settledDocumentsFilter(kind)); !error.isEmpty())
+    if (const QString error = m_documents->relist(QString::fromUtf8(settledDocumentsView(kind).select),
+                                                    m_documents->order(), settledDocumentsFilter(kind));
+        !error.isEmpty())
         reportDatabaseFailure(m_services.messages, "settled documents", error);
     hiddenKey(*m_documentGrid);
     for (int i = 0; i < 3; ++i)
@@ -409,12 +425,16 @@ void DataAdjustmentWindow::chooseKind(WriteOffKind kind)
 
 void DataAdjustmentWindow::locateDocument(WriteOffKind kind)
 {
-    const int row = m_documents->locate(QStringLiteral("业务单编号"), m_kinds[kindIndex(kind)].number->value());
-    if (row < 0) {
+    const Result<int> row = m_documents->locate(QStringLiteral("业务单编号"), m_kinds[kindIndex(kind)].number->value());
+    if (!row.ok()) {
+        reportDatabaseFailure(m_services.messages, "settled document lookup", row.error);
+        return;
+    }
+    if (row.value < 0) {
         m_services.messages.info(AdjustmentText::notFound(kind));
         return;
     }
-    m_documents->setCurrentRow(row);
+    m_documents->setCurrentRow(row.value);
 }
 
 void DataAdjustmentWindow::reverse(WriteOffKind kind)

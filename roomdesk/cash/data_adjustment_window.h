@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class KeyedLedgerModel;
 class KeyedQueryModel;
 class QCheckBox;
 class QDateEdit;
@@ -90,6 +91,8 @@ private:
     // The current row of a grid over the settled rooms moved (keys or a click).
     void roomPicked(int row);
     void sortRooms(const SortChoice& choice);
+    // The lookups by document number of the fee page and of the time page.
+    void findSettledRoom(int number, const QString& notFound);
     void hideRoomFields();
     void loadRoom();
     void loadSettledTimes();
@@ -99,7 +102,7 @@ private:
     DeskServices& m_services;
     std::function<void()> m_closeHook;
     QTabWidget* m_tabs = nullptr;
-    KeyedQueryModel* m_rooms = nullptr;
+    KeyedLedgerModel* m_rooms = nullptr;
     QTableView* m_roomGrid = nullptr;
     QTableView* m_settledGrid = nullptr;
     bool m_selecting = false;  // the grids follow the model: no route of their own
@@ -108,7 +111,7 @@ private:
     QLineEdit* m_feeRemark = nullptr;
     std::array<QDoubleSpinBox*, 3> m_feeAmounts{};
     std::array<QLineEdit*, 3> m_oldFees{};
-    KeyedQueryModel* m_documents = nullptr;
+    KeyedLedgerModel* m_documents = nullptr;
     QTableView* m_documentGrid = nullptr;
     QLineEdit* m_changeRemark = nullptr;
     std::array<KindControls, 3> m_kinds{};

@@ -3,6 +3,7 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_printer.h"
+#include "platform/keyed_ledger_model.h"
 #include "platform/message_service.h"
 #include "platform/query_grid.h"
 #include "platform/system_clock.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -106,11 +106,15 @@ void WriteOffWindow::buildLayout()
     entry->addWidget(new QLabel(m_shape.remarkLabel, this));
     entry->addWidget(m_remark, 1);
 
-    m_rows = new QSqlQueryModel(this);
+    // The list of the filter; its select and order come with each read.
+    m_rows = new KeyedLedgerModel(m_services.db.main(), {"", std::nullopt, QStringLiteral("rid"), {}}, {}, this);
+    connect(m_rows, &KeyedLedgerModel::readFailed, this, [this](const QString& error) {
+        reportDatabaseFailure(m_services.messages, QStringLiteral("write-off documents"), error);
+    });
     m_grid = queryGrid(this, "documentsGrid", *m_rows);
     installTitleClickSort(*m_grid, m_services.session.sortAscending, [this](int, const SortChoice& choice) {
         m_sort = choice;
-        reread(gridValue(*m_rows, currentGridRow(*m_grid), kDocumentField));
+        reread(m_rows->value(currentGridRow(*m_grid), kDocumentField));
     });
     if (m_amount)
         connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& index) { setAmountFromRow(index.row()); });
@@ -178,14 +182,19 @@ void WriteOffWindow::runQuery()
 void WriteOffWindow::reread(const QVariant& document)
 {
     const int previous = currentGridRow(*m_grid);
-    if (const QString error = showGridQuery(*m_rows, writeOffRows(m_services.db.main(), m_kind, m_filter, m_sort));
+    if (const QString error =
+            m_rows->relist(writeOffSelect(m_kind, m_filter), writeOffOrder(m_kind, m_sort), m_filter.values);
         !error.isEmpty())
         reportDatabaseFailure(m_services.messages, QStringLiteral("write-off documents"), error);
     for (int column = static_cast<int>(m_shape.columns.size()); column < m_rows->columnCount(); ++column)
         m_grid->setColumnHidden(column, true);
-    int row = document.isValid() ? gridRowWith(*m_rows, kDocumentField, document) : 0;
-    if (row < 0)
-        row = std::min(previous, m_rows->rowCount() - 1);
+    int row = 0;
+    if (document.isValid()) {
+        const Result<int> found = m_rows->locate(kDocumentField, document);
+        if (!found.ok())
+            reportDatabaseFailure(m_services.messages, QStringLiteral("write-off documents"), found.error);
+        row = found.value >= 0 ? found.value : std::min(previous, m_rows->rowCount() - 1);
+    }
     selectGridRow(*m_grid, row);
 }
 
@@ -194,24 +203,24 @@ void WriteOffWindow::setAmountFromRow(int row)
     if (!m_amount)
         return;
     const bool shown = row >= 0 && row < m_rows->rowCount();
-    m_amount->setValue(shown ? gridValue(*m_rows, row, QStringLiteral("应收金额")).toDouble() -
-                                   gridValue(*m_rows, row, QStringLiteral("实收金额")).toDouble()
+    m_amount->setValue(shown ? m_rows->value(row, QStringLiteral("应收金额")).toDouble() -
+                                   m_rows->value(row, QStringLiteral("实收金额")).toDouble()
                              : 0);
 }
 
 void WriteOffWindow::writeOffCurrent()
 {
     const int row = currentGridRow(*m_grid);
-    const QVariant document = gridValue(*m_rows, row, kDocumentField);
+    const QVariant document = m_rows->value(row, kDocumentField);
     WriteOffRequest request;
     request.kind = m_kind;
     if (document.isValid())
         request.document = document.toLongLong();
     request.amount = m_amount ? m_amount->value() : 0;
     request.remark = m_remark->text();
-    request.shown = {gridValue(*m_rows, row, QStringLiteral("实收金额")).toDouble(),
-                     gridValue(*m_rows, row, QStringLiteral("挂账金额")).toDouble(),
-                     gridValue(*m_rows, row, QStringLiteral("呆账金额")).toDouble()};
+    request.shown = {m_rows->value(row, QStringLiteral("实收金额")).toDouble(),
+                     m_rows->value(row, QStringLiteral("挂账金额")).toDouble(),
+                     m_rows->value(row, QStringLiteral("呆账金额")).toDouble()};
     const WriteOffResult result = WriteOff(m_services.db.main(), request,
                                            {m_services.session.operatorTag(), m_services.clock, m_services.messages});
     // The filter stays; the written row shows its new values.

@@ -8,6 +8,7 @@
 #include "platform/grid_sort.h"
 #include "roomdesk/cash/write_offs.h"
 
+class KeyedLedgerModel;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -15,7 +16,6 @@ class QDoubleSpinBox;
 class QGridLayout;
 class QLineEdit;
 class QSpinBox;
-class QSqlQueryModel;
 class QTableView;
 class QTimeEdit;
 struct DeskServices;
@@ -63,7 +63,7 @@ private:
     const WriteOffShape& m_shape;
     WriteOffFilter m_filter;
     SortChoice m_sort;
-    QSqlQueryModel* m_rows = nullptr;
+    KeyedLedgerModel* m_rows = nullptr;
     QTableView* m_grid = nullptr;
     QCheckBox* m_settledCheck = nullptr;
     QDateEdit* m_settledFromDate = nullptr;

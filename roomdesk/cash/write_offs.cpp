@@ -34,8 +34,8 @@ constexpr auto kUnitIs = R"(("签单单位" = ?))";
 constexpr auto kGuestIs = R"(("客人姓名" = ?))";
 constexpr auto kParentUnitIs = R"(("上一级单位" = ?))";
 
-// %1 the columns, %2 the filter, %3 the ORDER BY.
-constexpr auto kRows = R"(SELECT %1 FROM "ywdzk" WHERE %2 ORDER BY %3, "rid")";
+// %1 the columns, %2 the filter.
+constexpr auto kRows = R"(SELECT %1 FROM "ywdzk" WHERE %2)";
 
 // %1 the kind's flag column.
 constexpr auto kDocument = R"(SELECT "应收金额", COALESCE("实收金额", 0) AS "实收金额",
@@ -245,20 +245,39 @@ WriteOffFilter WriteOffQuery(WriteOffKind kind, const WriteOffConditions& condit
     return where.filter();
 }
 
-SqlResult writeOffRows(const QSqlDatabase& main, WriteOffKind kind, const WriteOffFilter& filter,
-                       const SortChoice& sort)
+namespace {
+
+QStringList writeOffColumns(WriteOffKind kind)
 {
-    const WriteOffShape& shape = writeOffShape(kind);
-    QStringList columns = shape.columns;
+    QStringList columns = writeOffShape(kind).columns;
     for (const QString& amount : {QStringLiteral("挂账金额"), QStringLiteral("呆账金额")}) {
         if (!columns.contains(amount))
             columns << amount;
     }
-    const SortChoice order = columns.contains(sort.field) ? sort : SortChoice{QStringLiteral("业务单编号"), true};
+    return columns << QStringLiteral("rid");
+}
+
+}  // namespace
+
+QString writeOffSelect(WriteOffKind kind, const WriteOffFilter& filter)
+{
     QStringList quoted;
-    for (const QString& column : columns)
+    for (const QString& column : writeOffColumns(kind))
         quoted << quoteIdentifier(column);
-    return runSql(main, sqlText(kRows, quoted.join(QStringLiteral(", ")), filter.where, order.orderBy()),
+    return sqlText(kRows, quoted.join(QStringLiteral(", ")), filter.where);
+}
+
+SortChoice writeOffOrder(WriteOffKind kind, const SortChoice& sort)
+{
+    return writeOffColumns(kind).contains(sort.field) ? sort : SortChoice{QStringLiteral("业务单编号"), true};
+}
+
+SqlResult writeOffRows(const QSqlDatabase& main, WriteOffKind kind, const WriteOffFilter& filter,
+                       const SortChoice& sort)
+{
+    return runSql(main,
+                  writeOffSelect(kind, filter) + QStringLiteral(" ORDER BY ") + writeOffOrder(kind, sort).orderBy()
+                      + QStringLiteral(", \"rid\""),
                   filter.values);
 }
 

@@ -89,7 +89,12 @@ struct WriteOffFilter {
 WriteOffFilter WriteOffQuery(WriteOffKind kind, const WriteOffConditions& conditions);
 
 // The grid's rows: the kind's columns, then the amounts a write-off checks that the grid does
-// not show (hidden), by sort (业务单编号 when not a column).
+// not show and the row key (hidden); without ORDER BY, for a list read as it shows (years of
+// signed bills and amounts on account).
+QString writeOffSelect(WriteOffKind kind, const WriteOffFilter& filter);
+// The grid's order: sort, or 业务单编号 when sort is not one of the columns.
+SortChoice writeOffOrder(WriteOffKind kind, const SortChoice& sort);
+// The rows in that order, read at once.
 SqlResult writeOffRows(const QSqlDatabase& main, WriteOffKind kind, const WriteOffFilter& filter,
                        const SortChoice& sort);
 

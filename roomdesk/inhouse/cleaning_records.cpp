@@ -17,9 +17,9 @@ constexpr auto kCorrect = R"(UPDATE "bj" SET "保洁员" = ?, "房间号" = ?, "
 
 }  // namespace
 
-KeyedQuery cleaningRecordsView()
+LedgerQuery cleaningRecordsView()
 {
-    return {kCleaningRecords, QString(), QStringLiteral("rid"), {}};
+    return {kCleaningRecords, std::nullopt, QStringLiteral("rid"), {}};
 }
 
 QVariantList allCleanings()

@@ -2,7 +2,7 @@
 // The cleaning records (bj): the list of all of them or of one cleaner between two times
 // (QueryCleanings), and the correction of one record (CorrectCleaning).
 
-#include "platform/keyed_query_model.h"
+#include "platform/keyed_ledger_model.h"
 #include "roomdesk/inhouse/housekeeping.h"
 
 #include <QDate>
@@ -17,8 +17,9 @@ inline const QString corrected = QStringLiteral("修改完毕！      \n\r\n\r")
 }  // namespace CleaningRecordText
 
 // The list's rows: rid first (hidden), then 保洁员, 房间号, 清洁时间, 保洁工费, 备注, in table
-// order. Its filter values come from allCleanings() or cleaningsOf().
-KeyedQuery cleaningRecordsView();
+// order; years of records, read as the grid shows them. Its filter values come from
+// allCleanings() or cleaningsOf().
+LedgerQuery cleaningRecordsView();
 
 // Every record.
 QVariantList allCleanings();

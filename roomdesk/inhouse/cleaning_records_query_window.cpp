@@ -57,7 +57,9 @@ CleaningRecordsQueryWindow::CleaningRecordsQueryWindow(DeskServices& services, Q
     : DeskWindow(services.host, parent), m_services(services)
 {
     setWindowTitle(kCaption);
-    m_records = new BoardView(services.db.main(), cleaningRecordsView(), allCleanings(), this);
+    m_records = new KeyedLedgerModel(services.db.main(), cleaningRecordsView(), allCleanings(), this);
+    connect(m_records, &KeyedLedgerModel::readFailed, this,
+            [this](const QString& error) { reportDatabaseFailure(m_services.messages, "cleaning records", error); });
     m_grid = queryGrid(this, "recordGrid", *m_records);
     installTitleClickSort(*m_grid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_records->sortBy(choice); !error.isEmpty())

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class BoardView;
+class KeyedLedgerModel;
 class PermissionConfirmDialog;
 class QComboBox;
 class QDateEdit;
@@ -25,7 +25,7 @@ public:
     explicit CleaningRecordsQueryWindow(DeskServices& services, QWidget* parent = nullptr);
     ~CleaningRecordsQueryWindow() override;
 
-    BoardView& records() { return *m_records; }
+    KeyedLedgerModel& records() { return *m_records; }
     QTableView& grid() { return *m_grid; }
     PermissionConfirmDialog& permissionDialog() { return *m_permission; }
 
@@ -48,7 +48,7 @@ private:
     void showRows(const QVariantList& filter);
 
     DeskServices& m_services;
-    BoardView* m_records = nullptr;
+    KeyedLedgerModel* m_records = nullptr;
     QTableView* m_grid = nullptr;
     // A window of its own, not a child: this window is disabled while it is open.
     std::unique_ptr<PermissionConfirmDialog> m_permission;

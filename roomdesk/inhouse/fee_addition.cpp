@@ -21,7 +21,7 @@ namespace {
 constexpr auto kCheckOutLines =
     R"(SELECT "rid", "业务单编号", "房间号", "客人姓名", "开房价", "入住天数", "房费", "服务费", "房间消费商品价",
               "电话费", "房间设施损坏赔偿", "应收款", "开房时间", "退房时间", "备注"
-       FROM "tfzk" %1 ORDER BY "rid")";
+       FROM "tfzk" %1)";
 constexpr auto kOfStay = R"(WHERE "业务单编号" = ?)";
 constexpr auto kAnyLineOfStay = R"(SELECT "rid" FROM "tfzk" WHERE "业务单编号" = ? ORDER BY "rid" LIMIT 1)";
 constexpr auto kStagingGoods =
@@ -321,11 +321,9 @@ Result<bool> signedBillWrittenOff(const QSqlDatabase& main, qint64 stayNumber)
     return {settled.value && settled.value->signedWriteOff == WriteOffFlag::writtenOff, QString()};
 }
 
-SqlResult readCheckOutLines(const QSqlDatabase& main, std::optional<qint64> stayNumber)
+QString checkOutLinesSelect(bool ofStay)
 {
-    if (!stayNumber)
-        return runSql(main, sqlText(kCheckOutLines, QString()));
-    return runSql(main, sqlText(kCheckOutLines, QString::fromUtf8(kOfStay)), {*stayNumber});
+    return sqlText(kCheckOutLines, ofStay ? QString::fromUtf8(kOfStay) : QString());
 }
 
 Result<bool> hasCheckOutLines(const QSqlDatabase& main, qint64 stayNumber)

@@ -80,9 +80,10 @@ private:
 // The settled document of the stay is signed and written off ("　√"): nothing more is added.
 Result<bool> signedBillWrittenOff(const QSqlDatabase& main, qint64 stayNumber);
 
-// The check-out lines for the window's grid, in table order: every line, or a stay's. The
-// grid fetches them as it scrolls (years of lines); "rid" is the row's key.
-SqlResult readCheckOutLines(const QSqlDatabase& main, std::optional<qint64> stayNumber = std::nullopt);
+// The check-out lines for the window's grid, without ORDER BY (the grid lists them in table
+// order, years of them read as it shows them): every line, or a stay's (its number the one
+// value). "rid" is the row's key.
+QString checkOutLinesSelect(bool ofStay);
 // The find: does the stay number have a check-out line?
 Result<bool> hasCheckOutLines(const QSqlDatabase& main, qint64 stayNumber);
 // The goods list for staging: ID, 商品名称, 所属部门, 价格, 数量, in table order.

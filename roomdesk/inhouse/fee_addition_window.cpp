@@ -2,6 +2,7 @@
 
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
+#include "platform/keyed_ledger_model.h"
 #include "platform/message_service.h"
 #include "platform/query_grid.h"
 #include "platform/row_colour_delegate.h"
@@ -20,9 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlError>
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -44,7 +43,10 @@ FeeAdditionWindow::FeeAdditionWindow(DeskServices& services, QWidget* parent)
     : DeskWindow(services.host, parent), m_services(services)
 {
     setWindowTitle(FeeAdditionText::windowTitle);
-    m_lines = new QSqlQueryModel(this);
+    // The lines of every stay or of the one found; the select comes with each read.
+    m_lines = new KeyedLedgerModel(services.db.main(), {"", std::nullopt, QStringLiteral("rid"), {}}, {}, this);
+    connect(m_lines, &KeyedLedgerModel::readFailed, this,
+            [this](const QString& error) { reportDatabaseFailure(m_services.messages, "check-out lines", error); });
     m_goods = new QSqlQueryModel(this);
     m_stagedLines = new QStandardItemModel(this);
 
@@ -61,7 +63,7 @@ FeeAdditionWindow::FeeAdditionWindow(DeskServices& services, QWidget* parent)
     connect(m_lines, &QAbstractItemModel::modelReset, m_linesGrid, [this] {
         hideGridField(*m_linesGrid, QStringLiteral("rid"));
         for (const char* time : {"开房时间", "退房时间"})
-            m_linesGrid->setColumnWidth(m_lines->record().indexOf(QString::fromUtf8(time)), 140);
+            m_linesGrid->setColumnWidth(m_lines->fieldIndex(QString::fromUtf8(time)), 140);
     });
     connect(m_linesGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { lineChanged(); });
 
@@ -167,15 +169,10 @@ void FeeAdditionWindow::closeLogic()
 void FeeAdditionWindow::readLines(std::optional<qint64> keep)
 {
     m_rereading = true;
-    SqlResult read = readCheckOutLines(m_services.db.main(), m_stayFilter);
-    if (!read.ok()) {
-        reportDatabaseFailure(m_services.messages, "check-out lines", read.error);
-    } else {
-        // Fetched as the grid scrolls: years of lines.
-        m_lines->setQuery(std::move(read.query));
-        if (m_lines->lastError().isValid())
-            reportDatabaseFailure(m_services.messages, "check-out lines", m_lines->lastError().text());
-    }
+    if (const QString error = m_lines->relist(checkOutLinesSelect(m_stayFilter.has_value()), std::nullopt,
+                                              m_stayFilter ? QVariantList{*m_stayFilter} : QVariantList{});
+        !error.isEmpty())
+        reportDatabaseFailure(m_services.messages, "check-out lines", error);
     if (keep)
         selectLine(*keep);
     else
@@ -186,12 +183,10 @@ void FeeAdditionWindow::readLines(std::optional<qint64> keep)
 
 void FeeAdditionWindow::selectLine(qint64 rid)
 {
-    int row = gridRowWith(*m_lines, QStringLiteral("rid"), rid);
-    while (row < 0 && m_lines->canFetchMore()) {
-        m_lines->fetchMore();
-        row = gridRowWith(*m_lines, QStringLiteral("rid"), rid);
-    }
-    selectGridRow(*m_linesGrid, row >= 0 ? row : 0);
+    const Result<int> row = m_lines->locate(QStringLiteral("rid"), rid);
+    if (!row.ok())
+        reportDatabaseFailure(m_services.messages, "check-out lines", row.error);
+    selectGridRow(*m_linesGrid, row.value >= 0 ? row.value : 0);
 }
 
 std::optional<qint64> FeeAdditionWindow::currentLineKey() const
@@ -204,7 +199,7 @@ std::optional<qint64> FeeAdditionWindow::currentLineKey() const
 
 QVariant FeeAdditionWindow::currentLineValue(const char* field) const
 {
-    return modelValue(*m_lines, currentGridRow(*m_linesGrid), field);
+    return m_lines->value(currentGridRow(*m_linesGrid), QString::fromUtf8(field));
 }
 
 qint64 FeeAdditionWindow::currentStayNumber() const

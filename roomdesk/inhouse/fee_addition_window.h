@@ -14,6 +14,7 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class KeyedLedgerModel;
 class QSpinBox;
 class QSqlQueryModel;
 class QStandardItemModel;
@@ -25,7 +26,7 @@ class FeeAdditionWindow : public DeskWindow {
 public:
     explicit FeeAdditionWindow(DeskServices& services, QWidget* parent = nullptr);
 
-    QSqlQueryModel& lines() { return *m_lines; }
+    KeyedLedgerModel& lines() { return *m_lines; }
     QTableView& linesGrid() { return *m_linesGrid; }
     QWidget& goodsPanel() { return *m_goodsPanel; }
 
@@ -60,7 +61,7 @@ private:
     StagedGoods m_staged;
     std::optional<qint64> m_stayFilter;
     bool m_rereading = false;
-    QSqlQueryModel* m_lines = nullptr;
+    KeyedLedgerModel* m_lines = nullptr;
     QSqlQueryModel* m_goods = nullptr;
     QStandardItemModel* m_stagedLines = nullptr;
     QTableView* m_linesGrid = nullptr;

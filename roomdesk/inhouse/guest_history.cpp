@@ -22,9 +22,9 @@ constexpr auto kSaveMarks = R"(UPDATE "lskr" SET "类别" = ?, "习惯" = ? WHER
 
 }  // namespace
 
-KeyedQuery guestMasterView()
+LedgerQuery guestMasterView()
 {
-    return {kGuestMaster, QString(), QStringLiteral("rid"), {}};
+    return {kGuestMaster, std::nullopt, QStringLiteral("rid"), {}};
 }
 
 QVariantList allGuests()

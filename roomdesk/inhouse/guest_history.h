@@ -3,6 +3,7 @@
 // name; the check-in records of the first stay in the guest history under the current guest's
 // name; and the marks (类别, 习惯) the check-in shows for a returning guest.
 
+#include "platform/keyed_ledger_model.h"
 #include "platform/keyed_query_model.h"
 #include "schema/result.h"
 
@@ -23,8 +24,9 @@ inline const QString ordinary = QStringLiteral("普通");
 inline const QStringList categories{QStringLiteral("尊贵"), QStringLiteral("黑名单"), ordinary};
 }  // namespace GuestHistoryText
 
-// The guests (rid hidden first); filtered by the values of allGuests() or guestsNamed().
-KeyedQuery guestMasterView();
+// The guests (rid hidden first), years of them read as the grid shows them; filtered by the
+// values of allGuests() or guestsNamed().
+LedgerQuery guestMasterView();
 QVariantList allGuests();
 QVariantList guestsNamed(const QString& name);
 

@@ -3,6 +3,7 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
+#include "platform/keyed_ledger_model.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "platform/query_grid.h"
@@ -33,7 +34,9 @@ GuestHistoryWindow::GuestHistoryWindow(DeskServices& services, QWidget* parent)
     : DeskWindow(services.host, parent), m_services(services)
 {
     setWindowTitle(GuestHistoryText::windowTitle);
-    m_guests = new BoardView(services.db.main(), guestMasterView(), allGuests(), this);
+    m_guests = new KeyedLedgerModel(services.db.main(), guestMasterView(), allGuests(), this);
+    connect(m_guests, &KeyedLedgerModel::readFailed, this,
+            [this](const QString& error) { reportDatabaseFailure(m_services.messages, "guests", error); });
     m_guestGrid = queryGrid(this, "guestGrid", *m_guests);
     installTitleClickSort(*m_guestGrid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (const QString error = m_guests->sortBy(choice); !error.isEmpty())

@@ -9,6 +9,7 @@
 #include <optional>
 
 class BoardView;
+class KeyedLedgerModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,7 +40,7 @@ private:
     void guestChanged();
 
     DeskServices& m_services;
-    BoardView* m_guests = nullptr;
+    KeyedLedgerModel* m_guests = nullptr;
     BoardView* m_records = nullptr;
     QTableView* m_guestGrid = nullptr;
     QTableView* m_recordGrid = nullptr;

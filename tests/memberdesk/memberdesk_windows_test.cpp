@@ -291,6 +291,25 @@ TEST_F(MemberDeskWindowsTest, OneSortFlagForTheFourGrids)
     EXPECT_EQ(mainWindow.cards().value(0, QStringLiteral("会员卡号")).toString(), QStringLiteral("S00002"));
 }
 
+// Years of stored-value movements: the list counts them all and reads only the rows its grid
+// shows, at opening and at the last row.
+TEST_F(MemberDeskWindowsTest, MovementListReadsOnlyTheRowsTheGridShows)
+{
+    execOrFail(hotel.main(), QStringLiteral(R"(
+        WITH RECURSIVE "n"("i") AS (SELECT 0 UNION ALL SELECT "i" + 1 FROM "n" WHERE "i" < 1999)
+        INSERT INTO "czjl" ("会员卡号", "事项", "充值金额", "时间") SELECT 'S' || "i", '充值', 10, '2024-03-01 10:00:00' FROM "n")"));
+    click(mainWindow, "storedValueRecordsButton");
+    auto* list = opened<StoredValueRecordsWindow>();
+    auto* grid = child<QTableView>(list, "movementGrid");
+    EXPECT_EQ(grid->model()->rowCount(), 2000);
+    EXPECT_LT(window_probe::rowsRead(*grid->model()), 500);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 1).data().toString(), QStringLiteral("S1999"));
+    EXPECT_LT(window_probe::rowsRead(*grid->model()), 500);
+    list->close();
+}
+
 TEST_F(MemberDeskWindowsTest, MovementListQueriesReplaceEachOtherAndSurviveAReopen)
 {
     const QString insert = QStringLiteral(R"(INSERT INTO "ccjl" ("会员卡号", "事项", "时间", "金额") VALUES (?, '会次修改', ?, 1))");

@@ -3,6 +3,7 @@
 // into an edit, and read the window host's current window of an id and whether it is open.
 // Header only: the window tests link Qt Test, the support library does not.
 
+#include "platform/keyed_ledger_model.h"
 #include "platform/window_host.h"
 
 #include <QLineEdit>
@@ -62,6 +63,14 @@ inline bool isOpen(WindowHost& host, const QString& id)
 {
     const HostedWindow* shown = host.window(id);
     return shown != nullptr && host.isOpen(*shown);
+}
+
+// The rows a grid's model holds in memory: every row of a query read whole, the pages a
+// ledger model read for the screen and the look-ups.
+inline int rowsRead(const QAbstractItemModel& model)
+{
+    const auto* ledger = dynamic_cast<const KeyedLedgerModel*>(&model);
+    return ledger ? ledger->rowsHeld() : model.rowCount();
 }
 
 }  // namespace window_probe

@@ -45,10 +45,11 @@ std::map<QString, QStringList> allowedIncludes()
     allowed[QStringLiteral("tools/hoteldb")] = {QStringLiteral("schema"), QStringLiteral("tools/hoteldb")};
     // The benchmarks are programs of their own over the whole front desk (and hubdesk's nightly
     // audit, the manager's statistics): they time its rules and screens on the sample hotel the
-    // tests' fixture fills.
+    // tests' fixture fills, a desk window over the desk's services the window tests build.
     allowed[QStringLiteral("bench")] =
         frontDeskOrder + QStringList{QStringLiteral("hubdesk"), QStringLiteral("mgrdesk"), QStringLiteral("tools/hoteldb"),
-                                     QStringLiteral("tests/support"), QStringLiteral("bench")};
+                                     QStringLiteral("tests/support"), QStringLiteral("tests/roomdesk/desk"),
+                                     QStringLiteral("bench")};
     return allowed;
 }
 

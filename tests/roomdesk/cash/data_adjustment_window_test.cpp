@@ -1,8 +1,8 @@
 // The data-adjustment window opened through its command: lookups on the settled rooms and the
 // written-off documents (found and not found), what each showing resets and keeps, a reversal
-// re-reading the list, the cash display, the time page's rooms and changes, and the goods group
-// with the room it holds while goods are staged. With WINDOW_SHOTS set to a folder, its pages
-// are pictured.
+// re-reading the list, the cash display, the time page's rooms and changes, the goods group
+// with the room it holds while goods are staged, and years of settled rooms read only as far
+// as the grids show them. With WINDOW_SHOTS set to a folder, its pages are pictured.
 
 #include "roomdesk/cash/cash_windows.h"
 #include "roomdesk/cash/data_adjustment.h"
@@ -125,6 +125,8 @@ protected:
                 return model->index(row, c).data();
         return {};
     }
+
+    int rowsRead(const char* grid) { return window_probe::rowsRead(*child<QTableView>(grid)->model()); }
 
     HotelFixture hotel;
     FakeSystemClock clock{QStringLiteral("2024-03-05 15:30:00")};
@@ -421,4 +423,57 @@ TEST_F(DataAdjustmentWindowTest, StagedGoodsAreForgottenOnCloseAndAFailedCommitC
     EXPECT_FALSE(window_probe::isOpen(desk.host, kId));
     EXPECT_EQ(goodsLines(), 1);
     EXPECT_DOUBLE_EQ(column("tfzk", "房间消费商品价", 3002).toDouble(), 10);
+}
+
+// Years of settled rooms and documents: each grid reads the rows it shows, never the whole
+// ledger, at opening, at a lookup, after an adjustment and after a title-click sort, and the
+// lookups, the order and the current room hold as with a short list.
+TEST_F(DataAdjustmentWindowTest, ReadsOnlyTheRowsItsGridsShow)
+{
+    // 2,000 more settled rooms numbered 5000 up, each with its document, its amount on account
+    // written off.
+    execOrFail(hotel.main(), QStringLiteral(R"(
+        WITH RECURSIVE "n"("i") AS (SELECT 0 UNION ALL SELECT "i" + 1 FROM "n" WHERE "i" < 1999)
+        INSERT INTO "tfzk" ("业务单编号", "房间号", "房费", "应收款") SELECT 5000 + "i", 'R' || (1999 - "i"), 100, 100 FROM "n")"));
+    execOrFail(hotel.main(), QStringLiteral(R"(
+        WITH RECURSIVE "n"("i") AS (SELECT 0 UNION ALL SELECT "i" + 1 FROM "n" WHERE "i" < 1999)
+        INSERT INTO "ywdzk" ("业务单编号", "付款方式", "应收金额", "实收金额", "挂账核销")
+        SELECT 5000 + "i", ?, 100, 100, ? FROM "n")"),
+               {PaymentKind::cash, WriteOffFlag::writtenOff});
+    constexpr int kSettled = 2003;
+    constexpr int kFewPages = 500;
+
+    ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
+    EXPECT_EQ(child<QTableView>("roomGrid")->model()->rowCount(), kSettled);
+    EXPECT_LT(rowsRead("roomGrid"), kFewPages);
+    EXPECT_LT(rowsRead("documentGrid"), kFewPages);
+    EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 3001);
+
+    locate("roomNumberBox", "locateRoomButton", 6998);
+    EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 6998);
+    EXPECT_EQ(child<QTableView>("roomGrid")->currentIndex().row(), kSettled - 2);
+    EXPECT_EQ(label("settledRoomLabel"), TimeAdjustmentText::roomLabel(6998, QStringLiteral("R1")));
+    window_probe::type(*window(), "feeRemarkEdit", QStringLiteral("补记"));
+    child<QDoubleSpinBox>("roomFeeAmountBox")->setValue(20);
+    click("roomFeeButton");
+    EXPECT_TRUE(messages.infos.last().startsWith(AdjustmentText::succeeded(FeeKind::RoomFee)));
+    EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 6998);
+    EXPECT_EQ(child<QLineEdit>("roomFeeOldEdit")->text(), QStringLiteral("120"));
+    EXPECT_LT(rowsRead("roomGrid"), kFewPages);
+
+    // By room number, ascending: R1 comes second of the new rooms.
+    auto* rooms = child<QTableView>("roomGrid");
+    for (int c = 0; c < rooms->model()->columnCount(); ++c)
+        if (rooms->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("房间号"))
+            emit rooms->horizontalHeader()->sectionClicked(c);
+    EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 6998);
+    EXPECT_EQ(rooms->currentIndex().row(), 4);
+    EXPECT_LT(rowsRead("roomGrid"), kFewPages);
+
+    // 6998's raised fee opened an amount on account again.
+    child<QRadioButton>("onAccountRadio")->click();
+    EXPECT_EQ(child<QTableView>("documentGrid")->model()->rowCount(), 1999);
+    locate("onAccountNumberBox", "onAccountLocateButton", 6990);
+    EXPECT_EQ(current("documentGrid", "业务单编号").toLongLong(), 6990);
+    EXPECT_LT(rowsRead("documentGrid"), kFewPages);
 }

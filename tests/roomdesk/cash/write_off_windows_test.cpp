@@ -167,6 +167,32 @@ TEST_F(WriteOffWindowsTest, SignedBillWindowFindsByUnitOrParentAndWritesOff)
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
 }
 
+// Years of signed bills: the window counts them all and reads only the rows its grid shows,
+// at opening and after writing off the last, which stays current.
+TEST_F(WriteOffWindowsTest, SignedBillWindowReadsOnlyTheRowsTheGridShows)
+{
+    seedCash(1000);
+    execOrFail(hotel.main(), QStringLiteral(R"(
+        WITH RECURSIVE "n"("i") AS (SELECT 0 UNION ALL SELECT "i" + 1 FROM "n" WHERE "i" < 1999)
+        INSERT INTO "ywdzk" ("业务单编号", "结算时间", "付款方式", "应收金额", "实收金额")
+        SELECT 5000 + "i", '2024-03-01 10:00:00', '签单', 100, 0 FROM "n")"));
+    QWidget* window = open("SignedBillWriteOffWindow");
+    auto* view = child<QTableView>(window, "documentsGrid");
+    QAbstractItemModel& documents = *view->model();
+    EXPECT_EQ(documents.rowCount(), 2000);
+    EXPECT_LT(window_probe::rowsRead(documents), 500);
+
+    view->setCurrentIndex(documents.index(1999, 0));
+    emit view->clicked(documents.index(1999, 0));
+    messages.answerNext(MessageService::Yes);
+    click(window, "writeOffButton");
+    EXPECT_EQ(messages.infos.last(), QStringLiteral("签单核销成功！  \n\r\n\r"));
+    EXPECT_EQ(currentRow(window, "documentsGrid"), 1999);
+    EXPECT_EQ(documents.index(1999, 0).data().toLongLong(), 6999);
+    EXPECT_EQ(documents.index(1999, 7).data().toString(), WriteOffFlag::writtenOff);
+    EXPECT_LT(window_probe::rowsRead(documents), 500);
+}
+
 TEST_F(WriteOffWindowsTest, OnAccountAndBadDebtWindowsFillInTheirDifferences)
 {
     seedCash(1000);

@@ -27,7 +27,7 @@ protected:
 
     QStringList rooms(const QVariantList& filter)
     {
-        KeyedQueryModel view(hotel.main(), cleaningRecordsView(), filter);
+        KeyedLedgerModel view(hotel.main(), cleaningRecordsView(), filter);
         EXPECT_EQ(view.reread(), QString());
         QStringList found;
         for (int row = 0; row < view.rowCount(); ++row)

@@ -17,7 +17,9 @@ protected:
     }
     QSqlDatabase main() const { return hotel.main(); }
 
-    QStringList column(KeyedQueryModel& view, const char* field)
+    // The guests' list reads as it shows, the stay records whole: the same calls.
+    template <typename View>
+    QStringList column(View& view, const char* field)
     {
         QStringList out;
         for (int row = 0; row < view.rowCount(); ++row)
@@ -42,7 +44,7 @@ TEST_F(GuestHistoryTest, TheSearchIsExactAndBound)
         EXPECT_EQ(known.value, c.known) << c.name;
     }
 
-    KeyedQueryModel guests(main(), guestMasterView(), allGuests());
+    KeyedLedgerModel guests(main(), guestMasterView(), allGuests());
     ASSERT_TRUE(guests.reread().isEmpty());
     EXPECT_EQ(guests.rowCount(), 3);
     // Both guests of one name, with their own document numbers.

@@ -139,6 +139,24 @@ TEST_F(GuestWindowsTest, GuestHistoryLoadsTheMarksOnShowSearchSortAndKeyMove)
     EXPECT_EQ(grid->model()->rowCount(), 3);
 }
 
+// Years of guests: the list counts them all and reads only the rows its grid shows; the last
+// guest, reached by the keys, brings its marks.
+TEST_F(GuestWindowsTest, GuestHistoryReadsOnlyTheRowsTheGridShows)
+{
+    execOrFail(main(), QStringLiteral(R"(
+        WITH RECURSIVE "n"("i") AS (SELECT 0 UNION ALL SELECT "i" + 1 FROM "n" WHERE "i" < 1999)
+        INSERT INTO "lskr" ("姓名", "类别", "习惯") SELECT '客' || "i", '普通', '习惯' || "i" FROM "n")"));
+    GuestHistoryWindow window(desk.services);
+    desk.host.open(window);
+    auto* grid = child<QTableView>(window, "guestGrid");
+    EXPECT_EQ(grid->model()->rowCount(), 2000);
+    EXPECT_LT(window_probe::rowsRead(*grid->model()), 500);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(text(window, "habitsEdit"), QStringLiteral("习惯1999"));
+    EXPECT_LT(window_probe::rowsRead(*grid->model()), 500);
+}
+
 TEST_F(GuestWindowsTest, SplitMergeMovesTheChosenRoomAndRefillsItsChoices)
 {
     execOrFail(main(), QStringLiteral(R"(UPDATE "ywdbh" SET "业务单编号" = 10050)"));

@@ -4,6 +4,7 @@
 // (fake) confirmation and printed to a PDF that is read back. With WINDOW_SHOTS set to a
 // folder, a picture of each window is written there.
 
+#include "platform/keyed_ledger_model.h"
 #include "platform/page_renderer.h"
 #include "roomdesk/access/permission_confirm_dialog.h"
 #include "platform/window_host.h"
@@ -223,4 +224,24 @@ TEST_F(HousekeepingWindowsTest, CleaningRecordsQueryCorrectionAndPrint)
     for (const QString& expected : {QStringLiteral("清洁房间记录查询"), QStringLiteral("第 1/1 页"),
                                     QStringLiteral("打印日期: 2024-03-01 14:00:00"), QStringLiteral("共有 1 条记录")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+}
+
+// Years of cleaning records: the list counts them all and reads only the rows its grid shows,
+// at opening and at the last row.
+TEST_F(HousekeepingWindowsTest, CleaningRecordsReadOnlyTheRowsTheGridShows)
+{
+    execOrFail(hotel.main(), QStringLiteral(R"(
+        WITH RECURSIVE "n"("i") AS (SELECT 0 UNION ALL SELECT "i" + 1 FROM "n" WHERE "i" < 1999)
+        INSERT INTO "bj" ("保洁员", "房间号", "清洁时间", "保洁工费", "备注")
+        SELECT '赵芳', 'R' || "i", '2024-03-01 09:30:00', 5, ' ' FROM "n")"));
+    CleaningRecordsQueryWindow window(desk.services);
+    desk.host.open(window);
+    auto* grid = child<QTableView>(window, "recordGrid");
+    EXPECT_EQ(grid->model()->rowCount(), 2000);
+    EXPECT_LT(window_probe::rowsRead(*grid->model()), 500);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->currentIndex().row(), 1999);
+    EXPECT_EQ(grid->model()->index(1999, 2).data().toString(), QStringLiteral("R1999"));
+    EXPECT_LT(window_probe::rowsRead(*grid->model()), 500);
 }

@@ -184,7 +184,36 @@ TEST_F(FeeAdditionWindowTest, FindStageAndAddGoods)
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "房间消费商品价" FROM "tfzk" WHERE "rid" = ?)"), {first})
                   .toDouble(),
               16);
-    EXPECT_EQ(gridValue(window.lines(), currentGridRow(window.linesGrid()), QStringLiteral("rid")).toLongLong(), first);
+    EXPECT_EQ(window.lines().value(currentGridRow(window.linesGrid()), QStringLiteral("rid")).toLongLong(), first);
+    desk.host.close(window);
+}
+
+// Years of check-out lines: the list reads only the rows its grid shows and keeps no read
+// open, so what another program writes meanwhile is seen by this desk and does not lock its
+// next addition out.
+TEST_F(FeeAdditionWindowTest, ALongListLeavesTheDeskFreeToSeeAndWrite)
+{
+    execOrFail(hotel.main(), QStringLiteral(R"(
+        WITH RECURSIVE "n"("i") AS (SELECT 0 UNION ALL SELECT "i" + 1 FROM "n" WHERE "i" < 999)
+        INSERT INTO "tfzk" ("业务单编号", "房间号", "付款方式", "房费", "应收款") SELECT 90000 + "i", '301', '现金', 100, 100 FROM "n")"));
+    FeeAdditionWindow window(desk.services);
+    desk.host.open(window);
+    EXPECT_EQ(window.lines().rowCount(), 1002);
+    EXPECT_LT(window_probe::rowsRead(window.lines()), 500);
+
+    const QString other = HotelDb::uniqueTag(QStringLiteral("other-program"));
+    ASSERT_EQ(openSqliteConnection(hotel.db().filePath(DbFile::Main), other), QString());
+    execOrFail(QSqlDatabase::database(other, false), QStringLiteral(R"(UPDATE "tfzk" SET "备注" = '另一台' WHERE "rid" = ?)"),
+               {first});
+    closeSqliteConnection(other);
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "备注" FROM "tfzk" WHERE "rid" = ?)"), {first}).toString(),
+              QStringLiteral("另一台"));
+
+    child<QDoubleSpinBox>(window, "amountBox")->setValue(10);
+    messages.answerNext(MessageService::Yes);
+    click(window, "confirmButton");
+    EXPECT_TRUE(messages.infos.last().startsWith(QStringLiteral("追加数据已成功更新至数据库！"))) << messages.infos.last().toStdString();
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "房费" FROM "tfzk" WHERE "rid" = ?)"), {first}).toDouble(), 178);
     desk.host.close(window);
 }
 
