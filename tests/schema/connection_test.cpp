@@ -27,6 +27,12 @@ TEST(Connection, EveryFileGetsThePragmas)
     for (DbFile file : kAllDbFiles) {
         const QSqlDatabase db = hotel.db().connection(file);
         SCOPED_TRACE(dbFileName(file).toStdString());
+        // The server's connection works in its file's schema and waits as long for a lock.
+        if (onServer(db)) {
+            EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT current_schema()")).toString(), serverSchemaName(file));
+            EXPECT_EQ(scalarOrFail(db, QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("5s"));
+            continue;
+        }
         EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
         EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
@@ -106,7 +112,6 @@ TEST(TransactionGuard, NestedGuardJoinsAndOnlyOutermostCommits)
 TEST(TransactionGuard, SecondConnectionWaitsForTheWriteLock)
 {
     HotelFixture hotel;
-    const QString path = hotel.db().filePath(DbFile::Main);
     std::atomic<bool> otherBegun{false};
     std::atomic<bool> holderCommitting{false};
     std::atomic<bool> begunBeforeCommit{false};
@@ -118,7 +123,7 @@ TEST(TransactionGuard, SecondConnectionWaitsForTheWriteLock)
 
     QThread* other = QThread::create([&] {
         const QString name = QStringLiteral("second-writer");
-        otherError = openSqliteConnection(path, name);
+        otherError = openSecondConnection(hotel.db(), DbFile::Main, name);
         if (!otherError.isEmpty())
             return;
         {

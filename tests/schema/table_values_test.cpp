@@ -91,8 +91,9 @@ TEST(TableValues, FractionForAnIntegerColumnRoundsHalfToEven)
         EXPECT_EQ(q.value(1).toLongLong(), c.stored) << c.value;
         EXPECT_EQ(roundHalfEven(c.value), double(c.stored)) << c.value;
     }
-    // Unrounded, a STRICT integer column refuses the fraction.
-    EXPECT_FALSE(runSql(hotel.main(), QStringLiteral("INSERT INTO \"ydk\" (\"标志\") VALUES (?)"), {2.5}).ok());
+    // Unrounded, a STRICT integer column refuses the fraction (SQLite's own; a server rounds it).
+    if (!testsOnServer())
+        EXPECT_FALSE(runSql(hotel.main(), QStringLiteral("INSERT INTO \"ydk\" (\"标志\") VALUES (?)"), {2.5}).ok());
     EXPECT_EQ(roundHalfEven(-0.4), 0.0);
     EXPECT_FALSE(std::signbit(roundHalfEven(-0.4)));
 }

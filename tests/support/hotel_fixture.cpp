@@ -1,16 +1,118 @@
 #include "tests/support/hotel_fixture.h"
 
 #include "schema/date_time_text.h"
+#include "schema/row_reader.h"
 #include "schema/schema_setup.h"
 #include "schema/sql_run.h"
 #include "tools/hoteldb/sample_hotel.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
+namespace {
+
+// The role initdb made the test server's superuser with (scripts/test_server.sh).
+constexpr const char* kTestServerUser = "hotel";
+
+QString testServerFolder()
+{
+    return qEnvironmentVariable("HOTEL_TEST_SERVER");
+}
+
+ServerConfig testServer(const QString& dbname)
+{
+    ServerConfig config;
+    config.host = testServerFolder();
+    config.dbname = dbname;
+    config.user = QString::fromLatin1(kTestServerUser);
+    return config;
+}
+
+// A connection to the server's maintenance database for making and dropping test databases.
+class MaintenanceConnection {
+public:
+    MaintenanceConnection() : m_name(HotelDb::uniqueTag(QStringLiteral("test-server")))
+    {
+        const QString error = openServerConnection(testServer(QStringLiteral("postgres")), QStringLiteral("public"),
+                                                   false, m_name);
+        EXPECT_EQ(error, QString()) << "the test server at " << testServerFolder().toStdString();
+    }
+    ~MaintenanceConnection() { closeSqliteConnection(m_name); }
+
+    QVariant run(const QString& statement, const QVariantList& values = {})
+    {
+        SqlResult result = runSql(QSqlDatabase::database(m_name, false), statement, values);
+        EXPECT_TRUE(result.ok()) << statement.toStdString() << ": " << result.error.toStdString();
+        return result.query.next() ? result.query.value(0) : QVariant();
+    }
+
+private:
+    QString m_name;
+};
+
+// Every fixture of a run with the same clock starts from one hotel made once: a database made
+// from a template is far quicker than the hotel's tables made one by one. The template's name
+// tells the test binary and the clock, so a rebuilt binary with other tables makes a new one.
+QString hotelTemplate(MaintenanceConnection& server, const QDateTime& now)
+{
+    const QFileInfo binary(QCoreApplication::applicationFilePath());
+    const QByteArray key = (binary.filePath() + binary.lastModified().toString(Qt::ISODateWithMs) +
+                            DateTimeText::format(now)).toUtf8();
+    const QString name = QStringLiteral("hotel_template_%1").arg(qHash(key, 0), 16, 16, QLatin1Char('0'));
+    // Two test processes wanting the same template: one makes it, the other waits for it.
+    server.run(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {name});
+    if (server.run(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {name}).toInt() == 0) {
+        const QString building = name + QStringLiteral("_building");
+        server.run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+        server.run(QStringLiteral("CREATE DATABASE %1").arg(building));
+        QTemporaryDir folder;
+        EXPECT_EQ(writeServerConfig(folder.path(), testServer(building)), QString());
+        {
+            HotelDb db(folder.path(), HotelDb::uniqueTag(QStringLiteral("template")));
+            const SchemaReport report = createHotelDatabases(db, now);
+            EXPECT_TRUE(report.ok()) << report.errors.join(QLatin1Char('\n')).toStdString();
+        }
+        server.run(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+    }
+    server.run(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"), {name});
+    return name;
+}
+
+}  // namespace
+
+bool testsOnServer()
+{
+    return !testServerFolder().isEmpty();
+}
+
+TestServerDatabase::TestServerDatabase(const QString& folder, const QDateTime& now)
+{
+    if (!testsOnServer())
+        return;
+    static std::atomic<int> counter{0};
+    m_name = QStringLiteral("hotel_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    MaintenanceConnection server;
+    const QString from = hotelTemplate(server, now);
+    server.run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    server.run(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_name, from));
+    EXPECT_EQ(writeServerConfig(folder, testServer(m_name)), QString());
+}
+
+TestServerDatabase::~TestServerDatabase()
+{
+    if (!m_name.isEmpty())
+        MaintenanceConnection().run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+}
+
 HotelFixture::HotelFixture(Content content, const QString& now)
     : m_now(*DateTimeText::parse(now)),
+      m_server(m_dir.path(), m_now),
       m_db(std::make_unique<HotelDb>(m_dir.path(), HotelDb::uniqueTag(QStringLiteral("fixture"))))
 {
     const SchemaReport report = createHotelDatabases(*m_db, m_now);
@@ -24,6 +126,13 @@ HotelFixture::HotelFixture(Content content, const QString& now)
 HotelFixture::~HotelFixture()
 {
     m_db.reset();
+}
+
+QString openSecondConnection(const HotelDb& db, DbFile file, const QString& name)
+{
+    if (db.server() && isServerFile(DbEngine::Server, file))
+        return openServerConnection(*db.server(), serverSchemaName(file), false, name);
+    return openSqliteConnection(db.filePath(file), name);
 }
 
 QSqlQuery execOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
@@ -74,6 +183,15 @@ void damageDatabasePage(const QString& path, int page)
 
 OtherProgramLock::OtherProgramLock(HotelDb& db) : m_main(db.main()), m_name(HotelDb::uniqueTag(QStringLiteral("other-program")))
 {
+    if (db.server()) {
+        EXPECT_EQ(openSecondConnection(db, DbFile::Main, m_name), QString());
+        // The other program's write transaction, as its TransactionGuard takes it.
+        QSqlDatabase other = QSqlDatabase::database(m_name, false);
+        execOrFail(other, QStringLiteral("BEGIN"));
+        execOrFail(other, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()))"));
+        execOrFail(m_main, QStringLiteral("SET lock_timeout = '100ms'"));
+        return;
+    }
     EXPECT_EQ(openSqliteConnection(db.filePath(DbFile::Main), m_name), QString());
     execOrFail(QSqlDatabase::database(m_name, false), QStringLiteral("BEGIN EXCLUSIVE"));
     execOrFail(m_main, QStringLiteral("PRAGMA busy_timeout = 100"));
@@ -81,6 +199,7 @@ OtherProgramLock::OtherProgramLock(HotelDb& db) : m_main(db.main()), m_name(Hote
 
 OtherProgramLock::~OtherProgramLock()
 {
+    const bool server = onServer(m_main);
     closeSqliteConnection(m_name);
-    execOrFail(m_main, QStringLiteral("PRAGMA busy_timeout = 5000"));
+    execOrFail(m_main, server ? QStringLiteral("SET lock_timeout = '5s'") : QStringLiteral("PRAGMA busy_timeout = 5000"));
 }
