@@ -53,6 +53,12 @@ QString rowKeyColumn(const TableDef& table)
     return table.key == RowKey::AutoId ? QStringLiteral("ID") : QStringLiteral("rid");
 }
 
+QString rowKeyColumn(DbFile file, const QString& table)
+{
+    const TableDef* def = findTable(file, table);
+    return def ? rowKeyColumn(*def) : QStringLiteral("rid");
+}
+
 QString sqlType(ColumnKind kind, DbEngine engine)
 {
     if (engine == DbEngine::Server) {

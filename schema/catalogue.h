@@ -49,6 +49,9 @@ const std::vector<TableDef>& tableCatalogue();
 const TableDef* findTable(DbFile file, const QString& name);
 
 QString rowKeyColumn(const TableDef& table);
+// The row key of a catalogued table of the file ("rid" for a table not listed): what SQLite's
+// "rowid" names, said so that a server understands it.
+QString rowKeyColumn(DbFile file, const QString& table);
 QString sqlType(ColumnKind kind, DbEngine engine = DbEngine::Sqlite);
 // The row key's type as the engine names it.
 QString rowKeyType(DbEngine engine);

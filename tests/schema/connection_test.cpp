@@ -1,8 +1,10 @@
 #include "schema/database.h"
+#include "schema/failure_cause.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 #include "tests/support/hotel_fixture.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@ TEST(Connection, EveryFileGetsThePragmas)
 
 TEST(Connection, AJournalThatDidNotBecomeWalIsRefused)
 {
+    SQLITE_ONLY_TEST("the journal mode");
     // SQLite answers the WAL pragma with the mode it kept, without an error: "memory" here, as
     // "delete" on a file system without shared memory.
     const QString name = QStringLiteral("no-wal");
@@ -151,4 +154,19 @@ TEST(TransactionGuard, SecondConnectionWaitsForTheWriteLock)
     EXPECT_TRUE(otherBegun) << otherError.toStdString();
     EXPECT_FALSE(begunBeforeCommit);
     EXPECT_EQ(stateCountRows(hotel.main()), 6);
+}
+
+TEST(TransactionGuard, ReadersDoNotWaitForAWriter)
+{
+    HotelFixture hotel;
+    addCountRow(hotel.main());
+    OtherProgramLock writer(hotel.db());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(stateCountRows(hotel.main()), 5);
+    EXPECT_LT(timer.elapsed(), 100) << "a read waited for the write lock";
+    // A writer waits for it, and is told the other program holds it.
+    TransactionGuard tx(hotel.main());
+    EXPECT_FALSE(tx.begun());
+    EXPECT_EQ(databaseFailureCause(tx.error()), QStringLiteral("原因：数据库文件正被其他程序使用")) << tx.error().toStdString();
 }

@@ -130,3 +130,19 @@ TEST(TableValues, EmptyTextIsStoredEmptyNeverNull)
     // A date-time has no empty text: an unknown one stays NULL, as its check demands.
     EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT COUNT(*) FROM \"tflsk\" WHERE \"退房时间\" IS NULL")).toInt(), 1);
 }
+
+// A row written with its key given moves the key on: the next row takes the one after the
+// largest, as SQLite gives it, on a server too.
+TEST(TableValues, ARowKeyGivenMovesTheNextKeyOn)
+{
+    HotelFixture hotel;
+    const QSqlDatabase db = hotel.main();
+    for (const char* table : {"kfztk", "dqxjk"}) {
+        SCOPED_TRACE(table);
+        const QString key = rowKeyColumn(*findTable(DbFile::Main, QString::fromUtf8(table)));
+        ASSERT_TRUE(insertRow(db, DbFile::Main, QString::fromUtf8(table), {{key, 50}}).ok());
+        ASSERT_TRUE(insertRow(db, DbFile::Main, QString::fromUtf8(table), {}).ok());
+        EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT MAX(%1) FROM \"%2\"").arg(quoteIdentifier(key), QString::fromUtf8(table)))
+                      .toLongLong(), 51);
+    }
+}

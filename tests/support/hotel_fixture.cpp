@@ -91,14 +91,14 @@ bool testsOnServer()
     return !testServerFolder().isEmpty();
 }
 
-TestServerDatabase::TestServerDatabase(const QString& folder, const QDateTime& now)
+TestServerDatabase::TestServerDatabase(const QString& folder, const std::optional<QDateTime>& hotelMadeAt)
 {
     if (!testsOnServer())
         return;
     static std::atomic<int> counter{0};
     m_name = QStringLiteral("hotel_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
     MaintenanceConnection server;
-    const QString from = hotelTemplate(server, now);
+    const QString from = hotelMadeAt ? hotelTemplate(server, *hotelMadeAt) : QStringLiteral("template1");
     server.run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
     server.run(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_name, from));
     EXPECT_EQ(writeServerConfig(folder, testServer(m_name)), QString());

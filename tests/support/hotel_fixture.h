@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The tests run on SQLite files, or, when HOTEL_TEST_SERVER names the Unix-socket folder of a
@@ -21,11 +22,11 @@ bool testsOnServer();
     } while (false)
 
 // A fresh database on the test server, named in the folder's server.ini, dropped at scope end;
-// nothing when the tests run on files. It holds an empty hotel made at now; the folder's
-// create (or open) makes the workstation's own sj.db beside it.
+// nothing when the tests run on files. Given a time, it holds an empty hotel made then (the
+// folder's create or open makes the workstation's own sj.db beside it); else no hotel at all.
 class TestServerDatabase {
 public:
-    TestServerDatabase(const QString& folder, const QDateTime& now);
+    explicit TestServerDatabase(const QString& folder, const std::optional<QDateTime>& hotelMadeAt = std::nullopt);
     ~TestServerDatabase();
     TestServerDatabase(const TestServerDatabase&) = delete;
     TestServerDatabase& operator=(const TestServerDatabase&) = delete;
