@@ -1,4 +1,5 @@
 #include "schema/catalogue.h"
+#include "schema/server_change_count.h"
 
 #include <QStringList>
 
@@ -282,4 +283,27 @@ QString changeCountFunctionSql(const QString& table)
                           "UPDATE %2 SET \"变动\" = \"变动\" + 1 WHERE \"表名\" = %3; RETURN NULL; END $$")
         .arg(quoteIdentifier(QStringLiteral("bd_") + table), quoteIdentifier(QString::fromUtf8(kChangeCountTable)),
              quoteLiteral(table));
+}
+
+QString wholeFileCountFunctionSql()
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION \"bd_file\"() RETURNS trigger LANGUAGE plpgsql "
+                          "SET search_path FROM CURRENT AS $$ BEGIN "
+                          "UPDATE %1 SET \"变动\" = \"变动\" + 1 WHERE \"表名\" = %2; RETURN NULL; END $$")
+        .arg(quoteIdentifier(QString::fromUtf8(kChangeCountTable)), quoteLiteral(QString::fromUtf8(kWholeFileCount)));
+}
+
+std::vector<IndexDef> wholeFileCountTriggers()
+{
+    std::vector<IndexDef> triggers;
+    for (const TableDef& table : tableCatalogue()) {
+        const QString name = QString::fromUtf8(table.name);
+        if (table.file != DbFile::Main || name == QString::fromUtf8(kChangeCountTable))
+            continue;
+        const QString trigger = QStringLiteral("bd_file_") + name;
+        triggers.push_back({trigger, QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 "
+                                                    "FOR EACH ROW EXECUTE FUNCTION \"bd_file\"()")
+                                         .arg(quoteIdentifier(trigger), quoteIdentifier(name))});
+    }
+    return triggers;
 }

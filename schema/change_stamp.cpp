@@ -22,7 +22,8 @@ constexpr auto kTableChangeCounts =
        GROUP BY c."表名")";
 
 // The server has no counter of a database's commits: there the stamp is the change counts
-// themselves, all read in one statement (a reader sees them as of one moment).
+// themselves (with the row that counts every table's rows, server_change_count.h), all read
+// in one statement (a reader sees them as of one moment).
 constexpr auto kServerChangeStamp =
     R"(SELECT COALESCE(string_agg("表名" || ':' || "变动", ',' ORDER BY "表名"), '') AS "counts" FROM %1)";
 

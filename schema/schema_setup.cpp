@@ -3,6 +3,7 @@
 #include "schema/admin_operator.h"
 #include "schema/row_reader.h"
 #include "schema/seed_rows.h"
+#include "schema/server_change_count.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 
@@ -231,10 +232,42 @@ void ensureTable(const HotelDb& hotel, const TableDef& table, SchemaReport& repo
 }
 
 // The change-count rows and their triggers, once the tables they count are in place.
+// A count's row and its triggers (with the function they run, on a server), where missing.
+QString ensureCount(const QSqlDatabase& db, const QString& counted, const std::vector<IndexDef>& triggers,
+                    const QString& functionSql, const QString& where, QStringList& mends)
+{
+    const QString countTable = quoteIdentifier(QString::fromUtf8(kChangeCountTable));
+    const Result<QVariant> rows = queryScalar(db, sqlText(kCountRowsOfTable, countTable), "rows", {counted});
+    if (!rows.ok())
+        return rows.error;
+    if (rows.value.toInt() == 0) {
+        const char* addRow = onServer(db) ? kServerAddCountRow : kAddCountRow;
+        if (const SqlResult added = runSql(db, sqlText(addRow, countTable), {counted}); !added.ok())
+            return added.error;
+        mends << where + QStringLiteral(": row %1 added").arg(counted);
+    }
+    bool functionMade = functionSql.isEmpty();
+    for (const IndexDef& trigger : triggers) {
+        QString error;
+        if (objectExists(db, QStringLiteral("trigger"), trigger.name, error))
+            continue;
+        if (!error.isEmpty())
+            return error;
+        if (!std::exchange(functionMade, true))
+            if (const SqlResult made = runSql(db, functionSql); !made.ok())
+                return made.error;
+        if (const SqlResult created = runSql(db, trigger.sql); !created.ok())
+            return created.error;
+        mends << where + QStringLiteral(": trigger %1 created").arg(trigger.name);
+    }
+    return QString();
+}
+
+// The change-count rows and their triggers, once the tables they count are in place.
 void ensureChangeCounts(const HotelDb& hotel, SchemaReport& report)
 {
     const QSqlDatabase db = hotel.main();
-    const QString countTable = quoteIdentifier(QString::fromUtf8(kChangeCountTable));
+    const bool server = onServer(db);
     const QString where = dbFileName(DbFile::Main) + QLatin1Char(':') + QString::fromUtf8(kChangeCountTable);
     auto fail = [&](const QString& error) { report.errors << where + QStringLiteral(": ") + error; };
     QStringList mends;
@@ -243,29 +276,16 @@ void ensureChangeCounts(const HotelDb& hotel, SchemaReport& report)
         return fail(tx.error());
     for (const char* counted : changeCountedTables()) {
         const QString table = QString::fromUtf8(counted);
-        const Result<QVariant> rows = queryScalar(db, sqlText(kCountRowsOfTable, countTable), "rows", {table});
-        if (!rows.ok())
-            return fail(rows.error);
-        if (rows.value.toInt() == 0) {
-            const char* addRow = onServer(db) ? kServerAddCountRow : kAddCountRow;
-            if (const SqlResult added = runSql(db, sqlText(addRow, countTable), {table}); !added.ok())
-                return fail(added.error);
-            mends << where + QStringLiteral(": row %1 added").arg(table);
-        }
-        bool functionMade = false;
-        for (const IndexDef& trigger : changeCountTriggers(table, dbEngine(db))) {
-            QString error;
-            if (objectExists(db, QStringLiteral("trigger"), trigger.name, error))
-                continue;
-            if (!error.isEmpty())
-                return fail(error);
-            if (onServer(db) && !std::exchange(functionMade, true))
-                if (const SqlResult made = runSql(db, changeCountFunctionSql(table)); !made.ok())
-                    return fail(made.error);
-            if (const SqlResult created = runSql(db, trigger.sql); !created.ok())
-                return fail(created.error);
-            mends << where + QStringLiteral(": trigger %1 created").arg(trigger.name);
-        }
+        const QString error = ensureCount(db, table, changeCountTriggers(table, dbEngine(db)),
+                                          server ? changeCountFunctionSql(table) : QString(), where, mends);
+        if (!error.isEmpty())
+            return fail(error);
+    }
+    if (server) {
+        const QString error = ensureCount(db, QString::fromUtf8(kWholeFileCount), wholeFileCountTriggers(),
+                                          wholeFileCountFunctionSql(), where, mends);
+        if (!error.isEmpty())
+            return fail(error);
     }
     if (!tx.commit())
         return fail(tx.error());

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -135,9 +136,55 @@ QString openSecondConnection(const HotelDb& db, DbFile file, const QString& name
     return openSqliteConnection(db.filePath(file), name);
 }
 
+namespace {
+
+// The tests force failures with SQLite's triggers; on a server the same trigger is a PL/pgSQL
+// function and its trigger, and dropping one names its table.
+QString onTestServer(const QSqlDatabase& db, const QString& sql)
+{
+    static const QRegularExpression create(
+        QStringLiteral(R"re(^\s*CREATE TRIGGER\s+"?(\w+)"?\s+(BEFORE|AFTER)\s+(INSERT|DELETE|UPDATE(?:\s+OF\s+\S+)?)\s+)re"
+                       R"re(ON\s+"?(\w+)"?\s*(?:WHEN\s+(.*?))?\s*BEGIN\s+(.*?)\s*END\s*$)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression drop(QStringLiteral(R"re(^\s*DROP TRIGGER\s+"?(\w+)"?\s*$)re"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression raise(QStringLiteral(R"re(SELECT\s+RAISE\s*\(\s*ABORT\s*,\s*('[^']*')\s*\))re"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch trigger = create.match(sql); trigger.hasMatch()) {
+        const QString name = trigger.captured(1);
+        QString body = trigger.captured(6);
+        body.replace(raise, QStringLiteral("RAISE EXCEPTION \\1"));
+        const QString when = trigger.captured(5).isEmpty() ? QStringLiteral("TRUE") : trigger.captured(5);
+        return QStringLiteral("CREATE FUNCTION \"%1_test\"() RETURNS trigger LANGUAGE plpgsql AS $test$ BEGIN "
+                              "IF COALESCE((%2), FALSE) THEN %3 END IF; "
+                              "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $test$; "
+                              "CREATE TRIGGER \"%1\" %4 %5 ON \"%6\" FOR EACH ROW EXECUTE FUNCTION \"%1_test\"()")
+            .arg(name, when, body, trigger.captured(2), trigger.captured(3), trigger.captured(4));
+    }
+    // Another program's write transaction, as TransactionGuard takes it on a server.
+    if (sql.trimmed().compare(QLatin1String("BEGIN IMMEDIATE"), Qt::CaseInsensitive) == 0
+        || sql.trimmed().compare(QLatin1String("BEGIN EXCLUSIVE"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(hashtext(current_schema()))");
+    // The busy timeout's stand-in, as the data layer sets it.
+    static const QRegularExpression busy(QStringLiteral(R"(^\s*PRAGMA\s+busy_timeout\s*=\s*(\d+)\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch timeout = busy.match(sql); timeout.hasMatch())
+        return QStringLiteral("SET lock_timeout = '%1ms'").arg(timeout.captured(1));
+    if (const QRegularExpressionMatch trigger = drop.match(sql); trigger.hasMatch()) {
+        const Result<QVariant> table = queryScalar(
+            db, QStringLiteral(R"(SELECT r.relname AS "table" FROM pg_trigger AS t JOIN pg_class AS r ON r.oid = t.tgrelid
+                                  WHERE t.tgname = ? AND r.relnamespace = to_regnamespace(current_schema()))"),
+            "table", {trigger.captured(1)});
+        return QStringLiteral("DROP TRIGGER \"%1\" ON \"%2\"").arg(trigger.captured(1), table.value.toString());
+    }
+    return sql;
+}
+
+}  // namespace
+
 QSqlQuery execOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
-    SqlResult result = runSql(db, sql, values);
+    SqlResult result = runSql(db, onServer(db) ? onTestServer(db, sql) : sql, values);
     EXPECT_TRUE(result.ok()) << sql.toStdString() << ": " << result.error.toStdString();
     return std::move(result.query);
 }
@@ -187,8 +234,7 @@ OtherProgramLock::OtherProgramLock(HotelDb& db) : m_main(db.main()), m_name(Hote
         EXPECT_EQ(openSecondConnection(db, DbFile::Main, m_name), QString());
         // The other program's write transaction, as its TransactionGuard takes it.
         QSqlDatabase other = QSqlDatabase::database(m_name, false);
-        execOrFail(other, QStringLiteral("BEGIN"));
-        execOrFail(other, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()))"));
+        execOrFail(other, QStringLiteral("BEGIN IMMEDIATE"));
         execOrFail(m_main, QStringLiteral("SET lock_timeout = '100ms'"));
         return;
     }
