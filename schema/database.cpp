@@ -122,7 +122,11 @@ QString openServerConnection(const ServerConfig& server, const QString& schema, 
         db.setPort(server.port);
     db.setDatabaseName(server.dbname);
     db.setUserName(server.user);
-    db.setConnectOptions(server.connectOptions());
+    // The schema, the busy timeout's stand-in and quiet notices ("IF NOT EXISTS") are the
+    // connection's own settings, so that a clone or a new connection to the server has them too.
+    db.setConnectOptions(server.connectOptions()
+                         + QStringLiteral(";options='-c search_path=%1 -c lock_timeout=5s -c client_min_messages=warning'")
+                               .arg(schema));
     // A sum of integers is numeric on the server: read as a double, as SQLite's sums read.
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     QString error;
@@ -131,13 +135,8 @@ QString openServerConnection(const ServerConfig& server, const QString& schema, 
         if (error.isEmpty())
             error = QStringLiteral("cannot connect to the server");
     } else {
-        // The notices of "IF NOT EXISTS" are of no use to anyone; lock_timeout is the busy timeout's stand-in.
-        QStringList statements{QStringLiteral("SET client_min_messages = warning")};
         if (makeSchema)
-            statements << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quoteIdentifier(schema));
-        statements << QStringLiteral("SET search_path TO %1").arg(quoteIdentifier(schema))
-                   << QStringLiteral("SET lock_timeout = '5s'");
-        error = execAll(db, statements);
+            error = execAll(db, {QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quoteIdentifier(schema))});
     }
     if (error.isEmpty())
         return QString();

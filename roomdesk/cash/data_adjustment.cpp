@@ -401,7 +401,7 @@ constexpr auto kSettledDocuments =
               "呆账金额", "呆账核销", "挂账金额", "挂账核销", "结算操作员", "签单核销时间", "签单核销操作员",
               "呆账核销时间", "呆账核销操作员", "挂账核销时间", "挂账核销操作员", "签单核销备注", "呆账核销备注",
               "挂账核销备注" FROM "ywdzk"
-       WHERE CASE ? WHEN 1 THEN "签单核销" = ? WHEN 2 THEN "呆账核销" = ? WHEN 3 THEN "挂账核销" = ? ELSE 1 END)";
+       WHERE CASE CAST(? AS INTEGER) WHEN 1 THEN "签单核销" = ? WHEN 2 THEN "呆账核销" = ? WHEN 3 THEN "挂账核销" = ? ELSE TRUE END)";
 }  // namespace
 
 KeyedQuery settledRoomsView()

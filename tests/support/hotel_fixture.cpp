@@ -143,7 +143,7 @@ namespace {
 QString onTestServer(const QSqlDatabase& db, const QString& sql)
 {
     static const QRegularExpression create(
-        QStringLiteral(R"re(^\s*CREATE TRIGGER\s+"?(\w+)"?\s+(BEFORE|AFTER)\s+(INSERT|DELETE|UPDATE(?:\s+OF\s+\S+)?)\s+)re"
+        QStringLiteral(R"re(^\s*CREATE\s+(?:TEMP\s+)?TRIGGER\s+"?(\w+)"?\s+(BEFORE|AFTER)\s+(INSERT|DELETE|UPDATE(?:\s+OF\s+\S+)?)\s+)re"
                        R"re(ON\s+"?(\w+)"?\s*(?:WHEN\s+(.*?))?\s*BEGIN\s+(.*?)\s*END\s*$)re"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression drop(QStringLiteral(R"re(^\s*DROP TRIGGER\s+"?(\w+)"?\s*$)re"),
@@ -160,6 +160,14 @@ QString onTestServer(const QSqlDatabase& db, const QString& sql)
                               "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $test$; "
                               "CREATE TRIGGER \"%1\" %4 %5 ON \"%6\" FOR EACH ROW EXECUTE FUNCTION \"%1_test\"()")
             .arg(name, when, body, trigger.captured(2), trigger.captured(3), trigger.captured(4));
+    }
+    // SQLite's rowid is the table's row key.
+    static const QRegularExpression rowid(QStringLiteral(R"re(FROM\s+"(\w+)"\s+ORDER BY rowid\s*$)re"));
+    if (const QRegularExpressionMatch ordered = rowid.match(sql); ordered.hasMatch()) {
+        QString keyed = sql;
+        return keyed.replace(ordered.capturedStart(0), ordered.capturedLength(0),
+                             QStringLiteral("FROM \"%1\" ORDER BY %2")
+                                 .arg(ordered.captured(1), quoteIdentifier(rowKeyColumn(DbFile::Main, ordered.captured(1)))));
     }
     // Another program's write transaction, as TransactionGuard takes it on a server.
     if (sql.trimmed().compare(QLatin1String("BEGIN IMMEDIATE"), Qt::CaseInsensitive) == 0
