@@ -5,7 +5,8 @@
 #include "platform/desk_window.h"
 
 namespace GoodsSalesSql {
-inline constexpr auto kRows = R"(SELECT "rid", "代码", "商品名称", "商品类别", "所属部门", "平均售价", "总销售额",
+// The goods table's key is its ID (SQLite took an unknown "rid" for a text, the same for every row).
+inline constexpr auto kRows = R"(SELECT "ID" AS "rid", "代码", "商品名称", "商品类别", "所属部门", "平均售价", "总销售额",
        "总销售数量", "数量" FROM "kfspk")";
 }  // namespace GoodsSalesSql
 

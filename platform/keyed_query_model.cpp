@@ -144,6 +144,9 @@ int KeyedQueryModel::locate(const QString& field, const QVariant& wanted) const
 QVariant KeyedQueryModel::data(const QModelIndex& index, int role) const
 {
     const QVariant raw = QSqlQueryModel::data(index, role);
+    // A NULL shows empty on both engines (the server's driver types it, and it would read 0).
+    if (role == Qt::DisplayRole && raw.isNull())
+        return QVariant();
     if (role == Qt::DisplayRole && raw.typeId() == QMetaType::Double)
         return numberText(raw.toDouble());
     return raw;

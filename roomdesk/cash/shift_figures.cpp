@@ -18,13 +18,13 @@ constexpr auto kShiftCashByKind = R"(SELECT "类别", COALESCE(SUM("收支现金
     GROUP BY "类别")";
 
 constexpr auto kShiftCheckOuts = R"(SELECT
-    SUM("房费" > 0) AS "roomCount", COALESCE(SUM(CASE WHEN "房费" > 0 THEN "房费" END), 0) AS "roomSum",
-    SUM("电话费" > 0) AS "phoneCount", COALESCE(SUM(CASE WHEN "电话费" > 0 THEN "电话费" END), 0) AS "phoneSum",
-    SUM("房间消费商品价" > 0) AS "goodsCount",
+    COUNT(CASE WHEN "房费" > 0 THEN 1 END) AS "roomCount", COALESCE(SUM(CASE WHEN "房费" > 0 THEN "房费" END), 0) AS "roomSum",
+    COUNT(CASE WHEN "电话费" > 0 THEN 1 END) AS "phoneCount", COALESCE(SUM(CASE WHEN "电话费" > 0 THEN "电话费" END), 0) AS "phoneSum",
+    COUNT(CASE WHEN "房间消费商品价" > 0 THEN 1 END) AS "goodsCount",
     COALESCE(SUM(CASE WHEN "房间消费商品价" > 0 THEN "房间消费商品价" END), 0) AS "goodsSum",
-    SUM("房间设施损坏赔偿" > 0) AS "damageCount",
+    COUNT(CASE WHEN "房间设施损坏赔偿" > 0 THEN 1 END) AS "damageCount",
     COALESCE(SUM(CASE WHEN "房间设施损坏赔偿" > 0 THEN "房间设施损坏赔偿" END), 0) AS "damageSum",
-    SUM("服务费" > 0) AS "serviceCount", COALESCE(SUM(CASE WHEN "服务费" > 0 THEN "服务费" END), 0) AS "serviceSum"
+    COUNT(CASE WHEN "服务费" > 0 THEN 1 END) AS "serviceCount", COALESCE(SUM(CASE WHEN "服务费" > 0 THEN "服务费" END), 0) AS "serviceSum"
     FROM "tfzk" WHERE "退房时间" > ?)";
 
 constexpr auto kShiftGoods = R"(SELECT "商品名称", "数量", "接班库存", "本班库存增加", "本班消费数", "总销售额"

@@ -20,8 +20,8 @@ constexpr const char* kSelectOrigins =
 constexpr const char* kCountRooms = R"(SELECT COUNT(*) AS "n" FROM "kfztk")";
 // 性质 is compared trimmed: the check-in writes it without the blanks older files padded it with.
 constexpr const char* kCountOccupied =
-    R"(SELECT COALESCE(SUM(TRIM("性质") = '散客'), 0) AS "s", COALESCE(SUM(TRIM("性质") = '团队'), 0) AS "t",
-              COALESCE(SUM("计费方式" = '小时'), 0) AS "h" FROM "krrzk")";
+    R"(SELECT COUNT(CASE WHEN TRIM("性质") = '散客' THEN 1 END) AS "s", COUNT(CASE WHEN TRIM("性质") = '团队' THEN 1 END) AS "t",
+              COUNT(CASE WHEN "计费方式" = '小时' THEN 1 END) AS "h" FROM "krrzk")";
 
 const QString kFailed = QStringLiteral("操作失败，数据已恢复！\n\r\n\r");
 

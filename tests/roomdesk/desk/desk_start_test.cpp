@@ -81,6 +81,7 @@ TEST_F(DeskStartTest, TheLoginWindowHidesTheCoverAndStartsAfresh)
 // A damaged file is seen after the login shows, beside it, and told once.
 TEST(DeskStartFileCheck, ADamagedFileIsToldOnceAfterTheLoginShows)
 {
+    SQLITE_ONLY_TEST("damaged pages of the files");
     HotelFixture hotel;
     hotel.db().close();
     damageDatabasePage(QDir(hotel.folder()).filePath(QStringLiteral("fk.db")));

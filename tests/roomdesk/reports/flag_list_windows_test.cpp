@@ -163,8 +163,9 @@ TEST_F(FlagListWindowsTest, AFailedRunIsToldAndTheListKeepsItsRows)
     click(window, "queryButton");
     EXPECT_EQ(messages.all, QStringList{FlagListText::failed});
     EXPECT_EQ(documents(window), QStringList{"10001"});
-    EXPECT_EQ(scalarOrFail(hotel.main(), s(R"(SELECT GROUP_CONCAT("业务单编号") FROM "tfzk" WHERE "查询标志" = 1)")).toString(),
-              s("10001"));
+    const auto marked = rowsOrFail(hotel.main(), s(R"(SELECT "业务单编号" FROM "tfzk" WHERE "查询标志" = 1)"));
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked.front().value(s("业务单编号")).toString(), s("10001"));
 }
 
 TEST_F(FlagListWindowsTest, WriteOffListsTheSixClassesOfWholeDaysAndKeepsItsHeader)

@@ -303,7 +303,7 @@ TEST_F(RecordQueryWindowTest, GuestArrivalsShowTheCheckInRowsOfTheSelectedGuests
 TEST_F(RecordQueryWindowTest, RepairsOpenedJustAfterMidnightStartYesterdayAtOneSecondPast)
 {
     clock.set(QStringLiteral("2024-03-01 00:30:00"));
-    const QString firstRoom = scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "客房号" FROM "kfztk" ORDER BY rowid)")).toString();
+    const QString firstRoom = scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "客房号" FROM "kfztk" ORDER BY "rid")")).toString();
     for (const auto& [room, reported, repaired] :
          {std::tuple{"X01", "2024-02-29 00:00:00", "2024-02-29 09:00:00"},
           std::tuple{"102", "2024-02-29 00:00:01", "2024-02-29 10:00:00"},
