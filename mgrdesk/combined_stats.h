@@ -16,13 +16,13 @@ namespace CombinedStatsSql {
 
 // Retail takes the half-open days [d1 00:00:00, d2 + 1 00:00:00), as the front desk's
 // statistics do, so a sale at midnight counts on its day.
-inline constexpr const char* kRetailSum = R"(SELECT TOTAL("消费金额") AS "sum" FROM "spxfzk"
+inline constexpr const char* kRetailSum = R"(SELECT COALESCE(SUM("消费金额"), 0) AS "sum" FROM "spxfzk"
  WHERE "业务单编号" = ? AND "消费日期" >= ? AND "消费日期" < ?)";
 // Every audited day between the dates counts: its noon lies inside the picked moments.
-inline constexpr const char* kRoomSums = R"(SELECT "付款方式", TOTAL("合计金额") AS "sum" FROM "ywk"
+inline constexpr const char* kRoomSums = R"(SELECT "付款方式", COALESCE(SUM("合计金额"), 0) AS "sum" FROM "ywk"
  WHERE "审核日期" >= ? AND "审核日期" <= ? GROUP BY "付款方式")";
-inline constexpr const char* kCateringSums = R"(SELECT TOTAL("消费金额") AS "c", TOTAL("实收金额") AS "r",
- TOTAL("营业收入") AS "y", TOTAL("签单金额") AS "s", TOTAL("挂账金额") AS "g", TOTAL("客房客人记账金额") AS "k"
+inline constexpr const char* kCateringSums = R"(SELECT COALESCE(SUM("消费金额"), 0) AS "c", COALESCE(SUM("实收金额"), 0) AS "r",
+ COALESCE(SUM("营业收入"), 0) AS "y", COALESCE(SUM("签单金额"), 0) AS "s", COALESCE(SUM("挂账金额"), 0) AS "g", COALESCE(SUM("客房客人记账金额"), 0) AS "k"
  FROM "cyyyk" WHERE "结账时间" >= ? AND "结账时间" <= ?)";
 
 }  // namespace CombinedStatsSql

@@ -17,10 +17,12 @@ constexpr auto kReplace = R"(UPDATE "fwxm" SET "代码" = ?, "服务名称" = ?,
  "提成金额1" = ?, "提成金额2" = ?, "提成金额3" = ?, "收费类别" = ?, "时间" = ?, "计时价格" = ?, "取舍时间" = ?
  WHERE "ID" = ?)";
 constexpr auto kDelete = R"(DELETE FROM "fwxm" WHERE "ID" = ?)";
-// A criterion bound as NULL is not ticked and matches every row.
+// A criterion bound as NULL is not ticked and matches every row (a text for the server, which
+// cannot tell the type of a value only tested for NULL).
 constexpr auto kList = R"(SELECT "ID" AS "rid", "代码", "服务名称", "服务类别", "价格", "收费类别", "时间", "计时价格",
  "取舍时间", "提成金额1", "提成金额2", "提成金额3" FROM "fwxm"
- WHERE (? IS NULL OR "服务名称" = ?) AND (? IS NULL OR "代码" = ?) AND (? IS NULL OR "服务类别" = ?))";
+ WHERE (CAST(? AS TEXT) IS NULL OR "服务名称" = ?) AND (CAST(? AS TEXT) IS NULL OR "代码" = ?)
+       AND (CAST(? AS TEXT) IS NULL OR "服务类别" = ?))";
 constexpr auto kClasses = R"(SELECT "服务类别" FROM "fwlb" ORDER BY "rid")";
 
 // An empty text binds as '' (a null one would bind NULL and match nothing).

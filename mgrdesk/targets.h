@@ -14,13 +14,13 @@ namespace CompletionSql {
 
 // Every audited day of the year counts (its noon lies strictly inside the year's picked
 // moments); the month is the day text's.
-inline constexpr const char* kRoomYear = R"(SELECT TOTAL("合计金额") AS "year",
- TOTAL(CASE WHEN substr("审核日期", 6, 2) = ? THEN "合计金额" END) AS "month"
+inline constexpr const char* kRoomYear = R"(SELECT COALESCE(SUM("合计金额"), 0) AS "year",
+ COALESCE(SUM(CASE WHEN substr("审核日期", 6, 2) = ? THEN "合计金额" END), 0) AS "month"
  FROM "ywk" WHERE "审核日期" >= ? AND "审核日期" <= ?)";
 
 // The half-open year, so a bill at New Year's midnight counts in exactly one year.
-inline constexpr const char* kCateringYear = R"(SELECT TOTAL("营业收入") AS "year",
- TOTAL(CASE WHEN substr("结账时间", 6, 2) = ? THEN "营业收入" END) AS "month"
+inline constexpr const char* kCateringYear = R"(SELECT COALESCE(SUM("营业收入"), 0) AS "year",
+ COALESCE(SUM(CASE WHEN substr("结账时间", 6, 2) = ? THEN "营业收入" END), 0) AS "month"
  FROM "cyyyk" WHERE "结账时间" >= ? AND "结账时间" < ?)";
 
 }  // namespace CompletionSql

@@ -11,6 +11,13 @@ inline constexpr DbFile kAllDbFiles[] = {DbFile::Main,    DbFile::Settings, DbFi
                                          DbFile::Region,  DbFile::Revenue,  DbFile::Targets};
 
 QString dbFileName(DbFile file);
+// The schema that holds a file's tables on a server: the file's name without ".db".
+QString serverSchemaName(DbFile file);
+
+// Where the databases live: the SQLite files of the data folder, or a PostgreSQL server (one
+// database, a schema per file; the workstation's sj.db stays a local file).
+enum class DbEngine { Sqlite, Server };
+inline bool isServerFile(DbEngine engine, DbFile file) { return engine == DbEngine::Server && file != DbFile::Settings; }
 
 enum class ColumnKind { Text, Integer, Number, DateTime, Picture };
 
@@ -42,9 +49,15 @@ const std::vector<TableDef>& tableCatalogue();
 const TableDef* findTable(DbFile file, const QString& name);
 
 QString rowKeyColumn(const TableDef& table);
-QString sqlType(ColumnKind kind);
+// The row key of a catalogued table of the file ("rid" for a table not listed): what SQLite's
+// "rowid" names, said so that a server understands it.
+QString rowKeyColumn(DbFile file, const QString& table);
+QString sqlType(ColumnKind kind, DbEngine engine = DbEngine::Sqlite);
+// The row key's type as the engine names it.
+QString rowKeyType(DbEngine engine);
 QString quoteIdentifier(const QString& name);
-QString createTableSql(const TableDef& table);
+QString quoteLiteral(const QString& text);
+QString createTableSql(const TableDef& table, DbEngine engine = DbEngine::Sqlite);
 QString createIndexSql(const TableDef& table);  // empty when the table has no key columns
 QString indexName(const TableDef& table);
 
@@ -62,7 +75,19 @@ std::vector<IndexDef> tableIndexes(const TableDef& table);
 inline constexpr const char* kChangeCountTable = "bdjs";
 const std::vector<const char*>& changeCountedTables();
 // The triggers that count a table's inserted, updated and deleted rows (name and statement).
-std::vector<IndexDef> changeCountTriggers(const QString& table);
+std::vector<IndexDef> changeCountTriggers(const QString& table, DbEngine engine = DbEngine::Sqlite);
+// On the server the triggers run a function per table, made (or replaced) before them.
+QString changeCountFunctionSql(const QString& table);
+
+// The server's stand-in for SQLite's "NOT NULL ON CONFLICT REPLACE DEFAULT 0" and its row keys: a
+// trigger before each insert and update that writes 0 for a NULL number, and moves the key's
+// counter past a key written explicitly (SQLite's next key is one past the largest). The
+// function's statement, then the trigger's; both replace what is there.
+inline constexpr const char* kServerRowTriggerPrefix = "nz_";
+std::vector<QString> serverRowTriggerSql(const TableDef& table);
+
+// A name as the server keeps it: cut to its 63 bytes, on a character's boundary.
+QString serverIdentifier(const QString& name);
 
 // Column shorthands for the table lists.
 constexpr ColumnDef txt(const char* name, const char* textDefault = nullptr)

@@ -1,6 +1,7 @@
 #include "schema/change_stamp.h"
 
 #include "schema/catalogue.h"
+#include "schema/database.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 
@@ -20,6 +21,35 @@ constexpr auto kTableChangeCounts =
                                    'bd_' || c."表名" || '_delete')) = 3
        GROUP BY c."表名")";
 
+// The server has no counter of a database's commits: there the stamp is the change counts
+// themselves (with the row that counts every table's rows, server_change_count.h), all read
+// in one statement (a reader sees them as of one moment).
+constexpr auto kServerChangeStamp =
+    R"(SELECT COALESCE(string_agg("表名" || ':' || "变动", ',' ORDER BY "表名"), '') AS "counts" FROM %1)";
+
+// The counts with their three triggers in place, on the server.
+constexpr auto kServerTableChangeCounts =
+    R"(SELECT 0 AS "schema", c."表名" AS "table", SUM(c."变动") AS "changes"
+       FROM %1 AS c
+       WHERE (SELECT COUNT(*) FROM pg_trigger AS t JOIN pg_class AS r ON r.oid = t.tgrelid
+              WHERE r.relnamespace = to_regnamespace(current_schema()) AND r.relname = c."表名"
+                    AND t.tgname IN ('bd_' || c."表名" || '_insert', 'bd_' || c."表名" || '_update',
+                                     'bd_' || c."表名" || '_delete')) = 3
+       GROUP BY c."表名")";
+
+QString countTable()
+{
+    return quoteIdentifier(QString::fromUtf8(kChangeCountTable));
+}
+
+Result<ChangeStamp> readServerChangeStamp(const QSqlDatabase& db)
+{
+    const Result<QVariant> counts = queryScalar(db, sqlText(kServerChangeStamp, countTable()), "counts");
+    if (!counts.ok())
+        return Result<ChangeStamp>::failure(counts.error);
+    return {ChangeStamp{qint64(qHash(counts.value.toString().toUtf8(), 0)), 0}, QString()};
+}
+
 }  // namespace
 
 Result<ChangeStamp> readChangeStamp(const QSqlDatabase& db)
@@ -32,6 +62,8 @@ Result<ChangeStamp> readChangeStamp(const QSqlDatabase& db)
 
 Result<ChangeStamp> readChangeStampBeforeWriting(const QSqlDatabase& db)
 {
+    if (onServer(db))
+        return readServerChangeStamp(db);
     const auto read = readFirstRow(runSql(db, kChangeStamp), [](RowReader& row) {
         return ChangeStamp{row.integer("data_version"), row.integer("changes")};
     });
@@ -54,7 +86,7 @@ Result<TableChangeCounts> readTableChangeCounts(const QSqlDatabase& db)
 {
     if (TransactionGuard::isOpen(db))
         return Result<TableChangeCounts>::failure(QStringLiteral("a transaction is open"));
-    SqlResult read = runSql(db, sqlText(kTableChangeCounts, quoteIdentifier(QString::fromUtf8(kChangeCountTable))));
+    SqlResult read = runSql(db, sqlText(onServer(db) ? kServerTableChangeCounts : kTableChangeCounts, countTable()));
     if (!read.ok())
         return Result<TableChangeCounts>::failure(read.error);
     TableChangeCounts counts;

@@ -30,12 +30,25 @@ bool makeDataFile(const QString& path)
 int tableCount(const QSqlDatabase& db, QString& error)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral(R"(SELECT COUNT(*) AS "tables" FROM "sqlite_master" WHERE "type" = 'table')"))
-        || !query.next()) {
+    const QString count =
+        onServer(db) ? QStringLiteral(R"(SELECT COUNT(*) AS "tables" FROM pg_tables WHERE schemaname = current_schema())")
+                     : QStringLiteral(R"(SELECT COUNT(*) AS "tables" FROM "sqlite_master" WHERE "type" = 'table')");
+    if (!query.exec(count) || !query.next()) {
         error = query.lastError().text();
         return -1;
     }
     return query.value(QStringLiteral("tables")).toInt();
+}
+
+// Runs statements of our own on a connection; the first failure's text.
+QString execAll(QSqlDatabase& db, const QStringList& statements)
+{
+    for (const QString& statement : statements) {
+        QSqlQuery query(db);
+        if (!query.exec(statement))
+            return query.lastError().text();
+    }
+    return QString();
 }
 
 QString mainMissingText(const QString& path)
@@ -95,6 +108,50 @@ QString openSqliteConnection(const QString& path, const QString& connectionName)
     return QString();
 }
 
+QString openServerConnection(const ServerConfig& server, const QString& schema, bool makeSchema,
+                             const QString& connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!db.isValid()) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        return QStringLiteral("缺少 PostgreSQL 的数据库驱动（QPSQL）");
+    }
+    db.setHostName(server.host);
+    if (server.port != 0)
+        db.setPort(server.port);
+    db.setDatabaseName(server.dbname);
+    db.setUserName(server.user);
+    db.setConnectOptions(server.connectOptions());
+    // A sum of integers is numeric on the server: read as a double, as SQLite's sums read.
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    QString error;
+    if (!db.open()) {
+        error = db.lastError().text();
+        if (error.isEmpty())
+            error = QStringLiteral("cannot connect to the server");
+    } else {
+        // The notices of "IF NOT EXISTS" are of no use to anyone; lock_timeout is the busy timeout's stand-in.
+        QStringList statements{QStringLiteral("SET client_min_messages = warning")};
+        if (makeSchema)
+            statements << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quoteIdentifier(schema));
+        statements << QStringLiteral("SET search_path TO %1").arg(quoteIdentifier(schema))
+                   << QStringLiteral("SET lock_timeout = '5s'");
+        error = execAll(db, statements);
+    }
+    if (error.isEmpty())
+        return QString();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+    return error;
+}
+
+DbEngine dbEngine(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QPSQL") ? DbEngine::Server : DbEngine::Sqlite;
+}
+
 void closeSqliteConnection(const QString& connectionName)
 {
     {
@@ -147,14 +204,18 @@ QString HotelDb::openFiles(bool newHotel)
 {
     close();
     m_mainDatabaseMissing = false;
-    const QString mainPath = filePath(DbFile::Main);
+    const auto server = readServerConfig(m_folder);
+    if (!server.ok())
+        return server.error;
+    m_server = server.value;
+    const QString mainPath = m_server ? serverSchemaName(DbFile::Main) : filePath(DbFile::Main);
     // Checked before anything is opened: SQLite would make a new, empty file.
-    if (!newHotel && QFileInfo(mainPath).size() == 0) {
+    if (!newHotel && !m_server && QFileInfo(mainPath).size() == 0) {
         m_mainDatabaseMissing = true;
         return mainMissingText(mainPath);
     }
     for (DbFile file : kAllDbFiles) {
-        QString error = openFile(file);
+        QString error = openFile(file, newHotel);
         // An existing file without a table is as good as missing: stop before the others.
         if (error.isEmpty() && file == DbFile::Main && !newHotel) {
             const int tables = tableCount(main(), error);
@@ -172,8 +233,17 @@ QString HotelDb::openFiles(bool newHotel)
     return QString();
 }
 
-QString HotelDb::openFile(DbFile file)
+QString HotelDb::openFile(DbFile file, bool newHotel)
 {
+    if (m_server && isServerFile(DbEngine::Server, file)) {
+        const QString name = connectionName(file);
+        // Only create() makes the main schema; open() finds it empty when it is not there.
+        const bool makeSchema = newHotel || file != DbFile::Main;
+        const QString error = openServerConnection(*m_server, serverSchemaName(file), makeSchema, name);
+        if (error.isEmpty())
+            m_connections[file] = name;
+        return error;
+    }
     const QString path = filePath(file);
     if (!QFileInfo::exists(path) && !makeDataFile(path))
         return QStringLiteral("cannot create %1").arg(path);

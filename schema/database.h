@@ -2,16 +2,25 @@
 // One named Qt connection per database file of the hotel's data folder.
 
 #include "schema/catalogue.h"
+#include "schema/server_config.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <map>
+#include <optional>
 
 // Opens one SQLite file under the given connection name with the pragmas every
 // connection needs. Returns the error text, empty on success.
 QString openSqliteConnection(const QString& path, const QString& connectionName);
 // Closes and removes the named connection.
 void closeSqliteConnection(const QString& connectionName);
+// Opens a connection to the server's database working in the named schema (made first when
+// makeSchema), with the server's stand-ins for the pragmas. Returns the error text.
+QString openServerConnection(const ServerConfig& server, const QString& schema, bool makeSchema,
+                             const QString& connectionName);
+// The engine of a connection: what differs between the engines asks this, in schema/ only.
+DbEngine dbEngine(const QSqlDatabase& db);
+inline bool onServer(const QSqlDatabase& db) { return dbEngine(db) == DbEngine::Server; }
 
 class HotelDb {
 public:
@@ -38,6 +47,10 @@ public:
     void close();
     bool isOpen() const { return !m_connections.empty(); }
 
+    // The server named by the folder's server.ini, read by open() and create(); none for files.
+    const std::optional<ServerConfig>& server() const { return m_server; }
+    DbEngine engine() const { return m_server ? DbEngine::Server : DbEngine::Sqlite; }
+
     QSqlDatabase connection(DbFile file) const;
     QSqlDatabase main() const { return connection(DbFile::Main); }
     QSqlDatabase settings() const { return connection(DbFile::Settings); }
@@ -51,10 +64,11 @@ public:
 
 private:
     QString openFiles(bool newHotel);
-    QString openFile(DbFile file);
+    QString openFile(DbFile file, bool newHotel);
 
     QString m_folder;
     QString m_tag;
     std::map<DbFile, QString> m_connections;
+    std::optional<ServerConfig> m_server;
     bool m_mainDatabaseMissing = false;
 };

@@ -4,6 +4,7 @@
 #include "schema/sql_run.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <utility>
 
 namespace {
@@ -39,6 +40,37 @@ QString withCause(const QString& shown, const QString& cause, const QString& dri
     return cause.isEmpty() ? shown : shown + cause + QLatin1Char('\n') + driverError;
 }
 
+constexpr const char* kLostConnection = "原因：与数据库服务器的连接已断开";
+
+// A server's error by the SQLSTATE code its text carries ("(55P03)", driverErrorText).
+QString serverFailureCause(const QString& driverError)
+{
+    static const std::pair<const char*, const char*> codes[] = {
+        {"55P03", "原因：数据库文件正被其他程序使用"},  // the write lock not had within lock_timeout
+        {"53100", "原因：磁盘已满"},
+        {"25006", "原因：数据库文件为只读"},  // a read-only transaction or standby server
+        {"XX001", "原因：数据库文件已损坏"},
+        {"XX002", "原因：数据库文件已损坏"},
+        {"57P01", kLostConnection},  // the server shut down under the connection
+        {"57P02", kLostConnection},
+        {"57P03", kLostConnection},
+    };
+    static const QRegularExpression sqlState(QStringLiteral(R"(\(([0-9A-Z]{5})\))"));
+    const QString code = sqlState.match(driverError).captured(1);
+    for (const auto& [state, cause] : codes)
+        if (code == QLatin1String(state))
+            return QString::fromUtf8(cause);
+    if (code.startsWith(QLatin1String("08")))
+        return QString::fromUtf8(kLostConnection);
+    // libpq's own words when the connection is gone; no code comes with them.
+    static const char* const lost[] = {"server closed the connection unexpectedly", "no connection to the server",
+                                       "connection to server", "could not connect to server"};
+    for (const char* text : lost)
+        if (driverError.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return QString::fromUtf8(kLostConnection);
+    return QString();
+}
+
 }  // namespace
 
 QString databaseFailureCause(const QString& driverError)
@@ -58,7 +90,7 @@ QString databaseFailureCause(const QString& driverError)
         if (driverError.contains(QLatin1String(message), Qt::CaseInsensitive))
             return QString::fromUtf8(cause);
     }
-    return QString();
+    return serverFailureCause(driverError);
 }
 
 QString withFailureCause(const QString& shown, const QString& driverError)

@@ -20,6 +20,10 @@ QStringList findFileDamage(const HotelDb& db, bool full)
     const char* column = full ? "integrity_check" : "quick_check";
     QStringList problems;
     for (DbFile file : kAllDbFiles) {
+        // The server keeps its own storage sound; its tables, indexes and triggers are what
+        // ensureSchema checks.
+        if (isServerFile(db.engine(), file))
+            continue;
         const QString lead = dbFileName(file) + QStringLiteral(": ");
         const auto lines = readRows(runSql(db.connection(file), pragma),
                                     [column](RowReader& row) { return row.text(column); });

@@ -1,5 +1,7 @@
 #include "schema/prepared_statement.h"
 
+#include "schema/sql_run.h"
+
 #include <QSqlError>
 
 Result<int> PreparedStatement::run(const QVariantList& values)
@@ -10,7 +12,7 @@ Result<int> PreparedStatement::run(const QVariantList& values)
         m_prepared = true;
     }
     for (qsizetype i = 0; i < values.size(); ++i)
-        m_query.bindValue(int(i), values[i]);
+        m_query.bindValue(int(i), boundValue(m_db, values[i]));
     if (!m_query.exec())
         return failed();
     return {m_query.numRowsAffected(), QString()};
@@ -18,7 +20,7 @@ Result<int> PreparedStatement::run(const QVariantList& values)
 
 Result<int> PreparedStatement::failed() const
 {
-    QString error = m_query.lastError().text();
+    QString error = driverErrorText(m_query.lastError());
     if (error.isEmpty())
         error = QStringLiteral("cannot run: ") + m_sql;
     return Result<int>::failure(error);

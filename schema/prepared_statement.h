@@ -14,7 +14,7 @@ class PreparedStatement {
 public:
     // A named SQL constant (UTF-8), or a text made from catalogued names.
     PreparedStatement(const QSqlDatabase& db, const char* sql) : PreparedStatement(db, QString::fromUtf8(sql)) {}
-    PreparedStatement(const QSqlDatabase& db, QString sql) : m_query(db), m_sql(std::move(sql)) {}
+    PreparedStatement(const QSqlDatabase& db, QString sql) : m_db(db), m_query(db), m_sql(std::move(sql)) {}
 
     // Binds the values in order and runs. The rows a write changed, or the driver's text.
     Result<int> run(const QVariantList& values = {});
@@ -25,6 +25,7 @@ public:
 private:
     Result<int> failed() const;
 
+    QSqlDatabase m_db;
     QSqlQuery m_query;
     QString m_sql;
     bool m_prepared = false;

@@ -1,5 +1,7 @@
 #include "schema/raw_row_read.h"
 
+#include "schema/sql_run.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QSqlDriver>
@@ -67,13 +69,13 @@ RawRowRead::RawRowRead(const QSqlDatabase& db, const char* sql, const QVariantLi
     m_query.emplace(db);
     m_query->setForwardOnly(true);
     if (!m_query->prepare(QString::fromUtf8(sql))) {
-        m_error = m_query->lastError().text();
+        m_error = driverErrorText(m_query->lastError());
         return;
     }
     for (int i = 0; i < values.size(); ++i)
-        m_query->bindValue(i, values[i]);
+        m_query->bindValue(i, boundValue(db, values[i]));
     if (!m_query->exec())
-        m_error = m_query->lastError().text();
+        m_error = driverErrorText(m_query->lastError());
 }
 
 RawRowRead::~RawRowRead()
@@ -108,7 +110,7 @@ bool RawRowRead::next()
     if (m_query->next())
         return true;
     if (m_query->lastError().isValid())
-        m_error = m_query->lastError().text();
+        m_error = driverErrorText(m_query->lastError());
     m_query->finish();
     return false;
 }

@@ -3,8 +3,14 @@
 #include "schema/admin_operator.h"
 #include "schema/row_reader.h"
 #include "schema/seed_rows.h"
+#include "schema/server_change_count.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
+
+#include <QScopeGuard>
+#include <QSet>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -13,16 +19,73 @@ constexpr auto kTableColumns = "PRAGMA table_info(%1)";
 // %1: the quoted table, %2: one column's definition.
 constexpr auto kAddColumn = "ALTER TABLE %1 ADD COLUMN %2";
 constexpr auto kCountObjects = R"(SELECT COUNT(*) AS "objects" FROM sqlite_master WHERE type = ? AND name = ?)";
+// The server's tables, indexes and triggers, and every table's columns, of the connection's
+// schema, each read once per check: its catalogue answers slowly, one name at a time.
+constexpr auto kServerObjects =
+    R"(SELECT 'table' AS "type", tablename AS "name" FROM pg_tables WHERE schemaname = current_schema()
+       UNION ALL SELECT 'index', indexname FROM pg_indexes WHERE schemaname = current_schema()
+       UNION ALL SELECT 'trigger', t.tgname FROM pg_trigger AS t JOIN pg_class AS r ON r.oid = t.tgrelid
+                 WHERE r.relnamespace = to_regnamespace(current_schema()) AND NOT t.tgisinternal)";
+constexpr auto kServerColumns =
+    R"(SELECT r.relname AS "table", a.attname AS "name", format_type(a.atttypid, NULL) AS "type"
+       FROM pg_attribute AS a JOIN pg_class AS r ON r.oid = a.attrelid
+       WHERE r.relnamespace = to_regnamespace(current_schema()) AND r.relkind = 'r' AND a.attnum > 0
+             AND NOT a.attisdropped
+       ORDER BY r.relname, a.attnum)";
 // %1: the quoted change-count table.
 constexpr auto kCountRowsOfTable = R"(SELECT COUNT(*) AS "rows" FROM %1 WHERE "表名" = ?)";
 // A row made again starts at a count of its own (48 random bits), so that a reader that kept the
 // old row's count cannot find it again after as many writes.
 constexpr auto kAddCountRow = R"(INSERT INTO %1 ("表名", "变动") VALUES (?, random() & 281474976710655))";
+constexpr auto kServerAddCountRow =
+    R"(INSERT INTO %1 ("表名", "变动") VALUES (?, floor(random() * 281474976710656)::bigint))";
 
 struct ActualColumn {
     QString name;
     QString type;
 };
+
+// What the server's schema of each connection holds, read at the first question.
+struct ServerSchema {
+    QSet<QString> objects;  // "type:name"
+    std::map<QString, std::vector<ActualColumn>> columns;
+};
+// Per connection, for one ensureSchema run.
+using ServerSchemas = std::map<QString, ServerSchema>;
+thread_local ServerSchemas* serverSchemas = nullptr;
+
+const ServerSchema* serverSchema(const QSqlDatabase& db, QString& error)
+{
+    if (!serverSchemas)
+        return nullptr;
+    auto found = serverSchemas->find(db.connectionName());
+    if (found != serverSchemas->end())
+        return &found->second;
+    ServerSchema schema;
+    const auto objects = readRows(runSql(db, kServerObjects), [](RowReader& row) {
+        return row.text("type") + QLatin1Char(':') + row.text("name");
+    });
+    if (!objects.ok()) {
+        error = objects.error;
+        return nullptr;
+    }
+    schema.objects = QSet<QString>(objects.value.begin(), objects.value.end());
+    SqlResult columns = runSql(db, kServerColumns);
+    if (!columns.ok()) {
+        error = columns.error;
+        return nullptr;
+    }
+    RowReader row(columns.query);
+    while (row.next()) {
+        const QString table = row.text("table");
+        schema.columns[table].push_back({row.text("name"), row.text("type")});
+    }
+    if (!row.ok()) {
+        error = row.error();
+        return nullptr;
+    }
+    return &serverSchemas->emplace(db.connectionName(), std::move(schema)).first->second;
+}
 
 QString label(const TableDef& table)
 {
@@ -32,6 +95,13 @@ QString label(const TableDef& table)
 std::vector<ActualColumn> actualColumns(const QSqlDatabase& db, const QString& table, QString& error)
 {
     std::vector<ActualColumn> columns;
+    if (onServer(db)) {
+        const ServerSchema* schema = serverSchema(db, error);
+        if (!schema)
+            return columns;
+        const auto found = schema->columns.find(table);
+        return found == schema->columns.end() ? columns : found->second;
+    }
     SqlResult info = runSql(db, sqlText(kTableColumns, quoteIdentifier(table)));
     if (!info.ok()) {
         error = info.error;
@@ -45,11 +115,11 @@ std::vector<ActualColumn> actualColumns(const QSqlDatabase& db, const QString& t
     return columns;
 }
 
-std::vector<ActualColumn> expectedColumns(const TableDef& table)
+std::vector<ActualColumn> expectedColumns(const TableDef& table, DbEngine engine)
 {
-    std::vector<ActualColumn> columns{{rowKeyColumn(table), QStringLiteral("INTEGER")}};
+    std::vector<ActualColumn> columns{{rowKeyColumn(table), rowKeyType(engine)}};
     for (const ColumnDef& column : table.columns)
-        columns.push_back({QString::fromUtf8(column.name), sqlType(column.kind)});
+        columns.push_back({QString::fromUtf8(column.name), sqlType(column.kind, engine)});
     return columns;
 }
 
@@ -62,18 +132,22 @@ QString describe(const std::vector<ActualColumn>& columns)
 }
 
 // The single ADD COLUMN clause of one catalogued column: its CREATE TABLE text.
-QString addColumnSql(const TableDef& table, const ColumnDef& column)
+QString addColumnSql(const TableDef& table, const ColumnDef& column, DbEngine engine)
 {
     TableDef single{table.file, table.name, table.key, {}, {column}};
-    const QString create = createTableSql(single);
+    const QString create = createTableSql(single, engine);
     const QString marker = QStringLiteral(",\n  ");
     const int start = create.indexOf(marker) + marker.size();
-    const int end = create.lastIndexOf(QStringLiteral("\n) STRICT"));
+    const int end = create.lastIndexOf(QStringLiteral("\n)"));
     return sqlText(kAddColumn, quoteIdentifier(QString::fromUtf8(table.name)), create.mid(start, end - start));
 }
 
 bool objectExists(const QSqlDatabase& db, const QString& type, const QString& name, QString& error)
 {
+    if (onServer(db)) {
+        const ServerSchema* schema = serverSchema(db, error);
+        return schema && schema->objects.contains(type + QLatin1Char(':') + serverIdentifier(name));
+    }
     const Result<QVariant> found = queryScalar(db, kCountObjects, "objects", {type, name});
     if (!found.ok())
         error = found.error;
@@ -84,6 +158,7 @@ bool objectExists(const QSqlDatabase& db, const QString& type, const QString& na
 void ensureTable(const HotelDb& hotel, const TableDef& table, SchemaReport& report)
 {
     const QSqlDatabase db = hotel.connection(table.file);
+    const DbEngine engine = dbEngine(db);
     const QString name = QString::fromUtf8(table.name);
     QStringList mends;
     TransactionGuard tx(db);
@@ -97,7 +172,7 @@ void ensureTable(const HotelDb& hotel, const TableDef& table, SchemaReport& repo
             report.errors << label(table) + QStringLiteral(": ") + error;
             return;
         }
-        SqlResult created = runSql(db, createTableSql(table));
+        SqlResult created = runSql(db, createTableSql(table, engine));
         if (!created.ok()) {
             report.errors << label(table) + QStringLiteral(": ") + created.error;
             return;
@@ -105,7 +180,7 @@ void ensureTable(const HotelDb& hotel, const TableDef& table, SchemaReport& repo
         mends << label(table) + QStringLiteral(": table created");
     } else {
         const auto actual = actualColumns(db, name, error);
-        const auto expected = expectedColumns(table);
+        const auto expected = expectedColumns(table, engine);
         bool prefix = !actual.empty() && actual.size() <= expected.size();
         for (size_t i = 0; prefix && i < actual.size(); ++i)
             prefix = actual[i].name == expected[i].name && actual[i].type == expected[i].type;
@@ -117,7 +192,7 @@ void ensureTable(const HotelDb& hotel, const TableDef& table, SchemaReport& repo
         }
         for (size_t i = actual.size(); i < expected.size(); ++i) {
             const ColumnDef& column = table.columns[i - 1];
-            SqlResult added = runSql(db, addColumnSql(table, column));
+            SqlResult added = runSql(db, addColumnSql(table, column, engine));
             if (!added.ok()) {
                 report.errors << label(table) + QStringLiteral(": ") + added.error;
                 return;
@@ -135,6 +210,20 @@ void ensureTable(const HotelDb& hotel, const TableDef& table, SchemaReport& repo
         }
         mends << label(table) + QStringLiteral(": index %1 created").arg(index.name);
     }
+    // The server's row trigger names the number columns: made again when the table changed.
+    if (engine == DbEngine::Server) {
+        const QString trigger = QString::fromLatin1(kServerRowTriggerPrefix) + name;
+        const bool present = objectExists(db, QStringLiteral("trigger"), trigger, error);
+        if (!error.isEmpty() || !present || !mends.isEmpty()) {
+            for (const QString& statement : serverRowTriggerSql(table))
+                if (SqlResult made = runSql(db, statement); !made.ok()) {
+                    report.errors << label(table) + QStringLiteral(": ") + made.error;
+                    return;
+                }
+            if (!present)
+                mends << label(table) + QStringLiteral(": trigger %1 created").arg(trigger);
+        }
+    }
     if (!tx.commit()) {
         report.errors << label(table) + QStringLiteral(": ") + tx.error();
         return;
@@ -143,10 +232,42 @@ void ensureTable(const HotelDb& hotel, const TableDef& table, SchemaReport& repo
 }
 
 // The change-count rows and their triggers, once the tables they count are in place.
+// A count's row and its triggers (with the function they run, on a server), where missing.
+QString ensureCount(const QSqlDatabase& db, const QString& counted, const std::vector<IndexDef>& triggers,
+                    const QString& functionSql, const QString& where, QStringList& mends)
+{
+    const QString countTable = quoteIdentifier(QString::fromUtf8(kChangeCountTable));
+    const Result<QVariant> rows = queryScalar(db, sqlText(kCountRowsOfTable, countTable), "rows", {counted});
+    if (!rows.ok())
+        return rows.error;
+    if (rows.value.toInt() == 0) {
+        const char* addRow = onServer(db) ? kServerAddCountRow : kAddCountRow;
+        if (const SqlResult added = runSql(db, sqlText(addRow, countTable), {counted}); !added.ok())
+            return added.error;
+        mends << where + QStringLiteral(": row %1 added").arg(counted);
+    }
+    bool functionMade = functionSql.isEmpty();
+    for (const IndexDef& trigger : triggers) {
+        QString error;
+        if (objectExists(db, QStringLiteral("trigger"), trigger.name, error))
+            continue;
+        if (!error.isEmpty())
+            return error;
+        if (!std::exchange(functionMade, true))
+            if (const SqlResult made = runSql(db, functionSql); !made.ok())
+                return made.error;
+        if (const SqlResult created = runSql(db, trigger.sql); !created.ok())
+            return created.error;
+        mends << where + QStringLiteral(": trigger %1 created").arg(trigger.name);
+    }
+    return QString();
+}
+
+// The change-count rows and their triggers, once the tables they count are in place.
 void ensureChangeCounts(const HotelDb& hotel, SchemaReport& report)
 {
     const QSqlDatabase db = hotel.main();
-    const QString countTable = quoteIdentifier(QString::fromUtf8(kChangeCountTable));
+    const bool server = onServer(db);
     const QString where = dbFileName(DbFile::Main) + QLatin1Char(':') + QString::fromUtf8(kChangeCountTable);
     auto fail = [&](const QString& error) { report.errors << where + QStringLiteral(": ") + error; };
     QStringList mends;
@@ -155,24 +276,16 @@ void ensureChangeCounts(const HotelDb& hotel, SchemaReport& report)
         return fail(tx.error());
     for (const char* counted : changeCountedTables()) {
         const QString table = QString::fromUtf8(counted);
-        const Result<QVariant> rows = queryScalar(db, sqlText(kCountRowsOfTable, countTable), "rows", {table});
-        if (!rows.ok())
-            return fail(rows.error);
-        if (rows.value.toInt() == 0) {
-            if (const SqlResult added = runSql(db, sqlText(kAddCountRow, countTable), {table}); !added.ok())
-                return fail(added.error);
-            mends << where + QStringLiteral(": row %1 added").arg(table);
-        }
-        for (const IndexDef& trigger : changeCountTriggers(table)) {
-            QString error;
-            if (objectExists(db, QStringLiteral("trigger"), trigger.name, error))
-                continue;
-            if (!error.isEmpty())
-                return fail(error);
-            if (const SqlResult created = runSql(db, trigger.sql); !created.ok())
-                return fail(created.error);
-            mends << where + QStringLiteral(": trigger %1 created").arg(trigger.name);
-        }
+        const QString error = ensureCount(db, table, changeCountTriggers(table, dbEngine(db)),
+                                          server ? changeCountFunctionSql(table) : QString(), where, mends);
+        if (!error.isEmpty())
+            return fail(error);
+    }
+    if (server) {
+        const QString error = ensureCount(db, QString::fromUtf8(kWholeFileCount), wholeFileCountTriggers(),
+                                          wholeFileCountFunctionSql(), where, mends);
+        if (!error.isEmpty())
+            return fail(error);
     }
     if (!tx.commit())
         return fail(tx.error());
@@ -184,6 +297,9 @@ void ensureChangeCounts(const HotelDb& hotel, SchemaReport& report)
 SchemaReport ensureSchema(const HotelDb& db, const QDateTime& now)
 {
     SchemaReport report;
+    ServerSchemas schemas;
+    serverSchemas = &schemas;
+    const auto forget = qScopeGuard([] { serverSchemas = nullptr; });
     for (const TableDef& table : tableCatalogue())
         ensureTable(db, table, report);
     if (!report.ok())

@@ -1,5 +1,6 @@
 #include "schema/sql_run.h"
 
+#include "schema/database.h"
 #include "schema/failure_cause.h"
 
 #include "schema/rounding.h"
@@ -8,19 +9,47 @@
 #include <QSqlError>
 #include <QStringList>
 
+QString driverErrorText(const QSqlError& error)
+{
+    const QString text = error.text();
+    const QString code = error.nativeErrorCode();
+    // The server's codes are five characters; SQLite's driver gives its numeric result code.
+    const QString tag = QLatin1Char('(') + code + QLatin1Char(')');
+    if (code.size() == 5 && !text.isEmpty() && !text.contains(tag))
+        return text + QLatin1Char(' ') + tag;
+    return text;
+}
+
+QVariant boundValue(const QSqlDatabase& db, const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool && onServer(db))
+        return QVariant(qint64(value.toBool() ? 1 : 0));
+    return value;
+}
+
 SqlResult runSql(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     SqlResult result{QSqlQuery(db), QString()};
+    // The server prepares only queries and row changes, not the DDL; a statement without values
+    // runs as it is, in one round trip.
+    if (values.isEmpty() && onServer(db)) {
+        if (!result.query.exec(sql)) {
+            result.error = driverErrorText(result.query.lastError());
+            if (result.error.isEmpty())
+                result.error = QStringLiteral("cannot execute: ") + sql;
+        }
+        return result;
+    }
     if (!result.query.prepare(sql)) {
-        result.error = result.query.lastError().text();
+        result.error = driverErrorText(result.query.lastError());
         if (result.error.isEmpty())
             result.error = QStringLiteral("cannot prepare: ") + sql;
         return result;
     }
     for (const QVariant& value : values)
-        result.query.addBindValue(value);
+        result.query.addBindValue(boundValue(db, value));
     if (!result.query.exec()) {
-        result.error = result.query.lastError().text();
+        result.error = driverErrorText(result.query.lastError());
         if (result.error.isEmpty())
             result.error = QStringLiteral("cannot execute: ") + sql;
     }

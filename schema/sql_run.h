@@ -6,6 +6,7 @@
 #include "schema/result.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -30,6 +31,12 @@ QString sqlText(const char* sqlTemplate, const Parts&... parts)
 {
     return QString::fromUtf8(sqlTemplate).arg(parts...);
 }
+
+// The driver's text of an error; on the server with its SQLSTATE code ("(55P03)"), by
+// which the failure causes tell a lock, a full disk or a lost connection.
+QString driverErrorText(const QSqlError& error);
+// A value as the connection's engine takes it bound: the server has no truth value for a number.
+QVariant boundValue(const QSqlDatabase& db, const QVariant& value);
 
 // The text a window shows for a failed statement that has no text of its own.
 QString databaseFailureText(const QString& driverError);

@@ -64,7 +64,7 @@ void addRoomAndStayTables(std::vector<TableDef>& out)
          txt("国籍"), txt("地址"), txt("性质"), txt("团队名称"), txt("付款方式"), txt("签单单位"),
          txt("开户银行"), txt("信用卡号"), txt("支票账号"), txt("会员卡号"), num("预收款"),
          num("合计预收款"), dt("开房日期"), integer("打印位置"), dt("退房时间", kOpenEnd)},
-        {"退房时间", "开房时间", "查询标志"}});
+        {"退房时间", "开房时间"}});
 
     out.push_back({M, "lsrzkr", R, {"业务单编号"},
         {integer("业务单编号"), txt("姓名"), txt("性别"), txt("籍贯"), txt("地址"), txt("证件类型"),

@@ -1,5 +1,8 @@
 #include "schema/transaction_guard.h"
 
+#include "schema/database.h"
+#include "schema/sql_run.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <map>
@@ -19,8 +22,25 @@ QString execute(QSqlDatabase& db, const char* statement)
     QSqlQuery query(db);
     if (query.exec(QString::fromLatin1(statement)))
         return QString();
-    const QString error = query.lastError().text();
+    const QString error = driverErrorText(query.lastError());
     return error.isEmpty() ? QStringLiteral("%1 failed").arg(QLatin1String(statement)) : error;
+}
+
+// The server's stand-in for BEGIN IMMEDIATE: one lock per database (the connection's schema),
+// taken at once and held to the transaction's end, so exactly the writers SQLite serialises
+// wait for each other; readers take no part. The wait ends after the connection's lock_timeout.
+constexpr const char* kServerWriteLock = "SELECT pg_advisory_xact_lock(hashtext(current_schema()))";
+
+QString beginWriting(QSqlDatabase& db)
+{
+    if (!onServer(db))
+        return execute(db, "BEGIN IMMEDIATE");
+    if (QString error = execute(db, "BEGIN"); !error.isEmpty())
+        return error;
+    const QString error = execute(db, kServerWriteLock);
+    if (!error.isEmpty())
+        execute(db, "ROLLBACK");
+    return error;
 }
 
 }  // namespace
@@ -38,7 +58,7 @@ TransactionGuard::TransactionGuard(QSqlDatabase db) : m_db(std::move(db)), m_nam
         m_joined = true;
         return;
     }
-    m_error = execute(m_db, "BEGIN IMMEDIATE");
+    m_error = beginWriting(m_db);
     if (!m_error.isEmpty())
         return;
     openTransactions[m_name] = OpenTransaction{1, false};

@@ -1,7 +1,8 @@
 #pragma once
 // RAII write transaction. BEGIN IMMEDIATE takes the write lock at once: under WAL a
 // deferred transaction that reads, then writes, can fail with SQLITE_BUSY that the busy
-// timeout does not cure. A guard opened while another is open on the same connection
+// timeout does not cure. On a server the guard takes the database's write lock (an advisory
+// lock per schema) right after BEGIN, the one place that knows it. A guard opened while another is open on the same connection
 // joins it; only the outermost guard commits. A joined guard that ends without commit
 // dooms the whole transaction, so a half-done change never lands.
 

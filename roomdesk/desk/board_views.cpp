@@ -65,9 +65,9 @@ constexpr int kAllRoomsLastColumn = 2;
 constexpr int kRoomPageLastColumn = 11;
 constexpr auto kRoomTableRead =
     R"(SELECT "rid", "客房号", "客房状态", "房间类型", "房间单价", "钟点房价", "客房代码", "是否预订", "是否查房",
-              CASE "客房图1" WHEN ? THEN 1 WHEN ? THEN 2 ELSE iif("客房图1" IS NULL, 0, 9) END AS "客房图1",
-              CASE "客房图2" WHEN ? THEN 1 WHEN ? THEN 2 ELSE iif("客房图2" IS NULL, 0, 9) END AS "客房图2",
-              CASE "客房图3" WHEN ? THEN 1 WHEN ? THEN 2 ELSE iif("客房图3" IS NULL, 0, 9) END AS "客房图3"
+              CASE "客房图1" WHEN ? THEN 1 WHEN ? THEN 2 ELSE CASE WHEN "客房图1" IS NULL THEN 0 ELSE 9 END END AS "客房图1",
+              CASE "客房图2" WHEN ? THEN 1 WHEN ? THEN 2 ELSE CASE WHEN "客房图2" IS NULL THEN 0 ELSE 9 END END AS "客房图2",
+              CASE "客房图3" WHEN ? THEN 1 WHEN ? THEN 2 ELSE CASE WHEN "客房图3" IS NULL THEN 0 ELSE 9 END END AS "客房图3"
        FROM "kfztk" ORDER BY "rid")";
 
 // The pictures each picture column holds while the room is in use, in the read's order.

@@ -32,7 +32,8 @@ FlagListRun runMarks(const QSqlDatabase& db, const char* table, const QString& c
             guard.rollback();
             return fail(result.error);
         }
-    SqlResult rows = runSql(db, sqlText(kMarkedRows, name, condition), values);
+    const QString key = quoteIdentifier(rowKeyColumn(DbFile::Main, name));
+    SqlResult rows = runSql(db, sqlText(kMarkedRows, name, condition, key), values);
     if (!rows.ok()) {
         guard.rollback();
         return fail(rows.error);
@@ -45,7 +46,7 @@ FlagListRun runMarks(const QSqlDatabase& db, const char* table, const QString& c
     if (run.marked.empty()) {
         run.shown = {QString::fromUtf8(kNoRows), {}};
     } else {
-        run.shown = {sqlText(kShownRows, condition), values};
+        run.shown = {sqlText(kShownRows, condition, key), values};
         run.shown.values << run.marked.front() << run.marked.back();
     }
     return run;

@@ -19,13 +19,13 @@ namespace FlagListSql {
 inline constexpr const char* kSettlementCondition = R"("%1" >= ? AND "%1" <= ? AND "付款方式" = ?)";
 inline constexpr const char* kWriteOffCondition =
     R"("时间" >= ? AND "时间" <= ? AND "类别" IN (?, ?, ?, ?, ?, ?))";
-// %1: the table, %2: the condition.
-inline constexpr const char* kMarkedRows = R"(SELECT rowid FROM "%1" WHERE %2 ORDER BY rowid)";
+// %1: the table, %2: the condition, %3: the table's quoted row key.
+inline constexpr const char* kMarkedRows = R"(SELECT %3 FROM "%1" WHERE %2 ORDER BY %3)";
 inline constexpr const char* kClear =
-    R"(UPDATE "%1" SET "查询标志" = 0 WHERE ("查询标志" < 0 OR "查询标志" > 0) AND NOT (COALESCE(%2, 0)))";
-inline constexpr const char* kMark = R"(UPDATE "%1" SET "查询标志" = 1 WHERE %2 AND "查询标志" IS NOT 1)";
-// The list's filter: %1 the condition.
-inline constexpr const char* kShownRows = R"(%1 AND rowid BETWEEN ? AND ?)";
+    R"(UPDATE "%1" SET "查询标志" = 0 WHERE ("查询标志" < 0 OR "查询标志" > 0) AND NOT (COALESCE(%2, FALSE)))";
+inline constexpr const char* kMark = R"(UPDATE "%1" SET "查询标志" = 1 WHERE %2 AND "查询标志" <> 1)";
+// The list's filter: %1 the condition, %2 the table's quoted row key.
+inline constexpr const char* kShownRows = R"(%1 AND %2 BETWEEN ? AND ?)";
 inline constexpr const char* kNoRows = "0";
 }  // namespace FlagListSql
 

@@ -11,9 +11,10 @@ namespace RecordQuery {
 namespace {
 
 // Statement templates; %1.. take catalogued names only, values are bound.
-const char kSelectRows[] = "SELECT rowid AS \"rid\", %1 FROM %2";
-const char kColumnSum[] = "SELECT TOTAL(%1) AS \"total\" FROM (%2)";
-const char kListItems[] = "SELECT %1 AS \"item\" FROM %2 ORDER BY rowid";
+// %3: the table's quoted row key.
+const char kSelectRows[] = "SELECT %3 AS \"rid\", %1 FROM %2";
+const char kColumnSum[] = "SELECT COALESCE(SUM(%1), 0) AS \"total\" FROM (%2) AS \"rows\"";
+const char kListItems[] = "SELECT %1 AS \"item\" FROM %2 ORDER BY %3";
 
 QString piece(const Criterion& criterion, const Entry& entry, QVariantList& values)
 {
@@ -85,7 +86,8 @@ QString selectText(const QueryDef& def, const Filter& filter)
     QStringList columns;
     for (const Column& column : def.columns)
         columns << quoteIdentifier(column.field) + QStringLiteral(" AS ") + quoteIdentifier(column.title);
-    QString select = sqlText(kSelectRows, columns.join(QStringLiteral(", ")), quoteIdentifier(def.table));
+    QString select = sqlText(kSelectRows, columns.join(QStringLiteral(", ")), quoteIdentifier(def.table),
+                             quoteIdentifier(rowKeyColumn(DbFile::Main, def.table)));
     if (!filter.where.isEmpty())
         select += QStringLiteral(" WHERE ") + filter.where;
     return select;
@@ -116,7 +118,8 @@ Result<QStringList> listItems(const QSqlDatabase& db, const ListSource& source)
         return readSigningUnitNames(db);
     if (source.table.isEmpty())
         return {source.fixed, {}};
-    SqlResult rows = runSql(db, sqlText(kListItems, quoteIdentifier(source.column), quoteIdentifier(source.table)));
+    SqlResult rows = runSql(db, sqlText(kListItems, quoteIdentifier(source.column), quoteIdentifier(source.table),
+                                        quoteIdentifier(rowKeyColumn(DbFile::Main, source.table))));
     if (!rows.ok())
         return Result<QStringList>::failure(rows.error);
     QStringList items;

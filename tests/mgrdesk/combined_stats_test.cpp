@@ -168,6 +168,7 @@ namespace {
 
 TEST(MgrDeskReads, EachReadSearchesAnIndex)
 {
+    SQLITE_ONLY_TEST("SQLite's query plans");
     HotelFixture hotel;
     for (const char* sql : {CombinedStatsSql::kRetailSum, CombinedStatsSql::kRoomSums, CombinedStatsSql::kCateringSums,
                             CompletionSql::kRoomYear, CompletionSql::kCateringYear})

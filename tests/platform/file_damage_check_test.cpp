@@ -35,6 +35,7 @@ QStringList checkAfterDamaging(std::initializer_list<DbFile> damaged, RecordingM
 
 TEST(FileDamageCheck, NamesTheDamagedFilesOnce)
 {
+    SQLITE_ONLY_TEST("damaged pages of the files");
     struct Case {
         std::initializer_list<DbFile> damaged;
         QStringList names;

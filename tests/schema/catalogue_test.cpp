@@ -255,6 +255,7 @@ TEST(Catalogue, TheListCoversEveryFile)
 
 TEST(Catalogue, EveryTableReadsBackAsListed)
 {
+    SQLITE_ONLY_TEST("the tables' STRICT declarations and SQLite's column types (the server's: ServerCatalogue)");
     HotelFixture hotel;
     for (DbFile file : kAllDbFiles) {
         SCOPED_TRACE(dbFileName(file).toStdString());
@@ -277,5 +278,21 @@ TEST(Catalogue, EveryTableReadsBackAsListed)
         for (const ExpectedTable& table : kTables)
             if (table.file == file)
                 expectTable(db, table);
+    }
+}
+
+// SQLite takes a double-quoted name it does not know for a text, and indexes that constant.
+TEST(Catalogue, EveryIndexNamesColumnsOfItsTable)
+{
+    for (const TableDef& table : tableCatalogue()) {
+        QSet<QString> columns{rowKeyColumn(table)};
+        for (const ColumnDef& column : table.columns)
+            columns.insert(QString::fromUtf8(column.name));
+        std::vector<const char*> indexed = table.keyColumns;
+        indexed.insert(indexed.end(), table.singleColumnIndexes.begin(), table.singleColumnIndexes.end());
+        for (const auto& composite : table.compositeIndexes)
+            indexed.insert(indexed.end(), composite.begin(), composite.end());
+        for (const char* column : indexed)
+            EXPECT_TRUE(columns.contains(QString::fromUtf8(column))) << table.name << "." << column;
     }
 }

@@ -1,8 +1,10 @@
 #include "schema/database.h"
+#include "schema/failure_cause.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 #include "tests/support/hotel_fixture.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -27,6 +29,12 @@ TEST(Connection, EveryFileGetsThePragmas)
     for (DbFile file : kAllDbFiles) {
         const QSqlDatabase db = hotel.db().connection(file);
         SCOPED_TRACE(dbFileName(file).toStdString());
+        // The server's connection works in its file's schema and waits as long for a lock.
+        if (onServer(db)) {
+            EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT current_schema()")).toString(), serverSchemaName(file));
+            EXPECT_EQ(scalarOrFail(db, QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("5s"));
+            continue;
+        }
         EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
         EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
@@ -36,6 +44,7 @@ TEST(Connection, EveryFileGetsThePragmas)
 
 TEST(Connection, AJournalThatDidNotBecomeWalIsRefused)
 {
+    SQLITE_ONLY_TEST("the journal mode");
     // SQLite answers the WAL pragma with the mode it kept, without an error: "memory" here, as
     // "delete" on a file system without shared memory.
     const QString name = QStringLiteral("no-wal");
@@ -106,7 +115,6 @@ TEST(TransactionGuard, NestedGuardJoinsAndOnlyOutermostCommits)
 TEST(TransactionGuard, SecondConnectionWaitsForTheWriteLock)
 {
     HotelFixture hotel;
-    const QString path = hotel.db().filePath(DbFile::Main);
     std::atomic<bool> otherBegun{false};
     std::atomic<bool> holderCommitting{false};
     std::atomic<bool> begunBeforeCommit{false};
@@ -118,7 +126,7 @@ TEST(TransactionGuard, SecondConnectionWaitsForTheWriteLock)
 
     QThread* other = QThread::create([&] {
         const QString name = QStringLiteral("second-writer");
-        otherError = openSqliteConnection(path, name);
+        otherError = openSecondConnection(hotel.db(), DbFile::Main, name);
         if (!otherError.isEmpty())
             return;
         {
@@ -146,4 +154,19 @@ TEST(TransactionGuard, SecondConnectionWaitsForTheWriteLock)
     EXPECT_TRUE(otherBegun) << otherError.toStdString();
     EXPECT_FALSE(begunBeforeCommit);
     EXPECT_EQ(stateCountRows(hotel.main()), 6);
+}
+
+TEST(TransactionGuard, ReadersDoNotWaitForAWriter)
+{
+    HotelFixture hotel;
+    addCountRow(hotel.main());
+    OtherProgramLock writer(hotel.db());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(stateCountRows(hotel.main()), 5);
+    EXPECT_LT(timer.elapsed(), 100) << "a read waited for the write lock";
+    // A writer waits for it, and is told the other program holds it.
+    TransactionGuard tx(hotel.main());
+    EXPECT_FALSE(tx.begun());
+    EXPECT_EQ(databaseFailureCause(tx.error()), QStringLiteral("原因：数据库文件正被其他程序使用")) << tx.error().toStdString();
 }

@@ -80,6 +80,7 @@ class FailureCauses : public ::testing::TestWithParam<CauseCase> {};
 
 TEST_P(FailureCauses, NameTheCauseAfterThePartsTextAndBeforeTheDriversText)
 {
+    SQLITE_ONLY_TEST("SQLite's messages on a file of its own (the server's: ServerFailures)");
     ForcedFailure forced;
     const QString error = (forced.*GetParam().force)();
     ASSERT_FALSE(error.isEmpty());

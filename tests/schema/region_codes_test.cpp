@@ -2,6 +2,7 @@
 #include "schema/sql_run.h"
 #include "tests/support/hotel_fixture.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 TEST(RegionCodes, ExactCodesGiveFullPaths)
@@ -45,12 +46,13 @@ TEST(RegionCodes, LoadedOncePerCodeInCodeOrder)
     const QSqlDatabase region = hotel.db().connection(DbFile::Region);
     EXPECT_GT(scalarOrFail(region, QStringLiteral("SELECT COUNT(*) FROM \"sfz\"")).toInt(), 3000);
     EXPECT_EQ(scalarOrFail(region, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT \"BM\") FROM \"sfz\"")).toInt(), 0);
-    EXPECT_EQ(scalarOrFail(region, QStringLiteral("SELECT COUNT(*) FROM \"sfz\" WHERE \"BM\" NOT GLOB "
-                                                  "'[1-9][0-9][0-9][0-9][0-9][0-9]' OR \"DQ\" = ''")).toInt(), 0);
-    QSqlQuery rows = execOrFail(region, QStringLiteral("SELECT \"BM\" FROM \"sfz\" ORDER BY \"rid\""));
+    QSqlQuery rows = execOrFail(region, QStringLiteral("SELECT \"BM\", \"DQ\" FROM \"sfz\" ORDER BY \"rid\""));
+    const QRegularExpression sixDigits(QStringLiteral("^[1-9][0-9]{5}$"));
     QString previous;
     while (rows.next()) {
         const QString code = rows.value(0).toString();
+        EXPECT_TRUE(sixDigits.match(code).hasMatch()) << code.toStdString();
+        EXPECT_FALSE(rows.value(1).toString().isEmpty()) << code.toStdString();
         ASSERT_LT(previous, code);
         previous = code;
     }

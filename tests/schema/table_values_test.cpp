@@ -91,8 +91,9 @@ TEST(TableValues, FractionForAnIntegerColumnRoundsHalfToEven)
         EXPECT_EQ(q.value(1).toLongLong(), c.stored) << c.value;
         EXPECT_EQ(roundHalfEven(c.value), double(c.stored)) << c.value;
     }
-    // Unrounded, a STRICT integer column refuses the fraction.
-    EXPECT_FALSE(runSql(hotel.main(), QStringLiteral("INSERT INTO \"ydk\" (\"标志\") VALUES (?)"), {2.5}).ok());
+    // Unrounded, a STRICT integer column refuses the fraction (SQLite's own; a server rounds it).
+    if (!testsOnServer())
+        EXPECT_FALSE(runSql(hotel.main(), QStringLiteral("INSERT INTO \"ydk\" (\"标志\") VALUES (?)"), {2.5}).ok());
     EXPECT_EQ(roundHalfEven(-0.4), 0.0);
     EXPECT_FALSE(std::signbit(roundHalfEven(-0.4)));
 }
@@ -128,4 +129,20 @@ TEST(TableValues, EmptyTextIsStoredEmptyNeverNull)
     EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT COUNT(*) FROM \"djzk\" WHERE \"单据类别\" = ''")).toInt(), 1);
     // A date-time has no empty text: an unknown one stays NULL, as its check demands.
     EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT COUNT(*) FROM \"tflsk\" WHERE \"退房时间\" IS NULL")).toInt(), 1);
+}
+
+// A row written with its key given moves the key on: the next row takes the one after the
+// largest, as SQLite gives it, on a server too.
+TEST(TableValues, ARowKeyGivenMovesTheNextKeyOn)
+{
+    HotelFixture hotel;
+    const QSqlDatabase db = hotel.main();
+    for (const char* table : {"kfztk", "dqxjk"}) {
+        SCOPED_TRACE(table);
+        const QString key = rowKeyColumn(*findTable(DbFile::Main, QString::fromUtf8(table)));
+        ASSERT_TRUE(insertRow(db, DbFile::Main, QString::fromUtf8(table), {{key, 50}}).ok());
+        ASSERT_TRUE(insertRow(db, DbFile::Main, QString::fromUtf8(table), {}).ok());
+        EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT MAX(%1) FROM \"%2\"").arg(quoteIdentifier(key), QString::fromUtf8(table)))
+                      .toLongLong(), 51);
+    }
 }

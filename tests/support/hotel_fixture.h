@@ -8,7 +8,35 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 #include <vector>
+
+// The tests run on SQLite files, or, when HOTEL_TEST_SERVER names the Unix-socket folder of a
+// PostgreSQL server (scripts/test_server.sh starts one), on a fresh server database per fixture.
+bool testsOnServer();
+// A test of SQLite's own behaviour (pragmas, damaged pages, WAL, file modes) runs on files only.
+#define SQLITE_ONLY_TEST(why)                                                     \
+    do {                                                                          \
+        if (testsOnServer())                                                      \
+            GTEST_SKIP() << "SQLite's own: " << why;                              \
+    } while (false)
+
+// A fresh database on the test server, named in the folder's server.ini, dropped at scope end;
+// nothing when the tests run on files. Given a time, it holds an empty hotel made then (the
+// folder's create or open makes the workstation's own sj.db beside it); else no hotel at all.
+class TestServerDatabase {
+public:
+    explicit TestServerDatabase(const QString& folder, const std::optional<QDateTime>& hotelMadeAt = std::nullopt);
+    ~TestServerDatabase();
+    TestServerDatabase(const TestServerDatabase&) = delete;
+    TestServerDatabase& operator=(const TestServerDatabase&) = delete;
+
+    // The server's name of the database; empty on files.
+    const QString& name() const { return m_name; }
+
+private:
+    QString m_name;
+};
 
 class HotelFixture {
 public:
@@ -28,8 +56,13 @@ public:
 private:
     QTemporaryDir m_dir;
     QDateTime m_now;
+    TestServerDatabase m_server;
     std::unique_ptr<HotelDb> m_db;
 };
+
+// Opens a connection of another program to one of the hotel's databases (a file or the
+// server's schema) under the name; the error text, empty on success. closeSqliteConnection ends it.
+QString openSecondConnection(const HotelDb& db, DbFile file, const QString& name);
 
 // Runs a statement that must succeed in a test; fails the test with the driver's text.
 QSqlQuery execOrFail(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
@@ -43,7 +76,8 @@ std::vector<QVariantMap> rowsOrFail(const QSqlDatabase& db, const QString& sql, 
 void damageDatabasePage(const QString& path, int page = 0);
 
 // Another program holding the main file's write lock (BEGIN EXCLUSIVE on a connection of its
-// own) while this one waits only 100 ms for it; released, and the wait restored, at scope end.
+// own; on a server, the main database's write lock) while this one waits only 100 ms for it;
+// released, and the wait restored, at scope end.
 class OtherProgramLock {
 public:
     explicit OtherProgramLock(HotelDb& db);

@@ -4,6 +4,7 @@
 #include "schema/integrity_check.h"
 #include "schema/null_texts.h"
 #include "schema/schema_setup.h"
+#include "tools/hoteldb/hotel_copy.h"
 #include "tools/hoteldb/sample_hotel.h"
 
 #include <optional>
@@ -14,12 +15,15 @@ const char kUsage[] =
     "usage: hoteldb create <folder>          make the databases of a new hotel\n"
     "       hoteldb check [--full] <folder>  verify the files (--full: every index too) and mend what is missing\n"
     "       hoteldb sample <folder>          add the sample hotel to a hotel without rooms\n"
-    "       hoteldb restore-admin <folder>   make the operator admin again with a new password\n";
+    "       hoteldb restore-admin <folder>   make the operator admin again with a new password\n"
+    "       hoteldb copy <from> <to>         copy a hotel's SQLite files into the empty server named by\n"
+    "                                        <to>/server.ini\n";
 
 struct Command {
     QString name;
     QString folder;
     bool full = false;
+    QString target;  // copy's <to>
 };
 
 std::optional<Command> parse(const QStringList& arguments)
@@ -28,6 +32,8 @@ std::optional<Command> parse(const QStringList& arguments)
                                    QStringLiteral("restore-admin")};
     if (arguments.size() == 3 && arguments[0] == QLatin1String("check") && arguments[1] == QLatin1String("--full"))
         return Command{arguments[0], arguments[2], true};
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("copy"))
+        return Command{arguments[0], arguments[1], false, arguments[2]};
     if (arguments.size() == 2 && names.contains(arguments[0]))
         return Command{arguments[0], arguments[1], false};
     return std::nullopt;
@@ -57,8 +63,33 @@ bool openExisting(HotelDb& db, QTextStream& err)
     return false;
 }
 
+// A server database that holds a hotel is never made again over it: its rows are the hotel's.
+bool refuseServerHotel(HotelDb& db, QTextStream& err)
+{
+    const auto server = readServerConfig(db.folder());
+    if (!server.ok()) {
+        err << "error: " << server.error << "\n";
+        return true;
+    }
+    if (!server.value)
+        return false;
+    const QString error = db.open();
+    if (error.isEmpty()) {
+        db.close();
+        err << "refused: the server's database " << server.value->dbname << " already holds a hotel\n";
+        return true;
+    }
+    if (!db.mainDatabaseMissing()) {
+        err << "error: " << error << "\n";
+        return true;
+    }
+    return false;
+}
+
 int create(HotelDb& db, const QDateTime& now, QTextStream& out, QTextStream& err)
 {
+    if (refuseServerHotel(db, err))
+        return 1;
     const SchemaReport report = createHotelDatabases(db, now);
     if (report.ok())
         out << "databases ready in " << db.folder() << " (" << report.mends.size() << " items made)\n";
@@ -127,6 +158,41 @@ int restoreAdmin(HotelDb& db, const QDateTime& now, QTextStream& in, QTextStream
     return 0;
 }
 
+int copy(HotelDb& source, const QString& targetFolder, const QDateTime& now, QTextStream& out, QTextStream& err)
+{
+    const auto sourceServer = readServerConfig(source.folder());
+    const auto targetServer = readServerConfig(targetFolder);
+    for (const QString& error : {sourceServer.error, targetServer.error})
+        if (!error.isEmpty()) {
+            err << "error: " << error << "\n";
+            return 1;
+        }
+    if (sourceServer.value || !targetServer.value) {
+        err << "refused: copy reads a hotel of SQLite files (a folder without server.ini) into a server "
+               "(a folder with server.ini)\n";
+        return 1;
+    }
+    // Only read: the source is opened without the check that would mend it.
+    if (!openExisting(source, err))
+        return 1;
+    HotelDb target(targetFolder, HotelDb::uniqueTag(QStringLiteral("hoteldb-copy")));
+    if (refuseServerHotel(target, err))
+        return 1;
+    const SchemaReport made = createHotelDatabases(target, now);
+    if (!made.ok())
+        return printProblems(made, err);
+    const CopyReport copied = copyHotel(source, target);
+    for (const QString& line : copied.lines)
+        out << "copied: " << line << "\n";
+    for (const QString& error : copied.errors)
+        err << "error: " << error << "\n";
+    if (!copied.ok())
+        return 1;
+    out << "the hotel is on the server " << targetServer.value->dbname << "; " << source.folder()
+        << " is unchanged\n";
+    return 0;
+}
+
 }  // namespace
 
 int runHoteldb(const QStringList& arguments, QTextStream& in, QTextStream& out, QTextStream& err,
@@ -144,5 +210,7 @@ int runHoteldb(const QStringList& arguments, QTextStream& in, QTextStream& out, 
         return check(db, command->full, now, out, err);
     if (command->name == QLatin1String("sample"))
         return sample(db, now, out, err);
+    if (command->name == QLatin1String("copy"))
+        return copy(db, command->target, now, out, err);
     return restoreAdmin(db, now, in, out, err);
 }

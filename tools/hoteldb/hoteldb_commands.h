@@ -1,5 +1,5 @@
 #pragma once
-// hoteldb create|check [--full]|sample|restore-admin <folder>
+// hoteldb create|check [--full]|sample|restore-admin <folder>; hoteldb copy <from folder> <to folder>
 
 #include <QDateTime>
 #include <QStringList>

@@ -675,6 +675,7 @@ TEST(CheckInTexts, KeepTheirBlanksAndPunctuation)
 
 TEST(CheckInLookups, UseIndexes)
 {
+    SQLITE_ONLY_TEST("SQLite's query plans");
     HotelFixture hotel;
     for (const char* sql : {CheckInSql::kRoomRowsOfStay, CheckInSql::kRecordsOfStay, CheckInSql::kStayRow,
                             CheckInSql::kStoredValueCard, CheckInSql::kGuest}) {

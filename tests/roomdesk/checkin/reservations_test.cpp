@@ -93,14 +93,13 @@ TEST_F(ReservationsTest, EmptyNameIsRefusedEitherWay)
 
 TEST_F(ReservationsTest, TwoDesksSavingAtOnceGetTwoNumbers)
 {
-    const QString path = hotel.db().filePath(DbFile::Main);
     const qint64 before = readCounter(main(), Counter::Reservation).value;
     std::vector<qint64> numbers[2];
     QThread* threads[2];
     for (int t = 0; t < 2; ++t) {
         threads[t] = QThread::create([&, t] {
             const QString name = QStringLiteral("desk-%1").arg(t);
-            ASSERT_TRUE(openSqliteConnection(path, name).isEmpty());
+            ASSERT_TRUE(openSecondConnection(hotel.db(), DbFile::Main, name).isEmpty());
             {
                 const QSqlDatabase db = QSqlDatabase::database(name, false);
                 for (int i = 0; i < 10; ++i)

@@ -9,6 +9,9 @@
 
 inline void expectIndexedPlan(const QSqlDatabase& db, const char* sql)
 {
+    // SQLite's own plan; a server picks its plan by the tables' statistics.
+    if (onServer(db))
+        return;
     SCOPED_TRACE(sql);
     const QString statement = QString::fromUtf8(sql);
     QVariantList values;

@@ -108,7 +108,7 @@ public:
         ASSERT_FALSE(failure) << failure->reason.toStdString();
     }
 
-    std::vector<QVariantMap> rows(const QString& where = QStringLiteral("1"))
+    std::vector<QVariantMap> rows(const QString& where = QStringLiteral("TRUE"))
     {
         return rowsOrFail(main(), QStringLiteral(R"(SELECT "审核日期", "业务单编号", "房间号", "入住时间", "退房时间",
             "房费", "商品费", "服务费", "赔偿费", "电话费", "合计金额" FROM "ywk" WHERE %1 ORDER BY "rid")").arg(where));

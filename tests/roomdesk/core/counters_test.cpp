@@ -202,13 +202,12 @@ TEST(Counters, MissingBaseRowIsAnError)
 TEST(Counters, TwoConnectionsInterleavedNeverShareANumber)
 {
     HotelFixture hotel;
-    const QString path = hotel.db().filePath(DbFile::Main);
     std::vector<qint64> taken[2];
     QThread* threads[2];
     for (int t = 0; t < 2; ++t) {
         threads[t] = QThread::create([&, t] {
             const QString name = QStringLiteral("interleaved-%1").arg(t);
-            ASSERT_TRUE(openSqliteConnection(path, name).isEmpty());
+            ASSERT_TRUE(openSecondConnection(hotel.db(), DbFile::Main, name).isEmpty());
             {
                 const QSqlDatabase db = QSqlDatabase::database(name, false);
                 for (int i = 0; i < 30; ++i) {

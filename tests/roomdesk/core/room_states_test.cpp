@@ -153,6 +153,7 @@ TEST_F(RoomStatesTest, AFailedStatementIsAFailureWithTheDriversText)
 
 TEST(RoomStateSql, EachChangeOfOneRoomFindsItByItsIndex)
 {
+    SQLITE_ONLY_TEST("SQLite's query plans");
     HotelFixture hotel;
     for (const char* sql : {RoomStateSql::kSetShownState, RoomStateSql::kSetShownStateUninspected,
                             RoomStateSql::kPick, RoomStateSql::kOccupy}) {

@@ -156,10 +156,12 @@ TEST_F(FlagListsTest, RunsAndTheirListsReadByIndexes)
         {s("dqxjk"), QString::fromUtf8(kWriteOffCondition)},
     };
     for (const auto& [table, condition] : runs) {
-        for (const char* statement : {kClear, kMark, kMarkedRows})
+        const QString key = quoteIdentifier(rowKeyColumn(DbFile::Main, table));
+        for (const char* statement : {kClear, kMark})
             expectIndexedPlan(hotel.main(), sqlText(statement, table, condition).toUtf8().constData());
+        expectIndexedPlan(hotel.main(), sqlText(kMarkedRows, table, condition, key).toUtf8().constData());
         const QString shown = QStringLiteral(R"(SELECT * FROM "%1" WHERE %2 ORDER BY "业务单编号")")
-                                  .arg(table, sqlText(kShownRows, condition));
+                                  .arg(table, sqlText(kShownRows, condition, key));
         expectIndexedPlan(hotel.main(), shown.toUtf8().constData());
     }
 }

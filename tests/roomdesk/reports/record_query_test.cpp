@@ -103,7 +103,7 @@ TEST(RecordQuery, EveryMemberSelectsItsColumnsAndTheFixedPiecesAtOpening)
     const QueryDef def = goodsRetailQuery();
     EXPECT_EQ(fixedFilter(def), (Filter{QStringLiteral(R"("业务单编号" = ?)"), {888}}));
     EXPECT_EQ(selectText(def, fixedFilter(def)),
-              QStringLiteral(R"(SELECT rowid AS "rid", "商品名称" AS "商品名称", "所属部门" AS "所属部门", "数量" AS "数量", )"
+              QStringLiteral(R"(SELECT "rid" AS "rid", "商品名称" AS "商品名称", "所属部门" AS "所属部门", "数量" AS "数量", )"
                              R"("消费价格" AS "消费价格", "消费金额" AS "消费金额", "消费日期" AS "消费日期", "商品类别" AS "商品类别" )"
                              R"(FROM "spxfzk" WHERE "业务单编号" = ?)"));
 }
