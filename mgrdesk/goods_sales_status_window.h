@@ -5,7 +5,7 @@
 #include "platform/desk_window.h"
 
 namespace GoodsSalesSql {
-inline constexpr auto kRows = R"(SELECT "rid", "代码", "商品名称", "商品类别", "所属部门", "平均售价", "总销售额",
+inline constexpr auto kRows = R"(SELECT "ID" AS "rid", "代码", "商品名称", "商品类别", "所属部门", "平均售价", "总销售额",
        "总销售数量", "数量" FROM "kfspk")";
 }  // namespace GoodsSalesSql
 

@@ -97,7 +97,7 @@ QString OnDemandQueryModel::show(const QVariantList& values)
 QString OnDemandQueryModel::show(const QString& select, const QString& order, const QVariantList& values)
 {
     const Result<QVariant> count =
-        queryScalar(m_db, QStringLiteral("SELECT COUNT(*) AS \"rows\" FROM (") + select + QLatin1Char(')'), "rows", values);
+        queryScalar(m_db, QStringLiteral("SELECT COUNT(*) AS \"rows\" FROM (") + select + QStringLiteral(") AS \"counted\""), "rows", values);
     if (!count.ok())
         return count.error;
     const QString orderBy = order.isEmpty() ? QStringLiteral("\"rid\"") : order + QStringLiteral(", \"rid\"");

@@ -327,9 +327,8 @@ TEST_F(StockDocumentsTest, SecondConnectionSeesTheCommitBeforeTheSuccessAndNumbe
 {
     const QString name = QStringLiteral("second");
     {
-        QSqlDatabase second = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        second.setDatabaseName(hotel.main().databaseName());
-        ASSERT_TRUE(second.open());
+        ASSERT_EQ(openSecondConnection(hotel.db(), DbFile::Main, name), QString());
+        QSqlDatabase second = QSqlDatabase::database(name, false);
 
         StockDocument doc(hotel.main(), stockKind(StockKindId::Purchase));
         ASSERT_EQ(doc.open(), QString());
@@ -359,9 +358,8 @@ TEST_F(StockDocumentsTest, SecondConnectionSeesTheCommitBeforeTheSuccessAndNumbe
         EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"采购单号\" FROM \"cgd\"")).toInt(), 2);
         EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"采购单号\" FROM \"cgdmx\"")).toInt(), 2);
         EXPECT_EQ(counter(Counter::Purchase), 3);
-        second.close();
     }
-    QSqlDatabase::removeDatabase(name);
+    closeSqliteConnection(name);
 }
 
 TEST_F(StockDocumentsTest, TransferIntoItsOwnStoreLeavesTheRowAndItsFailureTextIsItsOwn)
