@@ -23,12 +23,12 @@ inline constexpr const char* kCopyCheckInTimes =
     R"(UPDATE "rzjl" SET "开房时间" = (
            SELECT "t"."开房时间" FROM "tfzk" AS "t"
            WHERE "t"."业务单编号" = "rzjl"."业务单编号" AND "t"."房间号" = "rzjl"."所开房间号"
-             AND "t"."打印位置" IS "rzjl"."打印位置"
+             AND "t"."打印位置" IS NOT DISTINCT FROM "rzjl"."打印位置"
            ORDER BY "t"."rid" LIMIT 1)
-       WHERE "开房时间" IS NOT COALESCE((
+       WHERE "开房时间" IS DISTINCT FROM COALESCE((
            SELECT "t"."开房时间" FROM "tfzk" AS "t"
            WHERE "t"."业务单编号" = "rzjl"."业务单编号" AND "t"."房间号" = "rzjl"."所开房间号"
-             AND "t"."打印位置" IS "rzjl"."打印位置"
+             AND "t"."打印位置" IS NOT DISTINCT FROM "rzjl"."打印位置"
            ORDER BY "t"."rid" LIMIT 1), "开房时间"))";
 
 }  // namespace AutoAuditSql

@@ -42,6 +42,7 @@ QString freshInstanceName()
 
 TEST(HubStartProcesses, AReadOnlyDataFolderIsWarnedWithItsCause)
 {
+    SQLITE_ONLY_TEST("a data folder whose files are read-only");
     const auto shown =
         runOnReadOnlyHotel(QStringLiteral(HUB_START_PROBE), {freshInstanceName(), QStringLiteral("%folder")});
     if (!shown)

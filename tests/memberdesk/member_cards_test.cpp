@@ -116,8 +116,9 @@ TEST_F(MemberCardsTest, IssueStoresTheCardWithAHashedPassword)
 
 TEST_F(MemberCardsTest, AClashCommittedMeanwhileRollsBack)
 {
-    QSqlDatabase other = QSqlDatabase::cloneDatabase(hotel.main(), QStringLiteral("other-memberdesk"));
-    ASSERT_TRUE(other.open());
+    // Another program's own connection (on a server, in the main database's schema).
+    ASSERT_EQ(openSecondConnection(hotel.db(), DbFile::Main, QStringLiteral("other-memberdesk")), QString());
+    QSqlDatabase other = QSqlDatabase::database(QStringLiteral("other-memberdesk"), false);
     const CardResult result = issueCard(hotel.main(), card(), now, [&] {
         execOrFail(other, kInsertCard, {QStringLiteral("A00001"), QStringLiteral("储值卡"), QStringLiteral("别人"),
                                         QStringLiteral("2024-01-01 10:00:00"), QString()});
@@ -125,6 +126,8 @@ TEST_F(MemberCardsTest, AClashCommittedMeanwhileRollsBack)
     EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(result.text, MemberText::numberTaken);
     EXPECT_EQ(cards(), 1);
+    other = QSqlDatabase();
+    closeSqliteConnection(QStringLiteral("other-memberdesk"));
 }
 
 TEST_F(MemberCardsTest, ACardWithoutKindClashesWithAnEmptyKind)

@@ -244,14 +244,17 @@ TEST_F(ServiceItemsTest, GoodsTypesAreComparedExactly)
 
 TEST_F(ServiceItemsTest, TwoProgramsAddingOneGoodsTypeStoreItOnce)
 {
-    QSqlDatabase other = QSqlDatabase::cloneDatabase(hotel.main(), QStringLiteral("other-mgrdesk"));
-    ASSERT_TRUE(other.open());
+    // Another program's own connection (on a server, in the main database's schema).
+    ASSERT_EQ(openSecondConnection(hotel.db(), DbFile::Main, QStringLiteral("other-mgrdesk")), QString());
+    QSqlDatabase other = QSqlDatabase::database(QStringLiteral("other-mgrdesk"), false);
     const GoodsTypeResult result = addGoodsType(hotel.main(), QStringLiteral("饮料"), [&] {
         EXPECT_EQ(addGoodsType(other, QStringLiteral("饮料")).outcome, OperationOutcome::Committed);
     });
     EXPECT_EQ(result.outcome, OperationOutcome::Refused);
     EXPECT_EQ(result.text, GoodsTypeText::taken);
     EXPECT_EQ(rows("splb"), QStringList{QStringLiteral("饮料")});
+    other = QSqlDatabase();
+    closeSqliteConnection(QStringLiteral("other-mgrdesk"));
 }
 
 }  // namespace

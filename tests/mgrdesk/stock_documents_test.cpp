@@ -358,9 +358,8 @@ TEST_F(StockDocumentsTest, SecondConnectionSeesTheCommitBeforeTheSuccessAndNumbe
         EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"采购单号\" FROM \"cgd\"")).toInt(), 2);
         EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"采购单号\" FROM \"cgdmx\"")).toInt(), 2);
         EXPECT_EQ(counter(Counter::Purchase), 3);
-        second.close();
     }
-    QSqlDatabase::removeDatabase(name);
+    closeSqliteConnection(name);
 }
 
 TEST_F(StockDocumentsTest, TransferIntoItsOwnStoreLeavesTheRowAndItsFailureTextIsItsOwn)

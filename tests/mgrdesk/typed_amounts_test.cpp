@@ -60,8 +60,9 @@ public:
         for (const TableDef& table : tableCatalogue()) {
             if (table.file != DbFile::Main && table.file != DbFile::Targets)
                 continue;
-            const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid")
-                                    .arg(quoteIdentifier(QString::fromUtf8(table.name)));
+            const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                                    .arg(quoteIdentifier(QString::fromUtf8(table.name)),
+                                         quoteIdentifier(rowKeyColumn(table)));
             auto part = rowsOrFail(hotel.db().connection(table.file), sql);
             all.insert(all.end(), part.begin(), part.end());
         }

@@ -120,8 +120,9 @@ TEST_F(StaffOperatorsTest, AClashCommittedMeanwhileRollsBackWithTheSameRefusal)
         {"用户名", "clerk", "0202", StaffText::userNameTaken},
         {"both", "clerk", "0101", StaffText::staffNumberTaken},
     };
-    QSqlDatabase other = QSqlDatabase::cloneDatabase(hotel.main(), QStringLiteral("other-staffdesk"));
-    ASSERT_TRUE(other.open());
+    // Another program's own connection (on a server, in the main database's schema).
+    ASSERT_EQ(openSecondConnection(hotel.db(), DbFile::Main, QStringLiteral("other-staffdesk")), QString());
+    QSqlDatabase other = QSqlDatabase::database(QStringLiteral("other-staffdesk"), false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         execOrFail(hotel.main(), QStringLiteral("DELETE FROM \"czyglk\" WHERE \"用户名\" <> 'admin'"));
@@ -133,9 +134,8 @@ TEST_F(StaffOperatorsTest, AClashCommittedMeanwhileRollsBackWithTheSameRefusal)
         EXPECT_EQ(result.text, c.text);
         EXPECT_EQ(operators(), 2);  // admin and the other copy's operator
     }
-    other.close();
     other = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("other-staffdesk"));
+    closeSqliteConnection(QStringLiteral("other-staffdesk"));
 }
 
 TEST_F(StaffOperatorsTest, DeleteAsksFirstAndKeepsTheAdministrator)
