@@ -126,7 +126,7 @@ protected:
         return {};
     }
 
-    int rowsRead(const char* grid) { return window_probe::rowsRead(*child<QTableView>(grid)->model()); }
+    int rowsRead(const char* grid) { return window_probe::rowsRead(*child<QTableView>(window(), grid)->model()); }
 
     HotelFixture hotel;
     FakeSystemClock clock{QStringLiteral("2024-03-05 15:30:00")};
@@ -444,25 +444,25 @@ TEST_F(DataAdjustmentWindowTest, ReadsOnlyTheRowsItsGridsShow)
     constexpr int kFewPages = 500;
 
     ASSERT_EQ(commands.run(kId), DeskCommands::Outcome::Opened);
-    EXPECT_EQ(child<QTableView>("roomGrid")->model()->rowCount(), kSettled);
+    EXPECT_EQ(child<QTableView>(window(), "roomGrid")->model()->rowCount(), kSettled);
     EXPECT_LT(rowsRead("roomGrid"), kFewPages);
     EXPECT_LT(rowsRead("documentGrid"), kFewPages);
     EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 3001);
 
     locate("roomNumberBox", "locateRoomButton", 6998);
     EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 6998);
-    EXPECT_EQ(child<QTableView>("roomGrid")->currentIndex().row(), kSettled - 2);
+    EXPECT_EQ(child<QTableView>(window(), "roomGrid")->currentIndex().row(), kSettled - 2);
     EXPECT_EQ(label("settledRoomLabel"), TimeAdjustmentText::roomLabel(6998, QStringLiteral("R1")));
     window_probe::type(*window(), "feeRemarkEdit", QStringLiteral("补记"));
-    child<QDoubleSpinBox>("roomFeeAmountBox")->setValue(20);
+    child<QDoubleSpinBox>(window(), "roomFeeAmountBox")->setValue(20);
     click("roomFeeButton");
     EXPECT_TRUE(messages.infos.last().startsWith(AdjustmentText::succeeded(FeeKind::RoomFee)));
     EXPECT_EQ(current("roomGrid", "业务单编号").toLongLong(), 6998);
-    EXPECT_EQ(child<QLineEdit>("roomFeeOldEdit")->text(), QStringLiteral("120"));
+    EXPECT_EQ(child<QLineEdit>(window(), "roomFeeOldEdit")->text(), QStringLiteral("120"));
     EXPECT_LT(rowsRead("roomGrid"), kFewPages);
 
     // By room number, ascending: R1 comes second of the new rooms.
-    auto* rooms = child<QTableView>("roomGrid");
+    auto* rooms = child<QTableView>(window(), "roomGrid");
     for (int c = 0; c < rooms->model()->columnCount(); ++c)
         if (rooms->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("房间号"))
             emit rooms->horizontalHeader()->sectionClicked(c);
@@ -471,8 +471,8 @@ TEST_F(DataAdjustmentWindowTest, ReadsOnlyTheRowsItsGridsShow)
     EXPECT_LT(rowsRead("roomGrid"), kFewPages);
 
     // 6998's raised fee opened an amount on account again.
-    child<QRadioButton>("onAccountRadio")->click();
-    EXPECT_EQ(child<QTableView>("documentGrid")->model()->rowCount(), 1999);
+    child<QRadioButton>(window(), "onAccountRadio")->click();
+    EXPECT_EQ(child<QTableView>(window(), "documentGrid")->model()->rowCount(), 1999);
     locate("onAccountNumberBox", "onAccountLocateButton", 6990);
     EXPECT_EQ(current("documentGrid", "业务单编号").toLongLong(), 6990);
     EXPECT_LT(rowsRead("documentGrid"), kFewPages);
