@@ -205,6 +205,7 @@ TEST(ModuleStartProcesses, OneCopyOfMgrdeskAndMemberdeskAndAKilledCopyBlocksNoth
 
 TEST(ModuleStartProcesses, AReadOnlyDataFolderIsRefusedWithItsCause)
 {
+    SQLITE_ONLY_TEST("a data folder whose files are read-only");
     const auto shown =
         runOnReadOnlyHotel(QStringLiteral(MODULE_START_PROBE),
                            {QStringLiteral("mgrdesk"), freshInstanceName(), QStringLiteral("%folder")});

@@ -99,6 +99,7 @@ TEST_F(ShiftHandoverWindowTest, ShowsTheFiguresAndHandsOver)
 
 TEST_F(ShiftHandoverWindowTest, FiguresThatCannotBeReadKeepTheHandoverAndReportOff)
 {
+    SQLITE_ONLY_TEST("a file made read-only under the connection");
     auto handovers = [&] { return scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT COUNT(*) FROM "jjb")")).toInt(); };
     // The showing's first step writes the goods' sales: a read-only file stops the figures.
     execOrFail(hotel.main(), QStringLiteral("PRAGMA query_only = ON"));

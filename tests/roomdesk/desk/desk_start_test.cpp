@@ -336,6 +336,7 @@ TEST(DeskStartProcesses, OneCopyPerUserAndAKilledCopyBlocksNothing)
 
 TEST(DeskStartProcesses, AReadOnlyDataFolderIsRefusedWithItsCause)
 {
+    SQLITE_ONLY_TEST("a data folder whose files are read-only");
     const auto shown =
         runOnReadOnlyHotel(QStringLiteral(DESK_START_PROBE), {freshInstanceName(), QStringLiteral("%folder")});
     if (!shown)
