@@ -169,6 +169,15 @@ QString onTestServer(const QSqlDatabase& db, const QString& sql)
                              QStringLiteral("FROM \"%1\" ORDER BY %2")
                                  .arg(ordered.captured(1), quoteIdentifier(rowKeyColumn(DbFile::Main, ordered.captured(1)))));
     }
+    // SQLite's blob literal is the server's bit string: a picture's bytes are a bytea.
+    static const QRegularExpression blob(QStringLiteral(R"re((?<![\w])X'([0-9A-Fa-f]*)')re"));
+    if (sql.contains(blob)) {
+        QString bytes = sql;
+        for (QRegularExpressionMatch match = blob.match(bytes); match.hasMatch(); match = blob.match(bytes))
+            bytes.replace(match.capturedStart(0), match.capturedLength(0),
+                          QStringLiteral("'\\x%1'::bytea").arg(match.captured(1)));
+        return bytes;
+    }
     // Another program's write transaction, as TransactionGuard takes it on a server.
     if (sql.trimmed().compare(QLatin1String("BEGIN IMMEDIATE"), Qt::CaseInsensitive) == 0
         || sql.trimmed().compare(QLatin1String("BEGIN EXCLUSIVE"), Qt::CaseInsensitive) == 0)

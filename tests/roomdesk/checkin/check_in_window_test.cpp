@@ -261,7 +261,9 @@ TEST_F(CheckInWindowTest, WithoutANumberTheWindowShowsTheFailureAndCloses)
     EXPECT_FALSE(host.isOpen(*window));
     EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(messages.infos.size(), 1);
-    EXPECT_TRUE(messages.infos[0].startsWith(QStringLiteral("数据库操作失败：database is locked")))
+    // The driver's text: a server's leads with its "ERROR:".
+    EXPECT_TRUE(messages.infos[0].startsWith(QStringLiteral("数据库操作失败：")) &&
+                messages.infos[0].contains(QStringLiteral("database is locked")))
         << messages.infos[0].toStdString();
     EXPECT_TRUE(session.mainWindow().isEnabled());
     EXPECT_EQ(counter(), 10000);

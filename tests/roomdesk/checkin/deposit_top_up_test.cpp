@@ -395,7 +395,10 @@ TEST_F(TopUpTest, AFullDiskOrALockHeldElsewhereIsNamedAfterTheFailureText)
     }
     EXPECT_EQ(everything(), before);
 
-    // The disk full: the file may not grow, and the remark needs pages of its own.
+    // The disk full: the file may not grow, and the remark needs pages of its own (SQLite's own;
+    // the server's disk full: ServerFailures).
+    if (testsOnServer())
+        return;
     execOrFail(hotel.main(), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const int pages = scalarOrFail(hotel.main(), QStringLiteral("PRAGMA page_count")).toInt();
     execOrFail(hotel.main(), QStringLiteral("PRAGMA max_page_count = %1").arg(pages));

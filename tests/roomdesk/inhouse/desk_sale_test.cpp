@@ -74,7 +74,9 @@ protected:
 
     std::vector<QVariantMap> rows(const char* table) const
     {
-        return rowsOrFail(db(), QStringLiteral(R"(SELECT * FROM "%1" ORDER BY "rid")").arg(QLatin1String(table)));
+        // The cash book's key is its ID (SQLite took an unknown "rid" for a text).
+        return rowsOrFail(db(), QStringLiteral(R"(SELECT * FROM "%1" ORDER BY %2)")
+                                    .arg(QLatin1String(table), quoteIdentifier(rowKeyColumn(DbFile::Main, QLatin1String(table)))));
     }
     QVariantMap goodsRow(qint64 id) const
     {
