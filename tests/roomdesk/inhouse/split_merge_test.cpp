@@ -338,6 +338,7 @@ TEST_F(SplitMergeTest, AFailureAfterTheFirstWriteRollsBackTheCounterToo)
 
 TEST_F(SplitMergeTest, ALockHeldElsewhereWhileTheNumberIsTakenIsNamed)
 {
+    SQLITE_ONLY_TEST("the other program holds SQLite's write lock; the server's lock cause has its own test");
     const QStringList before = tablesText(main(), kAllTables);
     const QString other = QStringLiteral("split-lock-holder");
     ASSERT_EQ(openSqliteConnection(hotel.db().filePath(DbFile::Main), other), QString());

@@ -202,7 +202,7 @@ TEST_F(FeeAdditionWindowTest, ALongListLeavesTheDeskFreeToSeeAndWrite)
     EXPECT_LT(window_probe::rowsRead(window.lines()), 500);
 
     const QString other = HotelDb::uniqueTag(QStringLiteral("other-program"));
-    ASSERT_EQ(openSqliteConnection(hotel.db().filePath(DbFile::Main), other), QString());
+    ASSERT_EQ(openSecondConnection(hotel.db(), DbFile::Main, other), QString());
     execOrFail(QSqlDatabase::database(other, false), QStringLiteral(R"(UPDATE "tfzk" SET "备注" = '另一台' WHERE "rid" = ?)"),
                {first});
     closeSqliteConnection(other);
