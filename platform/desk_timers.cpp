@@ -34,7 +34,7 @@ void DeskTimers::minuteTick()
     // Started once; restarting it would push its next tick back.
     if (next == 2 && !m_fiveSeconds.isActive())
         m_fiveSeconds.start();
-    if (!m_mainWindow.isEnabled() || m_messages.isShowing())
+    if (!m_mainWindow.isEnabled() || m_messages.isShowing() || !databaseReachable())
         return;
     for (const Work& work : m_minuteWork)
         work();
@@ -51,8 +51,20 @@ void DeskTimers::secondTick()
 
 void DeskTimers::fiveSecondTick()
 {
-    if (m_messages.isShowing())
+    if (m_messages.isShowing() || !databaseReachable())
         return;
     for (const Work& work : m_fiveSecondWork)
         work();
+}
+
+bool DeskTimers::databaseReachable()
+{
+    const bool reachable = !m_reachable || m_reachable();
+    if (!reachable && !m_away) {
+        m_away = true;
+        emit databaseAway();
+    }
+    if (reachable)
+        m_away = false;
+    return reachable;
 }

@@ -7,7 +7,9 @@
 //   second (1 s, from the first showing): DeskClock, then the second work, while the main
 //     window is enabled;
 //   five seconds: the five-second work, whether the main window is enabled or not.
-// No work runs while a message box is open; the tick counter still advances.
+// No work runs while a message box is open; the tick counter still advances. The minute and
+// five-second work read the hotel's data: while the database is out of reach (a server that went
+// away) it is skipped, and databaseAway() is emitted once until the database is back.
 
 #include <QObject>
 #include <QString>
@@ -34,6 +36,8 @@ public:
     void addMinuteWork(Work work) { m_minuteWork.push_back(std::move(work)); }
     void addSecondWork(Work work) { m_secondWork.push_back(std::move(work)); }
     void addFiveSecondWork(Work work) { m_fiveSecondWork.push_back(std::move(work)); }
+    // Asked before the minute and five-second work; none: always reachable.
+    void setReachable(std::function<bool()> reachable) { m_reachable = std::move(reachable); }
 
     // "0" at start, then "1" .. "7", "0", ...
     const QString& tickCounter() const { return m_tickCounter; }
@@ -41,6 +45,10 @@ public:
     const QTimer& minuteTimer() const { return m_minute; }
     const QTimer& secondTimer() const { return m_second; }
     const QTimer& fiveSecondTimer() const { return m_fiveSeconds; }
+
+signals:
+    // The database went out of reach: once per time away.
+    void databaseAway();
 
 public slots:
     void minuteTick();
@@ -59,4 +67,8 @@ private:
     std::vector<Work> m_minuteWork;
     std::vector<Work> m_secondWork;
     std::vector<Work> m_fiveSecondWork;
+    std::function<bool()> m_reachable;
+    bool m_away = false;
+
+    bool databaseReachable();
 };

@@ -1,12 +1,22 @@
 #include "schema/prepared_statement.h"
 
+#include "schema/database.h"
+#include "schema/server_link.h"
 #include "schema/sql_run.h"
 
 #include <QSqlError>
 
 Result<int> PreparedStatement::run(const QVariantList& values)
 {
+    // A statement the server prepared is gone with a link that broke and was opened again.
+    if (onServer(m_db)) {
+        if (!reopenIfLost(m_db))
+            return Result<int>::failure(QString::fromLatin1(kNoServerConnection));
+        if (m_prepared && m_reopenCount != reopenCount(m_db))
+            m_prepared = false;
+    }
     if (!m_prepared) {
+        m_reopenCount = reopenCount(m_db);
         if (!m_query.prepare(m_sql))
             return failed();
         m_prepared = true;

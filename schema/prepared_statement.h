@@ -29,4 +29,5 @@ private:
     QSqlQuery m_query;
     QString m_sql;
     bool m_prepared = false;
+    int m_reopenCount = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "schema/database.h"
 #include "schema/failure_cause.h"
+#include "schema/server_link.h"
+#include "schema/transaction_guard.h"
 
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
@@ -27,7 +29,9 @@ QVariant boundValue(const QSqlDatabase& db, const QVariant& value)
     return value;
 }
 
-SqlResult runSql(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+namespace {
+
+SqlResult runOnce(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     SqlResult result{QSqlQuery(db), QString()};
     // The server prepares only queries and row changes, not the DDL; a statement without values
@@ -53,6 +57,30 @@ SqlResult runSql(const QSqlDatabase& db, const QString& sql, const QVariantList&
         if (result.error.isEmpty())
             result.error = QStringLiteral("cannot execute: ") + sql;
     }
+    return result;
+}
+
+// A read outside a transaction may run again on a link opened anew: it changed nothing.
+bool repeatableRead(const QSqlDatabase& db, const QString& sql)
+{
+    const QString head = sql.trimmed().left(6);
+    return !TransactionGuard::isOpen(db)
+        && (head.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+            || head.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive));
+}
+
+}  // namespace
+
+SqlResult runSql(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    if (!onServer(db))
+        return runOnce(db, sql, values);
+    if (!reopenIfLost(db))
+        return SqlResult{QSqlQuery(db), QString::fromLatin1(kNoServerConnection)};
+    SqlResult result = runOnce(db, sql, values);
+    // A link that broke while the program stood idle shows only at its next statement.
+    if (!result.error.isEmpty() && isLostConnection(result.error) && repeatableRead(db, sql) && reopenIfLost(db))
+        result = runOnce(db, sql, values);
     return result;
 }
 

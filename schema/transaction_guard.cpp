@@ -1,6 +1,7 @@
 #include "schema/transaction_guard.h"
 
 #include "schema/database.h"
+#include "schema/server_link.h"
 #include "schema/sql_run.h"
 
 #include <QSqlError>
@@ -35,27 +36,39 @@ QString beginWriting(QSqlDatabase& db)
 {
     if (!onServer(db))
         return execute(db, "BEGIN IMMEDIATE");
-    if (QString error = execute(db, "BEGIN"); !error.isEmpty())
-        return error;
+    QString begun = execute(db, "BEGIN");
+    // A link that broke while the program stood idle shows only now: nothing was begun yet.
+    if (!begun.isEmpty() && isLostConnection(begun) && reopenIfLost(db))
+        begun = execute(db, "BEGIN");
+    if (!begun.isEmpty())
+        return begun;
     const QString error = execute(db, kServerWriteLock);
     if (!error.isEmpty())
         execute(db, "ROLLBACK");
     return error;
 }
 
+// On the server a connection is closed only by a broken link, which the clerk is told as such.
+QString notOpenText(const QSqlDatabase& db)
+{
+    if (db.isValid() && onServer(db))
+        return QString::fromLatin1(kNoServerConnection);
+    return QStringLiteral("the database is not open");
+}
+
 }  // namespace
 
 TransactionGuard::TransactionGuard(QSqlDatabase db) : m_db(std::move(db)), m_name(m_db.connectionName())
 {
-    if (!m_db.isValid() || !m_db.isOpen()) {
-        m_error = QStringLiteral("the database is not open");
-        return;
-    }
     auto it = openTransactions.find(m_name);
     if (it != openTransactions.end() && it->second.depth > 0) {
         ++it->second.depth;
         m_begun = true;
         m_joined = true;
+        return;
+    }
+    if (!m_db.isValid() || !reopenIfLost(m_db)) {
+        m_error = notOpenText(m_db);
         return;
     }
     m_error = beginWriting(m_db);

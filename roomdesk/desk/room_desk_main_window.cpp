@@ -11,6 +11,7 @@
 #include "roomdesk/desk/message_board_panel.h"
 #include "roomdesk/desk/room_board.h"
 #include "schema/database.h"
+#include "schema/server_link.h"
 
 #include <QAction>
 #include <QFrame>
@@ -88,6 +89,8 @@ RoomDeskMainWindow::RoomDeskMainWindow(HotelDb& db, DeskSession& session, Window
     });
     setStayRoomCounter([this] { return m_roomBoard->selection().stayRoomCount(); });
     m_timers.addFiveSecondWork([this] { fiveSecondWork(); });
+    m_timers.setReachable([this] { return serverReachable(m_db.main()); });
+    connect(&m_timers, &DeskTimers::databaseAway, this, [this] { m_messages.info(kServerAwayText); });
     m_timers.startMinuteTimer();
 }
 

@@ -19,6 +19,10 @@ class DeskSession;
 class HotelDb;
 class MessageBoardPanel;
 class MessageService;
+
+// Told once when the timers find the database server out of reach; their work waits for it.
+inline const QString kServerAwayText =
+    QStringLiteral("与数据库服务器的连接已断开，房态、费用和留言的定时刷新暂停，连接恢复后自动继续。");
 class QLabel;
 class QSystemTrayIcon;
 class RoomBoard;

@@ -117,3 +117,34 @@ TEST_F(DeskTimersTest, DeskClockStandsStillWhileAWindowIsOpenAndCatchesUpAfter)
 }
 
 }  // namespace
+
+// A database out of reach holds the minute and five-second work back and is told once per time
+// away; the clock's second work goes on.
+TEST_F(DeskTimersTest, WorkWaitsForTheDatabaseAndItsAbsenceIsToldOnce)
+{
+    main.unlock(MainWindowState::Lock::Login);
+    bool reachable = false;
+    int told = 0;
+    timers.setReachable([&] { return reachable; });
+    QObject::connect(&timers, &DeskTimers::databaseAway, [&] { ++told; });
+
+    for (int i = 0; i < 3; ++i) {
+        timers.minuteTick();
+        timers.fiveSecondTick();
+        timers.secondTick();
+    }
+    EXPECT_EQ(minuteWork, 0);
+    EXPECT_EQ(fiveSecondWork, 0);
+    EXPECT_EQ(secondWork, 3);
+    EXPECT_EQ(told, 1);
+
+    reachable = true;
+    timers.minuteTick();
+    timers.fiveSecondTick();
+    EXPECT_EQ(minuteWork, 1);
+    EXPECT_EQ(fiveSecondWork, 1);
+
+    reachable = false;
+    timers.fiveSecondTick();
+    EXPECT_EQ(told, 2);
+}

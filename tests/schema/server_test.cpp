@@ -3,7 +3,9 @@
 #include "schema/catalogue.h"
 #include "schema/failure_cause.h"
 #include "schema/schema_setup.h"
+#include "schema/prepared_statement.h"
 #include "schema/server_config.h"
+#include "schema/server_link.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 #include "tests/support/hotel_fixture.h"
@@ -102,6 +104,17 @@ TEST(ServerLayout, ADroppedTriggerIsMadeAgainByTheCheck)
     EXPECT_EQ(ensureSchema(hotel.db(), hotel.now()).mends, QStringList());
 }
 
+// The server ends the main connection's session, as a restart of the server or a broken network
+// does; the connection learns of it at its next statement.
+void breakLink(HotelFixture& hotel)
+{
+    const QString pid = scalarOrFail(hotel.main(), QStringLiteral("SELECT pg_backend_pid()")).toString();
+    const QString other = HotelDb::uniqueTag(QStringLiteral("terminator"));
+    ASSERT_EQ(openSecondConnection(hotel.db(), DbFile::Main, other), QString());
+    execOrFail(QSqlDatabase::database(other, false), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    closeSqliteConnection(other);
+}
+
 // The failures a server gives, each forced on a fresh database, and the cause line they get.
 class ServerFailures : public ::testing::Test {
 protected:
@@ -145,11 +158,7 @@ TEST_F(ServerFailures, EachNamesItsCause)
         {"data corrupted", [&] { return raised("XX001"); }, "原因：数据库文件已损坏"},
         {"index corrupted", [&] { return raised("XX002"); }, "原因：数据库文件已损坏"},
         {"connection lost", [&] {
-             const QString pid = scalarOrFail(hotel.main(), QStringLiteral("SELECT pg_backend_pid()")).toString();
-             const QString other = HotelDb::uniqueTag(QStringLiteral("terminator"));
-             EXPECT_EQ(openSecondConnection(hotel.db(), DbFile::Main, other), QString());
-             execOrFail(QSqlDatabase::database(other, false), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
-             closeSqliteConnection(other);
+             breakLink(hotel);
              return failedWrite();
          }, "原因：与数据库服务器的连接已断开"},
         {"typed data", [&] { return runSql(hotel.main(), R"(INSERT INTO "missing" ("x") VALUES (1))").error; }, ""},
@@ -160,4 +169,51 @@ TEST_F(ServerFailures, EachNamesItsCause)
         ASSERT_FALSE(error.isEmpty());
         EXPECT_EQ(databaseFailureCause(error), QString::fromUtf8(c.cause)) << error.toStdString();
     }
+}
+
+// A broken link is opened again by the next statement outside a transaction; inside one, the
+// transaction's statements fail with it and nothing of it lands.
+TEST_F(ServerFailures, ABrokenLinkIsOpenedAgainOutsideATransactionOnly)
+{
+    const auto rooms = [&] { return scalarOrFail(hotel.main(), R"(SELECT COUNT(*) FROM "kfztktj")").toInt(); };
+    const int before = rooms();
+
+    // Idle: the next read runs on a new link.
+    breakLink(hotel);
+    const SqlResult read = runSql(hotel.main(), R"(SELECT COUNT(*) FROM "kfztktj")");
+    EXPECT_EQ(read.error, QString());
+    EXPECT_EQ(reopenCount(hotel.main()), 1);
+
+    // In a transaction: the row written before the break is gone, the later statements and the
+    // commit fail, and the next transaction opens the link again and commits.
+    {
+        TransactionGuard tx(hotel.main());
+        ASSERT_TRUE(tx.begun()) << tx.error().toStdString();
+        EXPECT_EQ(failedWrite(), QString());
+        breakLink(hotel);
+        EXPECT_TRUE(isLostConnection(failedWrite()));
+        EXPECT_TRUE(isLostConnection(runSql(hotel.main(), R"(SELECT COUNT(*) FROM "kfztktj")").error));
+        EXPECT_FALSE(tx.commit());
+    }
+    EXPECT_EQ(rooms(), before);
+    {
+        TransactionGuard tx(hotel.main());
+        ASSERT_TRUE(tx.begun()) << tx.error().toStdString();
+        EXPECT_EQ(failedWrite(), QString());
+        EXPECT_TRUE(tx.commit()) << tx.error().toStdString();
+    }
+    EXPECT_EQ(rooms(), before + 1);
+
+    // A write outside a transaction is not repeated: whether the first one landed is unknown.
+    breakLink(hotel);
+    EXPECT_TRUE(isLostConnection(failedWrite()));
+    EXPECT_EQ(rooms(), before + 1);
+
+    // A statement prepared on the old link is prepared again on the new one.
+    PreparedStatement count(hotel.main(), R"(SELECT COUNT(*) FROM "kfztktj" WHERE "房间数" = ?)");
+    ASSERT_EQ(count.run({1}).error, QString());
+    breakLink(hotel);
+    EXPECT_TRUE(serverReachable(hotel.main()));
+    const Result<int> again = count.run({1});
+    EXPECT_EQ(again.error, QString());
 }

@@ -1,0 +1,68 @@
+#include "schema/server_link.h"
+
+#include "schema/database.h"
+#include "schema/failure_cause.h"
+#include "schema/transaction_guard.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <map>
+
+namespace {
+
+// Between two failed attempts to reach the server.
+constexpr qint64 kRetryAfterMs = 1000;
+
+struct Link {
+    int reopened = 0;
+    QElapsedTimer lastFailedAttempt;  // invalid: none since the link was last good
+};
+
+// Connections belong to one thread, so their links' books do too.
+thread_local std::map<QString, Link> links;
+
+}  // namespace
+
+bool isLostConnection(const QString& driverError)
+{
+    return databaseFailureCause(driverError) == QStringLiteral("原因：与数据库服务器的连接已断开");
+}
+
+bool reopenIfLost(QSqlDatabase db)
+{
+    if (!db.isValid() || !onServer(db))
+        return db.isValid() && db.isOpen();
+    if (db.isOpen())
+        return true;
+    if (TransactionGuard::isOpen(db))
+        return false;
+    Link& link = links[db.connectionName()];
+    if (link.lastFailedAttempt.isValid() && link.lastFailedAttempt.elapsed() < kRetryAfterMs)
+        return false;
+    db.close();
+    if (!db.open()) {
+        link.lastFailedAttempt.start();
+        return false;
+    }
+    link.lastFailedAttempt.invalidate();
+    ++link.reopened;
+    return true;
+}
+
+int reopenCount(const QSqlDatabase& db)
+{
+    const auto it = links.find(db.connectionName());
+    return it == links.end() ? 0 : it->second.reopened;
+}
+
+bool serverReachable(QSqlDatabase db)
+{
+    if (!db.isValid() || !onServer(db))
+        return true;
+    if (!reopenIfLost(db))
+        return false;
+    if (QSqlQuery(db).exec(QStringLiteral("SELECT 1")))
+        return true;
+    // A link that broke while idle shows only now; one more try opens it again at once.
+    return reopenIfLost(db) && QSqlQuery(db).exec(QStringLiteral("SELECT 1"));
+}
