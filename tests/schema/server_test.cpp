@@ -15,6 +15,12 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <functional>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +71,59 @@ TEST(ServerConfig, APasswordIsRefusedAndNothingIsOpened)
         EXPECT_FALSE(db.isOpen());
         EXPECT_FALSE(db.mainDatabaseMissing());
     }
+}
+
+// A server that offers no TLS: it answers the client's request for it with "N" and hangs up.
+// A client that asks for TLS only where offered would go on in the clear.
+class ServerWithoutTls {
+public:
+    ServerWithoutTls()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_socket, 1) != 0
+            || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            const int client = ::accept(m_socket, nullptr, nullptr);
+            if (client < 0)
+                return;
+            char request[8];
+            if (::recv(client, request, sizeof request, MSG_WAITALL) == sizeof request)
+                ::send(client, "N", 1, 0);
+            ::close(client);
+        });
+    }
+    ~ServerWithoutTls()
+    {
+        ::shutdown(m_socket, SHUT_RDWR);
+        ::close(m_socket);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+TEST(ServerConfig, RequiredTlsIsNotGivenUp)
+{
+    ServerWithoutTls server;
+    ASSERT_NE(server.port(), 0);
+    QTemporaryDir dir;
+    writeIni(dir.path(), QStringLiteral("[server]\nhost=127.0.0.1\nport=%1\ndbname=hotel\nuser=desk\nsslmode=require\n")
+                             .arg(server.port()).toUtf8());
+    HotelDb db(dir.path(), HotelDb::uniqueTag(QStringLiteral("tls")));
+    const QString error = db.open();
+    EXPECT_TRUE(error.contains(QStringLiteral("SSL was required"))) << error.toStdString();
+    EXPECT_FALSE(db.isOpen());
 }
 
 TEST(ServerLayout, EachFileIsASchemaOfExactTextsAndZeroForNullNumbers)
