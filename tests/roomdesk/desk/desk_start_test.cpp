@@ -284,6 +284,25 @@ TEST(DeskStartMissingHotel, AMissingOrEmptyMainDatabaseStopsTheStartAndMakesNoth
     }
 }
 
+TEST(DeskStartMissingHotel, AServerThatIsDownIsNamedAsTheCause)
+{
+    QTemporaryDir folder;
+    QTemporaryDir noServer;  // a socket folder where no server listens
+    QFile ini(QDir(folder.path()).filePath(QStringLiteral("server.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[server]\nhost=%1\ndbname=hotel\nuser=hotel\n").arg(noServer.path()).toUtf8());
+    ini.close();
+    FakeSystemClock clock{QStringLiteral("2024-03-01 14:00:00")};
+    RecordingMessageService messages;
+    QStringList shown;
+    DeskStart start({folder.path(), freshInstanceName(), [&](const QString& text) { shown << text; }, {}}, clock,
+                    messages);
+    EXPECT_EQ(start.begin(), DeskStart::Begin::DatabaseFailed);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("数据库操作失败："))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\n原因：与数据库服务器的连接已断开"))) << shown[0].toStdString();
+}
+
 namespace {
 
 // Reads a child's output until a line arrives or the time is up.
