@@ -27,9 +27,13 @@ constexpr auto kTableChangeCounts =
 constexpr auto kServerChangeStamp =
     R"(SELECT COALESCE(string_agg("表名" || ':' || "变动", ',' ORDER BY "表名"), '') AS "counts" FROM %1)";
 
-// The counts with their three triggers in place, on the server.
+// The counts with their three triggers in place, on the server. It keeps no schema version: the
+// sum of the schema's trigger ids stands in, as rows written while a table's trigger was missing
+// went uncounted. Dropping a trigger lowers the sum; one made again gets a new, higher id.
 constexpr auto kServerTableChangeCounts =
-    R"(SELECT 0 AS "schema", c."表名" AS "table", SUM(c."变动") AS "changes"
+    R"(SELECT (SELECT COALESCE(SUM(t.oid::bigint), 0) FROM pg_trigger AS t JOIN pg_class AS r ON r.oid = t.tgrelid
+               WHERE r.relnamespace = to_regnamespace(current_schema())) AS "schema",
+              c."表名" AS "table", SUM(c."变动") AS "changes"
        FROM %1 AS c
        WHERE (SELECT COUNT(*) FROM pg_trigger AS t JOIN pg_class AS r ON r.oid = t.tgrelid
               WHERE r.relnamespace = to_regnamespace(current_schema()) AND r.relname = c."表名"

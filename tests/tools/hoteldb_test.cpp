@@ -51,6 +51,7 @@ int rows(const QSqlDatabase& db, const char* table)
 TEST(Hoteldb, CreateThenCheckFindsNothing)
 {
     QTemporaryDir dir;
+    const TestServerDatabase server(dir.path());  // on a server run, the folder names an empty database
     const ToolRun created = hoteldb({QStringLiteral("create"), dir.path()});
     EXPECT_EQ(created.code, 0) << created.err.toStdString();
     const ToolRun checked = hoteldb({QStringLiteral("check"), dir.path()});
@@ -108,7 +109,7 @@ TEST(Hoteldb, PreExistingRows)
         "SELECT SUM(\"占用房间数\") FROM \"yzytj\"")).toInt(), 0);
     EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(
         "SELECT SUM(\"营业额\" + \"日租房费用\" + \"钟点房费用\" + \"总出租房间\" + \"日租房数量\" + \"钟点房数量\") "
-        "FROM (SELECT * FROM \"yyytj\" UNION ALL SELECT * FROM \"ndyytj\")")).toDouble(), 0.0);
+        "FROM (SELECT * FROM \"yyytj\" UNION ALL SELECT * FROM \"ndyytj\") AS \"both\"")).toDouble(), 0.0);
 
     EXPECT_EQ(rows(hotel.main(), "dysz"), 1);
     QSqlQuery print = execOrFail(hotel.main(), QStringLiteral(
@@ -250,7 +251,9 @@ TEST(Hoteldb, SingleColumnIndexesAreAddedToAnOlderFileAndServeTheirLookups)
     EXPECT_TRUE(checked.out.contains(QStringLiteral("krrzk: index ix_krrzk_所开房间号 created")))
         << checked.out.toStdString();
     EXPECT_TRUE(checked.out.contains(QStringLiteral("fjsyb: index ix_fjsyb_年月 created"))) << checked.out.toStdString();
-    // A connection opened after the check plans with the new indexes.
+    // A connection opened after the check plans with the new indexes (as SQLite's planner tells).
+    if (testsOnServer())
+        return;
     HotelDb reopened(hotel.folder(), HotelDb::uniqueTag(QStringLiteral("indexes")));
     ASSERT_TRUE(reopened.open().isEmpty());
     const auto plan = [&](const QString& sql) {
@@ -320,6 +323,11 @@ TEST(Hoteldb, ChangeCountsAreMadeOnAnOlderFileAndCountTheRowsWrittenToTheirTable
     EXPECT_FALSE(withoutTrigger.unchangedSince(withoutTrigger, QStringLiteral("zzkrk")));
     EXPECT_TRUE(withoutTrigger.counts.contains(QStringLiteral("krrzk")));
     EXPECT_FALSE(withoutTrigger.unchangedSince(made, QStringLiteral("krrzk"))) << "the schema changed since";
+    // Made again, the trigger gives back the same count, though rows deleted in between went uncounted.
+    ASSERT_EQ(hoteldb({QStringLiteral("check"), hotel.folder()}).code, 0);
+    const TableChangeCounts remade = counts();
+    EXPECT_EQ(remade.counts.value(QStringLiteral("zzkrk")), made.counts.value(QStringLiteral("zzkrk")));
+    EXPECT_FALSE(remade.unchangedSince(made, QStringLiteral("zzkrk")));
     TransactionGuard tx(db);
     ASSERT_TRUE(tx.begun());
     EXPECT_FALSE(readTableChangeCounts(db).ok());
@@ -328,6 +336,7 @@ TEST(Hoteldb, ChangeCountsAreMadeOnAnOlderFileAndCountTheRowsWrittenToTheirTable
 TEST(Hoteldb, SampleFillsTheHotelOnce)
 {
     QTemporaryDir dir;
+    const TestServerDatabase server(dir.path());
     ASSERT_EQ(hoteldb({QStringLiteral("create"), dir.path()}).code, 0);
     const ToolRun sample = hoteldb({QStringLiteral("sample"), dir.path()});
     ASSERT_EQ(sample.code, 0) << sample.err.toStdString();
@@ -396,6 +405,7 @@ TEST(Hoteldb, SampleFillsTheHotelOnce)
 TEST(Hoteldb, TheSampleHoldsWhatTheWindowsWrite)
 {
     QTemporaryDir dir;
+    const TestServerDatabase server(dir.path());
     ASSERT_EQ(hoteldb({QStringLiteral("create"), dir.path()}).code, 0);
     const ToolRun sample = hoteldb({QStringLiteral("sample"), dir.path()});
     ASSERT_EQ(sample.code, 0) << sample.err.toStdString();
@@ -440,6 +450,7 @@ TEST(Hoteldb, TheSampleHoldsWhatTheWindowsWrite)
 TEST(Hoteldb, CheckNamesTheColumnsHoldingNullWhereEmptyTextIsCompared)
 {
     QTemporaryDir dir;
+    const TestServerDatabase server(dir.path());
     ASSERT_EQ(hoteldb({QStringLiteral("create"), dir.path()}).code, 0);
     ASSERT_EQ(hoteldb({QStringLiteral("sample"), dir.path()}).code, 0);
     const ToolRun sampleChecked = hoteldb({QStringLiteral("check"), dir.path()});
@@ -507,6 +518,7 @@ TEST(Hoteldb, OnlyCreateMakesAHotel)
 
 TEST(Hoteldb, TheOtherFilesAreStillMadeWhenMissing)
 {
+    SQLITE_ONLY_TEST("the hotel's files removed from its folder");
     HotelFixture hotel;
     hotel.db().close();
     for (const char* file : {"sj.db", "fk.db", "sfz.db", "rbb.db", "zbk.db"})
@@ -596,6 +608,7 @@ void writeBack(HotelFixture& hotel, const QByteArray& bytes)
 
 TEST(Hoteldb, CheckFindsDamagedFilesAndMendsNothingInThem)
 {
+    SQLITE_ONLY_TEST("a file's damaged pages");
     struct Case {
         const char* name;
         std::function<void(ProbeFile&)> spoil;

@@ -63,12 +63,16 @@ TEST(BaseDataSave, EveryColumnReadBackInItsStoredForm)
     QSqlQuery row = execOrFail(hotel.main(), QStringLiteral(
         "SELECT \"时间一\", \"时间二\", \"时间三\", \"计费天数\", \"凌晨房价\", \"默认押金\", \"现金入住单份数\","
         " \"现金结账单份数\", \"签单票据打印份数\", \"票据打印样式\", \"票据打印预览\", \"自动审核时间\", \"使用查房功能\","
-        " \"酒店所在地\", \"业务单编号\", \"跳单\", \"退房提醒分钟数\", typeof(\"票据打印预览\") FROM \"ywdbh\""));
+        " \"酒店所在地\", \"业务单编号\", \"跳单\", \"退房提醒分钟数\" FROM \"ywdbh\""));
     ASSERT_TRUE(row.next());
     const QVariantList expected{5, 13, 19, 0.7, 1, 300, 2.0, 3.0, 2.5, 2, 0, QStringLiteral("1899-12-30 04:30:00"), 1,
-                                QStringLiteral("浙江杭州 "), 12345, QStringLiteral("是"), 45, QStringLiteral("integer")};
+                                QStringLiteral("浙江杭州 "), 12345, QStringLiteral("是"), 45};
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(row.value(i).toString(), expected[i].toString()) << "column " << i;
+    // A file keeps the type a value came in with; a server's column has one type.
+    if (!testsOnServer())
+        EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT typeof(\"票据打印预览\") FROM \"ywdbh\"")).toString(),
+                  QStringLiteral("integer"));
     QSqlQuery station = execOrFail(hotel.db().settings(),
                                    QStringLiteral("SELECT \"是否使用扫描仪识别\", \"是否使用客显屏\" FROM \"sjk\""));
     ASSERT_TRUE(station.next());

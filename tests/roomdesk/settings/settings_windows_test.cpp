@@ -167,9 +167,11 @@ TEST_F(SettingsWindowTest, RoomTypeSettingsAddsARule2Type)
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_EQ(window.focusWidget(), name);
     EXPECT_EQ(grid->model()->rowCount(), 5);
-    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral("SELECT \"计费规则\" || '/' || \"计时5\" FROM \"fjlx\" WHERE \"房型\" = '商务间'"))
-                  .toString(),
-              QStringLiteral("2/24.0"));
+    // Read as values: a number's text differs between the engines (24.0 on a file, 24 on a server).
+    const auto added = rowsOrFail(hotel.main(), QStringLiteral("SELECT \"计费规则\", \"计时5\" FROM \"fjlx\" WHERE \"房型\" = '商务间'"));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].value(QStringLiteral("计费规则")).toInt(), 2);
+    EXPECT_EQ(added[0].value(QStringLiteral("计时5")).toDouble(), 24);
 
     // A sample picture, picked in the file dialog, is shown and not stored.
     QImage bitmap(64, 32, QImage::Format_RGB32);
