@@ -3,12 +3,13 @@
 // operation that committed. The many-workstation tests start two of these at once, on one
 // folder (files) or on a folder each naming one server.
 //
-//   rounds <folder> <n> <room> <other room> <card rid>
+//   rounds <folder> <n> <room> <other room> <card rid> <user> <password>
 //       n rounds of a stay's life: check-in into the room (deposit 300), a top-up of 50, a
 //       room change to the other room, a stored-value card top-up of 10, the settlement of the
-//       whole stay; both rooms are cleaned again for the next round. Prints
+//       whole stay, and a shift handover to the user; both rooms are cleaned again for the
+//       next round. Prints
 //         checkin <stay> <room> <deposit> | topup <stay> <amount> | change <stay> <old> <new>
-//         card <rid> <amount> | settle <stay> <receivable> <deposit>
+//         card <rid> <amount> | settle <stay> <receivable> <deposit> | handover
 //   settle <folder> <stay> [pause] [wait <file>]
 //       loads the stay at the check-out desk, lists every room and settles it; prints
 //       "ready" once listed, "paused" (pause: then sleeps inside the settlement's
@@ -20,7 +21,10 @@
 #include "memberdesk/card_value_changes.h"
 #include "platform/desk_clock.h"
 #include "platform/message_service.h"
+#include "platform/print_output.h"
 #include "platform/system_clock.h"
+#include "platform/window_host.h"
+#include "roomdesk/cash/shift_handover.h"
 #include "roomdesk/checkin/check_in.h"
 #include "roomdesk/checkin/deposit_top_up.h"
 #include "roomdesk/checkin/room_picking.h"
@@ -28,6 +32,8 @@
 #include "roomdesk/checkout/desk_settlement.h"
 #include "roomdesk/checkout/settlement.h"
 #include "roomdesk/core/counters.h"
+#include "roomdesk/core/desk_session.h"
+#include "roomdesk/core/room_fine_rights.h"
 #include "roomdesk/inhouse/room_change.h"
 #include "schema/database.h"
 #include "schema/sql_run.h"
@@ -59,6 +65,7 @@ void say(const QString& line)
 class DeskOperator : public MessageService {
 public:
     void info(const QString& text) override { shown << text; }
+    void plain(const QString& text) override { shown << text; }
     Answer question(const QString& text) override
     {
         if (text == CheckInText::offerSlip || text == TopUpText::offerReprint)
@@ -84,10 +91,23 @@ public:
     const QSqlDatabase* pauseOn = nullptr;
 };
 
+// A printer that takes every job: the handover report prints before its transaction.
+class AnyPrinter : public PrinterAccess, public PrintPreview {
+public:
+    bool hasPrinter() const override { return true; }
+    QString print(const PrintJob&) override { return QString(); }
+    QString show(QPrinter&, const PrintJob&, const std::function<QString()>&) override { return QString(); }
+};
+
 struct Workstation {
     HotelDb& db;
     WorkstationClock clock;
     DeskOperator messages;
+    DeskSession session;
+    CommandSwitches switches;
+    WindowHost host{session.mainWindow()};
+    AnyPrinter printer;
+    PrintOutput print{printer, printer, messages, clock, QString()};
     CheckInSlipContext slip{{QStringLiteral("宾馆"), QString(), QString()}, {}, QString(), QString()};
 
     QString shownTexts() const { return messages.shown.join(QLatin1Char('|')); }
@@ -220,6 +240,28 @@ QString settleWhole(Workstation& w, qint64 stay)
     return QString();
 }
 
+// The handover window, shown again and again while the other workstation hands over between
+// its showing and its confirm.
+QString handOver(Workstation& w, const QString& user, const QString& password)
+{
+    for (int showing = 0; showing < 50; ++showing) {
+        const Result<ShiftFigures> shown = readShiftFigures(w.db.main());
+        if (!shown.ok())
+            return shown.error;
+        w.messages.shown.clear();
+        const ShiftHandoverRequest request{user, password, ShiftHandoverText::defaultRemark, shown.value};
+        const OperationOutcome outcome =
+            ShiftHandover(w.db.main(), request, {w.session, w.switches, w.host, w.messages, w.clock, w.print, {}});
+        if (outcome == OperationOutcome::Committed) {
+            say(QStringLiteral("handover"));
+            return QString();
+        }
+        if (outcome != OperationOutcome::Refused || w.messages.shown != QStringList{ShiftHandoverText::changed})
+            return QStringLiteral("handover: %1").arg(w.shownTexts());
+    }
+    return QStringLiteral("handover: the shift kept changing");
+}
+
 // Housekeeping: the room the settlement left 清扫中 is clean again.
 QString clean(Workstation& w, const QString& room)
 {
@@ -233,7 +275,8 @@ QString clean(Workstation& w, const QString& room)
     return tx.commit() ? QString() : tx.error();
 }
 
-QString runRounds(Workstation& w, int rounds, const QString& room, const QString& otherRoom, qint64 card)
+QString runRounds(Workstation& w, int rounds, const QString& room, const QString& otherRoom, qint64 card,
+                  const QString& user, const QString& password)
 {
     for (int round = 0; round < rounds; ++round) {
         // The stay starts in one room and moves to the other; the next round starts in that one.
@@ -249,6 +292,8 @@ QString runRounds(Workstation& w, int rounds, const QString& room, const QString
         if (QString e = topUpCard(w, card, 10); !e.isEmpty())
             return e;
         if (QString e = settleWhole(w, stay); !e.isEmpty())
+            return e;
+        if (QString e = handOver(w, user, password); !e.isEmpty())
             return e;
         for (const QString& r : {from, to}) {
             if (QString e = clean(w, r); !e.isEmpty())
@@ -287,10 +332,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
-    const bool rounds = args.size() == 7 && args[1] == QLatin1String("rounds");
+    const bool rounds = args.size() == 9 && args[1] == QLatin1String("rounds");
     const bool settling = args.size() >= 4 && args[1] == QLatin1String("settle");
     if (!rounds && !settling) {
-        err << "usage: workstation_client rounds <folder> <n> <room> <other room> <card rid>\n"
+        err << "usage: workstation_client rounds <folder> <n> <room> <other room> <card rid> <user> <password>\n"
                "       workstation_client settle <folder> <stay> [pause] [wait <file>]\n";
         return 2;
     }
@@ -302,7 +347,7 @@ int main(int argc, char** argv)
     Workstation w{db};
     QString error;
     if (rounds) {
-        error = runRounds(w, args[3].toInt(), args[4], args[5], args[6].toLongLong());
+        error = runRounds(w, args[3].toInt(), args[4], args[5], args[6].toLongLong(), args[7], args[8]);
     } else {
         const int wait = int(args.indexOf(QStringLiteral("wait")));
         error = runSettle(w, args[3].toLongLong(), args.contains(QStringLiteral("pause")),

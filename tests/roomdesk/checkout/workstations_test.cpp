@@ -8,6 +8,7 @@
 #include "tests/roomdesk/checkout/pending_line_rows.h"
 #include "tests/roomdesk/checkout/settlement_fixture.h"
 #include "tests/support/cash_chain.h"
+#include "tests/support/desk_rows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -134,11 +135,15 @@ TEST_F(WorkstationsTest, TwoWorkstationsInterleavingTheDesksWorkKeepEveryNumberA
     const QString card = scalarOrFail(db(), QStringLiteral(R"(SELECT "rid" FROM "hyzl")")).toString();
     const int rounds = 12;
     const QString n = QString::number(rounds);
-    auto first = start({QStringLiteral("rounds"), n, QStringLiteral("201"), QStringLiteral("202"), card});
-    auto second = start({QStringLiteral("rounds"), n, QStringLiteral("203"), QStringLiteral("204"), card});
+    // Every shift is handed to this operator, by one workstation or the other.
+    const QString user = QStringLiteral("jieban");
+    const QString password = QStringLiteral("8866");
+    addOperator(db(), user, QStringLiteral("赵敏"), password, QStringLiteral("操作员"));
+    auto first = start({QStringLiteral("rounds"), n, QStringLiteral("201"), QStringLiteral("202"), card, user, password});
+    auto second = start({QStringLiteral("rounds"), n, QStringLiteral("203"), QStringLiteral("204"), card, user, password});
     const QStringList lines = first->finish() + second->finish();
 
-    for (const char* kind : {"checkin", "topup", "change", "card", "settle"})
+    for (const char* kind : {"checkin", "topup", "change", "card", "settle", "handover"})
         EXPECT_EQ(int(acknowledged(lines, kind).size()), 2 * rounds) << kind;
     std::set<qint64> stays;
     for (const QStringList& checkIn : acknowledged(lines, "checkin"))
@@ -172,6 +177,19 @@ TEST_F(WorkstationsTest, TwoWorkstationsInterleavingTheDesksWorkKeepEveryNumberA
                 kHalfFen);
     EXPECT_EQ(scalarOrFail(db(), QStringLiteral(R"(SELECT COUNT(*) FROM "czjl")")).toInt(), 2 * rounds);
     EXPECT_EQ(count("kflsk"), 0);
+    // Each handover: its row, its 交班交款 row in the cash book, and the next shift started.
+    EXPECT_EQ(count("jjb"), 2 * rounds);
+    EXPECT_EQ(scalarOrFail(db(), QStringLiteral(R"(SELECT COUNT(*) FROM "dqxjk" WHERE "类别" = ?)"),
+                           {CashCategory::shiftHandIn}).toInt(), 2 * rounds);
+    // The shift running now started with the last handover, from the cash it left.
+    const auto last = rowsOrFail(db(), QStringLiteral(R"(SELECT "当前现金", "时间" FROM "dqxjk" WHERE "类别" = ?
+                                                        ORDER BY "ID" DESC LIMIT 1)"), {CashCategory::shiftHandIn});
+    ASSERT_EQ(last.size(), 1u);
+    const auto shift = rowsOrFail(db(), QStringLiteral(R"(SELECT "交接班金额", "交接班时间" FROM "ywdbh")"));
+    ASSERT_EQ(shift.size(), 1u);
+    EXPECT_NEAR(shift[0].value(QStringLiteral("交接班金额")).toDouble(), last[0].value(QStringLiteral("当前现金")).toDouble(),
+                kHalfFen);
+    EXPECT_EQ(shift[0].value(QStringLiteral("交接班时间")).toString(), last[0].value(QStringLiteral("时间")).toString());
 }
 
 TEST_F(WorkstationsTest, AWorkstationKilledInsideItsSettlementLeavesTheStayWholeAndTheOtherGoesOn)
