@@ -141,7 +141,9 @@ TEST_F(WorkstationsTest, TwoWorkstationsInterleavingTheDesksWorkKeepEveryNumberA
     addOperator(db(), user, QStringLiteral("赵敏"), password, QStringLiteral("操作员"));
     auto first = start({QStringLiteral("rounds"), n, QStringLiteral("201"), QStringLiteral("202"), card, user, password});
     auto second = start({QStringLiteral("rounds"), n, QStringLiteral("203"), QStringLiteral("204"), card, user, password});
-    const QStringList lines = first->finish() + second->finish();
+    const QStringList linesA = first->finish();
+    const QStringList linesB = second->finish();
+    const QStringList lines = linesA + linesB;
 
     for (const char* kind : {"checkin", "topup", "change", "card", "settle", "handover"})
         EXPECT_EQ(int(acknowledged(lines, kind).size()), 2 * rounds) << kind;
@@ -149,6 +151,12 @@ TEST_F(WorkstationsTest, TwoWorkstationsInterleavingTheDesksWorkKeepEveryNumberA
     for (const QStringList& checkIn : acknowledged(lines, "checkin"))
         EXPECT_TRUE(stays.insert(checkIn.value(0).toLongLong()).second) << "stay number twice: " << checkIn.value(0).toStdString();
     EXPECT_EQ(scalarOrFail(db(), QStringLiteral(R"(SELECT "业务单编号" FROM "ywdbh")")).toLongLong(), *stays.rbegin());
+    // The two really worked at once: each took a number while the other was between two of its own.
+    const auto firstNumbers = acknowledged(linesA, "checkin");
+    const auto secondNumbers = acknowledged(linesB, "checkin");
+    ASSERT_FALSE(firstNumbers.empty() || secondNumbers.empty());
+    EXPECT_LT(firstNumbers.front().value(0).toLongLong(), secondNumbers.back().value(0).toLongLong());
+    EXPECT_LT(secondNumbers.front().value(0).toLongLong(), firstNumbers.back().value(0).toLongLong());
 
     // Each stay: 300 at the check-in, 50 topped up, the room change's charges taken off the
     // deposit, the rest refunded (or made up) at the settlement. The cash book holds exactly
@@ -202,8 +210,11 @@ TEST_F(WorkstationsTest, AWorkstationKilledInsideItsSettlementLeavesTheStayWhole
     StayPlan other;
     other.rooms = {StayRoomPlan{.room = "203"}};
     addStay(other, 10002);
-    const QString before = scalarOrFail(db(), QStringLiteral(R"(SELECT "离店时间" FROM "lsrzkr" WHERE "业务单编号" = ?)"),
-                                        {kStay}).toString();
+    const auto leftAt = [&] {
+        return scalarOrFail(db(), QStringLiteral(R"(SELECT "离店时间" FROM "lsrzkr" WHERE "业务单编号" = ?)"), {kStay})
+            .toString().toStdString();
+    };
+    const std::string before = leftAt();
 
     auto dying = start({QStringLiteral("settle"), QString::number(kStay), QStringLiteral("pause")});
     ASSERT_TRUE(dying->waitForLine(QStringLiteral("paused")));
@@ -222,8 +233,7 @@ TEST_F(WorkstationsTest, AWorkstationKilledInsideItsSettlementLeavesTheStayWhole
     EXPECT_EQ(rowsOf("splsk", kStay), 1);
     EXPECT_EQ(count("spxfzk"), 0);
     EXPECT_EQ(roomState(QStringLiteral("201")), RoomState::occupied);
-    EXPECT_EQ(scalarOrFail(db(), QStringLiteral(R"(SELECT "离店时间" FROM "lsrzkr" WHERE "业务单编号" = ?)"), {kStay})
-                  .toString(), before);
+    EXPECT_EQ(leftAt(), before);
     EXPECT_EQ(rowsOf("ywdzk", 10002), 1);
     EXPECT_EQ(rowsOf("dqxjk", 10002), 1);
     expectChainWhole();
