@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
@@ -177,6 +176,9 @@ TEST_F(WorkstationsTest, TwoWorkstationsInterleavingTheDesksWorkKeepEveryNumberA
         const double changeCharges = charged - receivable;
         EXPECT_NEAR(deposit, 350 - changeCharges, kHalfFen);
         EXPECT_NEAR(sumOf("dqxjk", "收支现金数", stay), charged, kHalfFen);
+        // The settled document: all the guest paid in, and what the settlement charged.
+        EXPECT_NEAR(sumOf("ywdzk", "合计预收款", stay), 350, kHalfFen);
+        EXPECT_NEAR(sumOf("ywdzk", "应收金额", stay), receivable, kHalfFen);
     }
     expectChainWhole();
     const double moved = scalarOrFail(db(), QStringLiteral(R"(SELECT SUM("收支现金数") FROM "dqxjk")")).toDouble();
@@ -218,14 +220,12 @@ TEST_F(WorkstationsTest, AWorkstationKilledInsideItsSettlementLeavesTheStayWhole
 
     auto dying = start({QStringLiteral("settle"), QString::number(kStay), QStringLiteral("pause")});
     ASSERT_TRUE(dying->waitForLine(QStringLiteral("paused")));
-    // The other workstation loads and settles its stay while the first holds the write lock.
+    // The other workstation's desk waits for the write lock the first one holds; once that
+    // one is gone it loads and settles its stay within its lock timeout (a longer wait fails it).
     auto going = start({QStringLiteral("settle"), QStringLiteral("10002")});
-    QThread::msleep(300);
+    EXPECT_FALSE(going->waitForLine(QStringLiteral("ready"), 300));
     dying->killHard();
-    QElapsedTimer sinceKill;
-    sinceKill.start();
     EXPECT_EQ(going->finish(), (QStringList{QStringLiteral("ready"), QStringLiteral("committed 10002")}));
-    EXPECT_LT(sinceKill.elapsed(), 5000);
 
     EXPECT_EQ(rowsOf("tfzk", kStay) + rowsOf("ywdzk", kStay) + rowsOf("dqxjk", kStay), 0);
     EXPECT_EQ(rowsOf("zzkrk", kStay), 1);
