@@ -40,8 +40,6 @@ QString withCause(const QString& shown, const QString& cause, const QString& dri
     return cause.isEmpty() ? shown : shown + cause + QLatin1Char('\n') + driverError;
 }
 
-constexpr const char* kLostConnection = "原因：与数据库服务器的连接已断开";
-
 // A server's error by the SQLSTATE code its text carries ("(55P03)", driverErrorText).
 QString serverFailureCause(const QString& driverError)
 {

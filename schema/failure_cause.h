@@ -6,6 +6,9 @@
 
 class HotelDb;
 
+// The cause line of a statement whose link to the database server broke or could not be made.
+inline constexpr const char* kLostConnection = "原因：与数据库服务器的连接已断开";
+
 // The line naming the cause when the driver's error is the file busy or locked by another
 // program, the disk full, the file damaged or read-only ("原因：磁盘已满"); empty otherwise.
 QString databaseFailureCause(const QString& driverError);

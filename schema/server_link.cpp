@@ -25,7 +25,7 @@ thread_local std::map<QString, Link> links;
 
 bool isLostConnection(const QString& driverError)
 {
-    return databaseFailureCause(driverError) == QStringLiteral("原因：与数据库服务器的连接已断开");
+    return databaseFailureCause(driverError) == QString::fromUtf8(kLostConnection);
 }
 
 bool reopenIfLost(QSqlDatabase db)

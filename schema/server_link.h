@@ -8,8 +8,8 @@
 #include <QString>
 
 // Whether the connection can run a statement now. On files always; on the server a broken link
-// is opened again when no transaction guard is open on the connection, tried at most once every
-// few seconds while the server stays away, so that a missing server does not stall each
+// is opened again when no transaction guard is open on the connection, tried at most once a
+// second while the server stays away, so that a missing server does not stall each
 // statement for its connect timeout.
 bool reopenIfLost(QSqlDatabase db);
 
