@@ -59,7 +59,15 @@ void DeskTimers::fiveSecondTick()
 
 bool DeskTimers::databaseReachable()
 {
-    const bool reachable = !m_reachable || m_reachable();
+    if (!m_reachable)
+        return true;
+    const QDateTime now = m_clock.now();
+    // A clock set back asks at once rather than waiting for it to catch up.
+    const qint64 since = m_lastAsked.isValid() ? m_lastAsked.msecsTo(now) : kAwayRecheckMs;
+    if (m_away && since >= 0 && since < kAwayRecheckMs)
+        return false;
+    m_lastAsked = now;
+    const bool reachable = m_reachable();
     if (!reachable && !m_away) {
         m_away = true;
         emit databaseAway();

@@ -9,10 +9,13 @@
 //   five seconds: the five-second work, whether the main window is enabled or not.
 // No work runs while a message box is open; the tick counter still advances. The minute and
 // five-second work read the hotel's data: while the database is out of reach (a server that went
-// away) it is skipped, and databaseAway() is emitted once until the database is back.
+// away) it is skipped, and databaseAway() is emitted once until the database is back. While it is
+// away the timers ask again only every kAwayRecheckMs: asking a server whose machine does not
+// answer waits for the connect timeout, and the desk must not stall at every tick.
 
 #include <QObject>
 #include <QString>
+#include <QDateTime>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -38,6 +41,7 @@ public:
     void addFiveSecondWork(Work work) { m_fiveSecondWork.push_back(std::move(work)); }
     // Asked before the minute and five-second work; none: always reachable.
     void setReachable(std::function<bool()> reachable) { m_reachable = std::move(reachable); }
+    static constexpr qint64 kAwayRecheckMs = 15 * 1000;
 
     // "0" at start, then "1" .. "7", "0", ...
     const QString& tickCounter() const { return m_tickCounter; }
@@ -69,6 +73,7 @@ private:
     std::vector<Work> m_fiveSecondWork;
     std::function<bool()> m_reachable;
     bool m_away = false;
+    QDateTime m_lastAsked;  // by the system clock
 
     bool databaseReachable();
 };

@@ -17,8 +17,9 @@ QString refusal(const QString& path, const QString& why)
 
 QString ServerConfig::connectOptions() const
 {
-    // A server that does not answer is told within seconds, not after the system's TCP timeout.
-    QString options = QStringLiteral("connect_timeout=10");
+    // A server that does not answer is told within seconds, not after the system's TCP timeout:
+    // the desk waits that long each time it looks whether an unreachable server is back.
+    QString options = QStringLiteral("connect_timeout=5");
     if (!sslmode.isEmpty())
         options += QStringLiteral(";sslmode=") + sslmode;
     return options;

@@ -125,7 +125,11 @@ TEST_F(DeskTimersTest, WorkWaitsForTheDatabaseAndItsAbsenceIsToldOnce)
     main.unlock(MainWindowState::Lock::Login);
     bool reachable = false;
     int told = 0;
-    timers.setReachable([&] { return reachable; });
+    int asked = 0;
+    timers.setReachable([&] {
+        ++asked;
+        return reachable;
+    });
     QObject::connect(&timers, &DeskTimers::databaseAway, [&] { ++told; });
 
     for (int i = 0; i < 3; ++i) {
@@ -138,7 +142,13 @@ TEST_F(DeskTimersTest, WorkWaitsForTheDatabaseAndItsAbsenceIsToldOnce)
     EXPECT_EQ(secondWork, 3);
     EXPECT_EQ(told, 1);
 
+    // Away, the database is asked again only now and then: asking an unreachable machine
+    // waits for the connect timeout.
+    EXPECT_EQ(asked, 1);
     reachable = true;
+    timers.minuteTick();
+    EXPECT_EQ(minuteWork, 0);
+    clock.advance(DeskTimers::kAwayRecheckMs / 1000);
     timers.minuteTick();
     timers.fiveSecondTick();
     EXPECT_EQ(minuteWork, 1);
