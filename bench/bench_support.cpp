@@ -6,16 +6,21 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <cstdlib>
 
 std::unique_ptr<QTemporaryDir> makeBenchFolder()
 {
     return std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
 }
 
-BenchDatabase makeBenchDatabase(bool sampleHotel)
+BenchDatabase makeBenchDatabase(bool sampleHotel, BenchEngine engine)
 {
     BenchDatabase bench;
     bench.dir = makeBenchFolder();
+    if (engine == BenchEngine::Server) {
+        bench.server = std::make_unique<BenchServerDatabase>();
+        nameServerDatabaseIn(bench.dir->path(), bench.server->name());
+    }
     bench.db = std::make_unique<HotelDb>(bench.dir->path(), HotelDb::uniqueTag(QStringLiteral("bench")));
     const SchemaReport report = createHotelDatabases(*bench.db, QDateTime::currentDateTime());
     if (!report.ok())
@@ -23,6 +28,39 @@ BenchDatabase makeBenchDatabase(bool sampleHotel)
     if (sampleHotel)
         addSampleHotel(*bench.db);
     return bench;
+}
+
+BenchDatabase openServerHotel(std::unique_ptr<BenchServerDatabase> server)
+{
+    BenchDatabase bench = openServerHotel(server->name());
+    bench.server = std::move(server);
+    return bench;
+}
+
+BenchDatabase openServerHotel(const QString& database)
+{
+    BenchDatabase bench;
+    bench.dir = makeBenchFolder();
+    nameServerDatabaseIn(bench.dir->path(), database);
+    bench.db = std::make_unique<HotelDb>(bench.dir->path(), HotelDb::uniqueTag(QStringLiteral("bench")));
+    if (const SchemaReport report = openHotelDatabases(*bench.db, QDateTime::currentDateTime()); !report.ok()) {
+        std::fprintf(stderr, "opening %s: %s\n", qPrintable(database), qPrintable(report.errors.join(QLatin1Char('\n'))));
+        std::exit(1);
+    }
+    return bench;
+}
+
+bool BatchedTransaction::wrote(int rows)
+{
+    constexpr int kBatch = 1000;
+    m_rows += rows;
+    if (m_rows < kBatch)
+        return true;
+    m_rows = 0;
+    if (!m_tx->commit())
+        return false;
+    m_tx = std::make_unique<TransactionGuard>(m_db);
+    return m_tx->begun();
 }
 
 int runBenchmarks(int argc, char** argv)

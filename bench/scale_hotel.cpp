@@ -9,6 +9,7 @@
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
+#include "tools/hoteldb/hotel_copy.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -329,16 +330,48 @@ QString scaleHotelFolder(int rooms, int years)
     return folder;
 }
 
-BenchDatabase openScaleHotel(int rooms, int years)
+QString scaleHotelServerDatabase(int rooms, int years)
 {
+    const QString name =
+        QStringLiteral("hotel_scale_v%1_%2_rooms_%3_years").arg(kGeneratorVersion).arg(rooms).arg(years);
+    if (benchServerHas(name))
+        return name;
+    const QString folder = scaleHotelFolder(rooms, years);
+    QElapsedTimer clock;
+    clock.start();
+    BenchServerDatabase made;
+    {
+        const auto dir = makeBenchFolder();
+        nameServerDatabaseIn(dir->path(), made.name());
+        HotelDb to(dir->path(), HotelDb::uniqueTag(QStringLiteral("scale")));
+        if (const SchemaReport report = createHotelDatabases(to, QDateTime::currentDateTime()); !report.ok())
+            fail(QStringLiteral("schema on the server"), report.errors.join(QLatin1Char('\n')));
+        HotelDb from(folder, HotelDb::uniqueTag(QStringLiteral("scale")));
+        openAsAtStart(from);
+        if (const CopyReport copied = copyHotel(from, to); !copied.ok())
+            fail(QStringLiteral("copy to the server"), copied.errors.join(QLatin1Char('\n')));
+        // The planner's figures of the copied tables, as a server that has run a while has them.
+        exec(to.main(), QStringLiteral("ANALYZE"));
+    }
+    made.keepAs(name);
+    std::fprintf(stderr, "copied %d rooms x %d years to the server in %.1f s\n", rooms, years, clock.elapsed() / 1000.0);
+    return name;
+}
+
+BenchDatabase openScaleHotel(int rooms, int years, BenchEngine engine)
+{
+    if (engine == BenchEngine::Server)
+        return openServerHotel(scaleHotelServerDatabase(rooms, years));
     BenchDatabase bench;
     bench.db = std::make_unique<HotelDb>(scaleHotelFolder(rooms, years), HotelDb::uniqueTag(QStringLiteral("bench")));
     openAsAtStart(*bench.db);
     return bench;
 }
 
-BenchDatabase copyScaleHotel(int rooms, int years)
+BenchDatabase copyScaleHotel(int rooms, int years, BenchEngine engine)
 {
+    if (engine == BenchEngine::Server)
+        return openServerHotel(std::make_unique<BenchServerDatabase>(scaleHotelServerDatabase(rooms, years)));
     const QString from = scaleHotelFolder(rooms, years);
     BenchDatabase bench;
     bench.dir = makeBenchFolder();
