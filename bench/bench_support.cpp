@@ -1,6 +1,8 @@
 #include "bench/bench_support.h"
 
 #include "schema/schema_setup.h"
+#include "schema/sql_run.h"
+#include "tools/hoteldb/hotel_copy.h"
 #include "tools/hoteldb/sample_hotel.h"
 
 #include <QApplication>
@@ -48,6 +50,28 @@ BenchDatabase openServerHotel(const QString& database)
         std::exit(1);
     }
     return bench;
+}
+
+void keepOnServer(const HotelDb& from, const QString& name)
+{
+    BenchServerDatabase made;
+    {
+        const auto dir = makeBenchFolder();
+        nameServerDatabaseIn(dir->path(), made.name());
+        HotelDb to(dir->path(), HotelDb::uniqueTag(QStringLiteral("bench-copy")));
+        QStringList errors = createHotelDatabases(to, QDateTime::currentDateTime()).errors;
+        if (errors.isEmpty())
+            errors = copyHotel(from, to).errors;
+        // The planner's figures of the copied tables, as a server that has run a while has them.
+        if (const SqlResult analysed = runSql(to.main(), QStringLiteral("ANALYZE")); errors.isEmpty() && !analysed.ok())
+            errors << analysed.error;
+        if (!errors.isEmpty()) {
+            std::fprintf(stderr, "copying %s to the server: %s\n", qPrintable(from.folder()),
+                         qPrintable(errors.join(QLatin1Char('\n'))));
+            std::exit(1);
+        }
+    }
+    made.keepAs(name);
 }
 
 bool BatchedTransaction::wrote(int rows)

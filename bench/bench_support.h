@@ -30,6 +30,10 @@ BenchDatabase makeBenchDatabase(bool sampleHotel, BenchEngine engine = BenchEngi
 BenchDatabase openServerHotel(std::unique_ptr<BenchServerDatabase> server);
 BenchDatabase openServerHotel(const QString& database);
 
+// Copies an open hotel of files into a new database of the bench server, analysed and kept
+// under the name for the server's life. Exits on failure.
+void keepOnServer(const HotelDb& from, const QString& name);
+
 // Many rows written in transactions of a thousand or so. On the server each row written bumps
 // one change-count row, and a transaction that updates one row many thousand times slows with
 // every update; on files the batches cost nothing that matters.

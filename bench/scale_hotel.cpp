@@ -9,7 +9,6 @@
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
-#include "tools/hoteldb/hotel_copy.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -339,21 +338,11 @@ QString scaleHotelServerDatabase(int rooms, int years)
     const QString folder = scaleHotelFolder(rooms, years);
     QElapsedTimer clock;
     clock.start();
-    BenchServerDatabase made;
     {
-        const auto dir = makeBenchFolder();
-        nameServerDatabaseIn(dir->path(), made.name());
-        HotelDb to(dir->path(), HotelDb::uniqueTag(QStringLiteral("scale")));
-        if (const SchemaReport report = createHotelDatabases(to, QDateTime::currentDateTime()); !report.ok())
-            fail(QStringLiteral("schema on the server"), report.errors.join(QLatin1Char('\n')));
         HotelDb from(folder, HotelDb::uniqueTag(QStringLiteral("scale")));
         openAsAtStart(from);
-        if (const CopyReport copied = copyHotel(from, to); !copied.ok())
-            fail(QStringLiteral("copy to the server"), copied.errors.join(QLatin1Char('\n')));
-        // The planner's figures of the copied tables, as a server that has run a while has them.
-        exec(to.main(), QStringLiteral("ANALYZE"));
+        keepOnServer(from, name);
     }
-    made.keepAs(name);
     std::fprintf(stderr, "copied %d rooms x %d years to the server in %.1f s\n", rooms, years, clock.elapsed() / 1000.0);
     return name;
 }
