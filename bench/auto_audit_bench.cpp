@@ -1,6 +1,6 @@
-// hubdesk's automatic audit over five years of history on a file database: the audit of
-// D - 1 .. D (one range, one transaction) under 1 s, and the pre-pass over the whole rzjl,
-// measured apart, under 2 s.
+// hubdesk's automatic audit over five years of history on a file database and on the server
+// (bench/bench_server.h): the audit of D - 1 .. D (one range, one transaction) under 1 s, and
+// the pre-pass over the whole rzjl, measured apart, under 2 s.
 #include "bench/bench_support.h"
 #include "bench/stay_history.h"
 #include "hubdesk/auto_audit.h"
@@ -8,9 +8,11 @@
 
 namespace {
 
-void PrePass(benchmark::State& state)
+void PrePass(benchmark::State& state, BenchEngine engine)
 {
-    const QSqlDatabase main = keptStayHistory().bench.db->main();
+    if (!engineAvailable(engine, state))
+        return;
+    const QSqlDatabase main = keptStayHistory(engine).bench.db->main();
     for (auto _ : state) {
         const QString error = AutoAudit::prePass(main);
         if (!error.isEmpty()) {
@@ -19,12 +21,15 @@ void PrePass(benchmark::State& state)
         }
     }
 }
-BENCHMARK(PrePass)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(PrePass, sqlite, BenchEngine::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(PrePass, server, BenchEngine::Server)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The audit as the nightly job runs it after the pre-pass: D is the history's last day.
-void AuditOfTwoDays(benchmark::State& state)
+void AuditOfTwoDays(benchmark::State& state, BenchEngine engine)
 {
-    KeptStayHistory& h = keptStayHistory();
+    if (!engineAvailable(engine, state))
+        return;
+    KeptStayHistory& h = keptStayHistory(engine);
     const QSqlDatabase main = h.bench.db->main();
     const QDate day = AutoAudit::auditedDay(h.rows.lastDay.addDays(1));
     for (auto _ : state) {
@@ -34,7 +39,8 @@ void AuditOfTwoDays(benchmark::State& state)
         }
     }
 }
-BENCHMARK(AuditOfTwoDays)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(AuditOfTwoDays, sqlite, BenchEngine::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(AuditOfTwoDays, server, BenchEngine::Server)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The room board over generated hotels (bench/scale_hotel.h) of 500, 2,000 and 5,000 rooms with
-// no history and with five years of it, on their kept folders.
+// no history and with five years of it, on their kept folders; on the server (bench/bench_server.h)
+// 500 rooms with five years and 2,000 with none and with five, copied there once.
 //   RecountRoomStates: the recount when no count changed (every minute, after every board
 //     command and after check-in, add room, cleaning and billing changes), on the views alone;
 //   RecountRoomStatesAfterAWrite: the same after a write to the room table (a row rewritten as
@@ -47,7 +48,10 @@ struct BoardBench {
     DeskSession session;
     WindowHost host{session.mainWindow()};
 
-    explicit BoardBench(const benchmark::State& state) : bench(openScaleHotel(int(state.range(0)), int(state.range(1)))) {}
+    BoardBench(const benchmark::State& state, BenchEngine engine)
+        : bench(openScaleHotel(int(state.range(0)), int(state.range(1)), engine))
+    {
+    }
 };
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -58,11 +62,19 @@ void sizes(benchmark::internal::Benchmark* b)
     b->ArgNames({"rooms", "years"});
 }
 
+// Copying a hotel to the server takes minutes for years of history: the sizes of the goals.
+void serverSizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({500, 5})->Args({2000, 0})->Args({2000, 5})->ArgNames({"rooms", "years"});
+}
+
 }  // namespace
 
-static void RecountRoomStates(benchmark::State& state)
+static void RecountRoomStates(benchmark::State& state, BenchEngine engine)
 {
-    BoardBench hotel(state);
+    if (!engineAvailable(engine, state))
+        return;
+    BoardBench hotel(state, engine);
     BoardViews views(hotel.bench.db->main());
     BoardCommands commands(hotel.bench.db->main(), views, hotel.host, hotel.clock, hotel.messages);
     views.showMonth(roomUseMonthKey(kToday));
@@ -74,12 +86,13 @@ static void RecountRoomStates(benchmark::State& state)
         views.monthTable().rowCount() != rooms)
         state.SkipWithError("the views did not read the whole house");
 }
-BENCHMARK(RecountRoomStates)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(RecountRoomStates, sqlite, BenchEngine::Sqlite)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(RecountRoomStates, server, BenchEngine::Server)->Apply(serverSizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The recount after writes by this desk's connection, each run before every recount, untimed.
-static void recountAfter(benchmark::State& state, std::initializer_list<const char*> writes)
+static void recountAfter(benchmark::State& state, BenchEngine engine, std::initializer_list<const char*> writes)
 {
-    BoardBench hotel(state);
+    BoardBench hotel(state, engine);
     BoardViews views(hotel.bench.db->main());
     BoardCommands commands(hotel.bench.db->main(), views, hotel.host, hotel.clock, hotel.messages);
     views.showMonth(roomUseMonthKey(kToday));
@@ -94,21 +107,29 @@ static void recountAfter(benchmark::State& state, std::initializer_list<const ch
     }
 }
 
-static void RecountRoomStatesAfterAWrite(benchmark::State& state)
+static void RecountRoomStatesAfterAWrite(benchmark::State& state, BenchEngine engine)
 {
-    recountAfter(state, {kRewriteARoom});
+    if (!engineAvailable(engine, state))
+        return;
+    recountAfter(state, engine, {kRewriteARoom});
 }
-BENCHMARK(RecountRoomStatesAfterAWrite)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(RecountRoomStatesAfterAWrite, sqlite, BenchEngine::Sqlite)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(RecountRoomStatesAfterAWrite, server, BenchEngine::Server)->Apply(serverSizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
 
-static void RecountRoomStatesAfterACashRow(benchmark::State& state)
+static void RecountRoomStatesAfterACashRow(benchmark::State& state, BenchEngine engine)
 {
-    recountAfter(state, {kAddACashRow, kTakeOutTheCashRow});
+    if (!engineAvailable(engine, state))
+        return;
+    recountAfter(state, engine, {kAddACashRow, kTakeOutTheCashRow});
 }
-BENCHMARK(RecountRoomStatesAfterACashRow)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(RecountRoomStatesAfterACashRow, sqlite, BenchEngine::Sqlite)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(RecountRoomStatesAfterACashRow, server, BenchEngine::Server)->Apply(serverSizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
 
-static void RecountRoomStatesWithBoard(benchmark::State& state)
+static void RecountRoomStatesWithBoard(benchmark::State& state, BenchEngine engine)
 {
-    BoardBench hotel(state);
+    if (!engineAvailable(engine, state))
+        return;
+    BoardBench hotel(state, engine);
     RoomBoard board(*hotel.bench.db, hotel.session, hotel.host, hotel.clock, hotel.messages);
     board.reopenViews();
     board.showMonthOf(kToday);
@@ -118,11 +139,14 @@ static void RecountRoomStatesWithBoard(benchmark::State& state)
     for (auto _ : state)
         board.commands().recountRoomStates();
 }
-BENCHMARK(RecountRoomStatesWithBoard)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(RecountRoomStatesWithBoard, sqlite, BenchEngine::Sqlite)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(RecountRoomStatesWithBoard, server, BenchEngine::Server)->Apply(serverSizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
 
-static void BoardSecondWork(benchmark::State& state)
+static void BoardSecondWork(benchmark::State& state, BenchEngine engine)
 {
-    BoardBench hotel(state);
+    if (!engineAvailable(engine, state))
+        return;
+    BoardBench hotel(state, engine);
     RoomBoard board(*hotel.bench.db, hotel.session, hotel.host, hotel.clock, hotel.messages);
     board.reopenViews();
     board.showMonthOf(kToday);
@@ -134,6 +158,7 @@ static void BoardSecondWork(benchmark::State& state)
         benchmark::DoNotOptimize(board.selection().reservationRoomCount());
     }
 }
-BENCHMARK(BoardSecondWork)->Args({2000, 5})->Args({5000, 5})->ArgNames({"rooms", "years"})->Unit(benchmark::kMicrosecond)->Iterations(500)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BoardSecondWork, sqlite, BenchEngine::Sqlite)->Args({2000, 5})->Args({5000, 5})->ArgNames({"rooms", "years"})->Unit(benchmark::kMicrosecond)->Iterations(500)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BoardSecondWork, server, BenchEngine::Server)->Args({2000, 5})->ArgNames({"rooms", "years"})->Unit(benchmark::kMicrosecond)->Iterations(500)->Repetitions(5)->ReportAggregatesOnly(true);
 
 HOTEL_BENCHMARK_MAIN()

@@ -1,7 +1,7 @@
-// The business audit over five years of history on a file database (WAL, synchronous=FULL):
-// one day, the two days hubdesk audits (D - 1 .. D) and 31 days, for yesterday and for a day
-// in the middle of the history, with the time the write lock is held. Every run re-audits
-// days already audited, as a re-audit does.
+// The business audit over five years of history on a file database (WAL, synchronous=FULL) and
+// on the server (bench/bench_server.h): one day, the two days hubdesk audits (D - 1 .. D) and
+// 31 days, for yesterday and for a day in the middle of the history, with the time the write
+// lock is held (files only). Every run re-audits days already audited, as a re-audit does.
 #include "bench/bench_support.h"
 #include "bench/stay_history.h"
 #include "bench/write_lock_clock.h"
@@ -13,18 +13,17 @@ namespace {
 
 // range(0): days back from yesterday to the last audited day (0: yesterday; 1: the middle of
 // the history); range(1): days in the range.
-void Audit(benchmark::State& state)
+void Audit(benchmark::State& state, BenchEngine engine)
 {
-    KeptStayHistory& h = keptStayHistory();
+    if (!engineAvailable(engine, state))
+        return;
+    KeptStayHistory& h = keptStayHistory(engine);
     const QSqlDatabase main = h.bench.db->main();
     const QDate last = state.range(0) == 0 ? h.rows.lastDay
                                            : h.middleDay();
     const QDate first = last.addDays(-(state.range(1) - 1));
     WriteLockClock lock;
-    if (!lock.attach(main)) {
-        state.SkipWithError("no SQLite handle to trace");
-        return;
-    }
+    const bool traced = lock.attach(main);  // files only
     double longest = 0;
     for (auto _ : state) {
         const double before = lock.heldMilliseconds();
@@ -34,14 +33,21 @@ void Audit(benchmark::State& state)
         }
         longest = std::max(longest, lock.heldMilliseconds() - before);
     }
+    if (!traced)
+        return;
     state.counters["lock_ms_max"] = longest;
     state.counters["lock_ms"] = benchmark::Counter(lock.heldMilliseconds(), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(Audit)
-    ->ArgNames({"middle", "days"})
-    ->Args({0, 1})->Args({0, 2})->Args({0, 31})->Args({1, 1})->Args({1, 2})->Args({1, 31})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+
+void ranges(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"middle", "days"})
+        ->Args({0, 1})->Args({0, 2})->Args({0, 31})->Args({1, 1})->Args({1, 2})->Args({1, 31})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+}
+BENCHMARK_CAPTURE(Audit, sqlite, BenchEngine::Sqlite)->Apply(ranges);
+BENCHMARK_CAPTURE(Audit, server, BenchEngine::Server)->Apply(ranges);
 
 }  // namespace
 

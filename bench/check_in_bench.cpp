@@ -1,6 +1,6 @@
 // The check-in confirm for one cash room (checks and the transaction; the slip is declined and
-// the workstation has no card writer) on a file database at hotel scale: 400 rooms, years of
-// check-in records, guests, cash rows and member cards.
+// the workstation has no card writer) on a fresh hotel of each engine at hotel scale: 400
+// rooms, years of check-in records, guests, cash rows and member cards.
 #include "bench/bench_support.h"
 #include "platform/message_service.h"
 #include "platform/system_clock.h"
@@ -51,10 +51,10 @@ bool must(const SqlResult& result)
 // Years of history, written as the desk writes it.
 bool fillHotel(const QSqlDatabase& main)
 {
-    TransactionGuard tx(main);
+    BatchedTransaction tx(main);
     const QString past = QStringLiteral("2023-01-01 12:00:00");
     for (int i = 0; i < kRooms; ++i) {
-        if (!must(insertRow(main, DbFile::Main, QStringLiteral("kfztk"),
+        if (!tx.wrote() || !must(insertRow(main, DbFile::Main, QStringLiteral("kfztk"),
                             {{QStringLiteral("客房号"), roomNumber(i)},
                              {QStringLiteral("房间类型"), QStringLiteral("标准间")},
                              {QStringLiteral("房间单价"), 168.0},
@@ -66,7 +66,7 @@ bool fillHotel(const QSqlDatabase& main)
         const qint64 number = 10000 + stay;
         const QString when = DateTimeText::addSeconds(past, qint64(stay) * 2400);
         for (int k = 1; k <= kRoomsPerPastStay; ++k) {
-            if (!must(insertRow(main, DbFile::Main, QStringLiteral("rzjl"),
+            if (!tx.wrote() || !must(insertRow(main, DbFile::Main, QStringLiteral("rzjl"),
                                 {{QStringLiteral("业务单编号"), number},
                                  {QStringLiteral("所开房间号"), roomNumber((stay * 3 + k) % kRooms)},
                                  {QStringLiteral("客人姓名"), QStringLiteral("客人%1").arg(stay % kGuests)},
@@ -78,14 +78,14 @@ bool fillHotel(const QSqlDatabase& main)
                                  {QStringLiteral("退房时间"), DateTimeText::addDays(when, 1)}})))
                 return false;
         }
-        if (!must(insertRow(main, DbFile::Main, QStringLiteral("lsrzkr"),
+        if (!tx.wrote() || !must(insertRow(main, DbFile::Main, QStringLiteral("lsrzkr"),
                             {{QStringLiteral("业务单编号"), number},
                              {QStringLiteral("姓名"), QStringLiteral("客人%1").arg(stay % kGuests)},
                              {QStringLiteral("入住时间"), when}})))
             return false;
     }
     for (int i = 0; i < kGuests; ++i) {
-        if (!must(insertRow(main, DbFile::Main, QStringLiteral("lskr"),
+        if (!tx.wrote() || !must(insertRow(main, DbFile::Main, QStringLiteral("lskr"),
                             {{QStringLiteral("姓名"), QStringLiteral("客人%1").arg(i)},
                              {QStringLiteral("证件号码"), QStringLiteral("%1").arg(130503670401000LL + i)},
                              {QStringLiteral("入住次数"), 1 + i % 5}})))
@@ -94,7 +94,7 @@ bool fillHotel(const QSqlDatabase& main)
     double balance = 0;
     for (int i = 0; i < kCashRows; ++i) {
         const double amount = i % 4 == 3 ? -120.0 : 300.0;
-        if (!must(insertRow(main, DbFile::Main, QStringLiteral("dqxjk"),
+        if (!tx.wrote() || !must(insertRow(main, DbFile::Main, QStringLiteral("dqxjk"),
                             {{QStringLiteral("时间"), DateTimeText::addSeconds(past, qint64(i) * 900)},
                              {QStringLiteral("类别"), QStringLiteral("入住收款")},
                              {QStringLiteral("收支现金数"), amount},
@@ -105,7 +105,7 @@ bool fillHotel(const QSqlDatabase& main)
         balance += amount;
     }
     for (int i = 0; i < kCards; ++i) {
-        if (!must(insertRow(main, DbFile::Main, QStringLiteral("hyzl"),
+        if (!tx.wrote() || !must(insertRow(main, DbFile::Main, QStringLiteral("hyzl"),
                             {{QStringLiteral("会员卡号"), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0'))},
                              {QStringLiteral("性质"), i % 2 ? CardKind::storedValue : CardKind::points},
                              {QStringLiteral("储值金额"), 1000.0}})))
@@ -132,9 +132,11 @@ bool pickRoom(const QSqlDatabase& main, const QString& room)
 
 }  // namespace
 
-static void CheckInOneCashRoom(benchmark::State& state)
+static void CheckInOneCashRoom(benchmark::State& state, BenchEngine engine)
 {
-    BenchDatabase bench = makeBenchDatabase(false);
+    if (!engineAvailable(engine, state))
+        return;
+    BenchDatabase bench = makeBenchDatabase(false, engine);
     const QSqlDatabase main = bench.db->main();
     if (!fillHotel(main)) {
         state.SkipWithError("could not fill the hotel");
@@ -185,6 +187,7 @@ static void CheckInOneCashRoom(benchmark::State& state)
         state.counters["p95_ms"] = millis[millis.size() * 95 / 100];
     }
 }
-BENCHMARK(CheckInOneCashRoom)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
+BENCHMARK_CAPTURE(CheckInOneCashRoom, sqlite, BenchEngine::Sqlite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
+BENCHMARK_CAPTURE(CheckInOneCashRoom, server, BenchEngine::Server)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
 HOTEL_BENCHMARK_MAIN()

@@ -1,10 +1,12 @@
 // The fee monitor's pass over generated hotels (bench/scale_hotel.h) of 500, 2,000 and 5,000
-// rooms with five years of history (2,000 also with none), each on a copy of its kept folder.
+// rooms with five years of history (2,000 also with none), each on a copy of its kept folder;
+// on the server (bench/bench_server.h) the same but 5,000 rooms, on a copy of the server's kept
+// database.
 //   FeeMonitorSteady: the usual minute, nothing changed since the last pass;
 //   FeeMonitorDayChange: the desk clock moves across the afternoon day boundary each time, so
 //     every stay's figures are rewritten.
-// Counters: lock_ms, the time the pass held the write lock (from the driver's trace), and
-// rows_written, per pass.
+// Counters: lock_ms, the time the pass held the write lock (from the driver's trace; files
+// only), and rows_written, per pass.
 #include "bench/scale_hotel.h"
 #include "bench/write_lock_clock.h"
 
@@ -13,11 +15,12 @@
 
 #include <QCoreApplication>
 #include <map>
+#include <tuple>
 
 namespace
 {
 
-using Copies = std::map<std::pair<int, int>, BenchDatabase>;
+using Copies = std::map<std::tuple<int, int, BenchEngine>, BenchDatabase>;
 
 Copies& copies()
 {
@@ -28,23 +31,25 @@ Copies& copies()
 // One copy per size for the whole run: copying five years of a large hotel takes seconds. The
 // copies go while the application still stands: closed after it, a connection ends the run
 // before their folders are removed, and gigabytes stay on the disk.
-HotelDb& hotelCopy(int rooms, int years)
+HotelDb& hotelCopy(int rooms, int years, BenchEngine engine)
 {
     if (copies().empty())
         qAddPostRoutine([] { copies().clear(); });
-    auto found = copies().find({rooms, years});
+    auto found = copies().find({rooms, years, engine});
     if (found == copies().end())
-        found = copies().emplace(std::make_pair(rooms, years), copyScaleHotel(rooms, years)).first;
+        found = copies().emplace(std::make_tuple(rooms, years, engine), copyScaleHotel(rooms, years, engine)).first;
     return *found->second.db;
 }
 
-void runPasses(benchmark::State& state, bool dayChange)
+void runPasses(benchmark::State& state, BenchEngine engine, bool dayChange)
 {
+    if (!engineAvailable(engine, state))
+        return;
     if (statePictureBytes(StatePicture::DepositShort).isEmpty()) {
         state.SkipWithError("state pictures not available");
         return;
     }
-    const QSqlDatabase db = hotelCopy(int(state.range(0)), int(state.range(1))).main();
+    const QSqlDatabase db = hotelCopy(int(state.range(0)), int(state.range(1)), engine).main();
     const QString systemNow = kScaleToday + QStringLiteral(" 14:00:00");
     const QStringList deskTimes{kScaleToday + QStringLiteral(" 11:00:00"), kScaleToday + QStringLiteral(" 19:00:00")};
     // The first pass sets the due pictures and switches the hourly rooms, and the second bills
@@ -53,10 +58,7 @@ void runPasses(benchmark::State& state, bool dayChange)
     runFeeMonitorPass(db, deskTimes[1], systemNow, {}, &memory);
     runFeeMonitorPass(db, deskTimes[1], systemNow, {}, &memory);
     WriteLockClock lock;
-    if (!lock.attach(db)) {
-        state.SkipWithError("no SQLite handle to trace");
-        return;
-    }
+    const bool traced = lock.attach(db);
     qint64 rows = 0;
     int i = 0;
     for (auto _ : state) {
@@ -69,7 +71,8 @@ void runPasses(benchmark::State& state, bool dayChange)
         rows += result.value;
     }
     state.counters["rows_written"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
-    state.counters["lock_ms"] = benchmark::Counter(lock.heldMilliseconds(), benchmark::Counter::kAvgIterations);
+    if (traced)
+        state.counters["lock_ms"] = benchmark::Counter(lock.heldMilliseconds(), benchmark::Counter::kAvgIterations);
 }
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -77,17 +80,25 @@ void sizes(benchmark::internal::Benchmark* b)
     b->Args({500, 5})->Args({2000, 0})->Args({2000, 5})->Args({5000, 5})->ArgNames({"rooms", "years"});
 }
 
-void FeeMonitorSteady(benchmark::State& state)
+// Copying a hotel to the server takes minutes for years of history: the sizes of the goals.
+void serverSizes(benchmark::internal::Benchmark* b)
 {
-    runPasses(state, false);
+    b->Args({500, 5})->Args({2000, 0})->Args({2000, 5})->ArgNames({"rooms", "years"});
 }
-BENCHMARK(FeeMonitorSteady)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void FeeMonitorDayChange(benchmark::State& state)
+void FeeMonitorSteady(benchmark::State& state, BenchEngine engine)
 {
-    runPasses(state, true);
+    runPasses(state, engine, false);
 }
-BENCHMARK(FeeMonitorDayChange)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(FeeMonitorSteady, sqlite, BenchEngine::Sqlite)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(FeeMonitorSteady, server, BenchEngine::Server)->Apply(serverSizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void FeeMonitorDayChange(benchmark::State& state, BenchEngine engine)
+{
+    runPasses(state, engine, true);
+}
+BENCHMARK_CAPTURE(FeeMonitorDayChange, sqlite, BenchEngine::Sqlite)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(FeeMonitorDayChange, server, BenchEngine::Server)->Apply(serverSizes)->Unit(benchmark::kMillisecond)->Iterations(25)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

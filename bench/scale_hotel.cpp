@@ -329,16 +329,38 @@ QString scaleHotelFolder(int rooms, int years)
     return folder;
 }
 
-BenchDatabase openScaleHotel(int rooms, int years)
+QString scaleHotelServerDatabase(int rooms, int years)
 {
+    const QString name =
+        QStringLiteral("hotel_scale_v%1_%2_rooms_%3_years").arg(kGeneratorVersion).arg(rooms).arg(years);
+    if (benchServerHas(name))
+        return name;
+    const QString folder = scaleHotelFolder(rooms, years);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        HotelDb from(folder, HotelDb::uniqueTag(QStringLiteral("scale")));
+        openAsAtStart(from);
+        keepOnServer(from, name);
+    }
+    std::fprintf(stderr, "copied %d rooms x %d years to the server in %.1f s\n", rooms, years, clock.elapsed() / 1000.0);
+    return name;
+}
+
+BenchDatabase openScaleHotel(int rooms, int years, BenchEngine engine)
+{
+    if (engine == BenchEngine::Server)
+        return openServerHotel(scaleHotelServerDatabase(rooms, years));
     BenchDatabase bench;
     bench.db = std::make_unique<HotelDb>(scaleHotelFolder(rooms, years), HotelDb::uniqueTag(QStringLiteral("bench")));
     openAsAtStart(*bench.db);
     return bench;
 }
 
-BenchDatabase copyScaleHotel(int rooms, int years)
+BenchDatabase copyScaleHotel(int rooms, int years, BenchEngine engine)
 {
+    if (engine == BenchEngine::Server)
+        return openServerHotel(std::make_unique<BenchServerDatabase>(scaleHotelServerDatabase(rooms, years)));
     const QString from = scaleHotelFolder(rooms, years);
     BenchDatabase bench;
     bench.dir = makeBenchFolder();

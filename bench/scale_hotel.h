@@ -19,11 +19,16 @@ inline const QString kScaleToday = QStringLiteral("2024-03-12");
 // The kept data folder of a hotel of rooms × years, generated at the first call. Exits on failure.
 QString scaleHotelFolder(int rooms, int years);
 
+// On the server: the kept hotel copied into a database of the server at the first call and
+// kept there for the server's life (minutes for years of history). Exits on failure.
+QString scaleHotelServerDatabase(int rooms, int years);
+
 // The kept hotel opened as the programs open it at start (for benchmarks that write nothing of
 // consequence).
-BenchDatabase openScaleHotel(int rooms, int years);
-// A copy in a new bench folder (makeBenchFolder), for benchmarks that write.
-BenchDatabase copyScaleHotel(int rooms, int years);
+BenchDatabase openScaleHotel(int rooms, int years, BenchEngine engine = BenchEngine::Sqlite);
+// A copy in a new bench folder (makeBenchFolder), or a new database of the server, for
+// benchmarks that write.
+BenchDatabase copyScaleHotel(int rooms, int years, BenchEngine engine = BenchEngine::Sqlite);
 
 // The room number of the i-th room.
 QString scaleRoomNumber(int i);

@@ -1,8 +1,8 @@
 // The settlement of a whole cash stay of three rooms (goods lines with commissions, a service
-// line with a voucher, a damage line), answered Yes and with no printing, on a file database
-// at hotel scale: 400 rooms, years of stays with their check-out lines, settled documents and
-// consumption, cash rows, member cards and issued vouchers. The stay is rebuilt outside the
-// timed region.
+// line with a voucher, a damage line), answered Yes and with no printing, on a fresh hotel of
+// each engine at hotel scale: 400 rooms, years of stays with their check-out lines, settled
+// documents and consumption, cash rows, member cards and issued vouchers. The stay is rebuilt
+// outside the timed region.
 #include "bench/bench_support.h"
 #include "platform/desk_clock.h"
 #include "platform/message_service.h"
@@ -91,22 +91,22 @@ bool addPastStay(const QSqlDatabase& main, int stay)
 
 bool fillHotel(const QSqlDatabase& main)
 {
-    TransactionGuard tx(main);
+    BatchedTransaction tx(main);
     for (int i = 0; i < kRooms; ++i) {
-        if (!insert(main, "kfztk", {{QStringLiteral("客房号"), roomNumber(i)},
+        if (!tx.wrote() || !insert(main, "kfztk", {{QStringLiteral("客房号"), roomNumber(i)},
                                     {QStringLiteral("房间类型"), QStringLiteral("标准间")},
                                     {QStringLiteral("房间单价"), kPrice},
                                     {QStringLiteral("客房状态"), RoomState::clean}}))
             return false;
     }
     for (int stay = 1; stay <= kPastStays; ++stay) {
-        if (!addPastStay(main, stay))
+        if (!tx.wrote(8) || !addPastStay(main, stay))
             return false;
     }
     double balance = 0;
     for (int i = 0; i < kCashRows; ++i) {
         const double amount = i % 4 == 3 ? -120.0 : 300.0;
-        if (!insert(main, "dqxjk", {{QStringLiteral("时间"), QStringLiteral("2023-06-01 12:00:00")},
+        if (!tx.wrote() || !insert(main, "dqxjk", {{QStringLiteral("时间"), QStringLiteral("2023-06-01 12:00:00")},
                                     {QStringLiteral("类别"), QStringLiteral("入住收款")},
                                     {QStringLiteral("收支现金数"), amount},
                                     {QStringLiteral("原现金数"), balance},
@@ -115,7 +115,7 @@ bool fillHotel(const QSqlDatabase& main)
         balance += amount;
     }
     for (int i = 0; i < kCards; ++i) {
-        if (!insert(main, "hyzl", {{QStringLiteral("会员卡号"), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0'))},
+        if (!tx.wrote() || !insert(main, "hyzl", {{QStringLiteral("会员卡号"), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0'))},
                                    {QStringLiteral("性质"), i % 2 ? CardKind::storedValue : CardKind::points}}))
             return false;
     }
@@ -125,7 +125,7 @@ bool fillHotel(const QSqlDatabase& main)
     // Most vouchers issued so far are used; the rest wait for the benchmark's lines.
     for (int i = 0; i < kVouchers; ++i) {
         const QString voucherState = i < kPastStays ? VoucherState::used : VoucherState::unused;
-        if (!insert(main, "djbhk", {{QStringLiteral("单据简称"), QStringLiteral("KF")},
+        if (!tx.wrote() || !insert(main, "djbhk", {{QStringLiteral("单据简称"), QStringLiteral("KF")},
                                     {QStringLiteral("单据编号"), voucherNumber(i)},
                                     {QStringLiteral("单据状态"), voucherState}}))
             return false;
@@ -231,9 +231,11 @@ bool buildStay(const QSqlDatabase& main, int round, OpenStay& open)
 
 }  // namespace
 
-static void SettleWholeCashStayOfThreeRooms(benchmark::State& state)
+static void SettleWholeCashStayOfThreeRooms(benchmark::State& state, BenchEngine engine)
 {
-    BenchDatabase bench = makeBenchDatabase(false);
+    if (!engineAvailable(engine, state))
+        return;
+    BenchDatabase bench = makeBenchDatabase(false, engine);
     const QSqlDatabase main = bench.db->main();
     if (!fillHotel(main)) {
         state.SkipWithError("could not fill the hotel");
@@ -273,6 +275,7 @@ static void SettleWholeCashStayOfThreeRooms(benchmark::State& state)
         state.counters["p95_ms"] = millis[millis.size() * 95 / 100];
     }
 }
-BENCHMARK(SettleWholeCashStayOfThreeRooms)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+BENCHMARK_CAPTURE(SettleWholeCashStayOfThreeRooms, sqlite, BenchEngine::Sqlite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+BENCHMARK_CAPTURE(SettleWholeCashStayOfThreeRooms, server, BenchEngine::Server)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 HOTEL_BENCHMARK_MAIN()

@@ -328,12 +328,24 @@ StayHistory writeStayHistory(HotelDb& db)
     return history;
 }
 
-KeptStayHistory& keptStayHistory()
+KeptStayHistory& keptStayHistory(BenchEngine engine)
 {
     static KeptStayHistory kept = [] {
         KeptStayHistory made{makeBenchDatabase(false), {}};
         made.rows = writeStayHistory(*made.bench.db);
         return made;
     }();
-    return kept;
+    if (engine == BenchEngine::Sqlite)
+        return kept;
+    static KeptStayHistory onServer = [] {
+        const QString name = QStringLiteral("hotel_stay_history_%1").arg(kept.rows.lastDay.toString(QStringLiteral("yyyyMMdd")));
+        if (!benchServerHas(name)) {
+            QElapsedTimer clock;
+            clock.start();
+            keepOnServer(*kept.bench.db, name);
+            std::fprintf(stderr, "stay history copied to the server in %.1f s\n", clock.elapsed() / 1000.0);
+        }
+        return KeptStayHistory{openServerHotel(name), kept.rows};
+    }();
+    return onServer;
 }

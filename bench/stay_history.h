@@ -35,4 +35,6 @@ struct KeptStayHistory {
     QDate middleDay() const { return rows.firstDay.addDays(rows.firstDay.daysTo(rows.lastDay) / 2); }
 };
 
-KeptStayHistory& keptStayHistory();
+// On the server: the history written on files, copied once into a database of the server
+// named by its last day and kept there for the server's life.
+KeptStayHistory& keptStayHistory(BenchEngine engine = BenchEngine::Sqlite);

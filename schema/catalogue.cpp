@@ -276,21 +276,28 @@ std::vector<IndexDef> changeCountTriggers(const QString& table, DbEngine engine)
     return triggers;
 }
 
+// On the server a count moves once per transaction that writes its table: the stamp's readers
+// only compare counts read outside transactions. Updating the one count row for every row
+// written would leave a chain of its versions inside the transaction, each update walking it
+// (a pass writing thousands of rows took seconds under the write lock).
+constexpr auto kNotYetCountedHere = R"( AND "xmin" <> pg_current_xact_id()::xid)";
+
 QString changeCountFunctionSql(const QString& table)
 {
     return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql "
                           "SET search_path FROM CURRENT AS $$ BEGIN "
-                          "UPDATE %2 SET \"变动\" = \"变动\" + 1 WHERE \"表名\" = %3; RETURN NULL; END $$")
+                          "UPDATE %2 SET \"变动\" = \"变动\" + 1 WHERE \"表名\" = %3%4; RETURN NULL; END $$")
         .arg(quoteIdentifier(QStringLiteral("bd_") + table), quoteIdentifier(QString::fromUtf8(kChangeCountTable)),
-             quoteLiteral(table));
+             quoteLiteral(table), QString::fromUtf8(kNotYetCountedHere));
 }
 
 QString wholeFileCountFunctionSql()
 {
     return QStringLiteral("CREATE OR REPLACE FUNCTION \"bd_file\"() RETURNS trigger LANGUAGE plpgsql "
                           "SET search_path FROM CURRENT AS $$ BEGIN "
-                          "UPDATE %1 SET \"变动\" = \"变动\" + 1 WHERE \"表名\" = %2; RETURN NULL; END $$")
-        .arg(quoteIdentifier(QString::fromUtf8(kChangeCountTable)), quoteLiteral(QString::fromUtf8(kWholeFileCount)));
+                          "UPDATE %1 SET \"变动\" = \"变动\" + 1 WHERE \"表名\" = %2%3; RETURN NULL; END $$")
+        .arg(quoteIdentifier(QString::fromUtf8(kChangeCountTable)), quoteLiteral(QString::fromUtf8(kWholeFileCount)),
+             QString::fromUtf8(kNotYetCountedHere));
 }
 
 std::vector<IndexDef> wholeFileCountTriggers()

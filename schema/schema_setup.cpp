@@ -34,6 +34,11 @@ constexpr auto kServerColumns =
        ORDER BY r.relname, a.attnum)";
 // %1: the quoted change-count table.
 constexpr auto kCountRowsOfTable = R"(SELECT COUNT(*) AS "rows" FROM %1 WHERE "表名" = ?)";
+// The body of the function a count's trigger runs, on the server.
+constexpr auto kCountFunctionSource =
+    R"(SELECT p."prosrc" AS "source" FROM "pg_trigger" t JOIN "pg_proc" p ON p."oid" = t."tgfoid"
+       JOIN "pg_class" c ON c."oid" = t."tgrelid"
+       WHERE t."tgname" = ? AND c."relnamespace" = current_schema()::regnamespace)";
 // A row made again starts at a count of its own (48 random bits), so that a reader that kept the
 // old row's count cannot find it again after as many writes.
 constexpr auto kAddCountRow = R"(INSERT INTO %1 ("表名", "变动") VALUES (?, random() & 281474976710655))";
@@ -260,6 +265,17 @@ QString ensureCount(const QSqlDatabase& db, const QString& counted, const std::v
             return created.error;
         mends << where + QStringLiteral(": trigger %1 created").arg(trigger.name);
     }
+    if (functionMade || triggers.empty())
+        return QString();
+    // A function of an older body (one that counted every row) is replaced by the current one.
+    const Result<QVariant> source = queryScalar(db, kCountFunctionSource, "source", {triggers.front().name});
+    if (!source.ok())
+        return source.error;
+    if (source.value.toString() == functionSql.section(QStringLiteral("$$"), 1, 1))
+        return QString();
+    if (const SqlResult replaced = runSql(db, functionSql); !replaced.ok())
+        return replaced.error;
+    mends << where + QStringLiteral(": function of trigger %1 replaced").arg(triggers.front().name);
     return QString();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The server has no data version of a database: there the main database's change stamp is its
-// change counts, read together. Beside the counted tables' rows, a row "*" counts the rows
-// written to any of its tables, kept by a trigger on each (catalogue.cpp makes them).
+// change counts, read together. Beside the counted tables' rows, a row "*" counts the
+// transactions that wrote to any of its tables, kept by a trigger on each (catalogue.cpp makes
+// them); on the server every count moves once per writing transaction, not once per row.
 
 #include "schema/catalogue.h"
 

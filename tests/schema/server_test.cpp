@@ -163,6 +163,44 @@ TEST(ServerLayout, ADroppedTriggerIsMadeAgainByTheCheck)
     EXPECT_EQ(ensureSchema(hotel.db(), hotel.now()).mends, QStringList());
 }
 
+// The counts behind the change stamp move once per writing transaction, however many rows it
+// writes (a pass that writes thousands must not pay for each row again); the check brings an
+// older function that counted each row up to date.
+TEST(ServerLayout, AWritingTransactionMovesTheChangeCountsOnce)
+{
+    SERVER_ONLY_TEST();
+    HotelFixture hotel;
+    const QSqlDatabase db = hotel.main();
+    execOrFail(db, QStringLiteral(R"(CREATE OR REPLACE FUNCTION "bd_kfztk"() RETURNS trigger LANGUAGE plpgsql
+        SET search_path FROM CURRENT AS $$ BEGIN
+        UPDATE "bdjs" SET "变动" = "变动" + 1 WHERE "表名" = 'kfztk'; RETURN NULL; END $$)"));
+    const SchemaReport report = ensureSchema(hotel.db(), hotel.now());
+    EXPECT_TRUE(report.mends.join(QLatin1Char('\n')).contains(QStringLiteral("function of trigger bd_kfztk_insert replaced")))
+        << report.mends.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ensureSchema(hotel.db(), hotel.now()).mends, QStringList());
+
+    const auto count = [&db](const char* table) {
+        return scalarOrFail(db, QStringLiteral(R"(SELECT "变动" FROM "bdjs" WHERE "表名" = ?)"), {QString::fromUtf8(table)})
+            .toLongLong();
+    };
+    const qint64 rooms = count("kfztk");
+    const qint64 all = count("*");
+    {
+        TransactionGuard tx(db);
+        ASSERT_TRUE(tx.begun());
+        for (int i = 0; i < 5; ++i)
+            execOrFail(db, QStringLiteral(R"(INSERT INTO "kfztk" ("客房号") VALUES (?))"), {QString::number(800 + i)});
+        execOrFail(db, QStringLiteral(R"(UPDATE "kfztk" SET "房间单价" = "房间单价" + 1)"));
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(count("kfztk"), rooms + 1);
+    EXPECT_EQ(count("*"), all + 1);
+    // The next writing transaction moves them again, also one of a single statement.
+    execOrFail(db, QStringLiteral(R"(DELETE FROM "kfztk" WHERE "客房号" = '800')"));
+    EXPECT_EQ(count("kfztk"), rooms + 2);
+    EXPECT_EQ(count("*"), all + 2);
+}
+
 // The server ends the main connection's session, as a restart of the server or a broken network
 // does; the connection learns of it at its next statement.
 void breakLink(HotelFixture& hotel)

@@ -22,6 +22,14 @@ constexpr auto kLargestKeyGiven = R"(SELECT "seq" FROM "sqlite_sequence" WHERE "
 constexpr auto kKeyGivenOnServer = R"(SELECT setval(pg_get_serial_sequence(?, 'ID'), ?) AS "key")";
 // %1: the row count and each money column's sum, %2: the quoted table.
 constexpr auto kFigures = "SELECT %1 FROM %2";
+// The server's change-count triggers on the schema's tables (every name made by the catalogue
+// begins "bd_"; the row key's triggers do not).
+constexpr auto kCountingTriggers =
+    R"(SELECT c."relname" AS "table", t."tgname" AS "trigger" FROM "pg_trigger" t
+       JOIN "pg_class" c ON c."oid" = t."tgrelid"
+       WHERE c."relnamespace" = current_schema()::regnamespace AND NOT t."tgisinternal" AND t."tgname" LIKE 'bd\_%')";
+// %1: the quoted table, %2: ENABLE or DISABLE, %3: the quoted trigger.
+constexpr auto kSwitchTrigger = "ALTER TABLE %1 %2 TRIGGER %3";
 
 QString label(const TableDef& table)
 {
@@ -135,6 +143,29 @@ void compare(const QSqlDatabase& from, const QSqlDatabase& to, const TableDef& t
                                        .arg(source.value.rows).arg(money.size());
 }
 
+// Switches the change-count triggers of the target's schema off for the copy's transaction and
+// on again before its commit. Counting each copied row updates one count row again and again
+// in one transaction, each update slower than the one before: days for a hotel of years. The
+// copy replaces the counts with the source's own at its end anyway. On files: nothing.
+QString switchCountingTriggers(const QSqlDatabase& db, bool on)
+{
+    if (!onServer(db))
+        return QString();
+    const auto triggers = readRows(runSql(db, kCountingTriggers), [](RowReader& row) {
+        return std::make_pair(row.text("table"), row.text("trigger"));
+    });
+    if (!triggers.ok())
+        return triggers.error;
+    for (const auto& [table, trigger] : triggers.value) {
+        const SqlResult switched = runSql(db, sqlText(kSwitchTrigger, quoteIdentifier(table),
+                                                      on ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE"),
+                                                      quoteIdentifier(trigger)));
+        if (!switched.ok())
+            return switched.error;
+    }
+    return QString();
+}
+
 }  // namespace
 
 CopyReport copyHotel(const HotelDb& from, const HotelDb& to)
@@ -150,11 +181,19 @@ CopyReport copyHotel(const HotelDb& from, const HotelDb& to)
             report.errors << dbFileName(file) + QStringLiteral(": ") + tx.error();
             return report;
         }
+        if (const QString error = switchCountingTriggers(target, false); !error.isEmpty()) {
+            report.errors << dbFileName(file) + QStringLiteral(": ") + error;
+            return report;
+        }
         for (const TableDef* table : tablesOf(file))
             if (const QString error = copyTable(source, target, *table); !error.isEmpty()) {
                 report.errors << label(*table) + QStringLiteral(": ") + error;
                 return report;  // the guard rolls this database back
             }
+        if (const QString error = switchCountingTriggers(target, true); !error.isEmpty()) {
+            report.errors << dbFileName(file) + QStringLiteral(": ") + error;
+            return report;
+        }
         if (!tx.commit()) {
             report.errors << dbFileName(file) + QStringLiteral(": ") + tx.error();
             return report;
