@@ -311,7 +311,9 @@ TEST(Hoteldb, ChangeCountsAreMadeOnAnOlderFileAndCountTheRowsWrittenToTheirTable
         for (const char* table : changeCountedTables()) {
             const QString name = QString::fromUtf8(table);
             const bool written = write.table && name == QString::fromUtf8(write.table);
-            EXPECT_EQ(after.counts.value(name) - before.counts.value(name), written ? write.rowsCounted : 0) << table;
+            // Files count each row; the server counts each writing transaction once.
+            const int moved = testsOnServer() ? 1 : write.rowsCounted;
+            EXPECT_EQ(after.counts.value(name) - before.counts.value(name), written ? moved : 0) << table;
             EXPECT_EQ(after.unchangedSince(before, name), !written) << table;
         }
     }
