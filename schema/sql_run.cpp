@@ -8,7 +8,10 @@
 #include "schema/rounding.h"
 #include "schema/row_reader.h"
 
+#include <QDateTime>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QStringList>
 
 QString driverErrorText(const QSqlError& error)
@@ -31,13 +34,75 @@ QVariant boundValue(const QSqlDatabase& db, const QVariant& value)
 
 namespace {
 
+// The value as the server's driver writes it into a statement, quoted: a quoted literal takes
+// its type from where it stands, as a parameter of a prepared statement does.
+// A null text, bytes or date is NULL, as the driver binds it, not an empty literal.
+bool nullValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString: return value.toString().isNull();
+    case QMetaType::QByteArray: return value.toByteArray().isNull();
+    case QMetaType::QDate: return value.toDate().isNull();
+    case QMetaType::QTime: return value.toTime().isNull();
+    case QMetaType::QDateTime: return value.toDateTime().isNull();
+    default: return false;
+    }
+}
+
+QString serverLiteral(const QSqlDatabase& db, const QVariant& value)
+{
+    if (nullValue(value))
+        return QStringLiteral("NULL");
+    QSqlField field(QString(), value.metaType());
+    field.setValue(value);
+    const QString text = db.driver()->formatValue(field);
+    if (text.startsWith(QLatin1Char('\'')))
+        return text;
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// The statement with each "?" outside quotes replaced by its value's literal. The server's
+// driver would prepare the statement, run it and free it, three round trips; written in, it
+// is one. The driver escapes the values as it does for its own prepared statements.
+Result<QString> withValuesWrittenIn(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QString out;
+    out.reserve(sql.size() + 16 * values.size());
+    qsizetype next = 0;
+    bool tooMany = false;  // placeholders than values
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            tooMany = tooMany || next == values.size();
+            if (!tooMany)
+                out += serverLiteral(db, boundValue(db, values[next++]));
+            continue;
+        }
+        out += c;
+    }
+    if (tooMany || next != values.size())
+        return Result<QString>::failure(QStringLiteral("cannot bind %1 values to: ").arg(values.size()) + sql);
+    return {out, QString()};
+}
+
 SqlResult runOnce(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     SqlResult result{QSqlQuery(db), QString()};
-    // The server prepares only queries and row changes, not the DDL; a statement without values
-    // runs as it is, in one round trip.
-    if (values.isEmpty() && onServer(db)) {
-        if (!result.query.exec(sql)) {
+    // On the server a statement runs as one text, in one round trip; the DDL is never prepared.
+    if (onServer(db)) {
+        const Result<QString> text = values.isEmpty() ? Result<QString>{sql, QString()} : withValuesWrittenIn(db, sql, values);
+        if (!text.ok()) {
+            result.error = text.error;
+            return result;
+        }
+        if (!result.query.exec(text.value)) {
             result.error = driverErrorText(result.query.lastError());
             if (result.error.isEmpty())
                 result.error = QStringLiteral("cannot execute: ") + sql;

@@ -146,3 +146,23 @@ TEST(TableValues, ARowKeyGivenMovesTheNextKeyOn)
                       .toLongLong(), 51);
     }
 }
+
+// Bound values keep their exact text and number, whatever quotes, backslashes or question marks
+// they hold; a "?" inside the statement's own quotes is no placeholder; a statement given more
+// or fewer values than it has placeholders is refused.
+TEST(TableValues, BoundValuesAreTakenExactly)
+{
+    HotelFixture hotel;
+    const QSqlDatabase db = hotel.main();
+    const QString room = QStringLiteral("8'0?\\1");
+    const SqlResult written =
+        runSql(db, R"(INSERT INTO "kfztk" ("客房号", "房间单价") VALUES (?, ?))", {room, 0.1});
+    ASSERT_EQ(written.error, QString());
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral(R"(SELECT "房间单价" FROM "kfztk" WHERE "客房号" = ?)"), {room}).toDouble(), 0.1);
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral(R"(SELECT '?' || "客房号" FROM "kfztk" WHERE "客房号" = ?)"), {room}).toString(),
+              QStringLiteral("?") + room);
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral(R"(SELECT COUNT(*) FROM "kfztk" WHERE "房间单价" < ? AND "客房号" = ?)"),
+                           {qint64(9007199254740993), room}).toInt(), 1);
+    EXPECT_FALSE(runSql(db, R"(SELECT COUNT(*) FROM "kfztk" WHERE "客房号" = ?)", {room, room}).error.isEmpty());
+    EXPECT_FALSE(runSql(db, R"(SELECT COUNT(*) FROM "kfztk" WHERE "客房号" = ? AND "房间单价" = ?)", {room}).error.isEmpty());
+}
