@@ -3,6 +3,7 @@
 #include "schema/database.h"
 #include "schema/server_config.h"
 #include "schema/sql_run.h"
+#include "tests/support/hotel_fixture.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -10,18 +11,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The role initdb made the server's superuser with (scripts/test_server.sh).
-constexpr auto kServerUser = "hotel";
-
-ServerConfig benchServer(const QString& database)
-{
-    ServerConfig config;
-    config.host = benchServerFolder();
-    config.dbname = database;
-    config.user = QString::fromLatin1(kServerUser);
-    return config;
-}
 
 [[noreturn]] void fail(const QString& what, const QString& error)
 {
@@ -36,7 +25,7 @@ QVariant maintenance(const QString& sql, const QVariantList& values = {})
     const QString name = HotelDb::uniqueTag(QStringLiteral("bench-server"));
     QVariant first;
     {
-        if (const QString error = openServerConnection(benchServer(QStringLiteral("postgres")), QStringLiteral("public"),
+        if (const QString error = openServerConnection(testServer(QStringLiteral("postgres")), QStringLiteral("public"),
                                                        false, name);
             !error.isEmpty())
             fail(benchServerFolder(), error);
@@ -54,7 +43,7 @@ QVariant maintenance(const QString& sql, const QVariantList& values = {})
 
 QString benchServerFolder()
 {
-    return qEnvironmentVariable("HOTEL_TEST_SERVER");
+    return testServerFolder();
 }
 
 bool engineAvailable(BenchEngine engine, benchmark::State& state)
@@ -89,7 +78,7 @@ void BenchServerDatabase::keepAs(const QString& name)
 
 void nameServerDatabaseIn(const QString& folder, const QString& database)
 {
-    if (const QString error = writeServerConfig(folder, benchServer(database)); !error.isEmpty())
+    if (const QString error = writeServerConfig(folder, testServer(database)); !error.isEmpty())
         fail(folder, error);
 }
 

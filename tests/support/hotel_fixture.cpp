@@ -16,8 +16,6 @@
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
-namespace {
-
 // The role initdb made the test server's superuser with (scripts/test_server.sh).
 constexpr const char* kTestServerUser = "hotel";
 
@@ -34,6 +32,8 @@ ServerConfig testServer(const QString& dbname)
     config.user = QString::fromLatin1(kTestServerUser);
     return config;
 }
+
+namespace {
 
 // A connection to the server's maintenance database for making and dropping test databases.
 class MaintenanceConnection {

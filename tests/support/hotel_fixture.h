@@ -14,6 +14,10 @@
 // The tests run on SQLite files, or, when HOTEL_TEST_SERVER names the Unix-socket folder of a
 // PostgreSQL server (scripts/test_server.sh starts one), on a fresh server database per fixture.
 bool testsOnServer();
+// The server's socket folder (empty: none), and its database of that name as a server.ini names it,
+// reached as the role the server was made with.
+QString testServerFolder();
+ServerConfig testServer(const QString& dbname);
 // A test of SQLite's own behaviour (pragmas, damaged pages, WAL, file modes) runs on files only.
 #define SQLITE_ONLY_TEST(why)                                                     \
     do {                                                                          \
