@@ -3,7 +3,7 @@
 // a year's run, and the day window's first sight of the whole ledger (counted, first rows read).
 #include "bench/bench_support.h"
 #include "bench/stay_history.h"
-#include "platform/query_grid.h"
+#include "platform/keyed_ledger_model.h"
 #include "roomdesk/reports/business_stats.h"
 
 namespace {
@@ -38,13 +38,13 @@ void BusinessStatsWholeLedger(benchmark::State& state)
 {
     KeptStayHistory& h = keptStayHistory();
     for (auto _ : state) {
-        OnDemandQueryModel ledger(h.bench.db->main(), BusinessStats::ledgerGrid(), BusinessStats::ledgerGridOrder());
-        if (const QString error = ledger.show(); !error.isEmpty()) {
+        KeyedLedgerModel ledger(h.bench.db->main(), BusinessStats::ledgerView());
+        if (const QString error = ledger.reread(); !error.isEmpty()) {
             state.SkipWithError(qPrintable(error));
             return;
         }
-        benchmark::DoNotOptimize(ledger.rowCount());
-        state.counters["rows"] = double(ledger.totalRows());
+        benchmark::DoNotOptimize(ledger.rowsHeld());
+        state.counters["rows"] = double(ledger.rowCount());
     }
 }
 BENCHMARK(BusinessStatsWholeLedger)->Unit(benchmark::kMillisecond);

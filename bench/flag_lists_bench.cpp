@@ -1,10 +1,10 @@
 // The flag lists over five years of history on a file database: a settlement-list run over
 // one month (the marks of the month before cleared, the month's committed), then its rows read
-// as the grid fetches them; the write-off list likewise over a month. Runs alternate between
+// as the grid reads them; the write-off list likewise over a month. Runs alternate between
 // two months, so every run changes the marks of both.
 #include "bench/bench_support.h"
 #include "bench/stay_history.h"
-#include "platform/query_grid.h"
+#include "platform/keyed_ledger_model.h"
 #include "roomdesk/reports/flag_lists.h"
 #include "roomdesk/reports/record_query_defs.h"
 #include "schema/vocabulary.h"
@@ -37,14 +37,14 @@ void MonthRun(benchmark::State& state)
             state.SkipWithError(qPrintable(run.error));
             return;
         }
-        OnDemandQueryModel model(db, "", QString());
-        if (const QString error = model.show(RecordQuery::selectText(def, run.shown), QString(), run.shown.values);
+        KeyedLedgerModel model(db, {"", std::nullopt, QStringLiteral("rid"), {}});
+        if (const QString error = model.relist(RecordQuery::selectText(def, run.shown), std::nullopt, run.shown.values);
             !error.isEmpty()) {
             state.SkipWithError(qPrintable(error));
             return;
         }
-        while (model.canFetchMore())
-            model.fetchMore();
+        for (int row = 0; row < model.rowCount(); ++row)
+            benchmark::DoNotOptimize(model.value(row, QStringLiteral("rid")));
         rows = model.rowCount();
         if (rows != qint64(run.marked.size())) {
             state.SkipWithError("rows shown and rows marked differ");

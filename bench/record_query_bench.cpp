@@ -1,11 +1,11 @@
 // The record queries over five years of history on a file database: a month of check-in
-// records and of goods lines, counted and every row read as the grid would fetch them, and
-// the print of 1,000 check-out rows to PDF.
+// records and of goods lines, counted and every row read a page at a time as the grid reads
+// them, and the print of 1,000 check-out rows to PDF.
 #include "bench/bench_support.h"
 #include "bench/stay_history.h"
 #include "platform/grid_printer.h"
+#include "platform/keyed_ledger_model.h"
 #include "platform/page_renderer.h"
-#include "platform/query_grid.h"
 #include "roomdesk/reports/record_query_defs.h"
 
 #include <QSqlQueryModel>
@@ -26,16 +26,17 @@ void MonthQuery(benchmark::State& state)
     const RecordQuery::Filter filter = RecordQuery::buildFilter(def, entries, {dateCaption});
     qint64 rows = 0;
     for (auto _ : state) {
-        OnDemandQueryModel model(h.bench.db->main(), "", QString());
-        if (const QString error = model.show(RecordQuery::selectText(def, filter), QString(), filter.values);
+        KeyedLedgerModel model(h.bench.db->main(), {"", std::nullopt, QStringLiteral("rid"), {}});
+        if (const QString error = model.relist(RecordQuery::selectText(def, filter), std::nullopt, filter.values);
             !error.isEmpty()) {
             state.SkipWithError(qPrintable(error));
             return;
         }
-        while (model.canFetchMore())
-            model.fetchMore();
+        qint64 read = 0;
+        for (int row = 0; row < model.rowCount(); ++row)
+            read += model.value(row, QStringLiteral("rid")).isValid() ? 1 : 0;
         rows = model.rowCount();
-        if (rows != model.totalRows()) {
+        if (rows != read) {
             state.SkipWithError("count and rows read differ");
             return;
         }

@@ -4,7 +4,7 @@
 #include "bench/bench_support.h"
 #include "bench/stay_history.h"
 #include "mgrdesk/stock_queries.h"
-#include "platform/query_grid.h"
+#include "platform/keyed_ledger_model.h"
 
 namespace {
 
@@ -20,15 +20,15 @@ void GoodsSalesMonth(benchmark::State& state)
     const CriteriaFilter filter = goodsSalesFilter(criteria);
     qint64 rows = 0;
     for (auto _ : state) {
-        OnDemandQueryModel model(h.bench.db->main(), kGoodsSalesRows, QString());
-        if (const QString error = model.show(filter.applyTo(kGoodsSalesRows), QString(), filter.values());
+        KeyedLedgerModel model(h.bench.db->main(), {kGoodsSalesRows, std::nullopt, QStringLiteral("rid"), {}});
+        if (const QString error = model.relist(filter.applyTo(kGoodsSalesRows), std::nullopt, filter.values());
             !error.isEmpty()) {
             state.SkipWithError(qPrintable(error));
             return;
         }
         for (int row = 0; row < kFirstScreen && row < model.rowCount(); ++row)
             benchmark::DoNotOptimize(model.data(model.index(row, 1)));
-        rows = model.totalRows();
+        rows = model.rowCount();
     }
     state.counters["rows"] = double(rows);
     state.counters["goods lines"] = double(h.rows.goodsLines + h.rows.deskSales);

@@ -1,7 +1,7 @@
 #pragma once
 // The criteria of mgrdesk's query windows: an ordered list of checked or unchecked parts, each
 // an SQL fragment on a fixed column with its bound values. The checked parts, joined by AND,
-// make the WHERE clause; the row count is one COUNT(*) over the same clause (OnDemandQueryModel).
+// make the WHERE clause; the row count is one COUNT(*) over the same clause (KeyedLedgerModel).
 // Values are always bound, so a quote in a name is just a character.
 
 #include <QDate>

@@ -5,6 +5,7 @@
 #include "platform/grid_sort.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
+#include "platform/query_grid.h"
 #include "platform/row_colour_delegate.h"
 #include "roomdesk/access/module_services.h"
 #include "roomdesk/core/staff_lookup.h"
@@ -29,12 +30,12 @@ const QString kKeyField = QStringLiteral("rid");
 }  // namespace
 
 FilteredGrid::FilteredGrid(QWidget* parent, const char* name, ModuleServices& services, const char* select,
-                           QString order, FilteredGridLook look)
+                           std::optional<SortChoice> order, FilteredGridLook look)
     : m_services(services),
-      m_select(QString::fromUtf8(select)),
+      m_select(select),
       m_ownOrder(std::move(order)),
       m_order(m_ownOrder),
-      m_model(services.db.main(), select, m_order),
+      m_model(services.db.main(), {select, m_ownOrder, kKeyField, {}}),
       m_view(queryGrid(parent, name, m_model))
 {
     if (look.evenRow)
@@ -44,7 +45,7 @@ FilteredGrid::FilteredGrid(QWidget* parent, const char* name, ModuleServices& se
     if (look.titleSort)
         installTitleClickSort(*m_view, services.session.sortAscending,
                               [this](int, const SortChoice& choice) {
-                                  m_order = choice.orderBy();
+                                  m_order = choice;
                                   showOrdered(m_order);
                               });
 }
@@ -67,35 +68,33 @@ bool FilteredGrid::reshow()
 {
     const QVariant key = current(kKeyField);
     const bool shown = showOrdered(m_order);
-    while (m_model.canFetchMore())
-        m_model.fetchMore();
-    const int row = key.isValid() ? gridRowWith(m_model, kKeyField, key) : -1;
-    selectGridRow(*m_view, row < 0 ? 0 : row);
+    const Result<int> found = key.isValid() ? m_model.locate(kKeyField, key) : Result<int>{-1, QString()};
+    if (!found.ok())
+        reportDatabaseFailure(m_services.messages, QStringLiteral("query grid read"), found.error);
+    selectGridRow(*m_view, found.value < 0 ? 0 : found.value);
     return shown;
 }
 
-bool FilteredGrid::showOrdered(const QString& order)
+bool FilteredGrid::showOrdered(const std::optional<SortChoice>& order)
 {
-    const QString error = m_model.show(m_filter.applyTo(m_select.toUtf8().constData()), order, m_filter.values());
+    const QString error = m_model.relist(m_filter.applyTo(m_select), order, m_filter.values());
     hideGridField(*m_view, kKeyField);
     if (!error.isEmpty()) {
         reportDatabaseFailure(m_services.messages, QStringLiteral("query grid read"), error);
         return false;
     }
-    // Times and names read whole; over the rows fetched so far, not the whole table.
-    m_view->resizeColumnsToContents();
+    // Times and names read whole.
+    fitGridColumns(*m_view);
     return true;
 }
 
 QVariant FilteredGrid::current(const QString& field) const
 {
-    return gridValue(m_model, currentGridRow(*m_view), field);
+    return m_model.value(currentGridRow(*m_view), field);
 }
 
 void FilteredGrid::selectLast()
 {
-    while (m_model.canFetchMore())
-        m_model.fetchMore();
     selectGridRow(*m_view, m_model.rowCount() - 1);
 }
 

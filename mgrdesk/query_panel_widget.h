@@ -1,10 +1,12 @@
 #pragma once
 // What mgrdesk's query windows share: the grid over a table filtered by the checked criteria
-// (counted with COUNT(*), fetched as it scrolls, sorted by a title click, printed with the
-// page texts of the stock prints), and the inputs of a time criterion.
+// (counted with COUNT(*), read a page at a time as it scrolls with no statement left open,
+// sorted by a title click, printed with the page texts of the stock prints), and the inputs
+// of a time criterion.
 
 #include "mgrdesk/criteria_filter.h"
-#include "platform/query_grid.h"
+#include "platform/grid_sort.h"
+#include "platform/keyed_ledger_model.h"
 #include "schema/result.h"
 
 #include <QString>
@@ -30,37 +32,37 @@ struct FilteredGridLook {
 class FilteredGrid {
 public:
     // select: a named constant SELECT "rid" (or "ID" AS "rid"), … FROM …, without WHERE;
-    // order: the ORDER BY of a new filter (table order when empty).
-    FilteredGrid(QWidget* parent, const char* name, ModuleServices& services, const char* select, QString order,
-                 FilteredGridLook look);
+    // order: the order of a new filter (none: table order).
+    FilteredGrid(QWidget* parent, const char* name, ModuleServices& services, const char* select,
+                 std::optional<SortChoice> order, FilteredGridLook look);
 
     // Shows the filter's rows from the first, in the grid's order (the last title click's,
     // else its own); a failure is reported and the rows stay. False on failure.
     bool show(const CriteriaFilter& filter);
     // The same in the grid's own order, as at a window's opening.
     bool showAfresh(const CriteriaFilter& filter);
-    // The same filter read again, the current row kept by its key (every row is fetched).
+    // The same filter read again, the current row kept by its key.
     bool reshow();
     // The rows of the last show.
-    qint64 rows() const { return m_model.totalRows(); }
+    qint64 rows() const { return m_model.rowCount(); }
     QTableView* view() const { return m_view; }
-    OnDemandQueryModel& model() { return m_model; }
+    KeyedLedgerModel& model() { return m_model; }
     // The current row's field; invalid when the grid is empty.
     QVariant current(const QString& field) const;
-    // Fetches every row and makes the last one current.
+    // Makes the last row current.
     void selectLast();
     // The print preview of the rows shown, the key column left out.
     void print(const QString& title);
 
 private:
-    bool showOrdered(const QString& order);
+    bool showOrdered(const std::optional<SortChoice>& order);
 
     ModuleServices& m_services;
-    QString m_select;
-    QString m_ownOrder;
-    QString m_order;
+    const char* m_select;
+    std::optional<SortChoice> m_ownOrder;
+    std::optional<SortChoice> m_order;
     CriteriaFilter m_filter;
-    OnDemandQueryModel m_model;
+    KeyedLedgerModel m_model;
     QTableView* m_view;
 };
 

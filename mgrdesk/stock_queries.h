@@ -5,6 +5,7 @@
 // criteria choose from.
 
 #include "mgrdesk/criteria_filter.h"
+#include "platform/grid_sort.h"
 #include "roomdesk/core/operation_outcome.h"
 #include "schema/result.h"
 
@@ -30,7 +31,7 @@ extern const char kCostAnalysisRows[];    // kfspk
 extern const char kGoodsSalesRows[];      // spxfzk, keyed by rid
 extern const char kStockMovementRows[];   // cgdmx, keyed by rid
 // The order the goods grids open in.
-inline const QString kGoodsOrder = QStringLiteral("\"代码\" ASC");
+inline const SortChoice kGoodsOrder{QStringLiteral("代码"), true};
 
 struct GoodsCriteria {
     std::optional<QString> name = {};

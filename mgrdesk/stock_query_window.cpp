@@ -6,6 +6,7 @@
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
+#include "platform/query_grid.h"
 #include "platform/row_colour_delegate.h"
 #include "platform/system_clock.h"
 #include "roomdesk/access/module_services.h"
@@ -165,7 +166,7 @@ void CostAnalysisWindow::computeCosts()
 
 GoodsSalesQueryWindow::GoodsSalesQueryWindow(ModuleServices& services, QWidget* parent)
     : StockQueryBase(services,
-                     {QStringLiteral("商品销售查询"), kGoodsSalesRows, QString(), kEvenRowColour,
+                     {QStringLiteral("商品销售查询"), kGoodsSalesRows, std::nullopt, kEvenRowColour,
                       QStringLiteral("查询条件"), QStringLiteral("   查  询  &E"), QStringLiteral("   打印列表  &P"),
                       QStringLiteral("   返    回  &C")},
                      parent),
@@ -200,7 +201,7 @@ void GoodsSalesQueryWindow::prepare()
 
 StockMovementQueryWindow::StockMovementQueryWindow(ModuleServices& services, QWidget* parent)
     : StockQueryBase(services,
-                     {QStringLiteral("库存非销售变动查询"), kStockMovementRows, QString(), kStockEvenRow,
+                     {QStringLiteral("库存非销售变动查询"), kStockMovementRows, std::nullopt, kStockEvenRow,
                       QStringLiteral("查询条件"), QStringLiteral("   查  询"), QStringLiteral("   打印列表"),
                       QStringLiteral("   返回主界面")},
                      parent),

@@ -17,7 +17,7 @@ class QSpinBox;
 struct StockQueryShape {
     QString title;
     const char* select;
-    QString order;      // the grid's own order; empty: table order
+    std::optional<SortChoice> order;  // the grid's own order; none: table order
     quint32 evenRow;
     QString groupTitle;
     QString queryCaption, printCaption, returnCaption;

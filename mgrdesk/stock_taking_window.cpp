@@ -31,7 +31,7 @@ constexpr int kCountLimit = std::numeric_limits<int>::max();
 StockTakingWindow::StockTakingWindow(ModuleServices& services, QWidget* parent)
     : DeskWindow(services.host, parent),
       m_services(services),
-      m_counts(this, "countsGrid", services, kStockCountRows, QString(), {kEvenRow, true}),
+      m_counts(this, "countsGrid", services, kStockCountRows, std::nullopt, {kEvenRow, true}),
       m_entryStore(choiceBox(this, "entryStoreBox")),
       m_entryGoods(editableChoiceBox(this, "entryGoodsBox")),
       m_booked(wholeNumberBox(this, "bookedBox", -kCountLimit, kCountLimit)),

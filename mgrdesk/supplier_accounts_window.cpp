@@ -5,9 +5,11 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/message_service.h"
+#include "platform/query_grid.h"
 #include "platform/system_clock.h"
 #include "roomdesk/access/module_services.h"
 #include "schema/database.h"
+#include "schema/sql_run.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +42,7 @@ QTableView* plainGrid(QWidget* parent, const char* name, QSqlQueryModel& model)
 SupplierAccountsWindow::SupplierAccountsWindow(ModuleServices& services, QWidget* parent)
     : DeskWindow(services.host, parent),
       m_services(services),
-      m_documents(this, "documentsGrid", services, kSupplierDocuments, QString(), {std::nullopt, false}),
+      m_documents(this, "documentsGrid", services, kSupplierDocuments, std::nullopt, {std::nullopt, false}),
       m_linesGrid(plainGrid(this, "linesGrid", m_lines)),
       m_suppliersGrid(plainGrid(this, "suppliersGrid", m_suppliers)),
       m_amount(moneyBox(this, "amountBox")),

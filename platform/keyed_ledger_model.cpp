@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kPageRows = 128;
 constexpr std::size_t kPagesKept = 24;
 const QString kRid = QStringLiteral("rid");
 

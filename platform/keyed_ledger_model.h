@@ -38,6 +38,9 @@ struct LedgerQuery {
 class KeyedLedgerModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The rows one read brings: the first page, and each page the view or a look-up asks for.
+    static constexpr int kPageRows = 128;
+
     KeyedLedgerModel(QSqlDatabase db, LedgerQuery definition, QVariantList filterValues = {}, QObject* parent = nullptr);
 
     // Counts again in the list's own order (ending a title-click sort) and keeps the current

@@ -1,6 +1,7 @@
 #include "platform/query_grid.h"
 
 #include "platform/grid_sort.h"
+#include "platform/keyed_ledger_model.h"
 #include "platform/named_widget.h"
 #include "platform/row_colour_delegate.h"
 
@@ -84,33 +85,8 @@ void hideGridField(QTableView& view, const QString& field)
             view.setColumnHidden(column, true);
 }
 
-OnDemandQueryModel::OnDemandQueryModel(QSqlDatabase db, const char* select, QString order, QObject* parent)
-    : QSqlQueryModel(parent), m_db(std::move(db)), m_select(QString::fromUtf8(select)), m_order(std::move(order))
+void fitGridColumns(QTableView& view)
 {
-}
-
-QString OnDemandQueryModel::show(const QVariantList& values)
-{
-    return show(m_select, m_order, values);
-}
-
-QString OnDemandQueryModel::show(const QString& select, const QString& order, const QVariantList& values)
-{
-    const Result<QVariant> count =
-        queryScalar(m_db, QStringLiteral("SELECT COUNT(*) AS \"rows\" FROM (") + select + QStringLiteral(") AS \"counted\""),
-                    "rows", values);
-    if (!count.ok())
-        return count.error;
-    const QString orderBy = order.isEmpty() ? QStringLiteral("\"rid\"") : order + QStringLiteral(", \"rid\"");
-    SqlResult rows = runSql(m_db, select + QStringLiteral(" ORDER BY ") + orderBy, values);
-    if (!rows.ok())
-        return rows.error;
-    // No fetchMore here: the model holds the driver's first rows until the view asks for more.
-    setQuery(std::move(rows.query));
-    if (lastError().isValid())
-        return lastError().text();
-    m_select = select;
-    m_order = order;
-    m_total = count.value.toLongLong();
-    return {};
+    view.horizontalHeader()->setResizeContentsPrecision(KeyedLedgerModel::kPageRows);
+    view.resizeColumnsToContents();
 }

@@ -269,19 +269,14 @@ ReportFields reportOf(Period period, const QString& text, const Sums& s, const Q
 
 }  // namespace
 
-const char* ledgerGrid()
+LedgerQuery ledgerView()
 {
-    return kLedgerGrid;
+    return {kLedgerGrid, SortChoice{QStringLiteral("业务单编号"), true}, QStringLiteral("rid"), {}};
 }
 
 QString dayLedgerGrid()
 {
     return QString::fromUtf8(kLedgerGrid) + QString::fromUtf8(kOneDay);
-}
-
-QString ledgerGridOrder()
-{
-    return QStringLiteral("\"业务单编号\" ASC");
 }
 
 KeyedQuery scratchView(Period period)

@@ -7,6 +7,7 @@
 // Periods are texts: a day "yyyy-MM-dd", a month "yyyy-MM", a year "yyyy" (ASCII digits only).
 // Desk sales count in [start 00:00:00, next start 00:00:00), so the days add up to the month.
 
+#include "platform/keyed_ledger_model.h"
 #include "platform/keyed_query_model.h"
 #include "roomdesk/cash/write_offs.h"
 
@@ -101,11 +102,10 @@ ReportFields designReport(Period period);
 // The chart's group caption of a month or year.
 QString chartCaption(Period period, const QString& periodText);
 
-// The day grid over the ledger, shown on demand (OnDemandQueryModel): every row, or (bound
+// The day grid over the ledger, read a page at a time: every row, or (dayLedgerGrid, bound
 // once) the rows of one audited day; by 业务单编号 until a title click sorts it.
-const char* ledgerGrid();
+LedgerQuery ledgerView();
 QString dayLedgerGrid();
-QString ledgerGridOrder();
 // The month grid (yyytj) or the year grid (ndyytj).
 KeyedQuery scratchView(Period period);
 

@@ -4,6 +4,7 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_sort.h"
+#include "platform/keyed_ledger_model.h"
 #include "platform/keyed_query_model.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
@@ -160,8 +161,7 @@ BusinessStatsWindow::BusinessStatsWindow(DeskServices& services, Period period, 
     const PeriodTexts texts = textsOf(period);
     setWindowTitle(QString::fromUtf8(texts.caption));
     if (period == Period::Day) {
-        m_ledger = new OnDemandQueryModel(services.db.main(), BusinessStats::ledgerGrid(),
-                                          BusinessStats::ledgerGridOrder(), this);
+        m_ledger = new KeyedLedgerModel(services.db.main(), BusinessStats::ledgerView(), {}, this);
         m_rows = m_ledger;
     } else {
         m_scratch = new KeyedQueryModel(services.db.main(), BusinessStats::scratchView(period), {}, this);
@@ -170,7 +170,7 @@ BusinessStatsWindow::BusinessStatsWindow(DeskServices& services, Period period, 
     m_grid = queryGrid(this, "statsGrid", *m_rows);
     installTitleClickSort(*m_grid, services.session.sortAscending, [this](int, const SortChoice& choice) {
         if (m_ledger) {
-            showLedger(m_ledgerDay, choice.orderBy());
+            showLedger(m_ledgerDay, choice);
         } else {
             showRows(m_scratch->sortBy(choice));
         }
@@ -260,7 +260,7 @@ void BusinessStatsWindow::showLogic()
     if (m_chart)
         m_chart->hide();
     if (m_ledger) {
-        showLedger(QString(), BusinessStats::ledgerGridOrder());
+        showLedger(QString(), BusinessStats::ledgerView().order);
         m_day->setFocus();
     } else {
         showRows(m_scratch->reread());
@@ -317,11 +317,11 @@ void BusinessStatsWindow::runStatistics()
     }
 }
 
-void BusinessStatsWindow::showLedger(const QString& day, const QString& order)
+void BusinessStatsWindow::showLedger(const QString& day, const std::optional<SortChoice>& order)
 {
     const QString error = day.isEmpty()
-                              ? m_ledger->show(QString::fromUtf8(BusinessStats::ledgerGrid()), order, {})
-                              : m_ledger->show(BusinessStats::dayLedgerGrid(), order, {day});
+                              ? m_ledger->relist(QString::fromUtf8(BusinessStats::ledgerView().select), order, {})
+                              : m_ledger->relist(BusinessStats::dayLedgerGrid(), order, {day});
     // A failed read keeps the rows shown, and with them their day and order.
     if (error.isEmpty()) {
         m_ledgerDay = day;
@@ -337,7 +337,7 @@ void BusinessStatsWindow::showRows(const QString& error)
     hideGridField(*m_grid, QStringLiteral("rid"));
     // The ledger's times and names read whole; the scratch rows keep the house's widths.
     if (m_ledger)
-        m_grid->resizeColumnsToContents();
+        fitGridColumns(*m_grid);
 }
 
 void BusinessStatsWindow::printGrid()
@@ -348,7 +348,7 @@ void BusinessStatsWindow::printGrid()
                                       QStringLiteral("入住时间"),   QStringLiteral("退房时间"), QStringLiteral("付款方式"),
                                       QStringLiteral("审核日期"),   QStringLiteral("日"),      QStringLiteral("月")};
     for (GridPrintColumn& column : columns)
-        column.sum = !unsummed.contains(m_rows->record().fieldName(column.column));
+        column.sum = !unsummed.contains(gridFieldName(*m_rows, column.column));
     GridPrintSettings settings = statisticsPrintSettings(QString::fromUtf8(textsOf(m_period).gridTitle));
     if (const QString error = m_services.gridPrinter.preview(*m_rows, columns, settings); !error.isEmpty())
         m_services.messages.info(error);

@@ -4,7 +4,10 @@
 // one-page report.
 
 #include "platform/desk_window.h"
+#include "platform/grid_sort.h"
 #include "roomdesk/reports/business_stats.h"
+
+#include <optional>
 
 class QChartView;
 class QDateEdit;
@@ -12,9 +15,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class KeyedLedgerModel;
 class KeyedQueryModel;
-class OnDemandQueryModel;
-class QSqlQueryModel;
+class QAbstractItemModel;
 class QTableView;
 struct DeskServices;
 
@@ -27,7 +30,7 @@ public:
 
     QTableView& grid() { return *m_grid; }
     // The day's ledger rows, or the month's or year's scratch rows.
-    QSqlQueryModel& rows() { return *m_rows; }
+    QAbstractItemModel& rows() { return *m_rows; }
     const BusinessStats::ReportFields& report() const { return m_report; }
     // The period typed or picked, as a text.
     QString periodText() const;
@@ -45,7 +48,7 @@ protected:
 
 private:
     // The day grid: the ledger of one audited day, or the whole ledger when day is empty.
-    void showLedger(const QString& day, const QString& order);
+    void showLedger(const QString& day, const std::optional<SortChoice>& order);
     void showRows(const QString& error);
     // The bars of 营业额 by day or month, in ascending order.
     void drawChart(const std::vector<BusinessStats::ScratchRow>& scratch);
@@ -54,11 +57,11 @@ private:
     Period m_period;
     BusinessStats::ReportFields m_report;
     QString m_chartPeriod;  // the period of the last successful run
-    QSqlQueryModel* m_rows = nullptr;
-    OnDemandQueryModel* m_ledger = nullptr;  // day
+    QAbstractItemModel* m_rows = nullptr;
+    KeyedLedgerModel* m_ledger = nullptr;    // day
     KeyedQueryModel* m_scratch = nullptr;    // month, year
     QString m_ledgerDay;    // the day the ledger grid shows, empty for all of it
-    QString m_ledgerOrder;  // the ledger grid's ORDER BY
+    std::optional<SortChoice> m_ledgerOrder;  // the ledger grid's order
     QTableView* m_grid = nullptr;
     QDateEdit* m_day = nullptr;
     QLineEdit* m_text = nullptr;

@@ -1,6 +1,7 @@
 #include "roomdesk/reports/guest_arrival_departure_query_window.h"
 
 #include "platform/database_failure.h"
+#include "platform/keyed_ledger_model.h"
 #include "platform/query_grid.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/desk/desk_services.h"
@@ -38,7 +39,7 @@ void GuestArrivalDepartureQueryWindow::rowsShown()
 void GuestArrivalDepartureQueryWindow::showStay()
 {
     const int row = currentGridRow(grid());
-    const QVariant document = row < 0 ? QVariant() : gridValue(rows(), row, QStringLiteral("业务单编号"));
+    const QVariant document = row < 0 ? QVariant() : rows().value(row, QStringLiteral("业务单编号"));
     const QString select = QString::fromUtf8(RecordQuery::kStayCheckInRows) + QStringLiteral(" ORDER BY ")
                            + m_staySort.orderBy() + QStringLiteral(", \"rid\"");
     if (const QString error = showGridQuery(*m_stay, runSql(services().db.main(), select, {document}));

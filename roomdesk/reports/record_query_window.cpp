@@ -3,6 +3,7 @@
 #include "platform/database_failure.h"
 #include "platform/form_widgets.h"
 #include "platform/grid_printer.h"
+#include "platform/keyed_ledger_model.h"
 #include "platform/message_service.h"
 #include "platform/named_widget.h"
 #include "platform/query_grid.h"
@@ -44,7 +45,8 @@ RecordQueryWindow::RecordQueryWindow(DeskServices& services, QueryDef def, QWidg
     : DeskWindow(services.host, parent), m_services(services), m_def(std::move(def))
 {
     setWindowTitle(m_def.windowCaption);
-    m_rows = new OnDemandQueryModel(services.db.main(), "", QString(), this);
+    // The select is built by each query; the rows are read a page at a time, none held open.
+    m_rows = new KeyedLedgerModel(services.db.main(), {"", std::nullopt, QStringLiteral("rid"), {}}, {}, this);
     m_grid = queryGrid(this, "recordGrid", *m_rows);
     if (!m_def.stripes)
         m_grid->setItemDelegate(new QStyledItemDelegate(m_grid));
@@ -266,7 +268,7 @@ void RecordQueryWindow::showLogic()
 
 bool RecordQueryWindow::showRows(const Filter& filter, const std::optional<SortChoice>& sort)
 {
-    const QString error = m_rows->show(selectText(m_def, filter), sort ? sort->orderBy() : QString(), filter.values);
+    const QString error = m_rows->relist(selectText(m_def, filter), sort, filter.values);
     hideGridField(*m_grid, QStringLiteral("rid"));
     if (!error.isEmpty()) {
         reportDatabaseFailure(m_services.messages, "record query", error);
@@ -274,8 +276,7 @@ bool RecordQueryWindow::showRows(const Filter& filter, const std::optional<SortC
     }
     m_filter = filter;
     m_sort = sort;
-    // Over the rows fetched so far: the first screens, not the whole ledger.
-    m_grid->resizeColumnsToContents();
+    fitGridColumns(*m_grid);
     selectGridRow(*m_grid, 0);
     rowsShown();
     return true;
@@ -287,7 +288,7 @@ void RecordQueryWindow::runAction(const QString& name)
         if (action.name != name)
             continue;
         if (showRows(buildFilter(m_def, entries(), action.pieces), m_sort) && !m_def.messagePrefix.isEmpty())
-            m_services.messages.info(resultMessage(m_def.messagePrefix, m_rows->totalRows()));
+            m_services.messages.info(resultMessage(m_def.messagePrefix, m_rows->rowCount()));
         return;
     }
 }

@@ -11,7 +11,7 @@
 #include <map>
 #include <optional>
 
-class OnDemandQueryModel;
+class KeyedLedgerModel;
 class QAbstractButton;
 class QComboBox;
 class QDateEdit;
@@ -44,7 +44,7 @@ public:
     ~RecordQueryWindow() override;
 
     const RecordQuery::QueryDef& definition() const { return m_def; }
-    OnDemandQueryModel& rows() { return *m_rows; }
+    KeyedLedgerModel& rows() { return *m_rows; }
     QTableView& grid() { return *m_grid; }
     // By the criterion's caption.
     Controls& controls(const QString& caption);
@@ -80,7 +80,7 @@ private:
 
     DeskServices& m_services;
     RecordQuery::QueryDef m_def;
-    OnDemandQueryModel* m_rows = nullptr;
+    KeyedLedgerModel* m_rows = nullptr;
     QTableView* m_grid = nullptr;
     QVBoxLayout* m_extra = nullptr;
     QHBoxLayout* m_buttons = nullptr;

@@ -1,9 +1,9 @@
 #include "roomdesk/reports/statistics_print.h"
 
+#include "platform/grid_sort.h"
 #include "roomdesk/reports/guest_statistics.h"
 
-#include <QSqlQueryModel>
-#include <QSqlRecord>
+#include <QAbstractItemModel>
 
 GridPrintSettings statisticsPrintSettings(const QString& title)
 {
@@ -18,12 +18,11 @@ GridPrintSettings statisticsPrintSettings(const QString& title)
     return settings;
 }
 
-std::vector<GridPrintColumn> printedColumns(const QSqlQueryModel& model, const QStringList& leftOut)
+std::vector<GridPrintColumn> printedColumns(const QAbstractItemModel& model, const QStringList& leftOut)
 {
     std::vector<GridPrintColumn> columns;
-    const QSqlRecord record = model.record();
-    for (int column = 0; column < record.count(); ++column)
-        if (!leftOut.contains(record.fieldName(column)))
+    for (int column = 0; column < model.columnCount(); ++column)
+        if (!leftOut.contains(gridFieldName(model, column)))
             columns.push_back({column, false});
     return columns;
 }

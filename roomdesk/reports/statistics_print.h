@@ -7,11 +7,11 @@
 
 #include <QStringList>
 
-class QSqlQueryModel;
+class QAbstractItemModel;
 struct Occupancy;
 
 GridPrintSettings statisticsPrintSettings(const QString& title);
 // Every column of the model but the named fields, none summed.
-std::vector<GridPrintColumn> printedColumns(const QSqlQueryModel& model, const QStringList& leftOut);
+std::vector<GridPrintColumn> printedColumns(const QAbstractItemModel& model, const QStringList& leftOut);
 // Top to bottom: the time line, then the 散客, 团队 and 钟点房 lines.
 PrintJob occupancyReport(const Occupancy& occupancy, const QString& title);

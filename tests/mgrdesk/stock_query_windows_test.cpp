@@ -7,6 +7,9 @@
 #include "mgrdesk/supplier_accounts.h"
 #include "mgrdesk/supplier_accounts_window.h"
 #include "platform/page_renderer.h"
+#include "platform/query_grid.h"
+#include "schema/database.h"
+#include "schema/transaction_guard.h"
 #include "tests/roomdesk/access/module_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
@@ -175,7 +178,7 @@ TEST_F(StockQueryWindowsTest, StockQueryOpensByCodeAndCountsStrictBounds)
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->windowTitle(), QStringLiteral("库存查询"));
     EXPECT_EQ(query->focusWidget(), child<QLineEdit>(query, "nameEdit"));
-    EXPECT_EQ(gridValue(query->grid().model(), 0, QStringLiteral("代码")).toString(), QStringLiteral("01"));
+    EXPECT_EQ(query->grid().model().value(0, QStringLiteral("代码")).toString(), QStringLiteral("01"));
     EXPECT_EQ(child<QComboBox>(query, "typeBox")->currentText(), QStringLiteral("饮品"));
     child<QCheckBox>(query, "aboveCheck")->setChecked(true);
     child<QSpinBox>(query, "aboveBox")->setValue(3);
@@ -200,6 +203,47 @@ TEST_F(StockQueryWindowsTest, StockQueryOpensByCodeAndCountsStrictBounds)
     EXPECT_EQ(child<QSpinBox>(query, "aboveBox")->value(), 0);
 }
 
+// More goods than a grid reads at once: the list holds no statement open on mgrdesk's
+// connection, so what another program writes reaches mgrdesk's reads and its next write
+// commits, with the list open and after it is closed (kept hidden).
+TEST_F(StockQueryWindowsTest, ALongStockListLeavesTheProgramSeeingAndWritingWhatOthersWrite)
+{
+    constexpr int kGoods = 300;
+    const QString addGoods = QStringLiteral(R"(INSERT INTO "kfspk" ("代码", "商品名称", "所属部门", "商品类别", "数量") VALUES (?, ?, 'A', '饮品', 1))");
+    {
+        TransactionGuard seed(hotel.main());
+        for (int i = 0; i < kGoods; ++i)
+            execOrFail(hotel.main(), addGoods, {QStringLiteral("1%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("货")});
+        ASSERT_TRUE(seed.commit()) << seed.error().toStdString();
+    }
+    const QString name = QStringLiteral("another program");
+    ASSERT_EQ(openSecondConnection(hotel.db(), DbFile::Main, name), QString());
+    {
+        QSqlDatabase other = QSqlDatabase::database(name, false);
+        auto* query = opened<StockQueryWindow>();
+        ASSERT_NE(query, nullptr);
+        ASSERT_EQ(query->grid().rows(), kGoods + 3);
+        int goods = kGoods + 3;
+        for (const bool listOpen : {true, false}) {
+            if (!listOpen)
+                query->close();
+            const std::string when = listOpen ? "list open" : "list closed";
+            execOrFail(other, addGoods, {QStringLiteral("other"), QStringLiteral("新货")});
+            ++goods;
+            EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT COUNT(*) FROM "kfspk")")).toInt(), goods) << when;
+            TransactionGuard write(hotel.main());
+            EXPECT_TRUE(write.begun()) << when << ": " << write.error().toStdString();
+            if (write.begun()) {
+                execOrFail(hotel.main(), addGoods, {QStringLiteral("own"), QStringLiteral("新货")});
+                EXPECT_TRUE(write.commit()) << when << ": " << write.error().toStdString();
+                ++goods;
+            }
+            EXPECT_EQ(scalarOrFail(other, QStringLiteral(R"(SELECT COUNT(*) FROM "kfspk")")).toInt(), goods) << when;
+        }
+    }
+    closeSqliteConnection(name);
+}
+
 TEST_F(StockQueryWindowsTest, CostAnalysisComputesAndShowsEveryRow)
 {
     auto* costs = opened<CostAnalysisWindow>();
@@ -214,9 +258,8 @@ TEST_F(StockQueryWindowsTest, CostAnalysisComputesAndShowsEveryRow)
     QVariant costUnderBox;
     messages.onInfo = [&](const QString&) {
         rowsUnderBox = costs->grid().rows();
-        costUnderBox = gridValue(costs->grid().model(),
-                                 gridRowWith(costs->grid().model(), QStringLiteral("代码"), QStringLiteral("02")),
-                                 QStringLiteral("平均成本"));
+        costUnderBox = costs->grid().model().value(costs->grid().model().locate(QStringLiteral("代码"), QStringLiteral("02")).value,
+                                                   QStringLiteral("平均成本"));
     };
     click(costs, "costButton");
     messages.onInfo = nullptr;
@@ -225,10 +268,10 @@ TEST_F(StockQueryWindowsTest, CostAnalysisComputesAndShowsEveryRow)
     EXPECT_EQ(costUnderBox.toDouble(), 7);
     EXPECT_EQ(costs->grid().rows(), 3);
     // 茶 in A: 100 / (12 + 2) = 7.14 → 7; 30 / 2 = 15; 30 − 2 × 7 = 16.
-    const int row = gridRowWith(costs->grid().model(), QStringLiteral("代码"), QStringLiteral("02"));
-    EXPECT_EQ(gridValue(costs->grid().model(), row, QStringLiteral("平均成本")).toDouble(), 7);
-    EXPECT_EQ(gridValue(costs->grid().model(), row, QStringLiteral("平均售价")).toDouble(), 15);
-    EXPECT_EQ(gridValue(costs->grid().model(), row, QStringLiteral("毛利")).toDouble(), 16);
+    const int row = costs->grid().model().locate(QStringLiteral("代码"), QStringLiteral("02")).value;
+    EXPECT_EQ(costs->grid().model().value(row, QStringLiteral("平均成本")).toDouble(), 7);
+    EXPECT_EQ(costs->grid().model().value(row, QStringLiteral("平均售价")).toDouble(), 15);
+    EXPECT_EQ(costs->grid().model().value(row, QStringLiteral("毛利")).toDouble(), 16);
     saveWindowShot(*costs, "mgrdesk_cost_analysis");
     expectPrint(costs, "cost_analysis.pdf", QStringLiteral("成本分析"), 3);
 }

@@ -37,37 +37,14 @@ protected:
     QSqlDatabase db;
 };
 
-TEST_F(QueryGridTest, AnOnDemandGridCountsEveryRowButFetchesOnlyTheFirst)
+// A grid query is read whole, so that no statement is left open on the connection; its
+// columns are hidden by field name.
+TEST_F(QueryGridTest, AGridQueryIsReadWholeAndAColumnIsHiddenByItsFieldName)
 {
-    OnDemandQueryModel model(db, kLedger, QStringLiteral(R"("金额" DESC)"));
-    ASSERT_EQ(model.show({QStringLiteral("2025")}), QString());
-    EXPECT_EQ(model.totalRows(), 600);
-    EXPECT_GT(model.rowCount(), 0);
-    EXPECT_LT(model.rowCount(), 600) << "the first page must not fetch the ledger";
-    EXPECT_EQ(gridValue(model, 0, QStringLiteral("金额")).toInt(), 997) << "in the given order";
-
-    while (model.canFetchMore())
-        model.fetchMore();
-    EXPECT_EQ(model.rowCount(), model.totalRows());
-
-    ASSERT_EQ(model.show({QStringLiteral("2024")}), QString());
-    EXPECT_EQ(model.totalRows(), 400);
-}
-
-TEST_F(QueryGridTest, AFailedShowKeepsTheRowsAndTheCount)
-{
-    OnDemandQueryModel model(db, kLedger, QString());
-    ASSERT_EQ(model.show({QStringLiteral("2025")}), QString());
-    const int shown = model.rowCount();
-    EXPECT_FALSE(model.show({QStringLiteral("2024"), QStringLiteral("a value too many")}).isEmpty());
-    EXPECT_EQ(model.totalRows(), 600);
-    EXPECT_EQ(model.rowCount(), shown);
-}
-
-TEST_F(QueryGridTest, AColumnIsHiddenByItsFieldName)
-{
-    OnDemandQueryModel model(db, kLedger, QString());
-    ASSERT_EQ(model.show({QStringLiteral("2025")}), QString());
+    QSqlQueryModel model;
+    ASSERT_EQ(showGridQuery(model, runSql(db, kLedger, {QStringLiteral("2025")})), QString());
+    EXPECT_EQ(model.rowCount(), 600);
+    EXPECT_FALSE(model.canFetchMore());
     QTableView* grid = queryGrid(nullptr, "ledgerGrid", model);
     hideGridField(*grid, QStringLiteral("年份"));
     hideGridField(*grid, QStringLiteral("no such field"));

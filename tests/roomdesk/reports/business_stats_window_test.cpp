@@ -2,6 +2,7 @@
 // chart buttons across a run that finds rows and one that finds none, the shared sort toggle, and
 // the grid print and report as PDFs.
 
+#include "platform/keyed_ledger_model.h"
 #include "platform/keyed_query_model.h"
 #include "platform/page_renderer.h"
 #include "platform/query_grid.h"
@@ -34,6 +35,12 @@
 namespace {
 
 using namespace window_probe;
+
+// The day window's rows: the ledger.
+KeyedLedgerModel& ledgerOf(BusinessStatsWindow& daily)
+{
+    return dynamic_cast<KeyedLedgerModel&>(daily.rows());
+}
 
 class BusinessStatsWindowTest : public ::testing::Test {
 protected:
@@ -84,7 +91,7 @@ TEST_F(BusinessStatsWindowTest, DefaultsAndThePrintTimeComeFromTheServicesClock)
     EXPECT_EQ(daily.windowTitle(), QStringLiteral("日营业统计"));
     EXPECT_EQ(child<QDateEdit>(daily, "dayEdit")->date(), today.addDays(-1));
     EXPECT_EQ(daily.rows().rowCount(), 2) << "the whole ledger";
-    EXPECT_EQ(daily.rows().index(0, daily.rows().record().indexOf(QStringLiteral("业务单编号"))).data().toInt(), 1);
+    EXPECT_EQ(daily.rows().index(0, ledgerOf(daily).fieldIndex(QStringLiteral("业务单编号"))).data().toInt(), 1);
     EXPECT_FALSE(enabled(daily, "printGridButton"));
     EXPECT_EQ(daily.report().operatorName, QStringLiteral("现在"));
 
@@ -166,7 +173,7 @@ TEST_F(BusinessStatsWindowTest, TitleClicksShareTheDesksSortToggle)
     audited(2, 20, "2024-03-10");
     auto& daily = open<DailyBusinessStatsWindow>("DailyBusinessStatsWindow");
     const bool before = desk.session.sortAscending;
-    emit daily.grid().horizontalHeader()->sectionClicked(daily.rows().record().indexOf(QStringLiteral("合计金额")));
+    emit daily.grid().horizontalHeader()->sectionClicked(ledgerOf(daily).fieldIndex(QStringLiteral("合计金额")));
     EXPECT_NE(desk.session.sortAscending, before);
     EXPECT_EQ(daily.rows().rowCount(), 2);
     desk.host.close(daily);
@@ -176,30 +183,28 @@ TEST_F(BusinessStatsWindowTest, TitleClicksShareTheDesksSortToggle)
     EXPECT_EQ(desk.session.sortAscending, before) << "the next click on another grid takes the flipped toggle";
 }
 
-TEST_F(BusinessStatsWindowTest, DayLedgerIsFetchedOnDemandAndSortedWithinTheDay)
+TEST_F(BusinessStatsWindowTest, DayLedgerIsReadAPageAtATimeAndSortedWithinTheDay)
 {
     execOrFail(hotel.main(), QStringLiteral(R"(
         INSERT INTO "ywk" ("业务单编号", "合计金额", "房费", "付款方式", "计费方式", "审核日期")
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600)
         SELECT 601 - i, i, i, '现金', '天', CASE WHEN i % 2 = 0 THEN '2024-03-10' ELSE '2024-03-09' END FROM n)"));
     auto& daily = open<DailyBusinessStatsWindow>("DailyBusinessStatsWindow");
-    auto& ledger = dynamic_cast<OnDemandQueryModel&>(daily.rows());
-    const int number = ledger.record().indexOf(QStringLiteral("业务单编号"));
-    const int total = ledger.record().indexOf(QStringLiteral("合计金额"));
-    EXPECT_EQ(ledger.totalRows(), 600);
-    // The server's driver hands over the whole result at once.
-    if (!testsOnServer())
-        EXPECT_LT(ledger.rowCount(), 600) << "only the first rows are fetched";
+    auto& ledger = ledgerOf(daily);
+    const int number = ledger.fieldIndex(QStringLiteral("业务单编号"));
+    const int total = ledger.fieldIndex(QStringLiteral("合计金额"));
+    EXPECT_EQ(ledger.rowCount(), 600);
+    EXPECT_LT(ledger.rowsHeld(), 600) << "only the first rows are read";
     EXPECT_EQ(ledger.index(0, number).data().toInt(), 1);
 
     child<QDateEdit>(daily, "dayEdit")->setDate(QDate(2024, 3, 10));
     click(daily, "runButton");
-    EXPECT_EQ(ledger.totalRows(), 300);
+    EXPECT_EQ(ledger.rowCount(), 300);
     desk.session.sortAscending = false;
     emit daily.grid().horizontalHeader()->sectionClicked(total);
-    EXPECT_EQ(ledger.totalRows(), 300) << "a title click keeps the day";
+    EXPECT_EQ(ledger.rowCount(), 300) << "a title click keeps the day";
     EXPECT_EQ(ledger.index(0, total).data().toInt(), 600);
-    EXPECT_EQ(ledger.index(0, ledger.record().indexOf(QStringLiteral("审核日期"))).data().toString(),
+    EXPECT_EQ(ledger.index(0, ledger.fieldIndex(QStringLiteral("审核日期"))).data().toString(),
               QStringLiteral("2024-03-10"));
 }
 

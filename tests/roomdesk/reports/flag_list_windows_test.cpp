@@ -72,7 +72,7 @@ protected:
     {
         QStringList out;
         for (int row = 0; row < window.rows().rowCount(); ++row)
-            out << gridValue(window.rows(), row, s("业务单编号")).toString();
+            out << window.rows().value(row, s("业务单编号")).toString();
         return out;
     }
 
@@ -135,7 +135,7 @@ TEST_F(FlagListWindowsTest, SettlementLinesShowTheRowsTheirRunMarked)
                                  {s("2024-05-03 00:00:01"), s("2024-05-03 23:59:59")}, s("现金"))
                   .outcome,
               OperationOutcome::Committed);
-    emit window.grid().horizontalHeader()->sectionClicked(window.rows().record().indexOf(s("房间号")));
+    emit window.grid().horizontalHeader()->sectionClicked(window.rows().fieldIndex(s("房间号")));
     EXPECT_EQ(documents(window), QStringList{"10002"});
     EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(u'|').toStdString();
 

@@ -3,6 +3,7 @@
 // then the members with their own code, the edges of the bounds, sorting, the code lookup,
 // a failing query and the prints.
 
+#include "platform/keyed_ledger_model.h"
 #include "platform/page_renderer.h"
 #include "platform/query_grid.h"
 #include "platform/row_colour_delegate.h"
@@ -13,6 +14,7 @@
 #include "roomdesk/reports/reports_windows.h"
 #include "schema/catalogue.h"
 #include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
 #include "tests/roomdesk/desk/desk_services_fixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
@@ -109,7 +111,7 @@ protected:
 
     static QVariant first(RecordQueryWindow& window, const char* field)
     {
-        return gridValue(window.rows(), 0, QString::fromUtf8(field));
+        return window.rows().value(0, QString::fromUtf8(field));
     }
 
     HotelFixture hotel{HotelFixture::Content::SampleHotel};
@@ -174,7 +176,7 @@ TEST_P(EveryMember, OpensQueriesAndReopensByItsRules)
     EXPECT_EQ(window.windowTitle(), def.windowCaption);
     window.resize(1366, 720);
     saveWindowShot(window, c.id);
-    EXPECT_EQ(window.rows().totalRows(), c.opened);
+    EXPECT_EQ(window.rows().rowCount(), c.opened);
     EXPECT_EQ(window.rows().rowCount(), c.opened);
     // Sorted by document the earliest document comes first; otherwise table order.
     const bool byDocument = def.openSort == OpenSort::Document;
@@ -190,7 +192,7 @@ TEST_P(EveryMember, OpensQueriesAndReopensByItsRules)
     EXPECT_EQ(window.sort().has_value(), def.titleSort || def.openSort != OpenSort::Kept);
 
     window.runAction(def.actions.front().name);
-    EXPECT_EQ(window.rows().totalRows(), c.queried);
+    EXPECT_EQ(window.rows().rowCount(), c.queried);
     if (def.messagePrefix.isEmpty()) {
         EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(u'|').toStdString();
     } else {
@@ -208,7 +210,7 @@ TEST_P(EveryMember, OpensQueriesAndReopensByItsRules)
     EXPECT_FALSE(window_probe::isOpen(desk.host, QString::fromUtf8(c.id)));
     open(QString::fromUtf8(c.id));
     const int reopened = def.openFilter == OpenFilter::Kept ? c.queried : c.opened;
-    EXPECT_EQ(window.rows().totalRows(), reopened);
+    EXPECT_EQ(window.rows().rowCount(), reopened);
     if (box) {
         EXPECT_EQ(box->isChecked(), !def.resetInputs);
     }
@@ -252,19 +254,19 @@ TEST_F(RecordQueryWindowTest, DeskCollectedChargesTotalTheRowsShownAndKeepThemAt
     EXPECT_EQ(kind->currentText(), QStringLiteral("所有消费"));
     kind->setCurrentText(QStringLiteral("餐饮消费"));
     window_probe::click(window, "queryButton");
-    EXPECT_EQ(window.rows().totalRows(), 1);
+    EXPECT_EQ(window.rows().rowCount(), 1);
     EXPECT_EQ(window.totalText(), QStringLiteral("合计金额：  1234.25   元"));
 
     // Reopened the next day: the old rows and total, the pickers on today.
     desk.host.close(window);
     clock.set(QStringLiteral("2024-03-02 09:00:00"));
     open<DeskCollectedChargesQueryWindow>(QStringLiteral("DeskCollectedChargesQueryWindow"));
-    EXPECT_EQ(window.rows().totalRows(), 1);
+    EXPECT_EQ(window.rows().rowCount(), 1);
     EXPECT_EQ(window.totalText(), QStringLiteral("合计金额：  1234.25   元"));
     EXPECT_EQ(window.controls(QStringLiteral("记账时间")).fromDate->date(), QDate(2024, 3, 2));
 
     window_probe::click(window, "secondQueryButton");
-    EXPECT_EQ(window.rows().totalRows(), 0);
+    EXPECT_EQ(window.rows().rowCount(), 0);
     EXPECT_EQ(window.totalText(), QStringLiteral("合计金额：  0   元"));
     EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(u'|').toStdString();
 }
@@ -316,7 +318,7 @@ TEST_F(RecordQueryWindowTest, RepairsOpenedJustAfterMidnightStartYesterdayAtOneS
     RecordQueryWindow& window = open(QStringLiteral("RepairRecordsQueryWindow"));
     EXPECT_EQ(dynamic_cast<RowColourDelegate*>(window.grid().itemDelegate()), nullptr);
     window_probe::click(window, "reportedQueryButton");
-    EXPECT_EQ(window.rows().totalRows(), 2);
+    EXPECT_EQ(window.rows().rowCount(), 2);
     EXPECT_EQ(first(window, "客房号").toString(), QStringLiteral("102"));
 
     // Another date keeps the fixed time; an unfinished repair lies at the open end.
@@ -324,14 +326,14 @@ TEST_F(RecordQueryWindowTest, RepairsOpenedJustAfterMidnightStartYesterdayAtOneS
     repaired.fromDate->setDate(QDate(2024, 3, 1));
     repaired.toDate->setDate(QDate(2049, 12, 31));
     window_probe::click(window, "queryButton");
-    EXPECT_EQ(window.rows().totalRows(), 1);
+    EXPECT_EQ(window.rows().rowCount(), 1);
     EXPECT_EQ(first(window, "客房号").toString(), QStringLiteral("103"));
 
     EXPECT_EQ(window.controls(QStringLiteral("客房号")).list->currentText(), firstRoom);
     window_probe::click(window, "roomQueryButton");
-    EXPECT_EQ(window.rows().totalRows(), 1);
+    EXPECT_EQ(window.rows().rowCount(), 1);
     window_probe::click(window, "allRowsButton");
-    EXPECT_EQ(window.rows().totalRows(), 3);
+    EXPECT_EQ(window.rows().rowCount(), 3);
 }
 
 TEST_F(RecordQueryWindowTest, TopUpsByTheUntouchedDocumentNumber)
@@ -342,7 +344,7 @@ TEST_F(RecordQueryWindowTest, TopUpsByTheUntouchedDocumentNumber)
     RecordQueryWindow& window = open(QStringLiteral("DepositTopUpQueryWindow"));
     window.controls(QStringLiteral("按业务单号查询        ")).gate->click();
     window_probe::click(window, "queryButton");
-    EXPECT_EQ(window.rows().totalRows(), 2);
+    EXPECT_EQ(window.rows().rowCount(), 2);
     // Reopened, the time radio is checked again.
     desk.host.close(window);
     open(QStringLiteral("DepositTopUpQueryWindow"));
@@ -358,10 +360,10 @@ TEST_F(RecordQueryWindowTest, BoundsInclusiveAndAReversedRangeListsNothing)
     RecordQueryWindow::Controls& date = window.controls(QStringLiteral("入住时间"));
     date.gate->setChecked(true);
     window_probe::click(window, "queryButton");
-    EXPECT_EQ(window.rows().totalRows(), 2);
+    EXPECT_EQ(window.rows().rowCount(), 2);
     date.fromDate->setDate(QDate(2024, 3, 2));
     window_probe::click(window, "queryButton");
-    EXPECT_EQ(window.rows().totalRows(), 0);
+    EXPECT_EQ(window.rows().rowCount(), 0);
     EXPECT_EQ(messages.all.back(), QStringLiteral("查询完成！   共找到符合条件的记录  0  条！  \n\r\n\r"));
 }
 
@@ -374,12 +376,12 @@ TEST_F(RecordQueryWindowTest, TitleClicksShareOneToggleAndTiesKeepTableOrder)
     auto documents = [&window] {
         QStringList out;
         for (int row = 0; row < window.rows().rowCount(); ++row)
-            out << gridValue(window.rows(), row, QStringLiteral("业务单编号")).toString();
+            out << window.rows().value(row, QStringLiteral("业务单编号")).toString();
         return out;
     };
     EXPECT_EQ(documents(), (QStringList{"1", "2", "3"}));
     EXPECT_NE(dynamic_cast<RowColourDelegate*>(window.grid().itemDelegate()), nullptr);
-    const int name = window.rows().record().indexOf(QStringLiteral("客人姓名"));
+    const int name = window.rows().fieldIndex(QStringLiteral("客人姓名"));
     emit window.grid().horizontalHeader()->sectionClicked(name);
     EXPECT_EQ(window.sort()->text(), QStringLiteral("客人姓名   ASC"));
     // Byte order: 乙 (E4 B9 99) before 甲 (E7 94 B2); the two 乙 rows in table order.
@@ -412,7 +414,7 @@ TEST_F(RecordQueryWindowTest, ThreeCharacterCodeBecomesTheSigningUnitsName)
     // The prompt itself is a value: a checked box on it finds nothing.
     window.controls(QStringLiteral("签单单位")).gate->setChecked(true);
     window_probe::click(window, "queryButton");
-    EXPECT_EQ(window.rows().totalRows(), 0);
+    EXPECT_EQ(window.rows().rowCount(), 0);
 
     for (const auto& [typed, shown] : {std::pair{"00", "00"}, std::pair{"999", "999"}, std::pair{"001", "甲公司"}}) {
         unit->setEditText(QString::fromUtf8(typed));
@@ -427,6 +429,50 @@ TEST_F(RecordQueryWindowTest, ThreeCharacterCodeBecomesTheSigningUnitsName)
     EXPECT_EQ(unit->currentText(), QStringLiteral("乙公司"));
 }
 
+// More rows than a grid reads at once: the list holds no statement open on the desk's
+// connection, so another program's entries reach the desk's reads and the desk's next write
+// commits, with the list open and after it is closed (kept hidden).
+TEST_F(RecordQueryWindowTest, ALongCashBookLeavesTheDeskSeeingAndWritingWhatOthersWrite)
+{
+    constexpr int kRows = 300;
+    auto cashEntry = [](int amount) {
+        return ColumnValues{{QStringLiteral("时间"), QStringLiteral("2024-03-01 10:00:00")},
+                            {QStringLiteral("收支现金数"), amount},
+                            {QStringLiteral("类别"), QStringLiteral("押金")}};
+    };
+    {
+        TransactionGuard seed(hotel.main());
+        for (int i = 0; i < kRows; ++i)
+            insert(hotel.main(), "dqxjk", cashEntry(i));
+        ASSERT_TRUE(seed.commit()) << seed.error().toStdString();
+    }
+    const QString name = QStringLiteral("another desk");
+    ASSERT_EQ(openSecondConnection(hotel.db(), DbFile::Main, name), QString());
+    {
+        QSqlDatabase other = QSqlDatabase::database(name, false);
+        RecordQueryWindow& window = open(QStringLiteral("CashBookQueryWindow"));
+        EXPECT_EQ(window.rows().rowCount(), kRows);
+        int entries = kRows;
+        for (const bool listOpen : {true, false}) {
+            if (!listOpen)
+                close(window);
+            const std::string when = listOpen ? "list open" : "list closed";
+            insert(other, "dqxjk", cashEntry(-1));
+            ++entries;
+            EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT COUNT(*) FROM "dqxjk")")).toInt(), entries) << when;
+            TransactionGuard write(hotel.main());
+            EXPECT_TRUE(write.begun()) << when << ": " << write.error().toStdString();
+            if (write.begun()) {
+                insert(hotel.main(), "dqxjk", cashEntry(1));
+                EXPECT_TRUE(write.commit()) << when << ": " << write.error().toStdString();
+                ++entries;
+            }
+            EXPECT_EQ(scalarOrFail(other, QStringLiteral(R"(SELECT COUNT(*) FROM "dqxjk")")).toInt(), entries) << when;
+        }
+    }
+    closeSqliteConnection(name);
+}
+
 TEST_F(RecordQueryWindowTest, AFailingQueryShowsTheDriversTextAndKeepsTheRows)
 {
     insert(hotel.main(), "rzjl", checkIn(1, "101", "O'Neil", "2024-03-01 10:00:00"));
@@ -436,7 +482,7 @@ TEST_F(RecordQueryWindowTest, AFailingQueryShowsTheDriversTextAndKeepsTheRows)
     window_probe::type(window, window.controls(QStringLiteral("客人姓名")).edit->objectName().toUtf8().constData(),
                        QStringLiteral("O'Neil"));
     window_probe::click(window, "queryButton");
-    EXPECT_EQ(window.rows().totalRows(), 1);
+    EXPECT_EQ(window.rows().rowCount(), 1);
 
     execOrFail(hotel.main(), QStringLiteral(R"(DROP TABLE "rzjl")"));
     messages.all.clear();
