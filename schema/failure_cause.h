@@ -10,7 +10,9 @@ class HotelDb;
 inline constexpr const char* kLostConnection = "原因：与数据库服务器的连接已断开";
 
 // The line naming the cause when the driver's error is the file busy or locked by another
-// program, the disk full, the file damaged or read-only ("原因：磁盘已满"); empty otherwise.
+// program (on a server: another workstation writing), the disk full, the file damaged or
+// read-only ("原因：磁盘已满"), the link to the server broken, or a connect to it refused for the
+// login, the database's name, no answer or TLS not offered; empty otherwise.
 QString databaseFailureCause(const QString& driverError);
 // An operation's own failure text, with the cause line and the driver's text after it when the
 // error has such a cause; the text alone otherwise.

@@ -30,7 +30,7 @@ Result<int> PreparedStatement::run(const QVariantList& values)
 
 Result<int> PreparedStatement::failed() const
 {
-    QString error = driverErrorText(m_query.lastError());
+    QString error = driverErrorText(m_query);
     if (error.isEmpty())
         error = QStringLiteral("cannot run: ") + m_sql;
     return Result<int>::failure(error);

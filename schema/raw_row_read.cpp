@@ -69,13 +69,13 @@ RawRowRead::RawRowRead(const QSqlDatabase& db, const char* sql, const QVariantLi
     m_query.emplace(db);
     m_query->setForwardOnly(true);
     if (!m_query->prepare(QString::fromUtf8(sql))) {
-        m_error = driverErrorText(m_query->lastError());
+        m_error = driverErrorText(*m_query);
         return;
     }
     for (int i = 0; i < values.size(); ++i)
         m_query->bindValue(i, boundValue(db, values[i]));
     if (!m_query->exec())
-        m_error = driverErrorText(m_query->lastError());
+        m_error = driverErrorText(*m_query);
 }
 
 RawRowRead::~RawRowRead()
@@ -110,7 +110,7 @@ bool RawRowRead::next()
     if (m_query->next())
         return true;
     if (m_query->lastError().isValid())
-        m_error = driverErrorText(m_query->lastError());
+        m_error = driverErrorText(*m_query);
     m_query->finish();
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <libpq-fe.h>
 #include <map>
 
 namespace {
@@ -28,11 +29,24 @@ bool isLostConnection(const QString& driverError)
     return databaseFailureCause(driverError) == QString::fromUtf8(kLostConnection);
 }
 
+bool serverLinkBroken(const QSqlDriver* driver)
+{
+    if (!driver || driver->dbmsType() != QSqlDriver::PostgreSQL)
+        return false;
+    // The driver hands out its PGconn*; the type's name is as its build spelled it.
+    const QVariant handle = driver->handle();
+    const char* type = handle.typeName();
+    if (!type || (qstrcmp(type, "PGconn*") != 0 && qstrcmp(type, "pg_conn*") != 0))
+        return false;
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
 bool reopenIfLost(QSqlDatabase db)
 {
     if (!db.isValid() || !onServer(db))
         return db.isValid() && db.isOpen();
-    if (db.isOpen())
+    if (db.isOpen() && !serverLinkBroken(db.driver()))
         return true;
     if (TransactionGuard::isOpen(db))
         return false;

@@ -5,6 +5,7 @@
 // the transaction's later statements must fail with it rather than run on their own.
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QString>
 
 // Whether the connection can run a statement now. On files always; on the server a broken link
@@ -27,3 +28,11 @@ constexpr const char* kNoServerConnection = "no connection to the server";
 
 // The driver's text says the link to the server broke (or could not be made).
 bool isLostConnection(const QString& driverError);
+
+// Whether the server connection's link is gone, by libpq's own state of the connection (the
+// words of its messages differ with the socket, TCP and TLS). False for any other driver.
+bool serverLinkBroken(const QSqlDriver* driver);
+
+// The SQLSTATE code a driver's text is tagged with ("(08006)") when the statement failed on a
+// broken link and the server gave no code of its own.
+constexpr const char* kLinkBrokenCode = "08006";

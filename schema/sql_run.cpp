@@ -12,10 +12,40 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QRegularExpression>
 #include <QStringList>
+
+namespace {
+
+// The server's error on one line, as SQLite's is shown: libpq's primary message without its
+// severity (not the CONTEXT and DETAIL lines after it), then the SQLSTATE code. A statement that
+// met a broken link is tagged with the connection-failure code as well, whatever words libpq
+// chose for it, so that the causes tell a lost link by the code.
+QString serverErrorText(const QSqlError& error, bool linkBroken)
+{
+    static const QRegularExpression severity(QStringLiteral(R"(^(ERROR|FATAL|PANIC):\s+)"));
+    static const QRegularExpression trailingCode(QStringLiteral(R"(\s*\([0-9A-Z]{0,5}\)$)"));
+    QString primary = error.databaseText().section(QLatin1Char('\n'), 0, 0, QString::SectionSkipEmpty).trimmed();
+    primary.remove(severity).remove(trailingCode);
+    if (primary.isEmpty())
+        primary = error.text().trimmed();
+    if (primary.isEmpty() && !linkBroken)
+        return QString();
+    const QString code = error.nativeErrorCode();
+    if (!code.isEmpty())
+        primary += QStringLiteral(" (%1)").arg(code);
+    if (linkBroken && !code.startsWith(QLatin1String("08")))
+        primary += QStringLiteral(" (%1)").arg(QLatin1String(kLinkBrokenCode));
+    return primary.trimmed();
+}
+
+}  // namespace
 
 QString driverErrorText(const QSqlError& error)
 {
+    // The server's driver prefixes its own part of the text.
+    if (error.driverText().startsWith(QLatin1String("QPSQL:")))
+        return serverErrorText(error, false);
     const QString text = error.text();
     const QString code = error.nativeErrorCode();
     // The server's codes are five characters; SQLite's driver gives its numeric result code.
@@ -23,6 +53,14 @@ QString driverErrorText(const QSqlError& error)
     if (code.size() == 5 && !text.isEmpty() && !text.contains(tag))
         return text + QLatin1Char(' ') + tag;
     return text;
+}
+
+QString driverErrorText(const QSqlQuery& failed)
+{
+    const QSqlDriver* driver = failed.driver();
+    if (driver && driver->dbmsType() == QSqlDriver::PostgreSQL)
+        return serverErrorText(failed.lastError(), serverLinkBroken(driver));
+    return driverErrorText(failed.lastError());
 }
 
 QVariant boundValue(const QSqlDatabase& db, const QVariant& value)
@@ -103,14 +141,14 @@ SqlResult runOnce(const QSqlDatabase& db, const QString& sql, const QVariantList
             return result;
         }
         if (!result.query.exec(text.value)) {
-            result.error = driverErrorText(result.query.lastError());
+            result.error = driverErrorText(result.query);
             if (result.error.isEmpty())
                 result.error = QStringLiteral("cannot execute: ") + sql;
         }
         return result;
     }
     if (!result.query.prepare(sql)) {
-        result.error = driverErrorText(result.query.lastError());
+        result.error = driverErrorText(result.query);
         if (result.error.isEmpty())
             result.error = QStringLiteral("cannot prepare: ") + sql;
         return result;
@@ -118,7 +156,7 @@ SqlResult runOnce(const QSqlDatabase& db, const QString& sql, const QVariantList
     for (const QVariant& value : values)
         result.query.addBindValue(boundValue(db, value));
     if (!result.query.exec()) {
-        result.error = driverErrorText(result.query.lastError());
+        result.error = driverErrorText(result.query);
         if (result.error.isEmpty())
             result.error = QStringLiteral("cannot execute: ") + sql;
     }

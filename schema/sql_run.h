@@ -32,9 +32,13 @@ QString sqlText(const char* sqlTemplate, const Parts&... parts)
     return QString::fromUtf8(sqlTemplate).arg(parts...);
 }
 
-// The driver's text of an error; on the server with its SQLSTATE code ("(55P03)"), by
-// which the failure causes tell a lock, a full disk or a lost connection.
+// The driver's text of an error; on the server the primary message on one line with its
+// SQLSTATE code ("(55P03)"), by which the failure causes tell a lock, a full disk or a lost
+// connection.
 QString driverErrorText(const QSqlError& error);
+// The same for a failed statement; on the server tagged "(08006)" too when the connection's own
+// state says its link broke.
+QString driverErrorText(const QSqlQuery& failed);
 // A value as the connection's engine takes it bound: the server has no truth value for a number.
 QVariant boundValue(const QSqlDatabase& db, const QVariant& value);
 

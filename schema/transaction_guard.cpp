@@ -23,7 +23,7 @@ QString execute(QSqlDatabase& db, const char* statement)
     QSqlQuery query(db);
     if (query.exec(QString::fromLatin1(statement)))
         return QString();
-    const QString error = driverErrorText(query.lastError());
+    const QString error = driverErrorText(query);
     return error.isEmpty() ? QStringLiteral("%1 failed").arg(QLatin1String(statement)) : error;
 }
 

@@ -6,7 +6,8 @@ BUILD="$ROOT/build"
 
 PACKAGES=(qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6sql6-sqlite fonts-noto-cjk
           libgtest-dev libbenchmark-dev cmake g++ make ninja-build ccache poppler-utils
-          qt6-translations-l10n libshp-dev libsqlite3-dev postgresql libqt6sql6-psql)
+          qt6-translations-l10n libshp-dev libsqlite3-dev postgresql libqt6sql6-psql
+          libpq-dev openssl)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -13,8 +13,9 @@ bool finishSettlement(const SettlementResult& result, MessageService& messages, 
     case OperationOutcome::Declined:
         return false;
     case OperationOutcome::Failed:
+        // The failure text with the cause line the driver's text gives (a lock, a lost link).
         reportDatabaseFailure(messages, QStringLiteral("settlement %1").arg(result.stayNumber), result.driverError,
-                              SettlementText::failed);
+                              result.text.isEmpty() ? SettlementText::failed : result.text);
         break;
     case OperationOutcome::Committed:
         if (!result.whole)

@@ -168,5 +168,5 @@ TEST(TransactionGuard, ReadersDoNotWaitForAWriter)
     // A writer waits for it, and is told the other program holds it.
     TransactionGuard tx(hotel.main());
     EXPECT_FALSE(tx.begun());
-    EXPECT_EQ(databaseFailureCause(tx.error()), QStringLiteral("原因：数据库文件正被其他程序使用")) << tx.error().toStdString();
+    EXPECT_EQ(databaseFailureCause(tx.error()), otherProgramLockCause(hotel.main())) << tx.error().toStdString();
 }

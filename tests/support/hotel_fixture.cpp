@@ -266,3 +266,9 @@ OtherProgramLock::~OtherProgramLock()
     closeSqliteConnection(m_name);
     execOrFail(m_main, server ? QStringLiteral("SET lock_timeout = '5s'") : QStringLiteral("PRAGMA busy_timeout = 5000"));
 }
+
+QString otherProgramLockCause(const QSqlDatabase& db)
+{
+    return onServer(db) ? QStringLiteral("原因：另一工作站或程序正在写入数据库，请稍后重试")
+                        : QStringLiteral("原因：数据库文件正被其他程序使用");
+}

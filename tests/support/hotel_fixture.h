@@ -93,3 +93,7 @@ private:
     QSqlDatabase m_main;
     QString m_name;
 };
+
+// The cause line of a write that waited for OtherProgramLock in vain: on files the file in use,
+// on a server another workstation or program writing.
+QString otherProgramLockCause(const QSqlDatabase& db);

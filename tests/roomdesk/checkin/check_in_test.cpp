@@ -599,7 +599,7 @@ TEST_F(CheckInTest, ALockHeldByAnotherProgramIsNamedAfterTheFailureText)
         return confirm(cashRequest());
     }();
     EXPECT_EQ(result.outcome, OperationOutcome::Failed);
-    EXPECT_EQ(result.text, CheckInText::failed + QStringLiteral("原因：数据库文件正被其他程序使用\n") + result.driverError);
+    EXPECT_EQ(result.text, CheckInText::failed + otherProgramLockCause(hotel.main()) + QLatin1Char('\n') + result.driverError);
     EXPECT_EQ(messages.infos, QStringList{result.text});
     EXPECT_EQ(count("zzkrk"), 0);
 }

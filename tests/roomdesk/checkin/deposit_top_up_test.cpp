@@ -390,7 +390,7 @@ TEST_F(TopUpTest, AFullDiskOrALockHeldElsewhereIsNamedAfterTheFailureText)
         messages.answerNext(MessageService::Yes);
         const TopUpResult result = topUp(stay, 300);
         EXPECT_EQ(result.outcome, OperationOutcome::Failed);
-        EXPECT_EQ(messages.all.last(), TopUpText::failed + QStringLiteral("原因：数据库文件正被其他程序使用\n") +
+        EXPECT_EQ(messages.all.last(), TopUpText::failed + otherProgramLockCause(hotel.main()) + QLatin1Char('\n') +
                                            result.driverError);
     }
     EXPECT_EQ(everything(), before);

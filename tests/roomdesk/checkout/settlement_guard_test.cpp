@@ -226,8 +226,11 @@ TEST_F(SettlementGuardTest, ALockHeldByAnotherProgramIsNamedAfterTheFailureText)
         return settle();
     }();
     ASSERT_EQ(result.outcome, OperationOutcome::Failed);
-    EXPECT_EQ(result.text, SettlementText::failed + QStringLiteral("原因：数据库文件正被其他程序使用\n") + result.driverError);
+    EXPECT_EQ(result.text, SettlementText::failed + otherProgramLockCause(db()) + QLatin1Char('\n') + result.driverError);
     expectNothingWritten();
+    // The desk shows the failure text with the cause, not the text alone.
+    EXPECT_TRUE(finish(result));
+    EXPECT_EQ(messages.infos, QStringList{result.text});
 }
 
 TEST_F(SettlementGuardTest, ACashEntryMadeSinceTheDeskLoadedKeepsTheRunningBalance)

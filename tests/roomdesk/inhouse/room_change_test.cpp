@@ -282,7 +282,7 @@ TEST_F(RoomChangeTest, ALockHeldByAnotherProgramIsNamedAfterTheFailureText)
         return change(requestFor("201", "205", 198));
     }();
     EXPECT_EQ(result.outcome, OperationOutcome::Failed);
-    EXPECT_EQ(messages.infos, QStringList{RoomChangeText::failed + QStringLiteral("原因：数据库文件正被其他程序使用\n") +
+    EXPECT_EQ(messages.infos, QStringList{RoomChangeText::failed + otherProgramLockCause(hotel.main()) + QLatin1Char('\n') +
                                           result.driverError});
     EXPECT_EQ(snapshot(), before);
 }
