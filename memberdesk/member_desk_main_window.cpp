@@ -10,6 +10,7 @@
 #include "platform/query_grid.h"
 #include "platform/system_clock.h"
 #include "schema/database.h"
+#include "schema/sql_run.h"
 #include "schema/vocabulary.h"
 
 #include <QButtonGroup>
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 namespace {
 
@@ -73,7 +75,8 @@ MemberDeskMainWindow::MemberDeskMainWindow(ModuleServices& services, QWidget* pa
       m_byName(checkBox(this, "byNameBox", QStringLiteral("会员姓名"))),
       m_queryName(lineEdit(this, "queryNameEdit")),
       m_byNumber(checkBox(this, "byNumberBox", QStringLiteral("会员卡号"))),
-      m_queryNumber(lineEdit(this, "queryNumberEdit"))
+      m_queryNumber(lineEdit(this, "queryNumberEdit")),
+      m_refreshFailure(named(new QLabel(this), "refreshFailureLabel"))
 {
     setWindowTitle(kCaption);
     setWindowFlag(Qt::Tool);
@@ -187,6 +190,8 @@ MemberDeskMainWindow::MemberDeskMainWindow(ModuleServices& services, QWidget* pa
                                   this),
                        "noteLabel");
     note->setStyleSheet(QStringLiteral("color: red;"));
+    m_refreshFailure->setStyleSheet(QStringLiteral("color: red;"));
+    m_refreshFailure->hide();
 
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_grid.view(), m_number, m_kind, m_type, m_roomDiscount, m_cateringDiscount, m_bathDiscount, m_name,
@@ -201,6 +206,7 @@ MemberDeskMainWindow::MemberDeskMainWindow(ModuleServices& services, QWidget* pa
     layout->addLayout(queryBar);
     layout->addLayout(openers);
     layout->addWidget(note);
+    layout->addWidget(m_refreshFailure);
 }
 
 void MemberDeskMainWindow::showEvent(QShowEvent* event)
@@ -230,8 +236,13 @@ void MemberDeskMainWindow::readCards(const std::optional<QVariantList>& filterVa
 
 void MemberDeskMainWindow::keepCard(const QVariant& key)
 {
-    // The current card stays by its key; only when it is gone does the first card become current.
     readCards();
+    holdCard(key);
+}
+
+void MemberDeskMainWindow::holdCard(const QVariant& key)
+{
+    // The current card stays by its key; only when it is gone does the first card become current.
     if (key.isValid() && m_cards.locate(QStringLiteral("rid"), key) < 0) {
         m_cards.setCurrentRow(m_cards.rowCount() > 0 ? 0 : -1);
         selectGridRow(*m_grid.view(), m_cards.currentRow());
@@ -243,7 +254,21 @@ void MemberDeskMainWindow::refresh()
     // A box held open waits: the refresh would move the grid under it.
     if (services().messages.isShowing())
         return;
-    keepCard(m_cards.currentKey());
+    const QVariant key = m_cards.currentKey();
+    if (const QString error = m_grid.read(); !error.isEmpty()) {
+        // Said once while the cards cannot be read, and not in a box: a box at every refresh
+        // would pile up, and the refresh waits while one is open, so it would not go on by
+        // itself once the database answers again.
+        if (m_refreshFailure->text().isEmpty()) {
+            qWarning().noquote() << "card list refresh:" << error;
+            m_refreshFailure->setText(databaseFailureText(error));
+            m_refreshFailure->show();
+        }
+        return;
+    }
+    m_refreshFailure->hide();
+    m_refreshFailure->clear();
+    holdCard(key);
 }
 
 void MemberDeskMainWindow::fillTypes()

@@ -1,7 +1,8 @@
 #pragma once
 // memberdesk's main window "会员管理": the card grid, the entry of a new card, the query bar,
 // the openers of the card windows and lists, and the refresh every five seconds that keeps
-// the filter, the sort and the current card (by its key).
+// the filter, the sort and the current card (by its key). A refresh that cannot read the cards
+// (the database server away) says so once, in the window, until a refresh reads them again.
 
 #include "memberdesk/member_cards.h"
 #include "memberdesk/member_grid_widget.h"
@@ -15,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -36,6 +38,7 @@ protected:
 private:
     void readCards(const std::optional<QVariantList>& filterValues = std::nullopt);
     void keepCard(const QVariant& key);
+    void holdCard(const QVariant& key);
     void fillTypes();
     void readReaderPortIndex();
     NewCard entry() const;
@@ -75,4 +78,5 @@ private:
     QLineEdit* m_queryName;
     QCheckBox* m_byNumber;
     QLineEdit* m_queryNumber;
+    QLabel* m_refreshFailure;
 };

@@ -72,7 +72,9 @@ bool DeskTimers::databaseReachable()
         m_away = true;
         emit databaseAway();
     }
-    if (reachable)
+    if (reachable && m_away) {
         m_away = false;
+        emit databaseBack();
+    }
     return reachable;
 }

@@ -9,9 +9,11 @@
 //   five seconds: the five-second work, whether the main window is enabled or not.
 // No work runs while a message box is open; the tick counter still advances. The minute and
 // five-second work read the hotel's data: while the database is out of reach (a server that went
-// away) it is skipped, and databaseAway() is emitted once until the database is back. While it is
-// away the timers ask again only every kAwayRecheckMs: asking a server whose machine does not
-// answer waits for the connect timeout, and the desk must not stall at every tick.
+// away) it is skipped, databaseAway() is emitted once until the database is back, and
+// databaseBack() when it answers again. While it is away the timers ask again only every
+// kAwayRecheckMs: asking a server whose machine does not answer waits for the connect timeout,
+// and the desk must not stall at every tick. Whoever tells the operator of it must not do so in
+// a box: the timers would wait for its click once the database is back.
 
 #include <QObject>
 #include <QString>
@@ -53,6 +55,8 @@ public:
 signals:
     // The database went out of reach: once per time away.
     void databaseAway();
+    // It answers again after databaseAway(); the timers' work has resumed.
+    void databaseBack();
 
 public slots:
     void minuteTick();

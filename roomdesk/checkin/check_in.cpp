@@ -21,6 +21,7 @@
 #include "schema/date_time_text.h"
 #include "schema/failure_cause.h"
 #include "schema/row_reader.h"
+#include "schema/server_link.h"
 #include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 
@@ -184,8 +185,14 @@ Written writeStay(const QSqlDatabase& main, const CheckInRequest& request, const
 {
     const QString now = DateTimeText::format(systemNow);
     TransactionGuard tx(main);
-    if (!tx.begun())
+    if (!tx.begun()) {
+        // The server out of reach: nothing of the confirm reached the database, so the window
+        // keeps the guest's entries and picks for a confirm once it answers, as after a refusal.
+        // Only a confirm that reached its transaction closes the window.
+        if (isLostConnection(tx.error()))
+            return {databaseFailureText(tx.error()), QString()};
         return failedStep("begin", tx.error());
+    }
 
     // Check 1 again under the write lock: another window may have written a stay under this
     // number since the checks ran.

@@ -5,8 +5,9 @@
 //
 // Every text is shown here, through the message service it is given, so the window only acts
 // on the outcome:
-//   Refused   - a check failed and its text was shown; nothing was written; the window stays
-//               open with its entries and the confirm button enabled;
+//   Refused   - a check failed and its text was shown (or the server was out of reach before the
+//               transaction began); nothing was written; the window stays open with its entries
+//               and the confirm button enabled;
 //   Declined  - the operator did not answer Yes; re-enable the confirm button;
 //   Committed - the stay is written; the slip and key-card prompts are done; close the window;
 //   Failed    - the transaction was rolled back (or, for a request without a reserved

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
@@ -90,7 +91,10 @@ RoomDeskMainWindow::RoomDeskMainWindow(HotelDb& db, DeskSession& session, Window
     setStayRoomCounter([this] { return m_roomBoard->selection().stayRoomCount(); });
     m_timers.addFiveSecondWork([this] { fiveSecondWork(); });
     m_timers.setReachable([this] { return serverReachable(m_db.main()); });
-    connect(&m_timers, &DeskTimers::databaseAway, this, [this] { m_messages.info(kServerAwayText); });
+    // Not a box: the timers wait while one is open, and the desk would stand still after the
+    // server came back until someone clicked it away.
+    connect(&m_timers, &DeskTimers::databaseAway, this, [this] { showServerAway(true); });
+    connect(&m_timers, &DeskTimers::databaseBack, this, [this] { showServerAway(false); });
     m_timers.startMinuteTimer();
 }
 
@@ -158,6 +162,12 @@ void RoomDeskMainWindow::buildLayout()
     setCentralWidget(central);
     menuBar();  // its place; the menu code fills it
 
+    m_serverAway = label(this, "serverAwayLabel", 0, true);
+    m_serverAway->setStyleSheet(QStringLiteral("color: #c00000;"));
+    statusBar()->addWidget(m_serverAway, 1);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->hide();  // shown only while there is something to tell
+
     m_date->setText(m_session.deskClock().dateText());
     m_time->setText(m_session.deskClock().timeText());
 }
@@ -184,6 +194,12 @@ void RoomDeskMainWindow::showOperator()
 {
     m_operator->setText(QStringLiteral("当前登录：") + m_session.operatorCaption());
     m_level->setText(QStringLiteral("权  限：") + m_session.operatorLevel() + QStringLiteral("    "));
+}
+
+void RoomDeskMainWindow::showServerAway(bool away)
+{
+    m_serverAway->setText(away ? kServerAwayText : QString());
+    statusBar()->setVisible(away);
 }
 
 void RoomDeskMainWindow::setReservedRoomCount(int rooms)

@@ -20,7 +20,8 @@ class HotelDb;
 class MessageBoardPanel;
 class MessageService;
 
-// Told once when the timers find the database server out of reach; their work waits for it.
+// Shown in the status bar while the timers find the database server out of reach (their work
+// waits for it), and cleared when it answers again.
 inline const QString kServerAwayText =
     QStringLiteral("与数据库服务器的连接已断开，房态、费用和留言的定时刷新暂停，连接恢复后自动继续。");
 class QLabel;
@@ -77,6 +78,7 @@ private:
     void buildTray();
     void followEnabled(bool enabled);
     void showOperator();
+    void showServerAway(bool away);
     void keepCustomerDisplayInPlace();
 
     HotelDb& m_db;
@@ -104,5 +106,6 @@ private:
     QLabel* m_level = nullptr;
     QLabel* m_reservedRooms = nullptr;
     QLabel* m_stayRooms = nullptr;
+    QLabel* m_serverAway = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
 };

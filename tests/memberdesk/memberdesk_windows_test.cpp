@@ -269,6 +269,36 @@ TEST_F(MemberDeskWindowsTest, TheRefreshKeepsFilterSortAndCurrentCard)
     EXPECT_EQ(currentNumber(), QStringLiteral("S00001"));
 }
 
+// While the cards cannot be read (here their table is away, as the server is in an outage),
+// the refresh says so once per time away, without a box it would then wait on, and reads
+// them again by itself when they are back.
+TEST_F(MemberDeskWindowsTest, ARefreshThatCannotReadSaysSoOnceAndResumesByItself)
+{
+    // A box stays open until someone clicks it, and nobody does.
+    messages.onInfo = [&](const QString&) { messages.setShowing(true); };
+    auto* notice = child<QLabel>(mainWindow, "refreshFailureLabel");
+    EXPECT_FALSE(notice->isVisible());
+    selectCard("S00002");
+    for (int outage = 0; outage < 2; ++outage) {
+        SCOPED_TRACE(outage);
+        execOrFail(hotel.main(), QStringLiteral(R"(ALTER TABLE "hyzl" RENAME TO "hyzl_away")"));
+        mainWindow.refresh();
+        mainWindow.refresh();
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->text().startsWith(QStringLiteral("数据库操作失败："))) << notice->text().toStdString();
+
+        execOrFail(hotel.main(), QStringLiteral(R"(ALTER TABLE "hyzl_away" RENAME TO "hyzl")"));
+        execOrFail(hotel.main(), QStringLiteral(R"(UPDATE "hyzl" SET "储值金额" = ? WHERE "会员卡号" = 'S00002')"),
+                   {outage + 30});
+        mainWindow.refresh();
+        EXPECT_FALSE(notice->isVisible());
+        EXPECT_EQ(mainWindow.cards().rowCount(), 3);
+        EXPECT_EQ(currentNumber(), QStringLiteral("S00002")) << "the current card kept across the outage";
+        EXPECT_DOUBLE_EQ(mainWindow.cards().currentValue(QStringLiteral("储值金额")).toDouble(), outage + 30);
+    }
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(MemberDeskWindowsTest, OneSortFlagForTheFourGrids)
 {
     auto* cards = child<QTableView>(mainWindow, "cardGrid");

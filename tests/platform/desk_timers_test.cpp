@@ -130,7 +130,9 @@ TEST_F(DeskTimersTest, WorkWaitsForTheDatabaseAndItsAbsenceIsToldOnce)
         ++asked;
         return reachable;
     });
+    int back = 0;
     QObject::connect(&timers, &DeskTimers::databaseAway, [&] { ++told; });
+    QObject::connect(&timers, &DeskTimers::databaseBack, [&] { ++back; });
 
     for (int i = 0; i < 3; ++i) {
         timers.minuteTick();
@@ -153,8 +155,10 @@ TEST_F(DeskTimersTest, WorkWaitsForTheDatabaseAndItsAbsenceIsToldOnce)
     timers.fiveSecondTick();
     EXPECT_EQ(minuteWork, 1);
     EXPECT_EQ(fiveSecondWork, 1);
+    EXPECT_EQ(back, 1) << "once, when it answers again";
 
     reachable = false;
     timers.fiveSecondTick();
     EXPECT_EQ(told, 2);
+    EXPECT_EQ(back, 1);
 }

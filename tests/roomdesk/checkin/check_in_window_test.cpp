@@ -642,3 +642,65 @@ TEST_F(CheckInWindowTest, SigningUnitByCodeSetsItsRateAndPrice)
 }
 
 }  // namespace
+
+// The server goes away while the clerk reads the confirm's question: its link is broken and no
+// new one is let in, as when the server's machine stops answering; ended, it lets them in again.
+class ServerAway {
+public:
+    explicit ServerAway(HotelDb& db) : m_other(HotelDb::uniqueTag(QStringLiteral("server-away")))
+    {
+        const QString pid = scalarOrFail(db.main(), QStringLiteral("SELECT pg_backend_pid()")).toString();
+        m_database = scalarOrFail(db.main(), QStringLiteral("SELECT current_database()")).toString();
+        // A database's own connections cannot shut it: the server's maintenance database does.
+        EXPECT_EQ(openServerConnection(testServer(QStringLiteral("postgres")), QStringLiteral("public"), false, m_other),
+                  QString());
+        execOrFail(other(), QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(m_database));
+        execOrFail(other(), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    }
+    ~ServerAway()
+    {
+        execOrFail(other(), QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(m_database));
+        closeSqliteConnection(m_other);
+        // The link is tried again at most once a second.
+        QTest::qWait(1100);
+    }
+    ServerAway(const ServerAway&) = delete;
+    ServerAway& operator=(const ServerAway&) = delete;
+
+private:
+    QSqlDatabase other() const { return QSqlDatabase::database(m_other, false); }
+    QString m_other;
+    QString m_database;
+};
+
+// Nothing of the confirm reached the database: the window keeps the guest's entries and picks
+// for a confirm once the server answers again, instead of closing as after a failed transaction.
+TEST_F(CheckInWindowTest, AServerGoneBeforeTheTransactionLeavesTheWindowOpen)
+{
+    if (!testsOnServer())
+        GTEST_SKIP() << "needs the test server (HOTEL_TEST_SERVER): a broken link to it";
+    open();
+    type("nameEdit", QStringLiteral("张三"));
+    type("documentNumberEdit", QStringLiteral("11010519491231002X"));
+    click("moveInButton");
+    std::unique_ptr<ServerAway> away;
+    messages.onQuestion = [&](const QString&) { away = std::make_unique<ServerAway>(hotel.db()); };
+    messages.answerNext(MessageService::Yes);
+    click("confirmButton");
+    messages.onQuestion = nullptr;
+
+    ASSERT_EQ(messages.infos.size(), 1);
+    EXPECT_TRUE(messages.infos[0].contains(QStringLiteral("原因：与数据库服务器的连接已断开"))) << messages.infos[0].toStdString();
+    EXPECT_TRUE(host.isOpen(*window));
+    EXPECT_TRUE(child<QPushButton>(*window, "confirmButton")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(*window, "nameEdit")->text(), QStringLiteral("张三"));
+    EXPECT_EQ(picker().pickCount(), 1);
+
+    away.reset();
+    messages.answerNext(MessageService::Yes);
+    messages.answerNext(MessageService::No);  // no slip
+    click("confirmButton");
+    EXPECT_FALSE(host.isOpen(*window));
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT COUNT(*) FROM "krrzk" WHERE "客人姓名" = '张三')")).toInt(), 1);
+    EXPECT_EQ(messages.infos.size(), 1) << messages.infos.join(QLatin1Char('|')).toStdString();
+}

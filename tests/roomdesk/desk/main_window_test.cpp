@@ -8,6 +8,7 @@
 #include "roomdesk/desk/room_desk_main_window.h"
 #include "tests/support/fakes.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/window_shot.h"
 
 #include <QDir>
 #include <QImage>
@@ -104,6 +105,55 @@ TEST_F(MainWindowTest, SecondWorkShowsDeskClockAndPutsTheCustomerDisplayBack)
     EXPECT_EQ(window.customerDisplay().pos(), QPoint(1025, 0));
     EXPECT_EQ(text("dateLabel"), QStringLiteral("2024-03-01"));
     EXPECT_EQ(text("timeLabel"), QStringLiteral("14:00:07"));
+}
+
+// The server away is told in the status bar, not in a box the timers would wait on: once it
+// answers again, the clock, the message board and the minute work go on by themselves.
+TEST_F(MainWindowTest, TheServerAwayIsToldInTheStatusBarAndTheDeskResumesByItself)
+{
+    session.mainWindow().unlock(MainWindowState::Lock::Login);
+    window.show();
+    // A box stays open until someone clicks it, and nobody does.
+    messages.onInfo = [&](const QString&) { messages.setShowing(true); };
+    bool reachable = false;
+    window.timers().setReachable([&] { return reachable; });
+    int minuteWork = 0;
+    window.timers().addMinuteWork([&] { ++minuteWork; });
+    QTableView& grid = window.messageBoard().view();
+    auto* notice = window.findChild<QLabel*>(QStringLiteral("serverAwayLabel"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+
+    for (int i = 0; i < 3; ++i) {
+        window.timers().fiveSecondTick();
+        window.timers().minuteTick();
+    }
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), kServerAwayText);
+    saveWindowShot(window, "main_window_server_away");
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.all.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(minuteWork, 0);
+
+    // Back: nobody clicks anything.
+    reachable = true;
+    ASSERT_TRUE(sendBoardMessage(hotel.main(), QStringLiteral("302房客人要求叫醒"), false, QStringLiteral("李四    "),
+                                 clock.now(), messages));
+    clock.advance(DeskTimers::kAwayRecheckMs / 1000);
+    window.timers().fiveSecondTick();
+    window.timers().minuteTick();
+    window.timers().secondTick();
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QString());
+    EXPECT_EQ(text("timeLabel"), QStringLiteral("14:00:15"));
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_EQ(minuteWork, 1);
+    EXPECT_FALSE(messages.isShowing());
+
+    // The next time away is told again.
+    reachable = false;
+    window.timers().fiveSecondTick();
+    EXPECT_TRUE(notice->isVisible());
+    window.hide();
 }
 
 // Lays the window out at the designed size and larger; every part must lie inside it with
