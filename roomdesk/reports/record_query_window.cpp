@@ -257,7 +257,7 @@ void RecordQueryWindow::showLogic()
     if (m_def.openSort == OpenSort::Document)
         sort = SortChoice{QStringLiteral("业务单编号"), true};
     else if (m_def.openSort == OpenSort::Id)
-        sort = SortChoice{QStringLiteral("ID"), true};
+        sort = SortChoice{QStringLiteral("rid"), true};  // the table's ID, as the list names its row key
     Filter filter;
     if (m_def.openFilter == OpenFilter::Fixed)
         filter = fixedFilter(m_def);
