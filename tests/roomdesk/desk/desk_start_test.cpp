@@ -300,7 +300,7 @@ TEST(DeskStartMissingHotel, AServerThatIsDownIsNamedAsTheCause)
     EXPECT_EQ(start.begin(), DeskStart::Begin::DatabaseFailed);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("数据库操作失败："))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\n原因：与数据库服务器的连接已断开"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\n原因：数据库服务器无应答，请检查服务器地址、端口及防火墙"))) << shown[0].toStdString();
 }
 
 namespace {
