@@ -23,9 +23,12 @@ constexpr qint64 kSecondsPerHour = 3600;
 constexpr qint64 kSecondsPerDay = 86400;
 // Days audited from one read of the check-in records.
 constexpr int kDaysPerRead = 31;
-// Rows (or rooms) one statement writes: a day's rows in a few round trips to a server, and
-// 15 values a row stay far below SQLite's limit of bound values.
-constexpr int kRowsPerStatement = 500;
+// Rows one statement writes, and keys (stays, rooms) one statement names: a day's rows in a
+// few dozen round trips to a server rather than three a row. SQLite's driver names each bound
+// value, and SQLite looks every name up in a list: a cost that grows with the square of the
+// values a statement binds, so a statement binds a few hundred at most.
+constexpr int kRowsPerStatement = 25;
+constexpr int kKeysPerStatement = 200;
 
 constexpr auto kReadBase =
     R"(SELECT "时间一", "时间二", "时间三", "取舍时数", "最低时数" FROM "ywdbh" ORDER BY "rid" LIMIT 1)";
@@ -171,26 +174,40 @@ Result<std::vector<AuditRecord>> readRecords(const QSqlDatabase& main, const QDa
     });
     if (!records.ok())
         return records;
-    const auto checkOuts = readRows(runSql(main, BusinessAuditSql::kSelectCheckOuts, range), [](RowReader& row) {
-        CheckOutCandidate c;
-        c.rid = row.integer("rid");
-        c.row.stayNumber = row.integer("业务单编号");
-        c.row.room = row.text("房间号");
-        c.place = row.value("打印位置");
-        c.checkInText = row.value("开房时间");
-        c.row.daysInHouse = row.number("在住时间");
-        c.row.roomFee = row.number("房费");
-        c.row.systemDays = row.number("系统计时");
-        c.row.goods = row.number("房间消费商品价");
-        c.row.service = row.number("服务费");
-        c.row.damage = row.number("房间设施损坏赔偿");
-        c.row.phone = row.number("电话费");
-        return c;
-    });
-    if (!checkOuts.ok())
-        return Result<std::vector<AuditRecord>>::failure(checkOuts.error);
+    std::vector<qint64> stays;
+    for (const AuditRecord& record : records.value)
+        stays.push_back(record.stayNumber);
+    std::sort(stays.begin(), stays.end());
+    stays.erase(std::unique(stays.begin(), stays.end()), stays.end());
+    std::vector<CheckOutCandidate> checkOuts;
+    for (size_t from = 0; from < stays.size(); from += kKeysPerStatement) {
+        const size_t to = std::min(stays.size(), from + kKeysPerStatement);
+        QVariantList values;
+        for (size_t i = from; i < to; ++i)
+            values << stays[i];
+        const QString sql = sqlText(BusinessAuditSql::kSelectCheckOuts, repeated(QStringLiteral("?"), qsizetype(to - from)));
+        auto part = readRows(runSql(main, sql, values), [](RowReader& row) {
+            CheckOutCandidate c;
+            c.rid = row.integer("rid");
+            c.row.stayNumber = row.integer("业务单编号");
+            c.row.room = row.text("房间号");
+            c.place = row.value("打印位置");
+            c.checkInText = row.value("开房时间");
+            c.row.daysInHouse = row.number("在住时间");
+            c.row.roomFee = row.number("房费");
+            c.row.systemDays = row.number("系统计时");
+            c.row.goods = row.number("房间消费商品价");
+            c.row.service = row.number("服务费");
+            c.row.damage = row.number("房间设施损坏赔偿");
+            c.row.phone = row.number("电话费");
+            return c;
+        });
+        if (!part.ok())
+            return Result<std::vector<AuditRecord>>::failure(part.error);
+        checkOuts.insert(checkOuts.end(), part.value.begin(), part.value.end());
+    }
     std::map<std::pair<qint64, QString>, std::vector<const CheckOutCandidate*>> byRoom;
-    for (const CheckOutCandidate& c : checkOuts.value)
+    for (const CheckOutCandidate& c : checkOuts)
         byRoom[{c.row.stayNumber, c.row.room}].push_back(&c);
     for (AuditRecord& record : records.value) {
         const auto found = byRoom.find({record.stayNumber, record.room});
@@ -331,8 +348,8 @@ private:
     // the rooms first appear among the day's rows.
     std::optional<QString> markRoomUse(const QStringList& rooms)
     {
-        for (qsizetype from = 0; from < rooms.size(); from += kRowsPerStatement) {
-            const QStringList part = rooms.mid(from, kRowsPerStatement);
+        for (qsizetype from = 0; from < rooms.size(); from += kKeysPerStatement) {
+            const QStringList part = rooms.mid(from, kKeysPerStatement);
             QVariantList keyed{m_monthKey};
             for (const QString& room : part)
                 keyed << room;

@@ -422,7 +422,7 @@ TEST(BusinessAudit, ReadsByIndexes)
 {
     HotelFixture hotel;
     expectIndexedPlan(hotel.main(), BusinessAuditSql::kSelectRecords);
-    expectIndexedPlan(hotel.main(), BusinessAuditSql::kSelectCheckOuts);
+    expectIndexedPlan(hotel.main(), sqlText(BusinessAuditSql::kSelectCheckOuts, QStringLiteral("?, ?")).toUtf8().constData());
 }
 
 // A desk that runs an audit again and again while it fails (all day long) holds no more
