@@ -1,5 +1,6 @@
 #pragma once
 // What every program of the system sets up on its application before its first window:
-// Qt's own texts and the calendars in Chinese, and Enter on a focused button pressing it.
+// Qt's own texts and the calendars in Chinese, Enter on a focused button pressing it, and the
+// wait cursor while a write waits for another program's write lock.
 
 void prepareDeskApplication();

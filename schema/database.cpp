@@ -1,5 +1,7 @@
 #include "schema/database.h"
 
+#include "schema/write_lock_wait.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,7 +64,7 @@ QString openSqliteConnection(const QString& path, const QString& connectionName)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kWriteLockWaitMs));
     if (!db.open()) {
         const QString error = db.lastError().text();
         db = QSqlDatabase();
@@ -79,16 +81,16 @@ QString openSqliteConnection(const QString& path, const QString& connectionName)
     // cash entry through a power cut. The cache (up to 64 MiB, taken as pages are read) holds
     // the room and stay tables the minute's work reads whole: their pictures, stored in the
     // rows, give each room a page of its own, more than the default 2 MB holds at hotel scale.
-    static const char* const pragmas[] = {
-        "PRAGMA journal_mode=WAL",
-        "PRAGMA busy_timeout=5000",
-        "PRAGMA synchronous=FULL",
-        "PRAGMA foreign_keys=OFF",
-        "PRAGMA cache_size=-65536",
+    const QString pragmas[] = {
+        QStringLiteral("PRAGMA journal_mode=WAL"),
+        QStringLiteral("PRAGMA busy_timeout=%1").arg(kWriteLockWaitMs),
+        QStringLiteral("PRAGMA synchronous=FULL"),
+        QStringLiteral("PRAGMA foreign_keys=OFF"),
+        QStringLiteral("PRAGMA cache_size=-65536"),
     };
-    for (const char* pragma : pragmas) {
+    for (const QString& pragma : pragmas) {
         QSqlQuery query(db);
-        if (!query.exec(QString::fromLatin1(pragma))) {
+        if (!query.exec(pragma)) {
             const QString error = query.lastError().text();
             query = QSqlQuery();
             return fail(error);
@@ -125,8 +127,9 @@ QString openServerConnection(const ServerConfig& server, const QString& schema, 
     // The schema, the busy timeout's stand-in and quiet notices ("IF NOT EXISTS") are the
     // connection's own settings, so that a clone or a new connection to the server has them too.
     db.setConnectOptions(server.connectOptions()
-                         + QStringLiteral(";options='-c search_path=%1 -c lock_timeout=5s -c client_min_messages=warning'")
-                               .arg(schema));
+                         + QStringLiteral(";options='-c search_path=%1 -c lock_timeout=%2ms -c client_min_messages=warning'")
+                               .arg(schema)
+                               .arg(kWriteLockWaitMs));
     // A sum of integers is numeric on the server: read as a double, as SQLite's sums read.
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     QString error;

@@ -3,6 +3,7 @@
 #include "schema/database.h"
 #include "schema/server_link.h"
 #include "schema/sql_run.h"
+#include "schema/write_lock_wait.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,22 +28,82 @@ QString execute(QSqlDatabase& db, const char* statement)
     return error.isEmpty() ? QStringLiteral("%1 failed").arg(QLatin1String(statement)) : error;
 }
 
+WriteLockWaitNotice& waitNotice()
+{
+    static WriteLockWaitNotice notice;
+    return notice;
+}
+
+// Tells the wait's start and end around it.
+QString waitingFor(QSqlDatabase& db, const char* statement)
+{
+    const WriteLockWaitNotice& notice = waitNotice();
+    notice(true);
+    const QString error = execute(db, statement);
+    notice(false);
+    return error;
+}
+
 // The server's stand-in for BEGIN IMMEDIATE: one lock per database (the connection's schema),
 // taken at once and held to the transaction's end, so exactly the writers SQLite serialises
 // wait for each other; readers take no part. The wait ends after the connection's lock_timeout.
 constexpr const char* kServerWriteLock = "SELECT pg_advisory_xact_lock(hashtext(current_schema()))";
+// The same lock if it is free, without waiting: a wait is told first.
+constexpr const char* kServerTryWriteLock = "SELECT pg_try_advisory_xact_lock(hashtext(current_schema())) AS \"taken\"";
+
+QString lockOnServer(QSqlDatabase& db)
+{
+    if (!waitNotice())
+        return execute(db, kServerWriteLock);
+    QSqlQuery query(db);
+    if (!query.exec(QString::fromLatin1(kServerTryWriteLock)) || !query.next()) {
+        const QString error = driverErrorText(query.lastError());
+        return error.isEmpty() ? QStringLiteral("the write lock could not be asked for") : error;
+    }
+    if (query.value(0).toBool())
+        return QString();
+    return waitingFor(db, kServerWriteLock);
+}
+
+// SQLite's lock, asked for without waiting first when a wait is to be told: a BUSY answer
+// means another program holds it, and the wait then runs for the connection's own timeout.
+QString lockFile(QSqlDatabase& db)
+{
+    if (!waitNotice())
+        return execute(db, "BEGIN IMMEDIATE");
+    QSqlQuery timeout(db);
+    if (!timeout.exec(QStringLiteral("PRAGMA busy_timeout")) || !timeout.next())
+        return execute(db, "BEGIN IMMEDIATE");
+    const int wait = timeout.value(0).toInt();
+    timeout.finish();
+    const QString restore = QStringLiteral("PRAGMA busy_timeout=%1").arg(wait);
+    QSqlQuery set(db);
+    set.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    QSqlQuery begin(db);
+    const bool begun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const QSqlError refused = begin.lastError();
+    set.exec(restore);
+    if (begun)
+        return QString();
+    // SQLITE_BUSY, with or without an extended code.
+    if ((refused.nativeErrorCode().toInt() & 0xff) != 5) {
+        const QString error = driverErrorText(refused);
+        return error.isEmpty() ? QStringLiteral("BEGIN IMMEDIATE failed") : error;
+    }
+    return waitingFor(db, "BEGIN IMMEDIATE");
+}
 
 QString beginWriting(QSqlDatabase& db)
 {
     if (!onServer(db))
-        return execute(db, "BEGIN IMMEDIATE");
+        return lockFile(db);
     QString begun = execute(db, "BEGIN");
     // A link that broke while the program stood idle shows only now: nothing was begun yet.
     if (!begun.isEmpty() && isLostConnection(begun) && reopenIfLost(db))
         begun = execute(db, "BEGIN");
     if (!begun.isEmpty())
         return begun;
-    const QString error = execute(db, kServerWriteLock);
+    const QString error = lockOnServer(db);
     if (!error.isEmpty())
         execute(db, "ROLLBACK");
     return error;
@@ -134,4 +195,9 @@ void TransactionGuard::rollback()
     execute(m_db, "ROLLBACK");
     if (it != openTransactions.end())
         openTransactions.erase(it);
+}
+
+void setWriteLockWaitNotice(WriteLockWaitNotice notice)
+{
+    waitNotice() = std::move(notice);
 }

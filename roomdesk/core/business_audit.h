@@ -69,12 +69,14 @@ inline constexpr const char* kSelectRecords =
     R"(SELECT "rid", "业务单编号", "所开房间号", "房间类型", "计费方式", "客人姓名", "付款方式",
               "开房时间", "退房时间", "开房价", "凌晨房价", "打印位置"
        FROM "rzjl" WHERE "退房时间" > ? AND "开房时间" <= ?)";
-// The check-out row of a record: the same place in the stay's room list first (a room moved
-// away and back keeps its check-in time), then the same check-in time, then the first.
-inline constexpr const char* kReadCheckOut =
-    R"(SELECT "在住时间", "房费", "系统计时", "房间消费商品价", "服务费", "房间设施损坏赔偿", "电话费"
-       FROM "tfzk" WHERE "业务单编号" = ? AND "房间号" = ?
-       ORDER BY "打印位置" = ? DESC, "开房时间" = ? DESC, "rid" LIMIT 1)";
+// The check-out rows of the stays of those records, a few hundred stays a read (%1: one "?"
+// for each): the audit writes none of them. A record's own row is chosen in memory: the same
+// place in the stay's room list first (a room moved away and back keeps its check-in time),
+// then the same check-in time, then the first.
+inline constexpr const char* kSelectCheckOuts =
+    R"(SELECT "rid", "业务单编号", "房间号", "打印位置", "开房时间", "在住时间", "房费", "系统计时",
+              "房间消费商品价", "服务费", "房间设施损坏赔偿", "电话费"
+       FROM "tfzk" WHERE "业务单编号" IN (%1))";
 
 }  // namespace BusinessAuditSql
 

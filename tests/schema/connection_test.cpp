@@ -2,11 +2,15 @@
 #include "schema/failure_cause.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
+#include "schema/write_lock_wait.h"
 #include "tests/support/hotel_fixture.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 #include <atomic>
+#include <mutex>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,11 +36,12 @@ TEST(Connection, EveryFileGetsThePragmas)
         // The server's connection works in its file's schema and waits as long for a lock.
         if (onServer(db)) {
             EXPECT_EQ(scalarOrFail(db, QStringLiteral("SELECT current_schema()")).toString(), serverSchemaName(file));
-            EXPECT_EQ(scalarOrFail(db, QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("5s"));
+            EXPECT_EQ(scalarOrFail(db, QStringLiteral("SHOW lock_timeout")).toString(),
+                      QStringLiteral("%1s").arg(kWriteLockWaitMs / 1000));
             continue;
         }
         EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-        EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+        EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA busy_timeout")).toInt(), kWriteLockWaitMs);
         EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
         EXPECT_EQ(scalarOrFail(db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
     }
@@ -154,6 +159,55 @@ TEST(TransactionGuard, SecondConnectionWaitsForTheWriteLock)
     EXPECT_TRUE(otherBegun) << otherError.toStdString();
     EXPECT_FALSE(begunBeforeCommit);
     EXPECT_EQ(stateCountRows(hotel.main()), 6);
+}
+
+// A program shows its wait cursor while a write waits for another's lock: told once when the
+// wait starts and once when it ends, and never when the lock is free.
+TEST(TransactionGuard, AWaitForTheLockIsToldAtItsStartAndEnd)
+{
+    HotelFixture hotel;
+    std::mutex toldLock;
+    std::vector<bool> told;
+    setWriteLockWaitNotice([&](bool waiting) {
+        std::lock_guard<std::mutex> lock(toldLock);
+        told.push_back(waiting);
+    });
+    const auto unset = qScopeGuard([] { setWriteLockWaitNotice({}); });
+    {
+        TransactionGuard free(hotel.main());
+        ASSERT_TRUE(free.begun());
+        ASSERT_TRUE(free.commit());
+    }
+    EXPECT_EQ(told, std::vector<bool>{});
+
+    TransactionGuard holder(hotel.main());
+    ASSERT_TRUE(holder.begun());
+    std::atomic<bool> otherBegun{false};
+    QString otherError;
+    QThread* other = QThread::create([&] {
+        const QString name = QStringLiteral("waiting-writer");
+        otherError = openSecondConnection(hotel.db(), DbFile::Main, name);
+        if (!otherError.isEmpty())
+            return;
+        {
+            TransactionGuard tx(QSqlDatabase::database(name, false));
+            otherBegun = tx.begun();
+            if (!tx.begun())
+                otherError = tx.error();
+        }
+        closeSqliteConnection(name);
+    });
+    other->start();
+    QThread::msleep(300);
+    {
+        std::lock_guard<std::mutex> lock(toldLock);
+        EXPECT_EQ(told, std::vector<bool>{true}) << "the wait is told as it starts";
+    }
+    ASSERT_TRUE(holder.commit());
+    ASSERT_TRUE(other->wait(10000));
+    delete other;
+    EXPECT_TRUE(otherBegun) << otherError.toStdString();
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
 
 TEST(TransactionGuard, ReadersDoNotWaitForAWriter)

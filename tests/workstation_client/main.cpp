@@ -15,6 +15,12 @@
 //       "ready" once listed, "paused" (pause: then sleeps inside the settlement's
 //       transaction, at its first pending line), and "committed <stay>" or "refused <stay>".
 //       wait: settles only once the file exists.
+//   audit <folder> <first day> <last day> <hold ms>
+//       the business audit of the days (yyyy-MM-dd), as the audit window runs it; prints
+//       "auditing" at its first progress, inside its transaction, and holds the write lock
+//       there for hold ms (a long audit of a large hotel), then "audited".
+//   card <folder> <card rid> <amount>
+//       one stored-value card top-up; prints "card <rid> <amount>".
 //
 // Anything else (a failure, an unexpected refusal) goes to stderr with exit code 1.
 
@@ -31,6 +37,7 @@
 #include "roomdesk/checkout/check_out_desk.h"
 #include "roomdesk/checkout/desk_settlement.h"
 #include "roomdesk/checkout/settlement.h"
+#include "roomdesk/core/business_audit.h"
 #include "roomdesk/core/counters.h"
 #include "roomdesk/core/desk_session.h"
 #include "roomdesk/core/room_fine_rights.h"
@@ -324,6 +331,22 @@ QString runSettle(Workstation& w, qint64 stay, bool pause, const QString& goFile
     return QString();
 }
 
+QString runAudit(Workstation& w, const QDate& first, const QDate& last, int holdMs)
+{
+    bool held = false;
+    const auto failure = BusinessAudit::run(w.db.main(), first, last, [&](const BusinessAudit::Progress&) {
+        if (held)
+            return;
+        held = true;
+        say(QStringLiteral("auditing"));
+        QThread::msleep(holdMs);
+    });
+    if (failure)
+        return QStringLiteral("audit of %1: %2").arg(BusinessAudit::dayText(failure->day), failure->reason);
+    say(QStringLiteral("audited"));
+    return QString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -334,9 +357,13 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     const bool rounds = args.size() == 9 && args[1] == QLatin1String("rounds");
     const bool settling = args.size() >= 4 && args[1] == QLatin1String("settle");
-    if (!rounds && !settling) {
+    const bool auditing = args.size() == 6 && args[1] == QLatin1String("audit");
+    const bool card = args.size() == 5 && args[1] == QLatin1String("card");
+    if (!rounds && !settling && !auditing && !card) {
         err << "usage: workstation_client rounds <folder> <n> <room> <other room> <card rid> <user> <password>\n"
-               "       workstation_client settle <folder> <stay> [pause] [wait <file>]\n";
+               "       workstation_client settle <folder> <stay> [pause] [wait <file>]\n"
+               "       workstation_client audit <folder> <first day> <last day> <hold ms>\n"
+               "       workstation_client card <folder> <card rid> <amount>\n";
         return 2;
     }
     HotelDb db(args[2], HotelDb::uniqueTag(QStringLiteral("workstation")));
@@ -346,7 +373,12 @@ int main(int argc, char** argv)
     }
     Workstation w{db};
     QString error;
-    if (rounds) {
+    if (auditing) {
+        error = runAudit(w, QDate::fromString(args[3], Qt::ISODate), QDate::fromString(args[4], Qt::ISODate),
+                         args[5].toInt());
+    } else if (card) {
+        error = topUpCard(w, args[3].toLongLong(), args[4].toDouble());
+    } else if (rounds) {
         error = runRounds(w, args[3].toInt(), args[4], args[5], args[6].toLongLong(), args[7], args[8]);
     } else {
         const int wait = int(args.indexOf(QStringLiteral("wait")));

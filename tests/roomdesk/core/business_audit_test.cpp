@@ -310,6 +310,47 @@ TEST_F(BusinessAuditTest, OccupiedRoomsGoToTheDayOfTheMonth)
     EXPECT_EQ(scalarOrFail(main(), QStringLiteral(R"(SELECT COUNT(*) FROM "yzytj" WHERE "日" = 31)")).toInt(), 0);
 }
 
+// A day of more rows and rooms than one statement writes: each row once, in table order, and
+// each room's mark in one row of the month, also where two stays used a room that day.
+TEST_F(BusinessAuditTest, ADayOfManyRoomsWritesEachRowAndMarkOnce)
+{
+    // 50 stays leave rooms R0 .. R49 in the afternoon; 1,200 arrive in R0 .. R1199 after them.
+    execOrFail(main(), QStringLiteral(R"(
+        WITH RECURSIVE "n"("i") AS (SELECT 0 UNION ALL SELECT "i" + 1 FROM "n" WHERE "i" < 49)
+        INSERT INTO "rzjl" ("业务单编号", "所开房间号", "计费方式", "开房价", "开房时间", "退房时间", "打印位置")
+        SELECT 10000 + "i", 'R' || "i", ?, 200, '2024-03-09 14:00:00', '2024-03-10 15:00:00', 1 FROM "n")"),
+               {BillingMode::byDay});
+    execOrFail(main(), QStringLiteral(R"(
+        WITH RECURSIVE "n"("i") AS (SELECT 0 UNION ALL SELECT "i" + 1 FROM "n" WHERE "i" < 1199)
+        INSERT INTO "rzjl" ("业务单编号", "所开房间号", "计费方式", "开房价", "开房时间", "打印位置")
+        SELECT 20000 + "i", 'R' || "i", ?, 200, '2024-03-10 16:00:00', 1 FROM "n")"),
+               {BillingMode::byDay});
+    for (const char* room : {"R7", "R600"})
+        execOrFail(main(), QStringLiteral(R"(INSERT INTO "fjsyb" ("房间号", "年月", "9") VALUES (?, '2024-03', 1))"),
+                   {QString::fromLatin1(room)});
+    audit(kDay, kDay);
+
+    const auto built = rows();
+    ASSERT_EQ(built.size(), 1250u);
+    for (size_t i = 0; i < built.size(); ++i)
+        ASSERT_EQ(built[i]["业务单编号"].toLongLong(), i < 50 ? 10000 + qint64(i) : 20000 + qint64(i) - 50) << i;
+    EXPECT_DOUBLE_EQ(built[0]["房费"].toDouble(), 0);  // no check-out row
+    EXPECT_DOUBLE_EQ(built[50]["房费"].toDouble(), 200);
+
+    QStringList expected{QStringLiteral("R7"), QStringLiteral("R600")};
+    for (int i = 0; i < 1200; ++i)
+        if (i != 7 && i != 600)
+            expected << QStringLiteral("R%1").arg(i);
+    QStringList marked;
+    for (const QVariantMap& row : rowsOrFail(main(), QStringLiteral(R"(SELECT "房间号", "9", "10" FROM "fjsyb"
+                                                                       WHERE "年月" = '2024-03' ORDER BY "rid")"))) {
+        EXPECT_EQ(row["10"].toInt(), 1) << row["房间号"].toString().toStdString();
+        marked << row["房间号"].toString();
+    }
+    EXPECT_EQ(marked, expected);
+    EXPECT_EQ(scalarOrFail(main(), QStringLiteral(R"(SELECT "占用房间数" FROM "yzytj" WHERE "日" = 10)")).toInt(), 1250);
+}
+
 // Two days with no window, as hubdesk's automatic audit runs D - 1 .. D; given reversed here.
 TEST_F(BusinessAuditTest, ReversedRangeIsAuditedUpward)
 {
@@ -381,7 +422,37 @@ TEST(BusinessAudit, ReadsByIndexes)
 {
     HotelFixture hotel;
     expectIndexedPlan(hotel.main(), BusinessAuditSql::kSelectRecords);
-    expectIndexedPlan(hotel.main(), BusinessAuditSql::kReadCheckOut);
+    expectIndexedPlan(hotel.main(), sqlText(BusinessAuditSql::kSelectCheckOuts, QStringLiteral("?, ?")).toUtf8().constData());
+}
+
+// A desk that runs an audit again and again while it fails (all day long) holds no more
+// statements on the server than after its first try, and nothing is freed in the aborted
+// transaction.
+TEST_F(BusinessAuditTest, AFailedAuditRetriedLeavesNoStatementsBehind)
+{
+    if (!testsOnServer())
+        GTEST_SKIP() << "statements a server keeps for the connection";
+    record(10001, "101", BillingMode::byDay, "2024-03-08 14:00:00", "");
+    record(10002, "102", BillingMode::byDay, "2024-03-09 14:00:00", "2024-03-11 10:00:00");
+    checkOut(10002, "102", fee(200, 2));
+    execOrFail(main(), QStringLiteral(R"(CREATE TRIGGER "fail_last_day" BEFORE INSERT ON "ywk"
+        WHEN NEW."审核日期" = '2024-03-11' BEGIN SELECT RAISE(ABORT, 'forced'); END)"));
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        warnings << text;
+    });
+    const auto held = [&] {
+        return scalarOrFail(main(), QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt();
+    };
+    std::vector<int> counts;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        EXPECT_TRUE(BusinessAudit::run(main(), QDate(2024, 3, 9), QDate(2024, 3, 11)));
+        counts.push_back(held());
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(counts, std::vector<int>(counts.size(), counts.front()));
+    EXPECT_EQ(warnings.filter(QStringLiteral("Unable to free statement")), QStringList());
 }
 
 }  // namespace

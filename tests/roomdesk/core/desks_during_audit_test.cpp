@@ -1,0 +1,98 @@
+// A long business audit at one workstation while other workstations write: every write waits
+// for the write lock the audit holds, and commits. Each workstation is a process of its own
+// (tests/workstation_client) on the one data folder: files, or one database of the server.
+#include "schema/sql_run.h"
+#include "schema/vocabulary.h"
+#include "tests/support/hotel_fixture.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Longer than a write used to wait for the lock (5 s): as long as the audit of a month of a
+// large hotel held it on a server.
+const QString kAuditHoldMs = QStringLiteral("6000");
+
+class Workstation {
+public:
+    explicit Workstation(const QStringList& args) { m_process.start(QStringLiteral(WORKSTATION_CLIENT), args); }
+    ~Workstation()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Waits for the line; false when the process ends or the time runs out first.
+    bool waitForLine(const QString& line, int ms = 60000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!lines().contains(line)) {
+            if (m_process.state() == QProcess::NotRunning || timer.elapsed() > ms)
+                return false;
+            m_process.waitForReadyRead(50);
+        }
+        return true;
+    }
+
+    // Every line printed, once the process ended; a failure fails the test.
+    QStringList finish()
+    {
+        EXPECT_TRUE(m_process.waitForFinished(120000)) << "still running";
+        EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAllStandardError().toStdString();
+        return lines();
+    }
+
+private:
+    QStringList lines()
+    {
+        m_seen += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_seen.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QProcess m_process;
+    QString m_seen;
+};
+
+}  // namespace
+
+TEST(DesksDuringAudit, AnotherAuditAndACardTopUpWaitForALongAuditAndCommit)
+{
+    HotelFixture hotel;
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("rzjl"),
+                          {{QStringLiteral("业务单编号"), 10001},
+                           {QStringLiteral("所开房间号"), QStringLiteral("101")},
+                           {QStringLiteral("计费方式"), BillingMode::byDay},
+                           {QStringLiteral("开房价"), 200.0},
+                           {QStringLiteral("开房时间"), QStringLiteral("2024-03-08 14:00:00")},
+                           {QStringLiteral("打印位置"), 1}})
+                    .ok());
+    ASSERT_TRUE(insertRow(hotel.main(), DbFile::Main, QStringLiteral("hyzl"),
+                          {{QStringLiteral("会员卡号"), QStringLiteral("A00001")},
+                           {QStringLiteral("性质"), PaymentKind::storedValueCard},
+                           {QStringLiteral("储值金额"), 100.0}})
+                    .ok());
+    const QString card = scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "rid" FROM "hyzl")")).toString();
+    const QStringList audit{QStringLiteral("audit"), hotel.folder(), QStringLiteral("2024-03-10"),
+                            QStringLiteral("2024-03-10"), kAuditHoldMs};
+
+    Workstation first(audit);
+    ASSERT_TRUE(first.waitForLine(QStringLiteral("auditing")));
+    // Both start while the first audit holds the lock: the same audit at another desk, and a
+    // top-up at a third.
+    Workstation second(audit);
+    Workstation topUp({QStringLiteral("card"), hotel.folder(), card, QStringLiteral("10")});
+
+    EXPECT_TRUE(first.finish().contains(QStringLiteral("audited")));
+    EXPECT_TRUE(second.finish().contains(QStringLiteral("audited")));
+    EXPECT_TRUE(topUp.finish().contains(QStringLiteral("card %1 10").arg(card)));
+    EXPECT_DOUBLE_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT "储值金额" FROM "hyzl")")).toDouble(), 110.0);
+    // The day audited twice has its row once.
+    EXPECT_EQ(scalarOrFail(hotel.main(), QStringLiteral(R"(SELECT COUNT(*) FROM "ywk" WHERE "审核日期" = '2024-03-10')"))
+                  .toInt(),
+              1);
+}
