@@ -71,6 +71,7 @@ QString unwritableValue(const QVariant& value)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
+    case QMetaType::ULongLong:  // the server's driver reads some keys so
     case QMetaType::QByteArray:
         return QString();
     default:
