@@ -33,10 +33,11 @@ constexpr auto kGoodsInStore =
 constexpr auto kAddHeader = R"(INSERT INTO "cgd" ("采购单号", "退货单号", "报损报溢单号", "调拨单号", "领料单号",
  "供货商名称", "报损报溢类型", "时间", "操作员", "应付账款", "已付账款", "应收账款", "已收账款", "报损报溢金额",
  "调拨金额", "领料金额", "所属仓库", "备注", "经手人") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))";
-// Relative, on the first row of the name: roomdesk's sales move nothing here.
-constexpr auto kMoveSupplier = R"(UPDATE "gyszl" SET "供货商实收金额" = "供货商实收金额" + ?,
- "供货商应收金额" = "供货商应收金额" + ?, "欠款" = "欠款" + ?
- WHERE "rid" = (SELECT "rid" FROM "gyszl" WHERE "名称" = ? ORDER BY "rid" LIMIT 1))";
+// Relative, on the first row of the name: roomdesk's sales move nothing here. The sums are
+// stored rounded as every computed amount is.
+const QString kMoveSupplier = sqlText(R"(UPDATE "gyszl" SET "供货商实收金额" = %1, "供货商应收金额" = %2, "欠款" = %3
+ WHERE "rid" = (SELECT "rid" FROM "gyszl" WHERE "名称" = ? ORDER BY "rid" LIMIT 1))",
+    roundedMoneySql(R"("供货商实收金额" + ?)"), roundedMoneySql(R"("供货商应收金额" + ?)"), roundedMoneySql(R"("欠款" + ?)"));
 constexpr auto kMarkLine = R"(UPDATE "cgdmx" SET "标识" = 0, "所属仓库" = ?, "时间" = ?, "报损报溢类型" = ?
  WHERE "rid" = ?)";
 constexpr auto kGoodsList = R"(SELECT "ID", "代码", "商品名称", "所属部门", "数量", "预警值", "商品类别"

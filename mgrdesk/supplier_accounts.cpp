@@ -3,6 +3,7 @@
 #include "platform/message_service.h"
 #include "schema/amounts.h"
 #include "schema/failure_cause.h"
+#include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/sql_run.h"
 #include "schema/transaction_guard.h"
@@ -27,11 +28,13 @@ constexpr auto kPeriod = R"(("时间" >= ?) AND ("时间" <= ?))";
 
 constexpr auto kDocument = R"(SELECT "采购单号", "退货单号", "供货商名称" FROM "cgd" WHERE "rid" = ?)";
 constexpr auto kFirstSupplier = R"(SELECT "rid" FROM "gyszl" WHERE "名称" = ? ORDER BY "rid" LIMIT 1)";
-constexpr auto kRaisePaid = R"(UPDATE "cgd" SET "已付账款" = "已付账款" + ? WHERE "rid" = ?)";
-constexpr auto kRaiseReceived = R"(UPDATE "cgd" SET "已收账款" = "已收账款" + ? WHERE "rid" = ?)";
+// The sums are stored rounded as every computed amount is.
+const QString kRaisePaid = sqlText(R"(UPDATE "cgd" SET "已付账款" = %1 WHERE "rid" = ?)", roundedMoneySql(R"("已付账款" + ?)"));
+const QString kRaiseReceived =
+    sqlText(R"(UPDATE "cgd" SET "已收账款" = %1 WHERE "rid" = ?)", roundedMoneySql(R"("已收账款" + ?)"));
 // Relative: another program's purchase booked meanwhile stays in the balances.
-constexpr auto kMoveSupplier = R"(UPDATE "gyszl" SET "供货商实收金额" = "供货商实收金额" + ?, "欠款" = "欠款" - ?
- WHERE "rid" = ?)";
+const QString kMoveSupplier = sqlText(R"(UPDATE "gyszl" SET "供货商实收金额" = %1, "欠款" = %2 WHERE "rid" = ?)",
+                                      roundedMoneySql(R"("供货商实收金额" + ?)"), roundedMoneySql(R"("欠款" - ?)"));
 
 struct Document {
     qint64 purchase = 0;
@@ -88,7 +91,7 @@ OperationOutcome supplierPayment(const QSqlDatabase& main, qint64 documentRid, d
                 if (!supplier.ok())
                     return supplier.error;
                 // +1 a payment to the supplier, -1 a refund from it.
-                auto book = [&](const char* raise, double sign) -> QString {
+                auto book = [&](const QString& raise, double sign) -> QString {
                     if (const SqlResult raised = runSql(main, raise, {amount, documentRid}); !raised.ok())
                         return raised.error;
                     if (!supplier.value.isValid())

@@ -25,6 +25,11 @@ double roundMoney(double value)
     return roundHalfEven(value * 1e9) / 1e9;
 }
 
+QString roundedMoneySql(const char* expression)
+{
+    return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 9) AS DOUBLE PRECISION)").arg(QString::fromUtf8(expression));
+}
+
 QVariant integerValue(double value)
 {
     return QVariant::fromValue<qint64>(roundHalfEvenToInteger(value));

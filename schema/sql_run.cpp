@@ -14,6 +14,7 @@
 #include <QSqlField>
 #include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 
 namespace {
 
@@ -89,6 +90,44 @@ bool nullValue(const QVariant& value)
     }
 }
 
+// Why a value cannot be carried exactly into a statement, alike on both engines; empty when it
+// can. A NUL would cut the server's statement text (and SQLite would keep the text silently);
+// the drivers write a date, time or date-time in forms of their own (a 'T', milliseconds, the
+// server a time zone), where the house binds its date-time texts; NaN and infinity are no
+// figure (the server would keep them, SQLite a NaN as 0); any other type may lose its value
+// on the way. Bytes go to the pictures as they are.
+QString unwritableValue(const QVariant& value)
+{
+    if (nullValue(value))
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().contains(QChar(u'\0')) ? QStringLiteral("a text holding a NUL character") : QString();
+    case QMetaType::Double:
+        return std::isfinite(value.toDouble()) ? QString() : QStringLiteral("a figure that is no finite number");
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:  // the server's driver reads some keys so
+    case QMetaType::QByteArray:
+        return QString();
+    default:
+        return QStringLiteral("a value of type %1").arg(QString::fromLatin1(value.metaType().name()));
+    }
+}
+
+// The first value the statement cannot carry, as the failure text; empty when every one fits.
+// Checked before anything runs, so a refused value leaves the transaction as it was.
+QString unwritableValuesText(const QString& sql, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (const QString what = unwritableValue(values[i]); !what.isEmpty())
+            return QStringLiteral("cannot write value %1, %2, into: ").arg(i + 1).arg(what) + sql;
+    }
+    return QString();
+}
+
 QString serverLiteral(const QSqlDatabase& db, const QVariant& value)
 {
     if (nullValue(value))
@@ -132,7 +171,9 @@ Result<QString> withValuesWrittenIn(const QSqlDatabase& db, const QString& sql, 
 
 SqlResult runOnce(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
-    SqlResult result{QSqlQuery(db), QString()};
+    SqlResult result{QSqlQuery(db), unwritableValuesText(sql, values)};
+    if (!result.ok())
+        return result;
     // On the server a statement runs as one text, in one round trip; the DDL is never prepared.
     if (onServer(db)) {
         const Result<QString> text = values.isEmpty() ? Result<QString>{sql, QString()} : withValuesWrittenIn(db, sql, values);

@@ -2,6 +2,7 @@
 
 #include "schema/amounts.h"
 #include "schema/date_time_text.h"
+#include "schema/rounding.h"
 #include "schema/row_reader.h"
 #include "schema/transaction_guard.h"
 
@@ -65,7 +66,7 @@ Result<AppendedCash> appendCashEntry(const QSqlDatabase& main, const QString& ca
         return Appended::failure(last.error);
     const double before = noNegativeZero(last.balance());
     const double moved = noNegativeZero(amount);
-    const double after = noNegativeZero(before + moved);
+    const double after = roundMoney(before + moved);
     // A balance that is no number, or beyond what any box takes, would break every row after it.
     if (!finiteAmounts({moved}) || !validAmounts({after}))
         return {0, 0, AmountText::invalid};

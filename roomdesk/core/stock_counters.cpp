@@ -6,13 +6,14 @@
 
 namespace {
 
-constexpr auto kMoveCounters =
-    R"(UPDATE "kfspk" SET "数量" = "数量" - ?, "总销售额" = "总销售额" + ?, "总销售数量" = "总销售数量" + ?,
+// The money totals are stored rounded as every computed amount is.
+const QString kMoveCounters =
+    sqlText(R"(UPDATE "kfspk" SET "数量" = "数量" - ?, "总销售额" = %1, "总销售数量" = "总销售数量" + ?,
               "本班消费数" = "本班消费数" + ?
-       WHERE "ID" = ?)";
-constexpr auto kStockIn =
-    R"(UPDATE "kfspk" SET "数量" = "数量" + ?, "总成本" = "总成本" + ?, "本班库存增加" = "本班库存增加" + ?
-       WHERE "ID" = ?)";
+       WHERE "ID" = ?)", roundedMoneySql(R"("总销售额" + ?)"));
+const QString kStockIn =
+    sqlText(R"(UPDATE "kfspk" SET "数量" = "数量" + ?, "总成本" = %1, "本班库存增加" = "本班库存增加" + ?
+       WHERE "ID" = ?)", roundedMoneySql(R"("总成本" + ?)"));
 constexpr auto kStockLevel = R"(SELECT "商品名称", "数量", "预警值" FROM "kfspk" WHERE "ID" = ?)";
 
 // The rows one movement changed; signed quantity and amount: a give-back is a negative sale.

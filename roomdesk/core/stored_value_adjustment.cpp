@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr auto kChargeCard = R"(UPDATE "hyzl" SET "储值金额" = "储值金额" - ? WHERE "rid" = ?)";
+// The balance less the bound amount, stored rounded as every computed amount is.
+const QString kChargeCard =
+    sqlText(R"(UPDATE "hyzl" SET "储值金额" = %1 WHERE "rid" = ?)", roundedMoneySql(R"("储值金额" - ?)"));
 
 // A zero amount or balance is stored as 0, never -0, which would print "-0".
 double noNegativeZero(double value)

@@ -153,6 +153,31 @@ TEST_F(SupplierAccountsTest, PaymentsMoveTheDocumentAndTheSupplierBothWays)
     EXPECT_EQ(supplier("O'Neil"), (std::vector<double>{50, 0, 50}));
 }
 
+// Every sum a payment or a document raises is stored rounded to 1e-9, as a sum computed in C++
+// is: 0.1 and then 0.2 booked leave 0.3, not 0.30000000000000004 for every later figure to carry.
+TEST_F(SupplierAccountsTest, RaisedSumsAreStoredRounded)
+{
+    for (const char* name : {"N", "M"})
+        execOrFail(hotel.main(), QStringLiteral(R"(INSERT INTO "gyszl" ("名称") VALUES (?))"), {QString::fromUtf8(name)});
+    document(StockKindId::Purchase, "A", "N", "经理", 1, 0);
+    document(StockKindId::Return, "A", "N", "经理", 1, 0);
+    const qint64 purchase = documentRid("采购单号", 3);
+    const qint64 ret = documentRid("退货单号", 2);
+    for (double amount : {0.1, 0.2})
+        ASSERT_EQ(supplierPayment(hotel.main(), purchase, amount, messages), OperationOutcome::Committed);
+    EXPECT_EQ(paid(purchase), (std::vector<double>{0.3, 0}));
+    EXPECT_EQ(supplier("N"), (std::vector<double>{0, 0.3, -0.3}));
+    for (double amount : {0.1, 0.2})
+        ASSERT_EQ(supplierPayment(hotel.main(), ret, amount, messages), OperationOutcome::Committed);
+    EXPECT_EQ(paid(ret), (std::vector<double>{0, 0.3}));
+    EXPECT_EQ(supplier("N"), (std::vector<double>{0, 0, 0}));
+
+    // Two purchases of 0.2 and 0.4, paid 0.1 and 0.2.
+    document(StockKindId::Purchase, "A", "M", "经理", 0.2, 0.1);
+    document(StockKindId::Purchase, "A", "M", "经理", 0.4, 0.2);
+    EXPECT_EQ(supplier("M"), (std::vector<double>{0.6, 0.3, 0.3}));
+}
+
 TEST_F(SupplierAccountsTest, ASupplierNotFoundMovesTheDocumentAlone)
 {
     execOrFail(hotel.main(), QStringLiteral("UPDATE \"gyszl\" SET \"名称\" = 'gone' WHERE \"名称\" = 'O''Neil'"));

@@ -1,9 +1,12 @@
 #include "schema/date_time_text.h"
 #include "schema/rounding.h"
 #include "schema/sql_run.h"
+#include "schema/transaction_guard.h"
 #include "schema/vocabulary.h"
 #include "tests/support/hotel_fixture.h"
 
+#include <QDateTime>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(TableValues, DefaultsTheProgramsRelyOn)
@@ -165,4 +168,47 @@ TEST(TableValues, BoundValuesAreTakenExactly)
                            {qint64(9007199254740993), room}).toInt(), 1);
     EXPECT_FALSE(runSql(db, R"(SELECT COUNT(*) FROM "kfztk" WHERE "客房号" = ?)", {room, room}).error.isEmpty());
     EXPECT_FALSE(runSql(db, R"(SELECT COUNT(*) FROM "kfztk" WHERE "客房号" = ? AND "房间单价" = ?)", {room}).error.isEmpty());
+}
+
+// A value a statement cannot carry exactly is refused on both engines alike, with a text for
+// the house's failure message, before anything runs: the transaction it came in goes on, and
+// only what was written right is kept. Bytes, NUL included, still reach a picture whole.
+TEST(TableValues, ValuesAStatementCannotCarryAreRefusedBeforeAnythingIsWritten)
+{
+    HotelFixture hotel;
+    const QSqlDatabase db = hotel.main();
+    const struct {
+        const char* name;
+        const char* column;
+        QVariant value;
+        const char* why;
+    } cases[] = {
+        {"text holding a NUL", "客房号", QStringLiteral("80") + QChar(u'\0') + QStringLiteral("1"), "NUL character"},
+        {"date-time", "客房号", QDateTime(QDate(2024, 3, 1), QTime(14, 0)), "QDateTime"},
+        {"date", "客房号", QDate(2024, 3, 1), "QDate"},
+        {"time", "客房号", QTime(14, 0), "QTime"},
+        {"NaN", "房间单价", std::nan(""), "no finite number"},
+        {"infinity", "房间单价", HUGE_VAL, "no finite number"},
+        {"minus infinity", "房间单价", -HUGE_VAL, "no finite number"},
+        {"list", "客房号", QVariantList{QStringLiteral("801")}, "QVariantList"},
+    };
+    const QByteArray picture("\x89PNG\0\r\n'\\", 9);
+    {
+        TransactionGuard tx(db);
+        ASSERT_TRUE(tx.begun()) << tx.error().toStdString();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const SqlResult refused =
+                runSql(db, sqlText(R"(INSERT INTO "kfztk" ("客房号", "%1") VALUES ('900', ?))", QString::fromUtf8(c.column)),
+                       {c.value});
+            EXPECT_TRUE(refused.error.startsWith(QStringLiteral("cannot write value 1, "))) << refused.error.toStdString();
+            EXPECT_TRUE(refused.error.contains(QString::fromUtf8(c.why))) << refused.error.toStdString();
+        }
+        const SqlResult written =
+            runSql(db, R"(INSERT INTO "kfztk" ("客房号", "房间单价", "客房图1") VALUES (?, ?, ?))", {QStringLiteral("801"), 0.1, picture});
+        ASSERT_EQ(written.error, QString());
+        ASSERT_TRUE(tx.commit()) << tx.error().toStdString();
+    }
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral(R"(SELECT COUNT(*) FROM "kfztk")")).toInt(), 1);
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral(R"(SELECT "客房图1" FROM "kfztk" WHERE "客房号" = '801')")).toByteArray(), picture);
 }

@@ -1,3 +1,4 @@
+#include "roomdesk/checkin/id_number.h"
 #include "schema/change_stamp.h"
 #include "schema/fine_rights_preset.h"
 #include "schema/password.h"
@@ -429,12 +430,18 @@ TEST(Hoteldb, TheSampleHoldsWhatTheWindowsWrite)
     }
     EXPECT_EQ(supplierNames.size(), qsizetype(suppliers.size())) << "a purchase finds its supplier by name";
 
+    // Card numbers memberdesk takes; holders' ID numbers the check-in form takes, check character
+    // included, so a first check-in paid by card goes through.
     const QRegularExpression cardNumber(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    const auto cards = rowsOrFail(db.main(), QStringLiteral(R"(SELECT "会员卡号" FROM "hyzl")"));
+    const auto cards = rowsOrFail(db.main(), QStringLiteral(R"(SELECT "会员卡号", "证件类型", "证件号码" FROM "hyzl")"));
     ASSERT_FALSE(cards.empty());
     for (const QVariantMap& card : cards) {
         const QString number = card.value(QStringLiteral("会员卡号")).toString();
         EXPECT_TRUE(cardNumber.match(number).hasMatch()) << number.toStdString();
+        const QString idNumber = card.value(QStringLiteral("证件号码")).toString();
+        TIDNumInfo info;
+        EXPECT_EQ(card.value(QStringLiteral("证件类型")).toString(), QStringLiteral("身份证")) << number.toStdString();
+        EXPECT_TRUE(IdNumberParse(idNumber, info)) << idNumber.toStdString();
     }
 
     const auto services = rowsOrFail(db.main(), QStringLiteral(R"(SELECT "收费类别" FROM "fwxm")"));

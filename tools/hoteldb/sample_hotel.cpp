@@ -108,9 +108,9 @@ QString insertSigningUnitsAndCards(const QSqlDatabase& main, QTextStream& out)
 
     const std::vector<SampleCard> cards{
         // Six characters, as memberdesk's card window takes a new card's number.
-        {"880001", "金卡", CardKind::storedValue, "陈静", "女", "330106198805120028", 90, 2000, 0, 0},
-        {"880002", "银卡", CardKind::points, "刘洋", "男", "330102199002150034", 95, 0, 800, 0},
-        {"880003", "普通卡", CardKind::useCounts, "周敏", "女", "330104199507080042", 100, 0, 0, 10},
+        {"880001", "金卡", CardKind::storedValue, "陈静", "女", "330106198805120023", 90, 2000, 0, 0},
+        {"880002", "银卡", CardKind::points, "刘洋", "男", "330102199002150033", 95, 0, 800, 0},
+        {"880003", "普通卡", CardKind::useCounts, "周敏", "女", "330104199507080045", 100, 0, 0, 10},
     };
     out << "会员卡 (密码均为 1234):\n";
     for (const SampleCard& card : cards) {

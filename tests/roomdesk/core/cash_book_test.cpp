@@ -54,6 +54,23 @@ TEST(CashBook, AppendFollowsTheHighestIdNotTheLatestTime)
     EXPECT_FALSE(firstBrokenCashRow(hotel.main()));
 }
 
+// The running balance is a computed amount, stored rounded to 1e-9: deposits of 0.1 and 0.2
+// leave 0.3, not 0.30000000000000004 for every row after them to carry.
+TEST(CashBook, TheRunningBalanceIsStoredRounded)
+{
+    HotelFixture hotel;
+    for (double amount : {0.1, 0.2})
+        ASSERT_TRUE(appendCashEntry(hotel.main(), CashCategory::topUpReceipt, amount, QString(), kNow).ok());
+    const Result<AppendedCash> next = appendCashEntry(hotel.main(), CashCategory::checkOutRefund, -0.3, QString(), kNow);
+    ASSERT_TRUE(next.ok()) << next.error.toStdString();
+    EXPECT_EQ(next.value.balance, 0.0);
+    const auto rows = rowsOrFail(hotel.main(), QStringLiteral(R"(SELECT "原现金数", "当前现金" FROM "dqxjk" ORDER BY "ID")"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].value(QStringLiteral("当前现金")).toDouble(), 0.3);
+    EXPECT_EQ(rows[2].value(QStringLiteral("原现金数")).toDouble(), 0.3);
+    EXPECT_EQ(rows[2].value(QStringLiteral("当前现金")).toDouble(), 0.0);
+}
+
 TEST(CashBook, ZeroIsStoredWithoutASign)
 {
     HotelFixture hotel;
