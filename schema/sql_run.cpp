@@ -93,9 +93,9 @@ bool nullValue(const QVariant& value)
 // Why a value cannot be carried exactly into a statement, alike on both engines; empty when it
 // can. A NUL would cut the server's statement text (and SQLite would keep the text silently);
 // the drivers write a date, time or date-time in forms of their own (a 'T', milliseconds, the
-// server a time zone), where the house binds its date-time texts; NaN and infinity are no
-// figure (the server would keep them, SQLite a NaN as 0); any other type may lose its value
-// on the way. Bytes go to the pictures as they are.
+// server a time zone), where the house binds its date-time texts; a NaN the server would keep
+// and SQLite store as NULL (an infinity both keep); any other type may lose its value on the
+// way. Bytes go to the pictures as they are.
 QString unwritableValue(const QVariant& value)
 {
     if (nullValue(value))
@@ -104,7 +104,7 @@ QString unwritableValue(const QVariant& value)
     case QMetaType::QString:
         return value.toString().contains(QChar(u'\0')) ? QStringLiteral("a text holding a NUL character") : QString();
     case QMetaType::Double:
-        return std::isfinite(value.toDouble()) ? QString() : QStringLiteral("a figure that is no finite number");
+        return std::isnan(value.toDouble()) ? QStringLiteral("a figure that is no number") : QString();
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:

@@ -172,7 +172,8 @@ TEST(TableValues, BoundValuesAreTakenExactly)
 
 // A value a statement cannot carry exactly is refused on both engines alike, with a text for
 // the house's failure message, before anything runs: the transaction it came in goes on, and
-// only what was written right is kept. Bytes, NUL included, still reach a picture whole.
+// only what was written right is kept. Bytes, NUL included, still reach a picture whole, and an
+// infinity, which both engines keep, is still written.
 TEST(TableValues, ValuesAStatementCannotCarryAreRefusedBeforeAnythingIsWritten)
 {
     HotelFixture hotel;
@@ -187,9 +188,7 @@ TEST(TableValues, ValuesAStatementCannotCarryAreRefusedBeforeAnythingIsWritten)
         {"date-time", "客房号", QDateTime(QDate(2024, 3, 1), QTime(14, 0)), "QDateTime"},
         {"date", "客房号", QDate(2024, 3, 1), "QDate"},
         {"time", "客房号", QTime(14, 0), "QTime"},
-        {"NaN", "房间单价", std::nan(""), "no finite number"},
-        {"infinity", "房间单价", HUGE_VAL, "no finite number"},
-        {"minus infinity", "房间单价", -HUGE_VAL, "no finite number"},
+        {"NaN", "房间单价", std::nan(""), "no number"},
         {"list", "客房号", QVariantList{QStringLiteral("801")}, "QVariantList"},
     };
     const QByteArray picture("\x89PNG\0\r\n'\\", 9);
@@ -205,10 +204,11 @@ TEST(TableValues, ValuesAStatementCannotCarryAreRefusedBeforeAnythingIsWritten)
             EXPECT_TRUE(refused.error.contains(QString::fromUtf8(c.why))) << refused.error.toStdString();
         }
         const SqlResult written =
-            runSql(db, R"(INSERT INTO "kfztk" ("客房号", "房间单价", "客房图1") VALUES (?, ?, ?))", {QStringLiteral("801"), 0.1, picture});
+            runSql(db, R"(INSERT INTO "kfztk" ("客房号", "房间单价", "客房图1") VALUES (?, ?, ?))", {QStringLiteral("801"), HUGE_VAL, picture});
         ASSERT_EQ(written.error, QString());
         ASSERT_TRUE(tx.commit()) << tx.error().toStdString();
     }
     EXPECT_EQ(scalarOrFail(db, QStringLiteral(R"(SELECT COUNT(*) FROM "kfztk")")).toInt(), 1);
     EXPECT_EQ(scalarOrFail(db, QStringLiteral(R"(SELECT "客房图1" FROM "kfztk" WHERE "客房号" = '801')")).toByteArray(), picture);
+    EXPECT_EQ(scalarOrFail(db, QStringLiteral(R"(SELECT "房间单价" FROM "kfztk" WHERE "客房号" = '801')")).toDouble(), HUGE_VAL);
 }
