@@ -198,11 +198,16 @@ TEST(TransactionGuard, AWaitForTheLockIsToldAtItsStartAndEnd)
         closeSqliteConnection(name);
     });
     other->start();
-    QThread::msleep(300);
-    {
+    // The other connection is opened first, which on a busy server takes a while.
+    const auto toldNow = [&] {
         std::lock_guard<std::mutex> lock(toldLock);
-        EXPECT_EQ(told, std::vector<bool>{true}) << "the wait is told as it starts";
-    }
+        return told;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (toldNow().empty() && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    EXPECT_EQ(toldNow(), std::vector<bool>{true}) << "the wait is told as it starts";
     ASSERT_TRUE(holder.commit());
     ASSERT_TRUE(other->wait(10000));
     delete other;

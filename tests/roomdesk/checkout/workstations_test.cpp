@@ -9,6 +9,7 @@
 #include "tests/roomdesk/checkout/settlement_fixture.h"
 #include "tests/support/cash_chain.h"
 #include "tests/support/desk_rows.h"
+#include "tests/support/workstation_process.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,54 +24,13 @@
 
 namespace {
 
-// One workstation process and the lines it has printed so far.
-class Workstation {
+// One workstation process on a data folder of its own.
+class Workstation : public WorkstationProcess {
 public:
     Workstation(const QString& folder, const QStringList& args)
+        : WorkstationProcess(QStringLiteral(WORKSTATION_CLIENT), QStringList{args.front(), folder} + args.mid(1))
     {
-        m_process.start(QStringLiteral(WORKSTATION_CLIENT), QStringList{args.front(), folder} + args.mid(1));
     }
-    ~Workstation()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // Waits for the line; false when the process ends or the time runs out first.
-    bool waitForLine(const QString& line, int ms = 60000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!readLines().contains(line)) {
-            if (m_process.state() == QProcess::NotRunning || timer.elapsed() > ms)
-                return false;
-            m_process.waitForReadyRead(50);
-        }
-        return true;
-    }
-
-    // Waits for the end: every line printed; a failure or a hang fails the test.
-    QStringList finish(int ms = 120000)
-    {
-        EXPECT_TRUE(m_process.waitForFinished(ms)) << "still running";
-        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAllStandardError().toStdString();
-        return readLines();
-    }
-
-    void killHard() { ::kill(pid_t(m_process.processId()), SIGKILL); m_process.waitForFinished(5000); }
-
-private:
-    QStringList readLines()
-    {
-        m_seen += QString::fromUtf8(m_process.readAllStandardOutput());
-        return m_seen.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    QProcess m_process;
-    QString m_seen;
 };
 
 class WorkstationsTest : public SettlementTest {

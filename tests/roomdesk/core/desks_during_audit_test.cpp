@@ -4,6 +4,7 @@
 #include "schema/sql_run.h"
 #include "schema/vocabulary.h"
 #include "tests/support/hotel_fixture.h"
+#include "tests/support/workstation_process.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -15,47 +16,9 @@ namespace {
 // large hotel held it on a server.
 const QString kAuditHoldMs = QStringLiteral("6000");
 
-class Workstation {
+class Workstation : public WorkstationProcess {
 public:
-    explicit Workstation(const QStringList& args) { m_process.start(QStringLiteral(WORKSTATION_CLIENT), args); }
-    ~Workstation()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // Waits for the line; false when the process ends or the time runs out first.
-    bool waitForLine(const QString& line, int ms = 60000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!lines().contains(line)) {
-            if (m_process.state() == QProcess::NotRunning || timer.elapsed() > ms)
-                return false;
-            m_process.waitForReadyRead(50);
-        }
-        return true;
-    }
-
-    // Every line printed, once the process ended; a failure fails the test.
-    QStringList finish()
-    {
-        EXPECT_TRUE(m_process.waitForFinished(120000)) << "still running";
-        EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAllStandardError().toStdString();
-        return lines();
-    }
-
-private:
-    QStringList lines()
-    {
-        m_seen += QString::fromUtf8(m_process.readAllStandardOutput());
-        return m_seen.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    QProcess m_process;
-    QString m_seen;
+    explicit Workstation(const QStringList& args) : WorkstationProcess(QStringLiteral(WORKSTATION_CLIENT), args) {}
 };
 
 }  // namespace
